@@ -16,6 +16,11 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 if(GAME_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # clang 14 cannot emit coroutine frames with the function-type check and
+    # coverage together ("Cannot represent a difference across sections").
+    add_compile_options(-fno-sanitize=function)
+  endif()
 endif()
 
 if(GAME_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -32,6 +37,14 @@ set(GAME_CONTENT_OUT ${CMAKE_BINARY_DIR}/content-out CACHE INTERNAL "")
 set(GAME_PACKAGED_DIR ${CMAKE_BINARY_DIR}/packaged CACHE INTERNAL "")
 
 find_package(GTest QUIET)
+# Found once here so their imported targets are visible in every folder.
+find_package(Threads REQUIRED)
+find_package(nlohmann_json QUIET)
+find_package(pugixml QUIET)
+find_package(libzip QUIET)
+find_package(CURL QUIET)
+find_package(SQLite3 QUIET)
+find_package(OpenSSL QUIET)
 if(GAME_BENCH)
   find_package(benchmark REQUIRED)
 endif()

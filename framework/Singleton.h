@@ -1,7 +1,9 @@
 #pragma once
 // Singleton bases that live outside scenes. The scene-component bases
-// (SingletonBehaviour, SingletonBehaviourDestroy) are in SingletonBehaviour.h.
+// (SingletonBehaviour, SingletonBehaviourDestroy) are in
+// framework/core/SingletonBehaviour.h.
 #include <memory>
+#include <vector>
 
 namespace ZVK {
 
@@ -31,9 +33,13 @@ class Singleton {
     return *slot;
   }
 
+  // A reset: a fresh instance replaces the stored one. The old one is kept
+  // alive (not destroyed) so references still held elsewhere stay valid.
   static T& EmptyInstance() {
     auto& slot = Slot();
-    slot = std::make_unique<T>();
+    auto fresh = std::make_unique<T>();
+    if (slot) Retired().push_back(std::move(slot));
+    slot = std::move(fresh);
     return *slot;
   }
 
@@ -49,5 +55,9 @@ class Singleton {
   static std::unique_ptr<T>& Slot() {
     static std::unique_ptr<T> slot;
     return slot;
+  }
+  static std::vector<std::unique_ptr<T>>& Retired() {
+    static std::vector<std::unique_ptr<T>> retired;
+    return retired;
   }
 };

@@ -1,0 +1,100 @@
+#include "engine/device/SystemInfo.h"
+
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+#include <thread>
+
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+std::string ReadFirstLine(const char* path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+// A stable id per machine: the system's machine id when there is one.
+std::string SystemDeviceId() {
+  std::string id = ReadFirstLine("/etc/machine-id");
+  if (id.empty()) id = ReadFirstLine("/var/lib/dbus/machine-id");
+  if (id.empty()) {
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    std::ostringstream s;
+    s << std::hex << std::setw(16) << std::setfill('0') << std::hash<std::string>()(host);
+    id = s.str();
+  }
+  return id;
+}
+
+int SystemMemoryMb() {
+  long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || size <= 0) return 0;
+  return static_cast<int>(static_cast<long long>(pages) * size / (1024 * 1024));
+}
+
+int ProcessorMhz() {
+  std::string khz = ReadFirstLine("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq");
+  if (!khz.empty()) {
+    try {
+      return static_cast<int>(std::stoll(khz) / 1000);
+    } catch (...) {
+    }
+  }
+  std::ifstream in("/proc/cpuinfo");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("cpu MHz", 0) == 0) {
+      auto colon = line.find(':');
+      if (colon != std::string::npos) {
+        try {
+          return static_cast<int>(std::stod(line.substr(colon + 1)));
+        } catch (...) {
+        }
+      }
+    }
+  }
+  return 0;
+}
+
+struct Info {
+  std::string deviceId = SystemDeviceId();
+  int memoryMb = SystemMemoryMb();
+  std::string graphics = "Headless";
+  int graphicsMemoryMb = 0;
+  int mhz = ProcessorMhz();
+  int count = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  std::string model = "Desktop";
+  std::string os = "Linux";
+};
+
+Info& S() {
+  static Info info;
+  return info;
+}
+}  // namespace
+
+const std::string& SystemInfo::deviceUniqueIdentifier() { return S().deviceId; }
+int SystemInfo::systemMemorySize() { return S().memoryMb; }
+const std::string& SystemInfo::graphicsDeviceName() { return S().graphics; }
+int SystemInfo::graphicsMemorySize() { return S().graphicsMemoryMb; }
+int SystemInfo::processorFrequency() { return S().mhz; }
+int SystemInfo::processorCount() { return S().count; }
+const std::string& SystemInfo::deviceModel() { return S().model; }
+const std::string& SystemInfo::operatingSystem() { return S().os; }
+
+void SystemInfo::SetDeviceUniqueIdentifier(std::string id) { S().deviceId = std::move(id); }
+void SystemInfo::SetSystemMemorySize(int mb) { S().memoryMb = mb; }
+void SystemInfo::SetGraphicsDeviceName(std::string name) { S().graphics = std::move(name); }
+void SystemInfo::SetGraphicsMemorySize(int mb) { S().graphicsMemoryMb = mb; }
+void SystemInfo::SetProcessorFrequency(int mhz) { S().mhz = mhz; }
+void SystemInfo::SetProcessorCount(int count) { S().count = count; }
+void SystemInfo::SetDeviceModel(std::string model) { S().model = std::move(model); }
+void SystemInfo::SetOperatingSystem(std::string os) { S().os = std::move(os); }
+void SystemInfo::ResetForTests() { S() = Info{}; }
+
+}  // namespace engine

@@ -1,0 +1,9 @@
+#include "framework/core/GameSetting.h"
+
+#include "engine/device/Application.h"
+
+namespace ZVK {
+
+std::string BaseConfig::webBasePath() { return engine::Application::persistentDataPath().string(); }
+
+}  // namespace ZVK

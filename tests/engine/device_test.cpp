@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Signal.h"
+#include "engine/core/WallClock.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/device/Application.h"
+#include "engine/device/Log.h"
+#include "engine/device/PlayerPrefs.h"
+#include "engine/device/Screen.h"
+#include "engine/device/SystemInfo.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("engine-prefs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                       "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    Application::SetPaths(dir, {}, {});
+    PlayerPrefs::Reload();
+  }
+  void TearDown() override {
+    Application::SetPaths({}, {}, {});
+    PlayerPrefs::Reload();
+    fs::remove_all(dir);
+  }
+  std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  fs::path dir;
+};
+
+TEST_F(PrefsTest, RoundTripThroughTheFile) {
+  PlayerPrefs::SetInt("Music", 1);
+  PlayerPrefs::SetFloat("Volume", 0.25f);
+  PlayerPrefs::SetString("Language", "简体中文");
+  ASSERT_TRUE(PlayerPrefs::Save());
+  EXPECT_TRUE(fs::exists(dir / PlayerPrefs::kFileName));
+  EXPECT_FALSE(fs::exists(dir / "PlayerPrefs.json.tmp"));
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetInt("Music"), 1);
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("Volume"), 0.25f);
+  EXPECT_EQ(PlayerPrefs::GetString("Language"), "简体中文");
+  // A key read as another type gives the fallback.
+  EXPECT_EQ(PlayerPrefs::GetInt("Volume", -1), -1);
+  EXPECT_EQ(PlayerPrefs::GetString("Music", "x"), "x");
+  EXPECT_EQ(PlayerPrefs::GetInt("SFX"), 0);
+  EXPECT_FALSE(PlayerPrefs::HasKey("SFX"));
+  PlayerPrefs::DeleteKey("Music");
+  PlayerPrefs::Save();
+  PlayerPrefs::Reload();
+  EXPECT_FALSE(PlayerPrefs::HasKey("Music"));
+  EXPECT_TRUE(PlayerPrefs::HasKey("Language"));
+}
+
+TEST_F(PrefsTest, BrokenFileReadsAsEmptyAndIsKept) {
+  struct Case {
+    const char* text;
+    bool logged;
+  };
+  const Case cases[] = {
+      {"{\"ints\": {\"Music\": ", true},
+      {"[1, 2, 3]", true},
+      {"\xff\xfe garbage", true},
+      {"{\"ints\": {\"Music\": \"loud\"}, \"floats\": 3}", false},  // readable: the bad entries are skipped
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    fs::create_directories(dir);
+    { std::ofstream(dir / PlayerPrefs::kFileName, std::ios::binary) << c.text; }
+    PlayerPrefs::Reload();
+    LogCapture log;
+    EXPECT_EQ(PlayerPrefs::GetInt("Music", 7), 7);
+    EXPECT_EQ(log.Contains(LogLevel::Error, "broken"), c.logged);
+    if (c.logged) {
+      PlayerPrefs::SetInt("Music", 2);
+      EXPECT_TRUE(PlayerPrefs::Save());
+      EXPECT_EQ(ReadFile(dir / "PlayerPrefs.json.broken"), c.text);
+      PlayerPrefs::Reload();
+      EXPECT_EQ(PlayerPrefs::GetInt("Music"), 2);
+    }
+  }
+}
+
+TEST_F(PrefsTest, FailedSaveKeepsTheOldFile) {
+  PlayerPrefs::SetInt("a", 1);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  const std::string before = ReadFile(dir / PlayerPrefs::kFileName);
+  fs::create_directories(dir / "PlayerPrefs.json.tmp");  // the temporary file cannot be made
+  PlayerPrefs::SetInt("a", 2);
+  LogCapture log;
+  EXPECT_FALSE(PlayerPrefs::Save());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot save"));
+  EXPECT_EQ(ReadFile(dir / PlayerPrefs::kFileName), before);
+}
+
+TEST_F(PrefsTest, QuitSavesChangesAfterTheComponentsHeardIt) {
+  auto hook = Runtime::AddQuitHook([] { PlayerPrefs::SetInt("SavedAtQuit", 1); });
+  Runtime::SendApplicationQuit();
+  Runtime::RemovePhaseHook(hook);
+  EXPECT_TRUE(fs::exists(dir / PlayerPrefs::kFileName));
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetInt("SavedAtQuit"), 1);
+  // Nothing changed: no write at all.
+  fs::remove(dir / PlayerPrefs::kFileName);
+  EXPECT_TRUE(PlayerPrefs::SaveIfChanged());
+  EXPECT_FALSE(fs::exists(dir / PlayerPrefs::kFileName));
+}
+
+TEST(WallClockTest, InjectedSourceIsWhatEveryReadSees) {
+  std::int64_t now = 1700000000123;
+  WallClock::SetSource([&] { return now; });
+  EXPECT_EQ(WallClock::NowMilliseconds(), 1700000000123);
+  EXPECT_EQ(WallClock::NowSeconds(), 1700000000);
+  now += 86400 * 1000;  // a day later
+  EXPECT_EQ(WallClock::NowSeconds(), 1700086400);
+  now = -1500;
+  EXPECT_EQ(WallClock::NowSeconds(), -2);  // floors before 1970
+  WallClock::Reset();
+  EXPECT_FALSE(WallClock::HasSource());
+  const std::int64_t local = WallClock::SystemUtcMilliseconds() + WallClock::LocalOffsetSeconds() * 1000;
+  EXPECT_NEAR(static_cast<double>(WallClock::NowMilliseconds()), static_cast<double>(local), 2000.0);
+}
+
+TEST(WallClockTest, HeadlessBackendAdvancesItUnlessATestOwnsIt) {
+  {
+    HeadlessBackend b;
+    HeadlessConfig cfg;
+    cfg.wallClockStartMs = 1000000;
+    b.Init(cfg);
+    b.RunFrames(3, 20);
+    EXPECT_EQ(WallClock::NowMilliseconds(), 1000060);
+    b.Advance(1000);
+    EXPECT_EQ(WallClock::NowMilliseconds(), 1001060);
+    EXPECT_EQ(b.ElapsedMs(), 1060);
+    b.Shutdown();
+    EXPECT_FALSE(WallClock::HasSource());
+  }
+  {
+    WallClock::SetSource([] { return std::int64_t{42}; });
+    HeadlessBackend b;
+    b.Init();
+    b.RunFrames(3, 20);
+    EXPECT_EQ(WallClock::NowMilliseconds(), 42);
+    b.Shutdown();
+    EXPECT_TRUE(WallClock::HasSource());  // the test's source stays
+    WallClock::Reset();
+  }
+}
+
+TEST(SignalTest, ConnectAndDisconnectWhileEmitting) {
+  Signal<int> s;
+  std::vector<std::string> got;
+  Signal<int>::Id second = 0;
+  s.Connect([&](int v) {
+    got.push_back("first " + std::to_string(v));
+    s.Disconnect(second);  // not called in this emit
+    s.Connect([&](int w) { got.push_back("late " + std::to_string(w)); });  // called from the next emit
+  });
+  second = s.Connect([&](int v) { got.push_back("second " + std::to_string(v)); });
+  s.Emit(1);
+  EXPECT_EQ(got, (std::vector<std::string>{"first 1"}));
+  got.clear();
+  EXPECT_FALSE(s.Disconnect(second));
+  s.Emit(2);
+  EXPECT_EQ(got, (std::vector<std::string>{"first 2", "late 2"}));
+  EXPECT_EQ(s.Count(), 3u);
+  s.DisconnectAll();
+  s.Emit(3);
+  EXPECT_EQ(s.Count(), 0u);
+}
+
+TEST(ProjectSettingsTest, LayersByNameAndIndex) {
+  struct Case {
+    const char* name;
+    int index;
+  };
+  for (Case c : {Case{"Default", 0}, Case{"UI", 5}, Case{"UI_Depth_MainFront", 10}, Case{"BaseItemCollider", 12},
+                 Case{"GroundCollider", 13}, Case{"BaseItemSprite", 14}, Case{"Animal", 15},
+                 Case{"DragBaseItemCollider", 16}, Case{"Role", 17}, Case{"Enemy", -1}, Case{"", -1}}) {
+    EXPECT_EQ(LayerMask::NameToLayer(c.name), c.index) << c.name;
+    if (c.index >= 0) {
+      EXPECT_EQ(LayerMask::LayerToName(c.index), c.name);
+    }
+  }
+  EXPECT_EQ(LayerMask::GetMask({"Default", "UI", "Nope"}), (1 << 0) | (1 << 5));
+  EXPECT_TRUE(LayerMask::Contains(0x21, 5));
+  EXPECT_FALSE(LayerMask::Contains(0x21, 4));
+}
+
+TEST(DeviceInfoTest, SettableForTests) {
+  SystemInfo::SetDeviceUniqueIdentifier("dev-1");
+  SystemInfo::SetSystemMemorySize(3072);
+  SystemInfo::SetProcessorFrequency(2200);
+  EXPECT_EQ(SystemInfo::deviceUniqueIdentifier(), "dev-1");
+  EXPECT_EQ(SystemInfo::systemMemorySize(), 3072);
+  EXPECT_EQ(SystemInfo::processorFrequency(), 2200);
+  SystemInfo::ResetForTests();
+  EXPECT_FALSE(SystemInfo::deviceUniqueIdentifier().empty());
+  EXPECT_GT(SystemInfo::processorCount(), 0);
+  Screen::SetSize(1080, 1920);
+  EXPECT_EQ(Screen::width(), 1080);
+  EXPECT_EQ(Screen::safeArea(), (Rect{0, 0, 1080, 1920}));
+  Screen::ResetForTests();
+}
+
+}  // namespace

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include "EngineTestUtil.h"
+#include "engine/core/Time.h"
+#include "engine/device/Log.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneManager.h"
+
+using namespace engine;
+using enginetest::EngineTest;
+
+namespace {
+
+class Host : public Component {};
+
+class RoutineTest : public EngineTest {
+ public:
+  void SetUp() override {
+    EngineTest::SetUp();
+    go = SceneObject::Create("host");
+    host = go->AddComponent<Host>();
+  }
+  Ref<SceneObject> go;
+  Host* host = nullptr;
+};
+
+// Sets *frame to the frame it resumed in.
+Routine AfterWait(std::function<Routine()> wait, std::int64_t* frame) {
+  co_await wait();
+  *frame = Time::frameCount();
+}
+
+template <class W>
+std::function<Routine()> Wait(W w) {
+  return [w]() mutable -> Routine { co_await w; };
+}
+
+TEST_F(RoutineTest, WaitsResumeAtTheirFrame) {
+  bool flag = false;
+  struct Case {
+    const char* name;
+    std::function<Routine()> wait;
+    std::int64_t frame;  // routines start before frame 1; frames are 16 ms
+  };
+  auto op = std::make_shared<AsyncOperation>();
+  const Case cases[] = {
+      {"next frame", Wait(NextFrame{}), 1},
+      {"0 seconds", Wait(WaitForSeconds{0}), 1},
+      {"50 ms", Wait(WaitForSeconds{0.05f}), 4},  // 64 ms is the first frame at or past 50
+      {"48 ms exactly", Wait(WaitForSeconds{0.048f}), 3},
+      {"realtime 32 ms", Wait(WaitForSecondsRealtime{0.032f}), 2},
+      {"end of frame", Wait(WaitForEndOfFrame{}), 1},
+      {"until flag", Wait(WaitUntil{[&] { return flag; }}), 3},
+      {"while not flag", Wait(WaitWhile{[&] { return !flag; }}), 3},
+      {"operation", [op]() -> Routine { co_await op; }, 2},
+      {"child routine", [] { return [](std::int64_t) -> Routine {
+                                 co_await NextFrame{};
+                                 co_await NextFrame{};
+                               }(0); }, 2},
+  };
+  std::vector<std::int64_t> got(std::size(cases), -1);
+  for (std::size_t i = 0; i < std::size(cases); ++i) host->StartCoroutine(AfterWait(cases[i].wait, &got[i]));
+  for (int f = 1; f <= 6; ++f) {
+    if (f == 2) op->Complete();  // between frames 1 and 2
+    if (f == 3) flag = true;
+    backend.Frame(16);
+  }
+  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(got[i], cases[i].frame) << cases[i].name;
+}
+
+TEST_F(RoutineTest, ScaledWaitsStretchWithTimeScale) {
+  std::int64_t scaled = -1, real = -1;
+  Time::SetTimeScale(0.5f);
+  host->StartCoroutine(AfterWait(Wait(WaitForSeconds{0.1f}), &scaled));
+  host->StartCoroutine(AfterWait(Wait(WaitForSecondsRealtime{0.1f}), &real));
+  backend.RunFrames(20, 10);
+  Time::SetTimeScale(1);
+  EXPECT_EQ(real, 10);
+  EXPECT_EQ(scaled, 20);
+}
+
+TEST_F(RoutineTest, StartingRunsUpToTheFirstWait) {
+  std::vector<int> steps;
+  auto r = [](std::vector<int>* s) -> Routine {
+    s->push_back(1);
+    co_await NextFrame{};
+    s->push_back(2);
+  };
+  RoutineHandle h = host->StartCoroutine(r(&steps));
+  EXPECT_EQ(steps, (std::vector<int>{1}));
+  EXPECT_TRUE(RoutineScheduler::IsRunning(h));
+  backend.Frame();
+  EXPECT_EQ(steps, (std::vector<int>{1, 2}));
+  EXPECT_FALSE(RoutineScheduler::IsRunning(h));
+  EXPECT_EQ(host->RunningRoutineCount(), 0);
+}
+
+TEST_F(RoutineTest, EndOfFrameStartedInUpdateRunsThatFrame) {
+  struct Updater : Component {
+    std::int64_t startedAt = -1, ranAt = -1;
+    void Update() override {
+      if (startedAt >= 0) return;
+      startedAt = Time::frameCount();
+      StartCoroutine([](Updater* u) -> Routine {
+        co_await WaitForEndOfFrame{};
+        u->ranAt = Time::frameCount();
+        co_await WaitForEndOfFrame{};  // again: the next frame's end
+        u->ranAt = Time::frameCount();
+      }(this));
+    }
+  };
+  auto* u = go->AddComponent<Updater>();
+  backend.Frame();
+  EXPECT_EQ(u->ranAt, u->startedAt);
+  backend.Frame();
+  EXPECT_EQ(u->ranAt, u->startedAt + 1);
+}
+
+// Counts how many routine frames were destroyed.
+struct Witness {
+  int* ended;
+  ~Witness() { ++*ended; }
+};
+
+Routine Forever(int* ticks, int* ended) {
+  Witness w{ended};
+  for (;;) {
+    co_await NextFrame{};
+    ++*ticks;
+  }
+}
+
+TEST_F(RoutineTest, HostDestroyedOrDeactivatedEndsItsRoutines) {
+  struct Case {
+    const char* how;
+    std::function<void(RoutineTest&)> act;
+    bool ends;
+    int ticks;  // after three more frames
+  };
+  const Case cases[] = {
+      {"object destroyed", [](RoutineTest& t) { Destroy(*t.go); }, true, 2},  // at the frame's end
+      {"component destroyed", [](RoutineTest& t) { DestroyImmediate(*t.host); }, true, 1},
+      {"object deactivated", [](RoutineTest& t) { t.go->SetActive(false); }, true, 1},
+      {"parent deactivated", [](RoutineTest& t) {
+         auto p = SceneObject::Create("p");
+         t.go->GetTransform().SetParent(&p->GetTransform());
+         p->SetActive(false);
+       }, true, 1},
+      {"StopAllCoroutines", [](RoutineTest& t) { t.host->StopAllCoroutines(); }, true, 1},
+      {"component disabled", [](RoutineTest& t) { t.host->SetEnabled(false); }, false, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    go = SceneObject::Create("host");
+    host = go->AddComponent<Host>();
+    int ticks = 0, ended = 0;
+    host->StartCoroutine(Forever(&ticks, &ended));
+    backend.Frame();
+    EXPECT_EQ(ticks, 1);
+    c.act(*this);
+    backend.RunFrames(3);
+    EXPECT_EQ(ended, c.ends ? 1 : 0);
+    EXPECT_EQ(ticks, c.ticks);
+    if (go) DestroyImmediate(*go);
+    EXPECT_EQ(ended, 1);
+  }
+}
+
+TEST_F(RoutineTest, InactiveHostRefusesToStart) {
+  go->SetActive(false);
+  LogCapture log;
+  int ticks = 0, ended = 0;
+  EXPECT_FALSE(host->StartCoroutine(Forever(&ticks, &ended)));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "host"));
+  EXPECT_EQ(RoutineScheduler::RunningCount(), 0u);  // dropped, not parked
+  go->SetActive(true);
+  backend.RunFrames(2);
+  EXPECT_EQ(ticks, 0);
+}
+
+TEST_F(RoutineTest, StopFromInsideAndParentStopsChild) {
+  RoutineHandle self;
+  int after = 0;
+  self = host->StartCoroutine([](Host* h, RoutineHandle* me, int* after) -> Routine {
+    co_await NextFrame{};
+    h->StopCoroutine(*me);
+    co_await NextFrame{};  // never resumed
+    ++*after;
+  }(host, &self, &after));
+  backend.RunFrames(3);
+  EXPECT_EQ(after, 0);
+  EXPECT_FALSE(RoutineScheduler::IsRunning(self));
+
+  int ticks = 0, ended = 0;
+  auto parent = [](int* t, int* e) -> Routine { co_await Forever(t, e); };
+  RoutineHandle p = host->StartCoroutine(parent(&ticks, &ended));
+  backend.RunFrames(2);
+  EXPECT_EQ(ticks, 2);
+  host->StopCoroutine(p);
+  backend.RunFrames(2);
+  EXPECT_EQ(ticks, 2);
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(host->RunningRoutineCount(), 0);
+}
+
+TEST_F(RoutineTest, ChildThatNeverWaitsLetsTheParentGoOn) {
+  std::vector<int> steps;
+  host->StartCoroutine([](std::vector<int>* s) -> Routine {
+    s->push_back(1);
+    co_await [](std::vector<int>* s2) -> Routine {
+      s2->push_back(2);
+      co_return;
+    }(s);
+    s->push_back(3);
+  }(&steps));
+  EXPECT_EQ(steps, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(RoutineTest, ErrorEndsOnlyThatRoutine) {
+  LogCapture log;
+  int ticks = 0, ended = 0;
+  host->StartCoroutine(Forever(&ticks, &ended));
+  host->StartCoroutine([]() -> Routine {
+    co_await NextFrame{};
+    throw std::runtime_error("bad routine");
+  }());
+  backend.RunFrames(2);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "bad routine"));
+  EXPECT_EQ(ticks, 2);
+  EXPECT_EQ(host->RunningRoutineCount(), 1);
+}
+
+TEST_F(RoutineTest, HostDestroyedByItsOwnRoutine) {
+  int ended = 0;
+  host->StartCoroutine([](Ref<SceneObject> g, int* e) -> Routine {
+    Witness w{e};
+    co_await NextFrame{};
+    DestroyImmediate(*g);  // ends this very routine
+    co_await NextFrame{};
+  }(go, &ended));
+  backend.RunFrames(2);
+  EXPECT_FALSE(go);
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(RoutineScheduler::RunningCount(), 0u);
+}
+
+TEST_F(RoutineTest, AwaitingASceneLoad) {
+  SceneManager::SetSceneFolder(ENGINE_TEST_DATA "/scenes");
+  auto keep = SceneObject::Create("runner");
+  DontDestroyOnLoad(*keep);
+  auto* h = keep->AddComponent<Host>();
+  std::int64_t done = -1;
+  h->StartCoroutine([](std::int64_t* d) -> Routine {
+    auto op = SceneManager::LoadSceneAsync("Beta");
+    co_await op;
+    *d = Time::frameCount();
+  }(&done));
+  backend.RunFrames(3);
+  EXPECT_EQ(done, 1);  // loaded in frame 1's load phase, resumed in its routine phase
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Beta");
+}
+
+}  // namespace
