@@ -1,0 +1,112 @@
+// Cutting and decoding a received stream of mixed frames.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "net/protocol/FrameReader.h"
+#include "net/protocol/Messages.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+template <class R>
+void Append(Bytes& out, const R& rec) {
+  const auto f = *net::BuildFrame(rec);
+  out.insert(out.end(), f.begin(), f.end());
+}
+
+// A stream like the one at login and during play: pongs, chat pushes, item and
+// scene downloads, friend lists.
+Bytes MixedStream(int rounds, int* frames) {
+  Bytes out;
+  MsgPong pong;
+  pong.nowtime = 12345;
+  MsgChatNotify chat;
+  chat.channel = 1;
+  chat.chattype = 1;
+  chat.chatMessage = "今天的松果镇天气很好，大家一起去钓鱼吧！";
+  chat.playerInfo.name = "阿福";
+  MsgSceneDataRsp scene;
+  scene.map_id = 30001;
+  for (int i = 0; i < 40; ++i)
+    scene.tempBaseData.emplace_back(1000 + i, "{\"ind\":" + std::to_string(1000 + i) +
+                                                  ",\"itd\":3001,\"n\":1,\"l\":0,\"x\":12,\"z\":7,\"p\":10}");
+  scene.lenArray = 40;
+  MsgItemDataRsp items;
+  for (int i = 0; i < 20; ++i) items.tempBaseData.emplace_back(i, "{\"id\":3001,\"lv\":2,\"st\":1700000000}");
+  items.lenArray = 20;
+  GCFriendListRsp friends;
+  for (int i = 0; i < 10; ++i) {
+    PlayerFriend f;
+    f.playerId = i;
+    f.roleName = "玩家" + std::to_string(i);
+    f.level = 12;
+    friends.friendList.push_back(f);
+  }
+  int n = 0;
+  for (int r = 0; r < rounds; ++r) {
+    Append(out, pong);
+    Append(out, chat);
+    Append(out, scene);
+    Append(out, items);
+    Append(out, friends);
+    Append(out, chat);
+    n += 6;
+  }
+  *frames = n;
+  return out;
+}
+
+template <class R>
+void DecodeAs(const net::Frame& f) {
+  benchmark::DoNotOptimize(R::GetProto(f.body));
+}
+
+void Decode(const net::Frame& f) {
+  switch (f.msgId) {
+    case ProtoCodeDef::MsgPong: return DecodeAs<MsgPong>(f);
+    case ProtoCodeDef::MsgChatNotify: return DecodeAs<MsgChatNotify>(f);
+    case ProtoCodeDef::MsgSceneDataRsp: return DecodeAs<MsgSceneDataRsp>(f);
+    case ProtoCodeDef::MsgItemDataRsp: return DecodeAs<MsgItemDataRsp>(f);
+    case ProtoCodeDef::GCFriendListRsp: return DecodeAs<GCFriendListRsp>(f);
+    default: return;
+  }
+}
+
+// Receives of at most `piece` bytes, as a socket delivers them.
+void BM_DecodeMixedFrames(benchmark::State& state) {
+  int frames = 0;
+  const Bytes stream = MixedStream(200, &frames);
+  const size_t piece = static_cast<size_t>(state.range(0));
+  for (auto _ : state) {
+    net::FrameReader reader;
+    for (size_t at = 0; at < stream.size(); at += piece) {
+      const size_t n = std::min(piece, stream.size() - at);
+      reader.Feed(std::span<const uint8_t>(stream.data() + at, n), Decode);
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
+  state.counters["frames/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * frames, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DecodeMixedFrames)->Arg(1460)->Arg(65536);
+
+// Cutting only, no record decoding.
+void BM_CutFrames(benchmark::State& state) {
+  int frames = 0;
+  const Bytes stream = MixedStream(200, &frames);
+  for (auto _ : state) {
+    net::FrameReader reader;
+    reader.Feed(stream, [](const net::Frame& f) { benchmark::DoNotOptimize(f.body.data()); });
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
+  state.counters["frames/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * frames, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CutFrames);
+
+}  // namespace
+
+BENCHMARK_MAIN();

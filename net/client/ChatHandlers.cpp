@@ -1,0 +1,101 @@
+#include "net/client/ChatHandlers.h"
+
+#include <string>
+
+#include "engine/device/Log.h"
+#include "framework/core/EventManager.h"
+#include "net/client/NetManager.h"
+#include "net/client/SocialHooks.h"
+#include "net/client/SocketDispatcher.h"
+
+namespace {
+
+void Notify(int id, ZVK::EventArgs args = {}) { ZVK::EventManager::Instance().NotifyEvent(id, args); }
+
+// A body whose list counts do not fit its bytes is not acted on.
+bool Refused(const net::DecodeStatus& st, const char* what) {
+  if (!st.malformed) return false;
+  engine::Debug::LogError(std::string(what) + ": malformed body ignored");
+  return true;
+}
+
+}  // namespace
+
+void ChatHandlers::PlaceLine(const ChatData& line) {
+  NetManager& nm = NetManager::Instance();
+  switch (line.chattype) {
+    case ChatType::eChatChannelWorldNormal:
+      nm.TempWorldChatList.push_back(line);
+      break;
+    case ChatType::eChatChannelGangNormal:
+      nm.TempGangChatList.push_back(line);
+      break;
+    case ChatType::eChatChannelPMNormal: {
+      nm.TempPrivateChatList.push_back(line);
+      const SocialHooks& ui = SocialHooks::Get();
+      if (!ui.IsOpen(SocialHooks::kUIChat) && !ui.IsOpen(SocialHooks::kUIFriend)) {
+        if (ui.addNotReadMessage) ui.addNotReadMessage(static_cast<double>(line.playerInfo.playerId));
+        Notify(EventDefine::ButtonTip, {std::string("FriendBtn")});
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void ChatHandlers::OnMsgGetChatDataRsp(const Bytes& msg) {
+  net::DecodeStatus st;
+  MsgGetChatDataRsp data = MsgGetChatDataRsp::GetProto(msg, &st);
+  engine::Debug::Log("MsgGetChatDataRsp data.msgId = " + std::to_string(MsgGetChatDataRsp::msgId));
+  if (Refused(st, "MsgGetChatDataRsp")) return;
+  NetManager& nm = NetManager::Instance();
+  nm.TempWorldChatList = std::move(data.worldChatList);
+  nm.TempGangChatList = std::move(data.gangChatList);
+  nm.TempPrivateChatList = std::move(data.pmChatList);
+  if (SocialHooks::Get().IsOpen(SocialHooks::kUIChat)) Notify(EventDefine::RefreshChatData);
+}
+
+void ChatHandlers::OnMsgChatRsp(const Bytes& msg) {
+  net::DecodeStatus st;
+  const MsgChatRsp data = MsgChatRsp::GetProto(msg, &st);
+  engine::Debug::Log("OnMsgChatRsp data.msgId = " + std::to_string(MsgChatRsp::msgId));
+  if (Refused(st, "MsgChatRsp")) return;
+  if (data.result != 1) return;
+  PlaceLine(data.chdata);
+  if (SocialHooks::Get().IsOpen(SocialHooks::kUIChat))
+    Notify(EventDefine::RefreshChatData);
+  else
+    Notify(EventDefine::ButtonTip, {std::string("FriendListBtn")});
+}
+
+void ChatHandlers::OnMsgChatNotify(const Bytes& msg) {
+  net::DecodeStatus st;
+  const MsgChatNotify data = MsgChatNotify::GetProto(msg, &st);
+  engine::Debug::Log("OnMsgChatNotify data.msgId = " + std::to_string(MsgChatNotify::msgId));
+  if (Refused(st, "MsgChatNotify")) return;
+  engine::Debug::Log("是他，是他，就是他发的消息: ============== " + data.playerInfo.name);
+  engine::Debug::LogError("频道===============" + std::to_string(data.channel) +
+                          " chatMessage=============== " + data.chatMessage);
+  PlaceLine(data.ToChatData());
+  if (SocialHooks::Get().IsOpen(SocialHooks::kUIChat)) Notify(EventDefine::RefreshChatData);
+}
+
+void ChatHandlers::OnMsgOneChatDataNotify(const Bytes& msg) {
+  (void)MsgOneChatDataNotify::GetProto(msg);
+  engine::Debug::Log("MsgOneChatDataNotify msgId = " + std::to_string(MsgOneChatDataNotify::msgId));
+}
+
+void ChatHandlers::RegisterAll() {
+  SocketDispatcher::AddEventListener(MsgGetChatDataRsp::msgId, &ChatHandlers::OnMsgGetChatDataRsp);
+  SocketDispatcher::AddEventListener(MsgChatRsp::msgId, &ChatHandlers::OnMsgChatRsp);
+  SocketDispatcher::AddEventListener(MsgChatNotify::msgId, &ChatHandlers::OnMsgChatNotify);
+  SocketDispatcher::AddEventListener(MsgOneChatDataNotify::msgId, &ChatHandlers::OnMsgOneChatDataNotify);
+}
+
+void ChatHandlers::RemoveAll() {
+  SocketDispatcher::RemoveEventListener(MsgGetChatDataRsp::msgId, &ChatHandlers::OnMsgGetChatDataRsp);
+  SocketDispatcher::RemoveEventListener(MsgChatRsp::msgId, &ChatHandlers::OnMsgChatRsp);
+  SocketDispatcher::RemoveEventListener(MsgChatNotify::msgId, &ChatHandlers::OnMsgChatNotify);
+  SocketDispatcher::RemoveEventListener(MsgOneChatDataNotify::msgId, &ChatHandlers::OnMsgOneChatDataNotify);
+}

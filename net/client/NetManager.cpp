@@ -1,0 +1,510 @@
+#include "net/client/NetManager.h"
+
+#include <asio.hpp>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "engine/device/Log.h"
+#include "net/client/SocketDispatcher.h"
+#include "net/protocol/AccountMessages.h"
+#include "net/protocol/ByteArray.h"
+#include "net/protocol/FrameReader.h"
+
+namespace {
+
+// Frames waiting to be sent beyond this are refused: a server that stops
+// reading must not make the client grow without bound.
+constexpr size_t kMaxQueuedBytes = 16u << 20;
+// Received bodies waiting for the pump beyond this pause the receive chain
+// until the pump has drained them.
+constexpr size_t kMaxInboxBytes = 32u << 20;
+
+}  // namespace
+
+struct NetManager::Io {
+  asio::io_context ctx;
+  asio::executor_work_guard<asio::io_context::executor_type> work{ctx.get_executor()};
+  std::thread thread;
+
+  Io() : thread([this] { ctx.run(); }) {}
+  ~Io() {
+    work.reset();
+    ctx.stop();
+    if (thread.joinable()) thread.join();
+  }
+};
+
+// One connection: replaced on every connect, so whatever an earlier
+// connection still had queued or undelivered goes with it.
+struct NetManager::Connection : std::enable_shared_from_this<Connection> {
+  explicit Connection(asio::io_context& ctx) : socket(ctx) {}
+
+  asio::ip::tcp::socket socket;
+  std::atomic<bool> connected{false};
+  std::atomic<bool> isClosing{false};
+
+  // Receive chain only (I/O thread).
+  net::FrameReader readBuff;
+
+  std::mutex writeMutex;  // guards writeQueue and queuedBytes
+  std::deque<ByteArray> writeQueue;
+  size_t queuedBytes = 0;
+
+  std::mutex inboxMutex;  // guards msgList, inboxBytes, receivePaused and lostReason
+  std::vector<net::Frame> msgList;
+  size_t inboxBytes = 0;
+  bool receivePaused = false;
+  std::atomic<int32_t> msgCount{0};
+  std::atomic<bool> lostPending{false};
+  std::string lostReason;
+  bool lostReported = false;  // main thread
+
+  void StartReceive() {
+    if (!connected) return;
+    readBuff.MakeRoom();
+    socket.async_read_some(asio::buffer(readBuff.WritePtr(), static_cast<size_t>(readBuff.WriteRoom())),
+                           [self = shared_from_this()](const asio::error_code& ec, size_t n) { self->OnReceive(ec, n); });
+  }
+
+  void OnReceive(const asio::error_code& ec, size_t n) {
+    if (!connected) return;  // closed on purpose meanwhile
+    if (ec == asio::error::eof || (!ec && n == 0)) {
+      const int32_t partial = readBuff.Pending();
+      Lose(partial > 0 ? "closed by the server inside a frame (" + std::to_string(partial) + " bytes unread)"
+                       : "closed by the server");
+      return;
+    }
+    if (ec) {
+      engine::Debug::LogError("Socket Receive fail=" + ec.message());
+      Lose(ec.message());
+      return;
+    }
+    readBuff.Commit(static_cast<int32_t>(n));
+    std::vector<net::Frame> got;
+    bool broken = false;
+    for (;;) {
+      net::Frame f;
+      const auto st = readBuff.Next(f);
+      if (st == net::FrameReader::Status::Frame) {
+        got.push_back(std::move(f));
+        continue;
+      }
+      broken = st == net::FrameReader::Status::BadLength;
+      break;
+    }
+    bool pause = false;
+    if (!got.empty()) {
+      std::lock_guard lock(inboxMutex);
+      for (auto& f : got) {
+        inboxBytes += f.body.size() + net::kHeaderSize;
+        msgList.push_back(std::move(f));
+      }
+      msgCount += static_cast<int32_t>(got.size());
+      pause = receivePaused = inboxBytes > kMaxInboxBytes;
+    }
+    if (broken) {
+      engine::Debug::LogError("Socket Receive broken frame: length " + std::to_string(readBuff.BadLength()) +
+                              " (must be 18 to " + std::to_string(net::kMaxFrameLength) + "); closing");
+      Lose("broken frame");
+      return;
+    }
+    if (pause) return;  // the pump re-arms the receive once it has drained the inbox
+    StartReceive();
+  }
+
+  void StartSend() {
+    if (!connected) return;  // queued frames stay queued
+    const uint8_t* p = nullptr;
+    size_t n = 0;
+    {
+      std::lock_guard lock(writeMutex);
+      if (writeQueue.empty()) return;
+      ByteArray& front = writeQueue.front();
+      p = front.ReadPtr();
+      n = static_cast<size_t>(front.length());
+    }
+    socket.async_write_some(asio::buffer(p, n),
+                            [self = shared_from_this()](const asio::error_code& ec, size_t k) { self->OnSend(ec, k); });
+  }
+
+  void OnSend(const asio::error_code& ec, size_t n) {
+    if (!connected) return;
+    if (ec) {
+      engine::Debug::LogError("Socket Send fail=" + ec.message());
+      Lose(ec.message());
+      return;
+    }
+    bool more = false;
+    bool closeNow = false;
+    {
+      std::lock_guard lock(writeMutex);
+      ByteArray& front = writeQueue.front();
+      front.readIdx += static_cast<int32_t>(n);
+      if (front.length() > 0) {
+        more = true;  // a partial send: finish this frame first
+      } else {
+        queuedBytes -= static_cast<size_t>(front.capacity);
+        writeQueue.pop_front();
+        more = !writeQueue.empty();
+        closeNow = !more && isClosing;
+      }
+    }
+    if (more) {
+      StartSend();
+    } else if (closeNow) {
+      connected = false;
+      CloseSocket();
+    }
+  }
+
+  // The connection ended without our asking: close once and leave a note for
+  // the pump, which reports it on the main thread.
+  void Lose(const std::string& why) {
+    if (!connected.exchange(false)) return;
+    engine::Debug::LogWarning("Connection lost: " + why);
+    CloseSocket();
+    {
+      std::lock_guard lock(inboxMutex);
+      lostReason = why;
+    }
+    lostPending = true;
+  }
+
+  void CloseSocket() {
+    asio::error_code ignored;
+    if (socket.is_open()) {
+      socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+      socket.close(ignored);
+    }
+  }
+};
+
+NetManager::NetManager() = default;
+
+NetManager::~NetManager() { Shutdown(); }
+
+void NetManager::Shutdown() {
+  if (conn_ && io_) {
+    auto c = conn_;
+    c->connected = false;
+    asio::post(io_->ctx, [c] { c->CloseSocket(); });
+  }
+  // The connection's socket must go before its I/O context.
+  conn_.reset();
+  io_.reset();
+}
+
+bool NetManager::IsConnected() const { return conn_ && conn_->connected; }
+
+bool NetManager::HasSocket() const { return conn_ != nullptr; }
+
+int32_t NetManager::msgCount() const { return conn_ ? conn_->msgCount.load() : 0; }
+
+void NetManager::Connect(const std::string& ip, int port, std::function<void()> errorAction) {
+  if (IsConnected()) {
+    engine::Debug::Log("Connect fail, already connected!");
+    return;
+  }
+  if (!io_) io_ = std::make_unique<Io>();
+  if (conn_) {
+    auto old = conn_;
+    asio::post(io_->ctx, [old] { old->CloseSocket(); });
+  }
+  conn_ = std::make_shared<Connection>(io_->ctx);
+  isConnecting = false;
+  Connection& c = *conn_;
+
+  asio::error_code ec;
+  c.socket.open(asio::ip::tcp::v4(), ec);
+  if (!ec) c.socket.set_option(asio::ip::tcp::no_delay(true), ec);
+  if (ec) {
+    if (errorAction) errorAction();
+    engine::Debug::LogError("Connect fail: " + ec.message());
+    return;
+  }
+  const asio::ip::address_v4 addr = asio::ip::make_address_v4(ip, ec);
+  if (ec || port < 0 || port > 65535) {
+    engine::Debug::LogError("Connect fail: bad address " + ip + ":" + std::to_string(port));
+    return;
+  }
+  c.socket.connect(asio::ip::tcp::endpoint(addr, static_cast<uint16_t>(port)), ec);
+  if (ec) {
+    if (errorAction) errorAction();
+    engine::Debug::LogError("Connect fail: " + ec.message());
+    return;
+  }
+  c.connected = true;
+  auto self = conn_;
+  asio::post(io_->ctx, [self] { self->StartReceive(); });
+  FireEvent(NetEvent::ConnectSucc, "");
+}
+
+void NetManager::Send(Bytes msg) {
+  auto c = conn_;
+  if (!c || !c->connected || c->isClosing) return;
+  size_t size = 0;
+  {
+    std::lock_guard lock(c->writeMutex);
+    if (c->queuedBytes + msg.size() > kMaxQueuedBytes) {
+      engine::Debug::LogError("Send queue full (" + std::to_string(c->queuedBytes) + " bytes); frame dropped");
+      return;
+    }
+    c->queuedBytes += msg.size();
+    c->writeQueue.emplace_back(std::move(msg));
+    size = c->writeQueue.size();
+  }
+  if (size == 1) asio::post(io_->ctx, [c] { c->StartSend(); });
+}
+
+void NetManager::Close() {
+  auto c = conn_;
+  if (!c || !c->connected) return;
+  bool closeNow = false;
+  {
+    std::lock_guard lock(c->writeMutex);
+    closeNow = c->writeQueue.empty();
+    if (!closeNow) c->isClosing = true;
+  }
+  if (closeNow) {
+    c->connected = false;
+    asio::post(io_->ctx, [c] { c->CloseSocket(); });
+    FireEvent(NetEvent::Close, "");
+  }
+}
+
+void NetManager::Update() { MsgUpdate(); }
+
+void NetManager::MsgUpdate() {
+  auto c = conn_;
+  if (!c) return;
+  if (c->msgCount == 0 && !c->lostPending) return;
+  std::vector<net::Frame> batch;
+  std::string lostWhy;
+  bool lost = false;
+  bool resume = false;
+  {
+    std::lock_guard lock(c->inboxMutex);
+    batch.swap(c->msgList);
+    c->msgCount -= static_cast<int32_t>(batch.size());
+    c->inboxBytes = 0;
+    resume = c->receivePaused;
+    c->receivePaused = false;
+    if (c->lostPending && !c->lostReported) {
+      lost = true;
+      lostWhy = c->lostReason;
+      c->lostReported = true;
+    }
+  }
+  if (resume) asio::post(io_->ctx, [c] { c->StartReceive(); });
+  for (const net::Frame& m : batch) {
+    if (conn_ != c) return;  // a handler connected again: the rest belongs to the old connection
+    engine::Debug::Log("NetManager receive msgId = " + std::to_string(m.msgId));
+    SocketDispatcher::Dispatch(m.msgId, m.body);
+  }
+  if (lost && conn_ == c) FireEvent(NetEvent::Close, lostWhy);
+}
+
+void NetManager::AddEventListener(NetEvent netEvent, NetEventListener listener) {
+  eventListeners[netEvent].push_back(std::move(listener));
+}
+
+void NetManager::RemoveEventListener(NetEvent netEvent, const NetEventListener& listener) {
+  auto it = eventListeners.find(netEvent);
+  if (it == eventListeners.end()) return;
+  auto& list = it->second;
+  for (auto l = list.begin(); l != list.end(); ++l) {
+    if (*l == listener) {
+      list.erase(l);
+      return;
+    }
+  }
+}
+
+void NetManager::FireEvent(NetEvent netEvent, const std::string& err) {
+  auto it = eventListeners.find(netEvent);
+  if (it == eventListeners.end() || it->second.empty()) return;
+  const auto listeners = it->second;  // a listener may add or remove listeners
+  for (const auto& l : listeners) l(err);
+}
+
+void NetManager::AddMsgListener(int16_t msgId, MsgListener listener) {
+  msgListeners[msgId].push_back(std::move(listener));
+}
+
+void NetManager::RemoveMsgListener(int16_t msgId, const MsgListener& listener) {
+  auto it = msgListeners.find(msgId);
+  if (it == msgListeners.end()) return;
+  auto& list = it->second;
+  for (auto l = list.begin(); l != list.end(); ++l) {
+    if (*l == listener) {
+      list.erase(l);
+      return;
+    }
+  }
+}
+
+void NetManager::FireMsg(int16_t msgId, const Bytes& body) {
+  auto it = msgListeners.find(msgId);
+  if (it == msgListeners.end()) return;
+  const auto listeners = it->second;
+  for (const auto& l : listeners) l(body);
+}
+
+// ---- senders ----
+
+void NetManager::SendCGHeartBeatReturnReq(uint32_t result) {
+  CGHeartBeatReturnReq m;
+  m.result = result;
+  SendRecord(m);
+}
+
+void NetManager::SendReqChangeRoleDescribe(const std::string& text) {
+  MsgChangeRoleDescribeReq m;
+  m.roleDescribe = text;
+  SendRecord(m);
+}
+
+void NetManager::SendReqChangeName(const std::string& newName) {
+  MsgChangeNameReq m;
+  m.playerName = newName;
+  SendRecord(m);
+}
+
+void NetManager::SendNoticeData() { SendRecord(MsgNoticeReq{}); }
+
+void NetManager::SendReqChangHeadId(int32_t id) {
+  MsgChangeHeadIdReq m;
+  m.headId = id;
+  SendRecord(m);
+}
+
+void NetManager::SendClearPlayerReq() { SendRecord(MsgClearPlayerReq{}); }
+
+void NetManager::SendReqBaseData() { SendRecord(MsgBaseDataReq{}); }
+void NetManager::SendReqDetailData() { SendRecord(MsgDetailDataReq{}); }
+void NetManager::SendReqItemData() { SendRecord(MsgItemDataReq{}); }
+void NetManager::SendReqTaskData() { SendRecord(MsgTaskDataReq{}); }
+
+void NetManager::SendReqSceneData(int32_t map_id) {
+  MsgSceneDataReq m;
+  m.map_id = map_id;
+  SendRecord(m);
+}
+
+void NetManager::SendReqDeleteData(int32_t map_id) {
+  MsgDeleteDataReq m;
+  m.map_id = map_id;
+  SendRecord(m);
+}
+
+void NetManager::SendBaseData(const IntIntTable& table) {
+  MsgBaseDataSave m;
+  m.lenArray = static_cast<int32_t>(table.size());
+  m.tempBaseData = table;
+  SendRecord(m);
+}
+
+void NetManager::SendDetailData(const StrStrTable& table) {
+  MsgDetailDataSave m;
+  m.lenArray = static_cast<int32_t>(table.size());
+  m.tempBaseData = table;
+  SendRecord(m);
+}
+
+void NetManager::SendItemData(const IntStrTable& table) {
+  MsgItemDataSave m;
+  m.lenArray = static_cast<int32_t>(table.size());
+  m.tempBaseData = table;
+  SendRecord(m);
+}
+
+void NetManager::SendTaskData(const IntStrTable& table) {
+  MsgTaskDataSave m;
+  m.lenArray = static_cast<int32_t>(table.size());
+  m.tempBaseData = table;
+  SendRecord(m);
+}
+
+void NetManager::SendSceneData(int32_t map_id, const IntStrTable& table) {
+  MsgSceneDataSave m;
+  m.map_id = map_id;
+  m.lenArray = static_cast<int32_t>(table.size());
+  m.tempBaseData = table;
+  SendRecord(m);
+}
+
+void NetManager::SendDeleteData(int32_t map_id, const std::vector<int32_t>& ids) {
+  MsgDeleteDataSave m;
+  m.map_id = map_id;
+  m.lenArray = static_cast<int32_t>(ids.size());
+  m.tempDeleteData = ids;
+  SendRecord(m);
+}
+
+void NetManager::SendChatReq(const std::string& message, int64_t toPlayerId, int16_t channel, int16_t chattype,
+                             uint16_t index, uint16_t count) {
+  MsgChatReq m;
+  m.channel = channel;
+  m.chattype = chattype;
+  m.index = index;
+  m.count = count;
+  m.chatMessage = message;
+  m.toPlayerId = toPlayerId;
+  SendRecord(m);
+}
+
+void NetManager::SendGetChatDataReq() { SendRecord(MsgGetChatDataReq{}); }
+
+void NetManager::SendCGFriendListReq() { SendRecord(CGFriendListReq{}); }
+
+void NetManager::SendCGAddFriendReq(int64_t id) {
+  CGAddFriendReq m;
+  m.playerId = id;
+  SendRecord(m);
+}
+
+void NetManager::SendCGAddBlacklistReq(int64_t id) {
+  CGAddBlacklistReq m;
+  m.playerId = id;
+  SendRecord(m);
+}
+
+void NetManager::SendCGRemoveBlacklistReq(int64_t id) {
+  CGRemoveBlacklistReq m;
+  m.playerId = id;
+  SendRecord(m);
+}
+
+void NetManager::SendCGRemoveFriendReq(int64_t id) {
+  CGRemoveFriendReq m;
+  m.playerId = id;
+  SendRecord(m);
+}
+
+void NetManager::SendCGSearchFriendReq(const std::string& playerName) {
+  CGSearchFriendReq m;
+  m.playerName = playerName;
+  SendRecord(m);
+}
+
+void NetManager::SendCGSearchFriendByPlayerIdReq(int64_t id) {
+  CGSearchFriendByPlayerIdReq m;
+  m.playerId = id;
+  SendRecord(m);
+}
+
+void NetManager::SendCGFriendRecommendReq(int16_t operate) {
+  CGFriendRecommendReq m;
+  m.operate = operate;
+  SendRecord(m);
+}
+
+void NetManager::SendCGFriendApplyListReq() { SendRecord(CGFriendApplyListReq{}); }
+
+void NetManager::SendCGFriendRequestEchoReq(uint16_t agree, const std::vector<int64_t>& playerIdList) {
+  CGFriendRequestEchoReq m;
+  m.agree = agree;
+  m.playerIdList = playerIdList;
+  SendRecord(m);
+}

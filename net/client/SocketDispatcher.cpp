@@ -1,0 +1,59 @@
+#include "net/client/SocketDispatcher.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/device/Log.h"
+
+std::map<uint16_t, std::vector<SocketDispatcher::OnActionHandler>>& SocketDispatcher::dic() {
+  static std::map<uint16_t, std::vector<OnActionHandler>> d;
+  return d;
+}
+
+void SocketDispatcher::AddEventListener(uint16_t key, OnActionHandler handler) {
+  dic()[key].push_back(std::move(handler));
+}
+
+void SocketDispatcher::RemoveEventListener(uint16_t key, const OnActionHandler& handler) {
+  auto it = dic().find(key);
+  if (it == dic().end()) return;
+  auto& list = it->second;
+  for (auto h = list.begin(); h != list.end(); ++h) {
+    if (*h == handler) {
+      list.erase(h);
+      break;
+    }
+  }
+  if (list.empty()) dic().erase(it);
+}
+
+void SocketDispatcher::Dispatch(uint16_t key, const Bytes& buffer) {
+  // Walk by index with the length read again after every call, so handlers may
+  // add or remove handlers (of any id) while we walk. The map is node-based,
+  // but the list may be erased when it empties, so look it up each time.
+  for (size_t i = 0;; ++i) {
+    auto it = dic().find(key);
+    if (it == dic().end() || i >= it->second.size()) return;
+    // Copy: the handler may remove itself from the list it lives in.
+    OnActionHandler h = it->second[i];
+    if (!h) continue;
+    try {
+      h(buffer);
+    } catch (const std::exception& e) {
+      engine::Debug::LogError("Handler of message " + std::to_string(key) + " failed: " + e.what());
+      return;
+    } catch (...) {
+      engine::Debug::LogError("Handler of message " + std::to_string(key) + " failed");
+      return;
+    }
+  }
+}
+
+void SocketDispatcher::Dispatch(uint16_t key) { Dispatch(key, Bytes{}); }
+
+size_t SocketDispatcher::HandlerCount(uint16_t key) {
+  auto it = dic().find(key);
+  return it == dic().end() ? 0 : it->second.size();
+}
+
+void SocketDispatcher::Clear() { dic().clear(); }

@@ -1,0 +1,54 @@
+#include "net/protocol/FrameReader.h"
+
+#include <cstring>
+
+namespace net {
+namespace {
+
+int32_t ReadI32(const uint8_t* p) {
+  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                              (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
+}
+
+}  // namespace
+
+FrameReader::FrameReader(int32_t initialSize, int32_t maxFrame) : buff_(initialSize), maxFrame_(maxFrame) {}
+
+void FrameReader::Commit(int32_t n) {
+  if (n < 0 || n > buff_.remain()) n = n < 0 ? 0 : buff_.remain();
+  buff_.writeIdx += n;
+}
+
+FrameReader::Status FrameReader::Next(Frame& out) {
+  if (broken_) return Status::BadLength;
+  if (buff_.length() < 4) return Status::NeedMore;
+  const uint8_t* p = buff_.ReadPtr();
+  const int32_t len = ReadI32(p);
+  if (len < kHeaderSize || len > maxFrame_) {
+    broken_ = true;
+    badLength_ = len;
+    return Status::BadLength;
+  }
+  if (buff_.length() < len) return Status::NeedMore;
+
+  KeldMemoryStream header(std::span<const uint8_t>(p, kHeaderSize));
+  out.len = header.ReadInt();
+  out.type = header.ReadInt();
+  out.sid = header.ReadLong();
+  out.msgId = header.ReadUShort();
+  out.body.assign(p + kHeaderSize, p + len);
+  buff_.readIdx += len;
+  buff_.CheckAndMoveBytes();
+  return Status::Frame;
+}
+
+void FrameReader::MakeRoom() {
+  if (buff_.remain() <= 7) {
+    buff_.MoveBytes();
+    buff_.ReSize(buff_.length() * 2);
+    // A tiny buffer that is still full (never the default size) doubles.
+    if (buff_.remain() == 0) buff_.ReSize(buff_.capacity * 2);
+  }
+}
+
+}  // namespace net

@@ -1,0 +1,87 @@
+#pragma once
+// Cuts a received byte stream into frames. The frame: int32 len (whole frame,
+// header included), int32 type, int64 sid, uint16 msgId, then len - 18 body
+// bytes. Feed it through its receive buffer (WritePtr/WriteRoom, Commit), take
+// frames with Next, then call MakeRoom before the next receive.
+//
+// A length under 18 or over the protocol maximum is a broken stream: Next
+// reports BadLength (as soon as the 4 length bytes are in) and the owner
+// closes the connection. The buffer therefore never grows past about twice
+// the largest frame.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "net/protocol/ByteArray.h"
+#include "net/protocol/Proto.h"
+
+namespace net {
+
+struct Frame {
+  int32_t len = 0;
+  int32_t type = 0;
+  int64_t sid = 0;
+  uint16_t msgId = 0;
+  std::vector<uint8_t> body;
+};
+
+class FrameReader {
+ public:
+  enum class Status { Frame, NeedMore, BadLength };
+
+  explicit FrameReader(int32_t initialSize = ByteArray::DEFAULT_SIZE, int32_t maxFrame = kMaxFrameLength);
+
+  // Where the next receive may write, and how much.
+  uint8_t* WritePtr() { return buff_.WritePtr(); }
+  int32_t WriteRoom() const { return buff_.remain(); }
+  // A receive wrote n bytes at WritePtr.
+  void Commit(int32_t n);
+
+  // The next whole frame, when one is buffered.
+  Status Next(Frame& out);
+
+  // Before re-arming a receive: compact, and grow while the buffer is nearly
+  // full so a frame larger than the buffer can arrive.
+  void MakeRoom();
+
+  // Copies bytes in (for tests, fuzzing and benches), calling `onFrame` for
+  // every whole frame. Returns false at a bad length; the rest is not read.
+  template <class F>
+  bool Feed(std::span<const uint8_t> bytes, F&& onFrame);
+
+  int32_t BadLength() const { return badLength_; }
+  // Bytes of a partial frame still waiting.
+  int32_t Pending() const { return buff_.length(); }
+  const ByteArray& Buffer() const { return buff_; }
+  int32_t MaxFrame() const { return maxFrame_; }
+
+ private:
+  ByteArray buff_;
+  int32_t maxFrame_;
+  int32_t badLength_ = 0;
+  bool broken_ = false;
+};
+
+template <class F>
+bool FrameReader::Feed(std::span<const uint8_t> bytes, F&& onFrame) {
+  size_t at = 0;
+  Frame frame;
+  while (true) {
+    for (;;) {
+      const Status st = Next(frame);
+      if (st == Status::BadLength) return false;
+      if (st == Status::NeedMore) break;
+      onFrame(frame);
+    }
+    if (at == bytes.size()) return true;
+    MakeRoom();
+    size_t n = static_cast<size_t>(WriteRoom());
+    if (n > bytes.size() - at) n = bytes.size() - at;
+    std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + n),
+              WritePtr());
+    Commit(static_cast<int32_t>(n));
+    at += n;
+  }
+}
+
+}  // namespace net

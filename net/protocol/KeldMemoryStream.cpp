@@ -1,0 +1,126 @@
+#include "net/protocol/KeldMemoryStream.h"
+
+#include <bit>
+#include <cstring>
+
+#include "net/protocol/Utf8.h"
+
+StringTooLongError::StringTooLongError() : std::length_error("字符串超出范围") {}
+
+KeldMemoryStream::KeldMemoryStream() = default;
+
+KeldMemoryStream::KeldMemoryStream(std::span<const uint8_t> buffer)
+    : data_(buffer.data()), length_(buffer.size()), growable_(false) {}
+
+void KeldMemoryStream::Take(uint8_t* dst, size_t n) {
+  const size_t have = Remaining();
+  const size_t k = have < n ? have : n;
+  if (k > 0) std::memcpy(dst, (growable_ ? owned_.data() : data_) + position_, k);
+  if (k < n) {
+    std::memset(dst + k, 0, n - k);
+    truncated_ = true;
+  }
+  position_ += n;
+}
+
+void KeldMemoryStream::Put(const uint8_t* src, size_t n) {
+  if (!growable_) throw std::logic_error("KeldMemoryStream over a fixed buffer is read-only");
+  if (position_ + n > owned_.size()) owned_.resize(position_ + n);
+  if (n > 0) std::memcpy(owned_.data() + position_, src, n);
+  position_ += n;
+  if (position_ > length_) length_ = position_;
+}
+
+template <class U>
+U KeldMemoryStream::ReadLE() {
+  uint8_t b[sizeof(U)];
+  Take(b, sizeof(U));
+  U v = 0;
+  for (size_t i = 0; i < sizeof(U); ++i) v |= static_cast<U>(static_cast<U>(b[i]) << (8 * i));
+  return v;
+}
+
+template <class U>
+void KeldMemoryStream::WriteLE(U v) {
+  uint8_t b[sizeof(U)];
+  for (size_t i = 0; i < sizeof(U); ++i) b[i] = static_cast<uint8_t>(v >> (8 * i));
+  Put(b, sizeof(U));
+}
+
+int16_t KeldMemoryStream::ReadShort() { return static_cast<int16_t>(ReadLE<uint16_t>()); }
+uint16_t KeldMemoryStream::ReadUShort() { return ReadLE<uint16_t>(); }
+int32_t KeldMemoryStream::ReadInt() { return static_cast<int32_t>(ReadLE<uint32_t>()); }
+uint32_t KeldMemoryStream::ReadUInt() { return ReadLE<uint32_t>(); }
+int64_t KeldMemoryStream::ReadLong() { return static_cast<int64_t>(ReadLE<uint64_t>()); }
+uint64_t KeldMemoryStream::ReadULong() { return ReadLE<uint64_t>(); }
+float KeldMemoryStream::ReadFloat() { return std::bit_cast<float>(ReadLE<uint32_t>()); }
+double KeldMemoryStream::ReadDouble() { return std::bit_cast<double>(ReadLE<uint64_t>()); }
+
+bool KeldMemoryStream::ReadBool() {
+  uint8_t b = 0;
+  Take(&b, 1);
+  return b == 1;
+}
+
+std::string KeldMemoryStream::ReadUTF8String() {
+  const uint16_t n = ReadUShort();
+  if (n == 0) return {};
+  // The count is at most 65535, so this allocation is bounded whatever the
+  // body claims; bytes missing at the end read as zero.
+  std::string raw(n, '\0');
+  Take(reinterpret_cast<uint8_t*>(raw.data()), n);
+  if (net::IsValidUtf8(raw)) return raw;
+  // Replacement characters are longer than the bytes they replace; the text is
+  // cut so that it can always be written again.
+  return net::SanitizeUtf8(raw, kMaxStringBytes);
+}
+
+void KeldMemoryStream::WriteShort(int16_t v) { WriteLE(static_cast<uint16_t>(v)); }
+void KeldMemoryStream::WriteUShort(uint16_t v) { WriteLE(v); }
+void KeldMemoryStream::WriteInt(int32_t v) { WriteLE(static_cast<uint32_t>(v)); }
+void KeldMemoryStream::WriteUInt(uint32_t v) { WriteLE(v); }
+void KeldMemoryStream::WriteLong(int64_t v) { WriteLE(static_cast<uint64_t>(v)); }
+void KeldMemoryStream::WriteULong(uint64_t v) { WriteLE(v); }
+void KeldMemoryStream::WriteFloat(float v) { WriteLE(std::bit_cast<uint32_t>(v)); }
+void KeldMemoryStream::WriteDouble(double v) { WriteLE(std::bit_cast<uint64_t>(v)); }
+
+void KeldMemoryStream::WriteBool(bool v) {
+  const uint8_t b = v ? 1 : 0;
+  Put(&b, 1);
+}
+
+void KeldMemoryStream::WriteUTF8String(std::string_view utf8) {
+  if (utf8.size() > kMaxStringBytes) throw StringTooLongError();
+  WriteUShort(static_cast<uint16_t>(utf8.size()));
+  Put(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size());
+}
+
+size_t KeldMemoryStream::Read(std::span<uint8_t> dst) {
+  const size_t have = Remaining();
+  const size_t k = have < dst.size() ? have : dst.size();
+  if (k > 0) std::memcpy(dst.data(), (growable_ ? owned_.data() : data_) + position_, k);
+  position_ += k;
+  return k;
+}
+
+int KeldMemoryStream::ReadByte() {
+  if (Remaining() == 0) return -1;
+  const uint8_t b = (growable_ ? owned_.data() : data_)[position_];
+  ++position_;
+  return b;
+}
+
+void KeldMemoryStream::Write(std::span<const uint8_t> src) { Put(src.data(), src.size()); }
+
+std::vector<uint8_t> KeldMemoryStream::ToArray() const {
+  if (growable_) return std::vector<uint8_t>(owned_.begin(), owned_.begin() + static_cast<std::ptrdiff_t>(length_));
+  return std::vector<uint8_t>(data_, data_ + length_);
+}
+
+void KeldMemoryStream::Dispose() {
+  owned_.clear();
+  owned_.shrink_to_fit();
+  data_ = nullptr;
+  length_ = 0;
+  position_ = 0;
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The byte stream of every frame and message body: typed little-endian reads
+// and writes, strings as an unsigned 16-bit UTF-8 byte count and the bytes.
+//
+// Reads never fail for lack of data: missing bytes count as zero, so reading
+// past the end gives 0, false or an empty string. The stream remembers that it
+// ran short (Truncated) and whether a list count claimed more entries than the
+// bytes could hold (Malformed), so callers that must not act on a broken body
+// (the server) can tell.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Raised by WriteUTF8String for a string of more than 65535 UTF-8 bytes.
+class StringTooLongError : public std::length_error {
+ public:
+  StringTooLongError();
+};
+
+class KeldMemoryStream {
+ public:
+  static constexpr size_t kMaxStringBytes = 65535;
+
+  // Empty and growable: writes extend it; ToArray copies what was written.
+  KeldMemoryStream();
+  // Over the given bytes, read-only, position 0; the bytes are not copied and
+  // must outlive the stream.
+  explicit KeldMemoryStream(std::span<const uint8_t> buffer);
+
+  KeldMemoryStream(const KeldMemoryStream&) = delete;
+  KeldMemoryStream& operator=(const KeldMemoryStream&) = delete;
+
+  int16_t ReadShort();
+  uint16_t ReadUShort();
+  int32_t ReadInt();
+  uint32_t ReadUInt();
+  int64_t ReadLong();
+  uint64_t ReadULong();
+  float ReadFloat();
+  double ReadDouble();
+  bool ReadBool();  // true only for the byte 1
+  std::string ReadUTF8String();
+
+  void WriteShort(int16_t v);
+  void WriteUShort(uint16_t v);
+  void WriteInt(int32_t v);
+  void WriteUInt(uint32_t v);
+  void WriteLong(int64_t v);
+  void WriteULong(uint64_t v);
+  void WriteFloat(float v);
+  void WriteDouble(double v);
+  void WriteBool(bool v);
+  // Throws StringTooLongError (and writes nothing) for more than 65535 bytes.
+  void WriteUTF8String(std::string_view utf8);
+
+  // Standard block read: copies up to dst.size() bytes, returns how many.
+  size_t Read(std::span<uint8_t> dst);
+  // The next byte, or -1 at the end.
+  int ReadByte();
+  void Write(std::span<const uint8_t> src);
+
+  std::vector<uint8_t> ToArray() const;
+  void Dispose();
+
+  size_t Position() const { return position_; }
+  void SetPosition(size_t p) { position_ = p; }
+  size_t Length() const { return length_; }
+  size_t Remaining() const { return position_ < length_ ? length_ - position_ : 0; }
+
+  bool Truncated() const { return truncated_; }
+  bool Malformed() const { return malformed_; }
+  void MarkMalformed() { malformed_ = true; }
+
+ private:
+  // Copies `n` bytes at the position into dst (zero-filling what is missing)
+  // and advances by n.
+  void Take(uint8_t* dst, size_t n);
+  void Put(const uint8_t* src, size_t n);
+  template <class U>
+  U ReadLE();
+  template <class U>
+  void WriteLE(U v);
+
+  std::vector<uint8_t> owned_;
+  const uint8_t* data_ = nullptr;
+  size_t length_ = 0;
+  size_t position_ = 0;
+  bool growable_ = true;
+  bool truncated_ = false;
+  bool malformed_ = false;
+};

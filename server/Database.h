@@ -1,0 +1,156 @@
+#pragma once
+// The server's storage: accounts, the six kinds of saved data, chat history
+// and friend relations, in one SQLite file (WAL). Every save is one
+// transaction, committed when it arrives. SQL only with bound parameters.
+// Used from the server's one logic thread.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace server {
+
+using IntIntRows = std::vector<std::pair<int32_t, int32_t>>;
+using StrStrRows = std::vector<std::pair<std::string, std::string>>;
+using IntStrRows = std::vector<std::pair<int32_t, std::string>>;
+
+struct Account {
+  int64_t playerId = 0;
+  std::string passHash;
+};
+
+struct Profile {
+  int64_t playerId = 0;
+  std::string account;
+  std::string roleName;
+  std::string roleDescribe;
+  int32_t headId = 0;
+  int64_t lastLogout = 0;
+};
+
+struct ChatRow {
+  int32_t time = 0;
+  int16_t channel = 0;
+  int16_t chattype = 0;
+  int32_t index = 0;
+  uint16_t count = 0;
+  std::string message;
+  int64_t fromId = 0;
+  int64_t toId = 0;
+  std::string fromName;
+  int32_t fromHead = 0;
+  int32_t fromLevel = 0;
+};
+
+// Limits that keep every reply inside one frame and every table bounded.
+struct StoreLimits {
+  size_t maxReplyBody = (1u << 20) - 18;  // a download reply must fit one frame
+  int maxMapsPerKind = 64;                // distinct map ids of scene or deleted data
+  int maxFriends = 200;
+  int maxBlocked = 200;
+  int maxPendingRequests = 100;
+  int worldHistoryKept = 200;
+  int privateHistoryKeptPerPair = 200;
+};
+
+enum class SaveKind { Base, Detail, Item, Task, Scene, Deleted };
+
+class Database {
+ public:
+  // Opens (creating when missing) the file; throws std::runtime_error on failure.
+  explicit Database(const std::string& path, StoreLimits limits = {});
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  const StoreLimits& limits() const { return limits_; }
+
+  // ---- accounts and profiles ----
+  std::optional<Account> FindAccount(std::string_view account);
+  // The new player's id; nullopt when the account name is taken.
+  std::optional<int64_t> CreateAccount(std::string_view account, std::string_view passHash, int64_t now);
+  std::optional<Profile> GetProfile(int64_t playerId);
+  std::optional<int64_t> FindByName(std::string_view roleName);
+  bool Exists(int64_t playerId);
+  // False when another player holds the name.
+  bool SetRoleName(int64_t playerId, std::string_view name);
+  void SetHeadId(int64_t playerId, int32_t headId);
+  void SetDescribe(int64_t playerId, std::string_view text);
+  void SetLastLogin(int64_t playerId, int64_t now);
+  void SetLastLogout(int64_t playerId, int64_t now);
+  // Base value 100 (the level), 1 when none is stored.
+  int32_t Level(int64_t playerId);
+
+  // ---- saved data ----
+  bool HasBaseData(int64_t playerId);
+  IntIntRows BaseData(int64_t playerId);
+  StrStrRows DetailData(int64_t playerId);
+  IntStrRows ItemData(int64_t playerId);
+  IntStrRows TaskData(int64_t playerId);
+  IntStrRows SceneData(int64_t playerId, int32_t mapId);
+  std::vector<int32_t> DeletedData(int64_t playerId, int32_t mapId);
+
+  // Each applies one upload in one transaction. An empty text deletes its
+  // key; deleted ids are appended (an id already held is kept once). An upload
+  // that would make the kind's reply too large for a frame, or add a map past
+  // the limit, is refused whole: false, nothing changed, `why` says why.
+  bool SaveBase(int64_t playerId, const IntIntRows& rows, std::string* why);
+  bool SaveDetail(int64_t playerId, const StrStrRows& rows, std::string* why);
+  bool SaveItem(int64_t playerId, const IntStrRows& rows, std::string* why);
+  bool SaveTask(int64_t playerId, const IntStrRows& rows, std::string* why);
+  bool SaveScene(int64_t playerId, int32_t mapId, const IntStrRows& rows, std::string* why);
+  bool SaveDeleted(int64_t playerId, int32_t mapId, const std::vector<int32_t>& ids, std::string* why);
+  // Wipes the six kinds of the player (the account, profile and friends stay).
+  void ClearPlayerData(int64_t playerId);
+
+  // ---- chat ----
+  void AddChat(const ChatRow& row);
+  // Oldest first.
+  std::vector<ChatRow> WorldHistory(int limit);
+  std::vector<ChatRow> PrivateHistory(int64_t playerId, int limit);
+
+  // ---- friends ----
+  bool AreFriends(int64_t a, int64_t b);
+  int FriendCount(int64_t a);
+  void AddFriendship(int64_t a, int64_t b, int64_t now);
+  void RemoveFriendship(int64_t a, int64_t b);
+  std::vector<int64_t> Friends(int64_t a);
+  bool HasRequest(int64_t from, int64_t to);
+  int PendingCount(int64_t to);
+  void AddRequest(int64_t from, int64_t to, int64_t now);
+  void RemoveRequest(int64_t from, int64_t to);
+  std::vector<int64_t> RequestsTo(int64_t to, int limit);
+  bool IsBlocked(int64_t owner, int64_t target);
+  int BlockedCount(int64_t owner);
+  void Block(int64_t owner, int64_t target, int64_t now);
+  void Unblock(int64_t owner, int64_t target);
+  std::vector<int64_t> Blocked(int64_t owner);
+  // Players who are not `me`, not friends, not blocked either way and with no
+  // request either way, most recent login first.
+  std::vector<int64_t> RecommendCandidates(int64_t me, int limit);
+
+ private:
+  class Stmt;
+  Stmt& Prepare(const char* sql);
+  void Exec(const char* sql);
+  bool Commit(const char* kind, bool ok, std::string* why);
+  bool CheckReplySize(const char* countSql, int64_t playerId, std::optional<int32_t> mapId, size_t fixed,
+                      size_t perRow, std::string* why);
+  bool CheckMapCount(const char* table, int64_t playerId, int32_t mapId, std::string* why);
+  template <class Rows>
+  bool SaveStringKind(const char* kind, const char* upsert, const char* del, const char* countSql, int64_t playerId,
+                      std::optional<int32_t> mapId, const Rows& rows, size_t perRow, std::string* why);
+
+  sqlite3* db_ = nullptr;
+  StoreLimits limits_;
+  std::map<const char*, std::unique_ptr<Stmt>> stmts_;
+};
+
+}  // namespace server

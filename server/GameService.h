@@ -1,0 +1,132 @@
+#pragma once
+// What the game server answers: accounts and login, the six kinds of saved
+// data, profile changes, chat and friends. Runs on the server's one logic
+// thread; only password hashing leaves it (as deferred work).
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "net/protocol/FrameReader.h"
+#include "net/protocol/FriendMessages.h"
+#include "server/Database.h"
+#include "server/PasswordHash.h"
+
+namespace server {
+
+using Bytes = std::vector<uint8_t>;
+
+// One connection, as the service sees it.
+class Peer {
+ public:
+  virtual ~Peer() = default;
+  virtual void Send(Bytes frame) = 0;
+  // Sends the kick notice, then closes once everything queued has left.
+  virtual void Kick() = 0;
+
+  uint64_t id = 0;
+  int64_t playerId = 0;  // 0 until a login succeeds
+  size_t framesSent = 0;
+  // The one-time login ticket a successful init handed out.
+  std::string ticket;
+  int64_t ticketPlayer = 0;
+  std::chrono::steady_clock::time_point ticketExpiry{};
+};
+
+// Work for the hash threads. It returns what to do back on the logic thread;
+// the peer's next frame waits until that has run. Urgent work (checking a
+// password at login) goes ahead of the rest (hashing a new account's
+// password), so a burst of registrations does not hold logins back.
+struct Deferred {
+  std::function<std::function<void()>()> work;
+  bool urgent = false;
+};
+
+struct ServiceConfig {
+  ScryptCost cost;  // for new passwords; a stored hash keeps its own
+  std::vector<std::string> notices;  // the texts of the notice reply
+  std::chrono::seconds ticketLife{120};
+};
+
+// Codes of the error record (104) the server sends for a request it cannot answer
+// otherwise; m_param carries the request's id.
+struct ErrorCode {
+  static constexpr int32_t NotLoggedIn = 1;
+  static constexpr int32_t UnknownMessage = 2;
+  static constexpr int32_t MalformedBody = 3;
+  static constexpr int32_t ServerFailure = 4;
+};
+
+// Results of replies beyond the protocol's own codes.
+struct ServerResult {
+  static constexpr int32_t Failed = 0;          // init/login: input over a length limit, unknown entry
+  static constexpr int32_t NameInvalid = 30001;  // empty or too long
+  static constexpr int32_t NameTaken = 30002;
+  static constexpr int32_t HeadIdInvalid = 30007;
+  static constexpr int32_t DescribeTooLong = 30008;
+  // Chat replies.
+  static constexpr uint32_t ChatOk = 1;
+  static constexpr uint32_t ChatBadChannel = 2;
+  static constexpr uint32_t ChatTooLong = 3;
+  static constexpr uint32_t ChatNoSuchPlayer = 4;
+  static constexpr uint32_t ChatBlocked = 5;
+};
+
+struct TextLimits {
+  static constexpr size_t Account = 64;
+  static constexpr size_t Password = 256;
+  static constexpr size_t RoleName = 64;
+  static constexpr size_t Describe = 512;
+  static constexpr size_t Chat = 1024;
+  static constexpr int WorldHistoryReply = 100;
+  static constexpr int PrivateHistoryReply = 200;
+  static constexpr int Recommendations = 10;
+  static constexpr size_t AnswerIds = 100;
+};
+
+class GameService {
+ public:
+  GameService(Database& db, ServiceConfig cfg);
+
+  // Handles one frame of the peer. Every request gets exactly one reply, in
+  // order; uploads and the heartbeat answer get none.
+  std::optional<Deferred> Handle(Peer& peer, const net::Frame& frame);
+  void OnClosed(Peer& peer);
+
+  size_t OnlineCount() const { return online_.size(); }
+
+ private:
+  template <class R>
+  void Reply(Peer& peer, const R& rec);
+  void Error(Peer& peer, int32_t code, uint16_t msgId);
+
+  std::optional<Deferred> OnInit(Peer& peer, const net::Frame& f);
+  void OnLogin(Peer& peer, const net::Frame& f);
+  void HandleLoggedIn(Peer& peer, const net::Frame& f);
+  void OnSave(Peer& peer, const net::Frame& f);
+  void OnDownload(Peer& peer, const net::Frame& f);
+  void OnProfile(Peer& peer, const net::Frame& f);
+  void OnChat(Peer& peer, const net::Frame& f);
+  void OnChatHistory(Peer& peer);
+  void OnFriend(Peer& peer, const net::Frame& f);
+
+  void AddFriend(Peer& peer, int64_t target);
+  void AnswerRequests(Peer& peer, uint16_t agree, const std::vector<int64_t>& ids);
+  void BlockPlayer(Peer& peer, int64_t target);
+  void RemoveFriend(Peer& peer, int64_t target);
+
+  PlayerFriend Record(int64_t playerId);
+  Peer* Online(int64_t playerId);
+  template <class R>
+  void Push(int64_t playerId, const R& rec);
+  static int64_t Now();
+
+  Database& db_;
+  ServiceConfig cfg_;
+  std::unordered_map<int64_t, Peer*> online_;
+};
+
+}  // namespace server

@@ -1,0 +1,102 @@
+// Handler registration and dispatch by message id.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/device/Log.h"
+#include "net/client/SocketDispatcher.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Handler = SocketDispatcher::OnActionHandler;
+
+struct Recorder {
+  std::vector<std::string> calls;
+  void A(const Bytes& b) { calls.push_back("A" + std::to_string(b.size())); }
+  void B(const Bytes& b) { calls.push_back("B" + std::to_string(b.size())); }
+  void C(const Bytes&) { calls.push_back("C"); }
+};
+
+class Dispatcher : public ::testing::Test {
+ protected:
+  void SetUp() override { SocketDispatcher::Clear(); }
+  void TearDown() override { SocketDispatcher::Clear(); }
+  Recorder r;
+};
+
+TEST_F(Dispatcher, HandlersRunInRegistrationOrder) {
+  SocketDispatcher::AddEventListener(7, Handler(&r, &Recorder::A));
+  SocketDispatcher::AddEventListener(7, Handler(&r, &Recorder::B));
+  SocketDispatcher::AddEventListener(8, Handler(&r, &Recorder::C));
+  SocketDispatcher::Dispatch(7, Bytes(3));
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"A3", "B3"}));
+}
+
+TEST_F(Dispatcher, SameHandlerTwiceIsCalledTwice) {
+  SocketDispatcher::AddEventListener(7, Handler(&r, &Recorder::A));
+  SocketDispatcher::AddEventListener(7, Handler(&r, &Recorder::A));
+  SocketDispatcher::Dispatch(7);
+  EXPECT_EQ(r.calls.size(), 2u);
+  SocketDispatcher::RemoveEventListener(7, Handler(&r, &Recorder::A));  // removes one
+  SocketDispatcher::Dispatch(7);
+  EXPECT_EQ(r.calls.size(), 3u);
+}
+
+TEST_F(Dispatcher, RemovingWhatWasNeverAddedChangesNothing) {
+  SocketDispatcher::AddEventListener(7, Handler(&r, &Recorder::A));
+  SocketDispatcher::RemoveEventListener(7, Handler(&r, &Recorder::B));
+  SocketDispatcher::RemoveEventListener(9, Handler(&r, &Recorder::A));
+  Recorder other;
+  SocketDispatcher::RemoveEventListener(7, Handler(&other, &Recorder::A));  // same method, other target
+  EXPECT_EQ(SocketDispatcher::HandlerCount(7), 1u);
+}
+
+TEST_F(Dispatcher, RemovingTheLastHandlerDropsLaterMessages) {
+  SocketDispatcher::AddEventListener(7, Handler(&r, &Recorder::A));
+  SocketDispatcher::RemoveEventListener(7, Handler(&r, &Recorder::A));
+  EXPECT_EQ(SocketDispatcher::HandlerCount(7), 0u);
+  SocketDispatcher::Dispatch(7, Bytes(1));
+  EXPECT_TRUE(r.calls.empty());
+}
+
+TEST_F(Dispatcher, HandlerAddedDuringDispatchRunsForTheSameMessage) {
+  const Handler late(&r, &Recorder::B);
+  SocketDispatcher::AddEventListener(7, Handler::Keyed(&r, 1, [&](const Bytes&) {
+    r.calls.push_back("adder");
+    SocketDispatcher::AddEventListener(7, late);
+  }));
+  SocketDispatcher::Dispatch(7);
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"adder", "B0"}));
+}
+
+TEST_F(Dispatcher, HandlerRemovingItselfMakesTheNextOneSkipThisMessage) {
+  const Handler self = Handler::Keyed(&r, 2, [&](const Bytes&) {
+    r.calls.push_back("self");
+    SocketDispatcher::RemoveEventListener(7, Handler::Keyed(&r, 2, [](const Bytes&) {}));
+  });
+  SocketDispatcher::AddEventListener(7, self);
+  SocketDispatcher::AddEventListener(7, Handler(&r, &Recorder::A));
+  SocketDispatcher::AddEventListener(7, Handler(&r, &Recorder::B));
+  SocketDispatcher::Dispatch(7);
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"self", "B0"}));
+  r.calls.clear();
+  SocketDispatcher::Dispatch(7);
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"A0", "B0"}));
+}
+
+TEST_F(Dispatcher, FailingHandlerEndsThisMessageOnly) {
+  engine::LogCapture log;
+  SocketDispatcher::AddEventListener(7, Handler::Keyed(&r, 3, [](const Bytes&) { throw std::runtime_error("boom"); }));
+  SocketDispatcher::AddEventListener(7, Handler(&r, &Recorder::A));
+  SocketDispatcher::Dispatch(7);
+  EXPECT_TRUE(r.calls.empty());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "boom"));
+  SocketDispatcher::AddEventListener(8, Handler(&r, &Recorder::C));
+  SocketDispatcher::Dispatch(8);
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"C"}));
+}
+
+}  // namespace

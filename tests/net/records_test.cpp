@@ -1,0 +1,216 @@
+// Every message record reads back what it writes; list counts are checked
+// against the bytes present.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+#include "net/protocol/Messages.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Fills every field of a record with distinct values (lists with two entries),
+// walking the record's own field list.
+struct Filler {
+  int n = 0;
+  template <class T>
+  void operator()(T& v) {
+    if constexpr (net::kIsWireScalar<T>) {
+      ++n;
+      v = static_cast<T>((n % 2 ? -1 : 1) * n * 4099);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      v = "字段" + std::to_string(++n);
+    } else if constexpr (net::IsPair<T>::value) {
+      (*this)(v.first);
+      (*this)(v.second);
+    } else {
+      T::Fields(v, *this);
+    }
+  }
+  template <class N, class C>
+  void List(C& items) {
+    items.resize(2);
+    for (auto& e : items) (*this)(e);
+  }
+  template <class N, class M>
+  void Map(M& items) {
+    for (int i = 0; i < 2; ++i) {
+      typename M::key_type k{};
+      typename M::mapped_type v{};
+      (*this)(k);
+      (*this)(v);
+      items[k] = v;
+    }
+  }
+  template <class N, class C>
+  void CountedList(N& count, C& items) {
+    List<N>(items);
+    count = static_cast<N>(items.size());
+  }
+};
+
+int32_t FrameLenField(const Bytes& f) {
+  return static_cast<int32_t>(f[0] | (f[1] << 8) | (f[2] << 16) | (static_cast<uint32_t>(f[3]) << 24));
+}
+
+TEST(Records, EveryRecordReadsBackWhatItWrites) {
+  EXPECT_EQ(net::AllRecords::size, 68u);
+  net::AllRecords::ForEach([]<class R>() {
+    SCOPED_TRACE(typeid(R).name());
+    R rec{};
+    Filler fill;
+    R::Fields(rec, fill);
+    const Bytes body = rec.ToArray();
+    ASSERT_EQ(rec.BodySize(), body.size());
+    net::DecodeStatus st;
+    const R back = R::GetProto(body, &st);
+    EXPECT_TRUE(st.ok());
+    EXPECT_EQ(back.len, 0);
+    EXPECT_TRUE(back == rec);
+
+    const auto frame = net::BuildFrame(rec);
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(static_cast<size_t>(FrameLenField(*frame)), frame->size());
+    EXPECT_EQ(frame->size(), body.size() + 18);
+    EXPECT_EQ((*frame)[4], static_cast<uint8_t>(R::type));
+    EXPECT_EQ((*frame)[16] | ((*frame)[17] << 8), R::msgId);
+    EXPECT_TRUE(std::equal(body.begin(), body.end(), frame->begin() + 18));
+  });
+}
+
+TEST(Records, EmptyBufferDecodesToZerosAndEmptyStrings) {
+  net::AllRecords::ForEach([]<class R>() {
+    SCOPED_TRACE(typeid(R).name());
+    const R rec = R::GetProto({});
+    EXPECT_TRUE(rec == R{});
+    EXPECT_EQ(rec.len, 0);
+  });
+}
+
+TEST(Records, ClientAndServerTypes) {
+  EXPECT_EQ(MsgInitReq::type, 2);
+  EXPECT_EQ(MsgPing::type, 2);
+  EXPECT_EQ(MsgBaseDataSave::type, 2);
+  EXPECT_EQ(CGFriendListReq::type, 2);
+  EXPECT_EQ(MsgInitRsp::type, 0);
+  EXPECT_EQ(MsgPong::type, 0);
+  EXPECT_EQ(MsgError::type, 0);
+  EXPECT_EQ(MsgChatNotify::type, 0);
+  EXPECT_EQ(GCFriendListRsp::type, 0);
+  EXPECT_EQ(MsgError::msgId, 104);
+  EXPECT_EQ(GCCreateRoleRsp::msgId, 111);
+  EXPECT_EQ(MsgClearAllDataReq::msgId, MsgClearPlayerReq::msgId);
+}
+
+TEST(Records, FriendRecordSizes) {
+  PlayerFriend empty;
+  net::WireSizer z;
+  z(empty);
+  EXPECT_EQ(z.size, 56u);
+  EXPECT_EQ(net::MinWireSize<ChatData>(), 56u);
+
+  GCAddFriendRsp m;
+  m.m_pf.playerId = 12;
+  m.m_pf.roleName = "小梅";
+  m.m_pf.decorateData = {3, 4};
+  m.m_pf.achieveData = {{1, 9}};
+  const Bytes body = m.ToArray();
+  EXPECT_EQ(body.size(), 56u + 6 + 8 + 8);
+  EXPECT_EQ(GCAddFriendRsp::GetProto(body).m_pf, m.m_pf);
+}
+
+TEST(Records, FourZeroBytesAreTwoEmptyFriendLists) {
+  const Bytes body(4, 0);
+  net::DecodeStatus st;
+  const auto rsp = GCFriendListRsp::GetProto(body, &st);
+  EXPECT_TRUE(st.ok());
+  EXPECT_TRUE(rsp.friendList.empty());
+  EXPECT_TRUE(rsp.blackList.empty());
+}
+
+TEST(Records, RecommendationReplyWithNoEntriesStillCarriesOperate) {
+  const Bytes body{0, 0, 1, 0};
+  const auto rsp = GCFriendRecommendRsp::GetProto(body);
+  EXPECT_TRUE(rsp.recomendFriendList.empty());
+  EXPECT_EQ(rsp.operate, 1);
+}
+
+TEST(Records, NoticeReplyWithNoTextsIsFourBytes) {
+  MsgNoticeRsp m;
+  EXPECT_EQ(m.ToArray(), Bytes(4, 0));
+}
+
+TEST(Records, RepeatedAchievementKeyKeepsItsLastValue) {
+  // playerId .. roleDescribe of an empty record, then no decorations and two pairs with key 5.
+  PlayerFriend base;
+  KeldMemoryStream s;
+  net::WireWriter w(s);
+  PlayerFriend::Fields(base, w);
+  Bytes body = s.ToArray();
+  body.resize(body.size() - 2);  // drop the empty map count
+  const Bytes pairs{2, 0, 5, 0, 0, 0, 1, 0, 0, 0, 5, 0, 0, 0, 2, 0, 0, 0};
+  body.insert(body.end(), pairs.begin(), pairs.end());
+  const auto rsp = GCSearchFriendRsp::GetProto(body);
+  EXPECT_EQ(rsp.m_pf.achieveData, (std::map<int32_t, int32_t>{{5, 2}}));
+}
+
+TEST(Records, CountsAreCheckedBeforeAnythingIsAllocated) {
+  struct Case {
+    const char* name;
+    Bytes body;
+    bool malformed;
+  };
+  const Case cases[] = {
+      {"huge count, eight bytes", {0xFF, 0xFF, 0xFF, 0x7F, 1, 0, 0, 0, 2, 0, 0, 0}, true},
+      {"count 3, two entries", {3, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0}, true},
+      {"negative count", {0xFE, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0}, false},
+      {"zero count", {0, 0, 0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    net::DecodeStatus st;
+    const auto rsp = MsgBaseDataRsp::GetProto(c.body, &st);
+    EXPECT_TRUE(rsp.tempBaseData.empty()) << c.name;
+    EXPECT_EQ(st.malformed, c.malformed) << c.name;
+  }
+  // An int16 list of friend records: 1000 claimed, one record's bytes present.
+  Bytes friends{0xE8, 0x03};
+  friends.resize(2 + 56, 0);
+  net::DecodeStatus st;
+  EXPECT_TRUE(GCFriendApplyListRsp::GetProto(friends, &st).applyList.empty());
+  EXPECT_TRUE(st.malformed);
+}
+
+TEST(Records, CountThatFitsButRunsShortZeroFillsTheLastEntry) {
+  // Two item entries claimed; the second entry's string count runs past the end.
+  const Bytes body{2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 'a', 2, 0, 0, 0, 9, 0};
+  net::DecodeStatus st;
+  const auto rsp = MsgItemDataRsp::GetProto(body, &st);
+  ASSERT_EQ(rsp.tempBaseData.size(), 2u);
+  EXPECT_EQ(rsp.tempBaseData[0], (std::pair<int32_t, std::string>{1, "a"}));
+  EXPECT_EQ(rsp.tempBaseData[1].first, 2);
+  EXPECT_EQ(rsp.tempBaseData[1].second, std::string(9, '\0'));
+  EXPECT_TRUE(st.truncated);
+  EXPECT_FALSE(st.malformed);
+  EXPECT_EQ(rsp.lenArray, 2);
+}
+
+TEST(Records, LongerBodyIgnoresTheExtraBytes) {
+  const Bytes body{7, 0, 0, 0, 0xAA, 0xBB};
+  net::DecodeStatus st;
+  EXPECT_EQ(MsgPong::GetProto(body, &st).nowtime, 7);
+  EXPECT_TRUE(st.ok());
+}
+
+TEST(Records, DeleteListKeepsRepeatedIds) {
+  MsgDeleteDataRsp m;
+  m.map_id = 30001;
+  m.tempBaseData = {7, 7, 8};
+  m.lenArray = 3;
+  EXPECT_EQ(MsgDeleteDataRsp::GetProto(m.ToArray()).tempBaseData, (std::vector<int32_t>{7, 7, 8}));
+}
+
+}  // namespace
