@@ -1,0 +1,66 @@
+#pragma once
+// The translation layer: a chosen language, its translation table
+// "client_translation_<language>", and lookup of a translated text by its
+// Chinese source text. The game never turns it on, so it stays in simplified
+// Chinese; the hooks are left for an implementation that does.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "framework/Singleton.h"
+
+namespace engine {
+class Asset;
+class Sprite;
+class SceneObject;
+}  // namespace engine
+
+enum class ELanguageType : int { None = 0, ZH_Hans = 1, ZH_Hant = 2, English = 3, Japan = 4 };
+
+// The member's name ("English"); empty for a value that is no member.
+std::string_view LanguageName(ELanguageType language);
+// A member by its name (case-sensitive) or its decimal number.
+std::optional<ELanguageType> ParseLanguage(std::string_view text);
+
+class LanguageManager : public Singleton<LanguageManager> {
+ public:
+  using LoadHandler = std::function<std::shared_ptr<engine::Asset>(int id)>;
+  using LoadSpriteHandler = std::function<std::shared_ptr<engine::Sprite>(int id, const std::string& spriteName)>;
+  using GetTextureID = std::function<int(const std::string& textureName)>;
+  using GetImageFontID = std::function<int(const std::string& fontName)>;
+  using GetFontID = std::function<int()>;
+  using GetLanguageBySystem = std::function<ELanguageType()>;
+  using SetFont = std::function<void(engine::SceneObject& widget, const std::shared_ptr<engine::Asset>& font)>;
+
+  static inline LoadHandler loadObject;
+  static inline LoadSpriteHandler loadSprite;
+  static inline GetTextureID getTextureID;
+  static inline GetImageFontID getImageFontID;
+  static inline GetFontID getFontID;
+  static inline GetLanguageBySystem getLanguageBySystem;
+  static inline SetFont setFont;
+
+  static constexpr const char* key = "Language";
+  static constexpr const char* kTablePrefix = "client_translation_";
+
+  void Init() { ReadLanguage(); }
+  void ReadLanguage();
+  // Applies the stored language; false when none (or no member) is stored.
+  bool GetLanguage();
+  void SetLanguage(ELanguageType _language);
+  void ReloadLanguageCSV();
+  void LoadLanguageBytes();
+  std::string GetLanguageValue(const std::string& _chinese_content, const std::string& _table_name) const;
+  std::string GetLanguageKey(const std::string& _chinese_content, const std::string& _table_name) const;
+  std::string GetText(int _id, const std::vector<std::string>& args = {}) const { return std::string(); }
+  static std::string GetTextById(int _id, const std::vector<std::string>& args = {}) { return std::string(); }
+  ELanguageType CurLanguage() const { return curLanguage; }
+
+  ELanguageType curLanguage = ELanguageType::ZH_Hans;
+  ELanguageType defaultLanguage = ELanguageType::ZH_Hans;
+  std::unordered_map<std::string, std::string> language_dict;
+};

@@ -1,0 +1,355 @@
+#include "assets/table/CSVBytesData.h"
+
+#include <cstring>
+
+#include "assets/table/CSVHelper.h"
+
+namespace {
+
+const std::vector<TableField>& NoFields() {
+  static const std::vector<TableField> empty;
+  return empty;
+}
+
+const std::string& NoName() {
+  static const std::string empty;
+  return empty;
+}
+
+bool IsCont(std::uint8_t b) { return (b & 0xC0) == 0x80; }
+
+// Length of the valid UTF-8 sequence at p (1 to 4), or 0 when it is not valid.
+std::size_t Utf8Sequence(const std::uint8_t* p, std::size_t left) {
+  std::uint8_t b = p[0];
+  if (b < 0x80) return 1;
+  if (b >= 0xC2 && b <= 0xDF) return left >= 2 && IsCont(p[1]) ? 2 : 0;
+  if (b >= 0xE0 && b <= 0xEF) {
+    if (left < 3 || !IsCont(p[1]) || !IsCont(p[2])) return 0;
+    if (b == 0xE0 && p[1] < 0xA0) return 0;  // overlong
+    if (b == 0xED && p[1] >= 0xA0) return 0;  // surrogates
+    return 3;
+  }
+  if (b >= 0xF0 && b <= 0xF4) {
+    if (left < 4 || !IsCont(p[1]) || !IsCont(p[2]) || !IsCont(p[3])) return 0;
+    if (b == 0xF0 && p[1] < 0x90) return 0;
+    if (b == 0xF4 && p[1] >= 0x90) return 0;
+    return 4;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string DecodeTableText(const std::uint8_t* data, std::size_t size) {
+  // Most texts are valid UTF-8 without a backslash-n: check, then copy once.
+  std::size_t i = 0;
+  while (i < size) {
+    // Eight plain ASCII bytes without a backslash at a time.
+    if (i + 8 <= size) {
+      std::uint64_t v;
+      std::memcpy(&v, data + i, 8);
+      std::uint64_t slash = v ^ 0x5C5C5C5C5C5C5C5CULL;
+      bool hasSlash = ((slash - 0x0101010101010101ULL) & ~slash & 0x8080808080808080ULL) != 0;
+      if ((v & 0x8080808080808080ULL) == 0 && !hasSlash) {
+        i += 8;
+        continue;
+      }
+    }
+    std::uint8_t b = data[i];
+    if (b < 0x80) {
+      if (b == '\\' && i + 1 < size && data[i + 1] == 'n') break;
+      ++i;
+      continue;
+    }
+    // The common case of Chinese text: a three-byte sequence.
+    if ((b & 0xF0) == 0xE0 && i + 2 < size && (data[i + 1] & 0xC0) == 0x80 && (data[i + 2] & 0xC0) == 0x80 &&
+        (b != 0xE0 || data[i + 1] >= 0xA0) && (b != 0xED || data[i + 1] < 0xA0)) {
+      i += 3;
+      continue;
+    }
+    std::size_t n = Utf8Sequence(data + i, size - i);
+    if (n == 0) break;
+    i += n;
+  }
+  if (i == size) return std::string(reinterpret_cast<const char*>(data), size);
+
+  std::string out(reinterpret_cast<const char*>(data), i);
+  out.reserve(size + 2);
+  while (i < size) {
+    std::uint8_t b = data[i];
+    if (b == '\\' && i + 1 < size && data[i + 1] == 'n') {
+      out.push_back('\n');
+      i += 2;
+      continue;
+    }
+    std::size_t n = Utf8Sequence(data + i, size - i);
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+      continue;
+    }
+    out.append(reinterpret_cast<const char*>(data + i), n);
+    i += n;
+  }
+  return out;
+}
+
+CSVBytesData::CSVBytesData(const CSVBytesData& other)
+    : cursor(other.cursor),
+      data_(other.data_),
+      size_(other.size_),
+      shared_(other.shared_),
+      keep_(other.keep_ ? other.keep_ : (other.shared_ ? other.shared_->shared_from_this() : nullptr)),
+      cursorIndex_(other.cursorIndex_ ? std::make_unique<std::vector<int>>(*other.cursorIndex_) : nullptr) {}
+
+std::shared_ptr<const TableShared> CSVBytesData::Owner() const {
+  if (keep_) return keep_;
+  return shared_ ? shared_->shared_from_this() : nullptr;
+}
+
+CSVBytesData& CSVBytesData::operator=(const CSVBytesData& other) {
+  if (this != &other) {
+    CSVBytesData copy(other);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
+void CSVBytesData::Init(const std::uint8_t* data, std::int32_t size, const TableShared* shared) {
+  data_ = data;
+  size_ = size < 0 ? 0 : size;
+  shared_ = shared;
+  keep_.reset();
+  cursor = 0;
+  cursorIndex_.reset();
+}
+
+void CSVBytesData::Init(std::vector<std::uint8_t> allFieldData, std::vector<TableField> fieldList,
+                        std::string tableName) {
+  auto shared = std::make_shared<TableShared>();
+  shared->bytes = std::move(allFieldData);
+  shared->fieldList = std::move(fieldList);
+  shared->tableName = std::move(tableName);
+  Init(shared->bytes.data(), static_cast<std::int32_t>(shared->bytes.size()), shared.get());
+  keep_ = std::move(shared);
+}
+
+void CSVBytesData::ThrowRange(int n) const {
+  throw TableRangeError("读取越界: 位置 " + std::to_string(cursor) + " 需要 " + std::to_string(n) + " 字节, 行长 " +
+                        std::to_string(size_));
+}
+
+std::uint64_t CSVBytesData::ReadULongValue() {
+  switch (ReadAttrType()) {
+    case AttrType::Type_Zero:
+      return 0;
+    case AttrType::Type_ULong:
+      return ReadToUInt64();
+    case AttrType::Type_Byte:
+      return ReadToByte();
+    case AttrType::Type_UShort:
+      return ReadToUInt16();
+    case AttrType::Type_UInt:
+      return ReadToUInt32();
+    default:
+      throw TableReadError();
+  }
+}
+
+void CSVBytesData::ThrowNegativeLength(std::int32_t len) {
+  throw TableRangeError("字符串长度为负: " + std::to_string(len));
+}
+
+int CSVBytesData::ReadListLength() {
+  std::int32_t n = ReadToInt32();
+  if (n < 0) throw TableRangeError("列表长度为负: " + std::to_string(n));
+  return n;
+}
+
+int CSVBytesData::ReadListCount(int minElementBytes) {
+  int n = ReadListLength();
+  if (minElementBytes > 0 && n > Remaining() / minElementBytes) {
+    throw TableRangeError("列表长度 " + std::to_string(n) + " 超出行内剩余字节 " + std::to_string(Remaining()));
+  }
+  return n;
+}
+
+const std::vector<TableField>& CSVBytesData::fieldList() const { return shared_ ? shared_->fieldList : NoFields(); }
+
+const std::string& CSVBytesData::tableName() const { return shared_ ? shared_->tableName : NoName(); }
+
+void CSVBytesData::SetCursorIndex() {
+  if (cursorIndex_) return;
+  cursorIndex_ = std::make_unique<std::vector<int>>();
+  std::vector<int>& offsets = *cursorIndex_;
+
+  // Peeks that never move the cursor and never pass the end of the row.
+  auto u8At = [this](std::int64_t off) -> std::uint8_t {
+    if (off < 0 || off + 1 > size_) throw TableRangeError("列偏移越界");
+    return data_[off];
+  };
+  auto i32At = [this](std::int64_t off) -> std::int32_t {
+    if (off < 0 || off + 4 > size_) throw TableRangeError("列偏移越界");
+    return static_cast<std::int32_t>(Le32(data_ + off));
+  };
+  auto intSize = [&](std::int64_t off) -> std::int64_t {
+    switch (static_cast<AttrType>(u8At(off))) {
+      case AttrType::Type_Zero: return 1;
+      case AttrType::Type_SByte:
+      case AttrType::Type_Byte: return 2;
+      case AttrType::Type_Short:
+      case AttrType::Type_UShort: return 3;
+      case AttrType::Type_Int: return 5;
+      default: throw TableReadError();
+    }
+  };
+  auto ulongSize = [&](std::int64_t off) -> std::int64_t {
+    switch (static_cast<AttrType>(u8At(off))) {
+      case AttrType::Type_Zero: return 1;
+      case AttrType::Type_Byte: return 2;
+      case AttrType::Type_UShort: return 3;
+      case AttrType::Type_UInt: return 5;
+      case AttrType::Type_ULong: return 9;
+      default: throw TableReadError();
+    }
+  };
+  auto stringSize = [&](std::int64_t off) -> std::int64_t {
+    std::int32_t len = i32At(off);
+    if (len < 0) throw TableRangeError("字符串长度为负");
+    return 4 + static_cast<std::int64_t>(len);
+  };
+
+  std::int64_t offset = 0;
+  for (const TableField& field : fieldList()) {
+    if (offset > size_) throw TableRangeError("列偏移越界");
+    offsets.push_back(static_cast<int>(offset));
+    TableBaseType type = field.fieldType;
+    if (!field.isList) {
+      switch (type) {
+        case TableBaseType::BYTE:
+        case TableBaseType::BOOL: offset += 1; break;
+        case TableBaseType::SHORT: offset += 2; break;
+        case TableBaseType::FLOAT: offset += 4; break;
+        case TableBaseType::STRING: offset += stringSize(offset); break;
+        case TableBaseType::INT: offset += intSize(offset); break;
+        case TableBaseType::ULONG: offset += ulongSize(offset); break;
+        default: break;
+      }
+      continue;
+    }
+    std::int32_t count = i32At(offset);
+    if (count < 0) throw TableRangeError("列表长度为负");
+    offset += 4;
+    switch (type) {
+      case TableBaseType::BYTE:
+      case TableBaseType::BOOL: offset += count; break;
+      case TableBaseType::SHORT: offset += 2LL * count; break;
+      case TableBaseType::FLOAT: offset += 4LL * count; break;
+      case TableBaseType::STRING:
+        for (std::int32_t i = 0; i < count; ++i) offset += stringSize(offset);
+        break;
+      case TableBaseType::INT:
+        for (std::int32_t i = 0; i < count; ++i) offset += intSize(offset);
+        break;
+      case TableBaseType::ULONG:
+        for (std::int32_t i = 0; i < count; ++i) offset += ulongSize(offset);
+        break;
+      default: break;
+    }
+  }
+}
+
+void CSVBytesData::SeekColumn(int index) {
+  SetCursorIndex();
+  if (index < 0 || static_cast<std::size_t>(index) >= cursorIndex_->size()) {
+    throw TableRangeError("列序号越界: " + std::to_string(index));
+  }
+  cursor = (*cursorIndex_)[index];
+}
+
+bool CSVBytesData::ReadBool(int index) {
+  SeekColumn(index);
+  return ReadToBoolean();
+}
+
+std::uint8_t CSVBytesData::ReadByte(int index) {
+  SeekColumn(index);
+  return ReadToByte();
+}
+
+std::int16_t CSVBytesData::ReadShort(int index) {
+  SeekColumn(index);
+  return ReadToInt16();
+}
+
+int CSVBytesData::ReadInt(int index) {
+  SeekColumn(index);
+  return ReadIntValue();
+}
+
+std::uint64_t CSVBytesData::ReadULong(int index) {
+  SeekColumn(index);
+  return ReadULongValue();
+}
+
+float CSVBytesData::ReadFloat(int index) {
+  SeekColumn(index);
+  return ReadToSingle();
+}
+
+std::string CSVBytesData::ReadString(int index) {
+  SeekColumn(index);
+  std::string text = ReadString();
+  const auto& fields = fieldList();
+  if (static_cast<std::size_t>(index) < fields.size() && fields[index].define == TableDefine::BeTranslate &&
+      CSVHelper::textFilter) {
+    return CSVHelper::textFilter(text, tableName());
+  }
+  return text;
+}
+
+template <class T, class Read>
+static std::vector<T> ReadList(CSVBytesData& row, int minBytes, Read read) {
+  int n = row.ReadListCount(minBytes);
+  std::vector<T> out;
+  out.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) out.push_back(read());
+  return out;
+}
+
+std::vector<bool> CSVBytesData::ReadListBool(int index) {
+  SeekColumn(index);
+  return ReadList<bool>(*this, 1, [this] { return ReadToBoolean(); });
+}
+
+std::vector<std::uint8_t> CSVBytesData::ReadListByte(int index) {
+  SeekColumn(index);
+  return ReadList<std::uint8_t>(*this, 1, [this] { return ReadToByte(); });
+}
+
+std::vector<std::int16_t> CSVBytesData::ReadListShort(int index) {
+  SeekColumn(index);
+  return ReadList<std::int16_t>(*this, 2, [this] { return ReadToInt16(); });
+}
+
+std::vector<int> CSVBytesData::ReadListInt(int index) {
+  SeekColumn(index);
+  return ReadList<int>(*this, 1, [this] { return ReadIntValue(); });
+}
+
+std::vector<std::uint64_t> CSVBytesData::ReadListULong(int index) {
+  SeekColumn(index);
+  return ReadList<std::uint64_t>(*this, 1, [this] { return ReadULongValue(); });
+}
+
+std::vector<std::string> CSVBytesData::ReadListStr(int index) {
+  SeekColumn(index);
+  return ReadList<std::string>(*this, 4, [this] { return ReadString(); });
+}
+
+std::vector<float> CSVBytesData::ReadListFloat(int index) {
+  SeekColumn(index);
+  return ReadList<float>(*this, 4, [this] { return ReadToSingle(); });
+}
+
+void CSVBytesData::SetListCursorIndex(int index) { SeekColumn(index); }

@@ -1,0 +1,144 @@
+#pragma once
+// One raw row of a table with its read cursor. Rows are decoded lazily by the
+// record classes: reset the cursor, then one typed read per column in file
+// order. Every read is checked against the row's bytes; a read that does not
+// fit throws TableRangeError, a value tag the column does not accept throws
+// TableReadError ("数据读取出错了"). The reader never catches: the decoder does.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/table/TableField.h"
+
+// What the rows of one parsed table share: the file bytes, the column
+// descriptors and the table name. Rows point into it; a copied row (a decoded
+// record's own handle) keeps it alive.
+struct TableShared : std::enable_shared_from_this<TableShared> {
+  std::vector<std::uint8_t> bytes;
+  std::vector<TableField> fieldList;
+  std::string tableName;
+};
+
+// UTF-8 text of a table string: invalid sequences become U+FFFD, and every
+// backslash followed by 'n' becomes a line feed.
+std::string DecodeTableText(const std::uint8_t* data, std::size_t size);
+
+class CSVBytesData {
+ public:
+  CSVBytesData() = default;
+  CSVBytesData(const CSVBytesData& other);
+  CSVBytesData& operator=(const CSVBytesData& other);
+  CSVBytesData(CSVBytesData&&) noexcept = default;
+  CSVBytesData& operator=(CSVBytesData&&) noexcept = default;
+
+  // A row inside a parsed table: `data` points into shared->bytes.
+  void Init(const std::uint8_t* data, std::int32_t size, const TableShared* shared);
+  // A row that owns its bytes and descriptors.
+  void Init(std::vector<std::uint8_t> allFieldData, std::vector<TableField> fieldList, std::string tableName);
+
+  void BeginLoad() { cursor = 0; }
+
+  // Sequential reads at `cursor`.
+  AttrType ReadAttrType() { return static_cast<AttrType>(*Take(1)); }
+  bool ReadToBoolean() { return *Take(1) != 0; }
+  std::int8_t ReadToSByte() { return static_cast<std::int8_t>(*Take(1)); }
+  std::uint8_t ReadToByte() { return *Take(1); }
+  std::int16_t ReadToInt16() { return static_cast<std::int16_t>(ReadToUInt16()); }
+  std::uint16_t ReadToUInt16() {
+    const std::uint8_t* p = Take(2);
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+  }
+  std::int32_t ReadToInt32() { return static_cast<std::int32_t>(ReadToUInt32()); }
+  std::uint32_t ReadToUInt32() { return Le32(Take(4)); }
+  std::int64_t ReadToInt64() { return static_cast<std::int64_t>(ReadToUInt64()); }
+  std::uint64_t ReadToUInt64() {
+    const std::uint8_t* p = Take(8);
+    return static_cast<std::uint64_t>(Le32(p)) | (static_cast<std::uint64_t>(Le32(p + 4)) << 32);
+  }
+  float ReadToSingle() {
+    std::uint32_t bits = ReadToUInt32();
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+  }
+  int ReadIntValue() {
+    switch (ReadAttrType()) {
+      case AttrType::Type_Zero: return 0;
+      case AttrType::Type_SByte: return ReadToSByte();
+      case AttrType::Type_Short: return ReadToInt16();
+      case AttrType::Type_Int: return ReadToInt32();
+      case AttrType::Type_Byte: return ReadToByte();
+      case AttrType::Type_UShort: return ReadToUInt16();
+      default: throw TableReadError();
+    }
+  }
+  std::uint64_t ReadULongValue();
+  std::string ReadString() {
+    std::int32_t len = ReadToInt32();
+    if (len <= 0) {
+      if (len < 0) ThrowNegativeLength(len);
+      return std::string();
+    }
+    const std::uint8_t* p = Take(len);
+    return DecodeTableText(p, static_cast<std::size_t>(len));
+  }
+  // Element count of a list; a negative count is refused.
+  int ReadListLength();
+  // ReadListLength, also refusing a count that cannot fit in the bytes left
+  // when each element takes at least `minElementBytes`. Use it before reserving.
+  int ReadListCount(int minElementBytes);
+
+  // Reads by column index (from 0). The column offsets are walked once.
+  bool ReadBool(int index);
+  std::uint8_t ReadByte(int index);
+  std::int16_t ReadShort(int index);
+  int ReadInt(int index);
+  std::uint64_t ReadULong(int index);
+  float ReadFloat(int index);
+  std::string ReadString(int index);
+  std::vector<bool> ReadListBool(int index);
+  std::vector<std::uint8_t> ReadListByte(int index);
+  std::vector<std::int16_t> ReadListShort(int index);
+  std::vector<int> ReadListInt(int index);
+  std::vector<std::uint64_t> ReadListULong(int index);
+  std::vector<std::string> ReadListStr(int index);
+  std::vector<float> ReadListFloat(int index);
+  void SetListCursorIndex(int index);
+  void SetCursorIndex();
+
+  const std::vector<TableField>& fieldList() const;
+  const std::string& tableName() const;
+  const std::uint8_t* fieldData() const { return data_; }
+  std::int32_t fieldDataSize() const { return size_; }
+  // Column start offsets; null until the first read by column index.
+  const std::vector<int>* cursorIndex() const { return cursorIndex_.get(); }
+  int Remaining() const { return cursor < 0 || cursor > size_ ? 0 : size_ - cursor; }
+  // The shared part the row points into (null for a default row), as an owner.
+  std::shared_ptr<const TableShared> Owner() const;
+
+  int cursor = 0;
+
+ private:
+  const std::uint8_t* Take(int n) {
+    if (cursor < 0 || n > size_ - cursor) ThrowRange(n);
+    const std::uint8_t* p = data_ + cursor;
+    cursor += n;
+    return p;
+  }
+  [[noreturn]] void ThrowRange(int n) const;
+  [[noreturn]] static void ThrowNegativeLength(std::int32_t len);
+  static std::uint32_t Le32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+  }
+  void SeekColumn(int index);
+
+  const std::uint8_t* data_ = nullptr;
+  std::int32_t size_ = 0;
+  const TableShared* shared_ = nullptr;
+  std::shared_ptr<const TableShared> keep_;  // set on copies and owning rows
+  std::unique_ptr<std::vector<int>> cursorIndex_;
+};
+

@@ -1,0 +1,171 @@
+#pragma once
+// Insertion-ordered hash map for integer keys. Table rows, record caches and
+// the coded-text dictionaries enumerate in the order entries were added; the
+// game builds its lists from that order. Entries are never removed one by one,
+// only all at once, so a dense vector plus an open-addressing index is enough.
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+// One index slot. The key sits in its slot, so a probe touches one place in
+// memory.
+template <class K>
+struct OrderedMapSlot {
+  K key{};
+  std::uint32_t index = 0;  // 0 empty, else entry index + 1
+};
+
+template <class K, class V>
+class OrderedMap {
+  static_assert(std::is_integral_v<K>, "OrderedMap keys are integers");
+
+ public:
+  using value_type = std::pair<K, V>;
+  using iterator = typename std::vector<value_type>::iterator;
+  using const_iterator = typename std::vector<value_type>::const_iterator;
+
+  OrderedMap() = default;
+
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+
+  void clear() {
+    entries_.clear();
+    slots_.clear();
+  }
+
+  void reserve(std::size_t n) {
+    entries_.reserve(n);
+    std::size_t want = 16;
+    while (want < n * 2) want <<= 1;
+    if (want > slots_.size()) Rehash(want);
+  }
+
+  V* find(K key) {
+    std::uint32_t at = Lookup(key);
+    return at ? &entries_[at - 1].second : nullptr;
+  }
+  const V* find(K key) const {
+    std::uint32_t at = Lookup(key);
+    return at ? &entries_[at - 1].second : nullptr;
+  }
+  bool contains(K key) const { return Lookup(key) != 0; }
+
+  // Adds the entry when the key is new; an existing entry is left as it is.
+  bool insert(K key, V value) {
+    if (slots_.empty() || (entries_.size() + 1) * 2 > slots_.size()) Rehash(slots_.empty() ? 16 : slots_.size() * 2);
+    std::size_t mask = slots_.size() - 1;
+    std::size_t i = Hash(key) & mask;
+    while (slots_[i].index != 0) {
+      if (slots_[i].key == key) return false;
+      i = (i + 1) & mask;
+    }
+    entries_.emplace_back(key, std::move(value));
+    slots_[i] = Slot{key, static_cast<std::uint32_t>(entries_.size())};
+    return true;
+  }
+
+  // Bulk building: Append adds entries without indexing them; BuildIndex
+  // then indexes them all. When a key repeats, the entries from the first
+  // repeat on are dropped and its position is given (npos: none repeated).
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+  void ReserveEntries(std::size_t n) { entries_.reserve(n); }
+  void Append(K key, V value) { entries_.emplace_back(key, std::move(value)); }
+  std::size_t BuildIndex(K* repeatedKey = nullptr) {
+    std::size_t capacity = 16;
+    while (capacity < entries_.size() * 2) capacity <<= 1;
+    slots_.assign(capacity, Slot{});
+    const std::size_t mask = capacity - 1;
+    constexpr std::size_t kAhead = 16;  // probes are cache misses: fetch ahead
+    for (std::size_t e = 0; e < entries_.size(); ++e) {
+      if (e + kAhead < entries_.size()) __builtin_prefetch(&slots_[Hash(entries_[e + kAhead].first) & mask], 1);
+      K key = entries_[e].first;
+      std::size_t i = Hash(key) & mask;
+      while (slots_[i].index != 0) {
+        if (slots_[i].key == key) {
+          if (repeatedKey) *repeatedKey = key;
+          TruncateTo(e);
+          return e;
+        }
+        i = (i + 1) & mask;
+      }
+      slots_[i] = Slot{key, static_cast<std::uint32_t>(e + 1)};
+    }
+    return npos;
+  }
+
+  V& operator[](K key) {
+    if (V* v = find(key)) return *v;
+    insert(key, V{});
+    return entries_.back().second;
+  }
+
+  iterator begin() { return entries_.begin(); }
+  iterator end() { return entries_.end(); }
+  const_iterator begin() const { return entries_.begin(); }
+  const_iterator end() const { return entries_.end(); }
+
+  // Entry by position in insertion order.
+  const value_type& at_index(std::size_t i) const { return entries_[i]; }
+
+  friend bool operator==(const OrderedMap& a, const OrderedMap& b) { return a.entries_ == b.entries_; }
+
+  // A map of the same keys in the same order as `other`, each value made by
+  // make(key, otherValue). The index is copied, not rebuilt.
+  template <class V2, class F>
+  static OrderedMap MapFrom(OrderedMap<K, V2>& other, F make) {
+    OrderedMap out;
+    out.slots_ = other.slots_;
+    out.entries_.reserve(other.size());
+    for (auto& entry : other) out.entries_.emplace_back(entry.first, make(entry.first, entry.second));
+    return out;
+  }
+
+ private:
+  template <class, class>
+  friend class OrderedMap;
+
+  static std::size_t Hash(K key) {
+    // splitmix64 finaliser: table keys pack small ints into both halves.
+    std::uint64_t x = static_cast<std::uint64_t>(key);
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebULL;
+    x ^= x >> 31;
+    return static_cast<std::size_t>(x);
+  }
+
+  std::uint32_t Lookup(K key) const {
+    if (slots_.empty()) return 0;
+    std::size_t mask = slots_.size() - 1;
+    std::size_t i = Hash(key) & mask;
+    while (slots_[i].index != 0) {
+      if (slots_[i].key == key) return slots_[i].index;
+      i = (i + 1) & mask;
+    }
+    return 0;
+  }
+
+  void TruncateTo(std::size_t n) {
+    entries_.resize(n);
+    Rehash(slots_.size());
+  }
+
+  void Rehash(std::size_t capacity) {
+    slots_.assign(capacity, Slot{});
+    std::size_t mask = capacity - 1;
+    for (std::size_t e = 0; e < entries_.size(); ++e) {
+      std::size_t i = Hash(entries_[e].first) & mask;
+      while (slots_[i].index != 0) i = (i + 1) & mask;
+      slots_[i] = Slot{entries_[e].first, static_cast<std::uint32_t>(e + 1)};
+    }
+  }
+
+  using Slot = OrderedMapSlot<K>;
+
+  std::vector<value_type> entries_;
+  std::vector<Slot> slots_;
+};

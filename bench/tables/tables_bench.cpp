@@ -1,0 +1,250 @@
+// Loading a 200,000-row table of 20 mixed columns (parse, then decode every
+// row into its record) beside simdjson parsing the same rows written as JSON.
+// Goal: the table load at least 5x faster than the JSON parse.
+#include <benchmark/benchmark.h>
+#include <simdjson.h>
+
+#include <charconv>
+#include <cstdint>
+#include <random>
+#include <type_traits>
+#include <string>
+#include <vector>
+
+#include "assets/table/CSVHelper.h"
+#include "assets/table/CSVManager.h"
+#include "assets/table/CSVTable.h"
+#include "bench_tables/CSVBench_rows.h"
+#include "engine/device/Log.h"
+#include "tools/tablec/TableWriter.h"
+
+namespace {
+
+constexpr int kRows = 200000;
+
+struct Row {
+  int id, level, cost, time, count, flag, kind, unlock;
+  std::string name, des, path, icon, reward;
+  float weight, scale, speed, chance;
+  std::vector<int> tags, items, q;
+};
+
+std::vector<Row> MakeRows() {
+  std::mt19937 rng(12345);
+  const char* hanzi[] = {"松", "果", "镇", "木", "材", "石", "块", "小", "麦", "玉", "米", "面", "包", "仓", "库", "船"};
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  auto text = [&](int lo, int hi) {
+    std::string s;
+    for (int i = pick(lo, hi); i > 0; --i) s += hanzi[pick(0, 15)];
+    return s;
+  };
+  auto list = [&](int maxLen, int hi) {
+    std::vector<int> v(pick(0, maxLen));
+    for (int& x : v) x = pick(0, hi);
+    return v;
+  };
+  std::vector<Row> rows(kRows);
+  for (int i = 0; i < kRows; ++i) {
+    Row& r = rows[i];
+    r.id = 100000 + i;
+    r.level = pick(1, 30) * 10;
+    r.cost = pick(0, 100000);
+    r.time = pick(0, 86400);
+    r.count = pick(0, 50);
+    r.flag = pick(0, 1);
+    r.kind = pick(1, 40);
+    r.unlock = pick(1, 30);
+    r.name = text(2, 5);
+    r.des = text(6, 16);
+    r.path = "UI/Texture/Icon/" + std::to_string(r.id);
+    r.icon = "icon_" + std::to_string(pick(0, 999));
+    r.reward = "103_" + std::to_string(pick(1, 20)) + "~102_" + std::to_string(pick(1, 40));
+    r.weight = static_cast<float>(pick(0, 1000)) / 8.0f;
+    r.scale = static_cast<float>(pick(50, 150)) / 100.0f;
+    r.speed = static_cast<float>(pick(10, 40)) / 10.0f;
+    r.chance = static_cast<float>(pick(0, 100)) / 100.0f;
+    r.tags = list(4, 40);
+    r.items = list(5, 9999);
+    r.q = list(5, 20);
+  }
+  return rows;
+}
+
+std::vector<std::uint8_t> TableBytesOf(const std::vector<Row>& rows) {
+  TableWriter w;
+  const TableBaseType types[20] = {
+      TableBaseType::INT,    TableBaseType::INT,    TableBaseType::STRING, TableBaseType::STRING, TableBaseType::INT,
+      TableBaseType::INT,    TableBaseType::FLOAT,  TableBaseType::FLOAT,  TableBaseType::FLOAT,  TableBaseType::INT,
+      TableBaseType::INT,    TableBaseType::STRING, TableBaseType::STRING, TableBaseType::STRING, TableBaseType::FLOAT,
+      TableBaseType::INT,    TableBaseType::INT,    TableBaseType::INT,    TableBaseType::INT,    TableBaseType::INT};
+  for (int c = 0; c < 20; ++c) {
+    TableField f;
+    f.fieldType = types[c];
+    f.isList = c == 9 || c == 15 || c == 16;
+    f.define = c == 0 ? TableDefine::Key : TableDefine::Null;
+    w.AddField(f);
+  }
+  RowEncoder e;
+  auto ints = [&e](const std::vector<int>& v) {
+    e.Count(static_cast<int>(v.size()));
+    for (int x : v) e.Int(x);
+  };
+  for (const Row& r : rows) {
+    e.Clear();
+    e.Int(r.id), e.Int(r.level), e.String(r.name), e.String(r.des), e.Int(r.cost), e.Int(r.time);
+    e.Float(r.weight), e.Float(r.scale), e.Float(r.speed), ints(r.tags), e.Int(r.count), e.String(r.path);
+    e.String(r.icon), e.String(r.reward), e.Float(r.chance), ints(r.items), ints(r.q), e.Int(r.flag);
+    e.Int(r.kind), e.Int(r.unlock);
+    w.AddRow(CSVHelper::GetKey(r.id), e.bytes());
+  }
+  return w.Finish();
+}
+
+std::string JsonOf(const std::vector<Row>& rows) {
+  std::string out = "[";
+  auto str = [&out](const char* k, const std::string& v) { out += "\"", out += k, out += "\":\"", out += v, out += "\","; };
+  auto num = [&out](const char* k, auto v) {
+    out += "\"", out += k, out += "\":";
+    if constexpr (std::is_same_v<decltype(v), float>) {
+      char buf[32];
+      auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+      out.append(buf, end);
+    } else {
+      out += std::to_string(v);
+    }
+    out += ",";
+  };
+  auto arr = [&out](const char* k, const std::vector<int>& v) {
+    out += "\"", out += k, out += "\":[";
+    for (std::size_t i = 0; i < v.size(); ++i) out += (i ? "," : ""), out += std::to_string(v[i]);
+    out += "],";
+  };
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& r = rows[i];
+    out += i ? ",{" : "{";
+    num("id", r.id), num("level", r.level), str("name", r.name), str("des", r.des), num("cost", r.cost);
+    num("time", r.time), num("weight", r.weight), num("scale", r.scale), num("speed", r.speed), arr("tags", r.tags);
+    num("count", r.count), str("path", r.path), str("icon", r.icon), str("reward", r.reward);
+    num("chance", r.chance), arr("items", r.items), arr("q", r.q), num("flag", r.flag), num("kind", r.kind);
+    num("unlock", r.unlock);
+    out.back() = '}';
+  }
+  out += "]";
+  return out;
+}
+
+struct Inputs {
+  std::vector<std::uint8_t> table;
+  simdjson::padded_string json;
+};
+
+const Inputs& Data() {
+  static const Inputs inputs = [] {
+    auto rows = MakeRows();
+    Inputs in;
+    in.table = TableBytesOf(rows);
+    in.json = simdjson::padded_string(JsonOf(rows));
+    return in;
+  }();
+  return inputs;
+}
+
+// The game's road: the registry reads the bytes through the loader hook,
+// parses them, and GetAllDic decodes every row into its record.
+void BM_TableLoad(benchmark::State& state) {
+  const Inputs& in = Data();
+  CSVHelper::loadBytes = [&in](const std::string&) { return std::optional<TableBytes>(in.table); };
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    auto all = CSVBench_rows::GetAllDic(true);
+    rows = all->size();
+    benchmark::DoNotOptimize(all);
+    state.PauseTiming();
+    CSVBench_rows::UnLoad(true);
+    all.reset();
+    state.ResumeTiming();
+  }
+  if (rows != static_cast<std::size_t>(kRows)) state.SkipWithError("rows missing");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * in.table.size()));
+  state.counters["rows"] = static_cast<double>(rows);
+  state.counters["file_MB"] = static_cast<double>(in.table.size()) / 1e6;
+}
+
+// Parse alone (rows kept raw, decoded on demand as the game does).
+void BM_TableParse(benchmark::State& state) {
+  const Inputs& in = Data();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<std::uint8_t> copy = in.table;
+    state.ResumeTiming();
+    auto table = CSVTable::Parse(std::move(copy), "bench_rows");
+    benchmark::DoNotOptimize(table);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * in.table.size()));
+}
+
+// simdjson building its document of the same rows.
+void BM_SimdjsonParse(benchmark::State& state) {
+  const Inputs& in = Data();
+  simdjson::dom::parser parser;
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    simdjson::dom::element doc = parser.parse(in.json);
+    rows = simdjson::dom::array(doc).size();
+    benchmark::DoNotOptimize(rows);
+  }
+  if (rows != static_cast<std::size_t>(kRows)) state.SkipWithError("rows missing");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * in.json.size()));
+  state.counters["file_MB"] = static_cast<double>(in.json.size()) / 1e6;
+}
+
+// simdjson parse plus reading every value into the same kind of record.
+void BM_SimdjsonParseAndExtract(benchmark::State& state) {
+  const Inputs& in = Data();
+  simdjson::dom::parser parser;
+  for (auto _ : state) {
+    simdjson::dom::element doc = parser.parse(in.json);
+    std::vector<Row> out;
+    out.reserve(kRows);
+    for (simdjson::dom::object o : simdjson::dom::array(doc)) {
+      Row r;
+      auto ints = [](simdjson::dom::array a) {
+        std::vector<int> v;
+        for (auto x : a) v.push_back(static_cast<int>(std::int64_t(x)));
+        return v;
+      };
+      r.id = static_cast<int>(std::int64_t(o["id"]));
+      r.level = static_cast<int>(std::int64_t(o["level"]));
+      r.name = std::string(std::string_view(o["name"]));
+      r.des = std::string(std::string_view(o["des"]));
+      r.cost = static_cast<int>(std::int64_t(o["cost"]));
+      r.time = static_cast<int>(std::int64_t(o["time"]));
+      r.weight = static_cast<float>(double(o["weight"]));
+      r.scale = static_cast<float>(double(o["scale"]));
+      r.speed = static_cast<float>(double(o["speed"]));
+      r.tags = ints(o["tags"]);
+      r.count = static_cast<int>(std::int64_t(o["count"]));
+      r.path = std::string(std::string_view(o["path"]));
+      r.icon = std::string(std::string_view(o["icon"]));
+      r.reward = std::string(std::string_view(o["reward"]));
+      r.chance = static_cast<float>(double(o["chance"]));
+      r.items = ints(o["items"]);
+      r.q = ints(o["q"]);
+      r.flag = static_cast<int>(std::int64_t(o["flag"]));
+      r.kind = static_cast<int>(std::int64_t(o["kind"]));
+      r.unlock = static_cast<int>(std::int64_t(o["unlock"]));
+      out.push_back(std::move(r));
+    }
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * in.json.size()));
+}
+
+}  // namespace
+
+BENCHMARK(BM_TableLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimdjsonParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimdjsonParseAndExtract)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

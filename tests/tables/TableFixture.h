@@ -1,0 +1,38 @@
+#pragma once
+// Serves table files from memory through the registry's byte-loader hook and
+// counts the reads; restores the hook and empties the registry afterwards.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "assets/table/CSVHelper.h"
+#include "assets/table/CSVManager.h"
+
+class TableFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = CSVHelper::loadBytes;
+    CSVManager::Instance().UnLoadALLTable();
+    CSVHelper::loadBytes = [this](const std::string& path) -> std::optional<TableBytes> {
+      ++reads_[path];
+      auto it = files_.find(path);
+      if (it == files_.end()) return std::nullopt;
+      return it->second;
+    };
+  }
+  void TearDown() override {
+    CSVManager::Instance().UnLoadALLTable();
+    CSVHelper::loadBytes = saved_;
+  }
+
+  void Serve(const std::string& table, std::vector<std::uint8_t> bytes) {
+    files_["Data/Table/" + table] = std::move(bytes);
+  }
+  int Reads(const std::string& table) { return reads_["Data/Table/" + table]; }
+
+  std::map<std::string, std::vector<std::uint8_t>> files_;
+  std::map<std::string, int> reads_;
+  LoadBytesHandler saved_;
+};
