@@ -1,0 +1,47 @@
+#pragma once
+// Stands in for the player while the game runs headless: logs in with the
+// development account the way the account screen does (registering it on
+// first use), confirms the restart prompt after a first-run copy, and answers
+// the anti-addiction gate's real-name entry through the gate's own checks.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct DevAccount {
+  std::string account;
+  std::string password;
+  std::string realName;
+  std::string idNumber;
+
+  // Nothing (logged) when the file is missing or lacks an account or password.
+  static std::optional<DevAccount> Load(const std::filesystem::path& file);
+};
+
+class HeadlessPlayer {
+ public:
+  explicit HeadlessPlayer(DevAccount account);
+  ~HeadlessPlayer();
+  HeadlessPlayer(const HeadlessPlayer&) = delete;
+  HeadlessPlayer& operator=(const HeadlessPlayer&) = delete;
+
+  // Once per frame, after the engine's frame.
+  void Frame();
+
+  // What it did, for the launcher's output and tests.
+  int initRequestsSent = 0;
+  int registrations = 0;
+  int gateAnswers = 0;
+  int restartsConfirmed = 0;
+  bool gaveUp = false;
+
+ private:
+  void OnConnected(const std::string&);
+  void OnInitRsp(const std::vector<uint8_t>& body);
+  void SendInit(const std::string& entry);
+
+  DevAccount dev;
+  std::string pendingEntry;  // the init request to send on the next frame
+  bool answeredGate = false;
+};

@@ -1,0 +1,218 @@
+// The game. Picks the headless backend, sets the packaged, persistent and
+// resources folders, boots the scene "Start" and runs the frame loop. Headless
+// it prints every application state it enters and every login step, logs in
+// with the development account (see HeadlessPlayer), and stops after a bounded
+// number of frames, when the game asks to quit, or a number of frames after it
+// reached the world.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <optional>
+#include <string_view>
+#include <thread>
+
+#include "app/GameComponents.h"
+#include "app/GameServices.h"
+#include "app/HeadlessPlayer.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/device/Application.h"
+#include "engine/scene/SceneManager.h"
+#include "framework/core/EventManager.h"
+#include "framework/states/StateManager.h"
+#include "net/client/NetManager.h"
+#include "net/login/GameServerEndpoint.h"
+
+#ifndef GAME_PACKAGED_DIR
+#define GAME_PACKAGED_DIR "packaged"
+#endif
+#ifndef GAME_DEV_ACCOUNT_FILE
+#define GAME_DEV_ACCOUNT_FILE "dev-account.json"
+#endif
+
+namespace {
+
+struct Options {
+  std::filesystem::path data = GAME_PACKAGED_DIR;
+  std::filesystem::path persistent;
+  int frames = 1800;      // 30 s of 60 fps frames
+  float frameMs = 1000.0f / 60.0f;
+  std::filesystem::path accountFile;
+  std::optional<GameServerEndpoint> server;
+  bool fast = false;      // no real-time pacing
+  int exitInWorld = -1;   // frames to run in the world state, then stop
+};
+
+std::filesystem::path DefaultPersistent() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "cityfarm";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "cityfarm";
+  return std::filesystem::temp_directory_path() / "cityfarm";
+}
+
+void Usage() {
+  std::fprintf(stderr,
+               "usage: game [--data DIR] [--persistent DIR] [--frames N] [--frame-ms MS] [--server IP:PORT]\n"
+               "            [--account-file FILE] [--exit-in-world N] [--fast]\n"
+               "  --data DIR          packaged output folder (Scenes, Resources, StreamingAssets)\n"
+               "  --persistent DIR    writable data folder (default $XDG_DATA_HOME/cityfarm)\n"
+               "  --frames N          stop after N frames (default 1800)\n"
+               "  --frame-ms MS       simulated milliseconds per frame (default 16.7)\n"
+               "  --server IP:PORT    game server (default: the setup file's, else 127.0.0.1:6700)\n"
+               "  --account-file F    development account (default PERSISTENT/dev-account.json,\n"
+               "                      else the one shipped with the build)\n"
+               "  --exit-in-world N   stop N frames after reaching the world\n"
+               "  --fast              do not pace frames to real time\n");
+}
+
+bool Parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    auto value = [&](const char* name) -> const char* {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "game: %s needs a value\n", name);
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    if (a == "--data") {
+      const char* v = value("--data");
+      if (!v) return false;
+      o.data = v;
+    } else if (a == "--persistent") {
+      const char* v = value("--persistent");
+      if (!v) return false;
+      o.persistent = v;
+    } else if (a == "--frames") {
+      const char* v = value("--frames");
+      if (!v) return false;
+      char* end = nullptr;
+      long n = std::strtol(v, &end, 10);
+      if (!end || *end || n < 1 || n > 100000000) {
+        std::fprintf(stderr, "game: --frames wants a positive whole number\n");
+        return false;
+      }
+      o.frames = static_cast<int>(n);
+    } else if (a == "--frame-ms") {
+      const char* v = value("--frame-ms");
+      if (!v) return false;
+      char* end = nullptr;
+      float ms = std::strtof(v, &end);
+      if (!end || *end || !(ms > 0.0f) || ms > 10000.0f) {
+        std::fprintf(stderr, "game: --frame-ms wants a positive number of milliseconds\n");
+        return false;
+      }
+      o.frameMs = ms;
+    } else if (a == "--server") {
+      const char* v = value("--server");
+      if (!v) return false;
+      o.server = GameServerEndpoint::Parse(v);
+      if (!o.server) {
+        std::fprintf(stderr, "game: --server wants IPv4:PORT\n");
+        return false;
+      }
+    } else if (a == "--account-file") {
+      const char* v = value("--account-file");
+      if (!v) return false;
+      o.accountFile = v;
+    } else if (a == "--exit-in-world") {
+      const char* v = value("--exit-in-world");
+      if (!v) return false;
+      char* end = nullptr;
+      long n = std::strtol(v, &end, 10);
+      if (!end || *end || n < 0 || n > 100000000) {
+        std::fprintf(stderr, "game: --exit-in-world wants a whole number\n");
+        return false;
+      }
+      o.exitInWorld = static_cast<int>(n);
+    } else if (a == "--fast") {
+      o.fast = true;
+    } else if (a == "--help" || a == "-h") {
+      Usage();
+      std::exit(0);
+    } else {
+      std::fprintf(stderr, "game: unknown argument %s\n", argv[i]);
+      Usage();
+      return false;
+    }
+  }
+  if (o.persistent.empty()) o.persistent = DefaultPersistent();
+  if (o.accountFile.empty()) {
+    o.accountFile = o.persistent / "dev-account.json";
+    if (!std::filesystem::exists(o.accountFile)) o.accountFile = GAME_DEV_ACCOUNT_FILE;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  if (!Parse(argc, argv, opt)) return 2;
+
+  std::error_code ec;
+  std::filesystem::create_directories(opt.persistent, ec);
+  if (ec) {
+    std::fprintf(stderr, "game: cannot create %s: %s\n", opt.persistent.string().c_str(), ec.message().c_str());
+    return 1;
+  }
+
+  engine::HeadlessConfig config;
+  config.persistentDataPath = opt.persistent;
+  config.streamingAssetsPath = opt.data / "StreamingAssets";
+  config.resourcesPath = opt.data / "Resources";
+  config.sceneFolder = opt.data / "Scenes";
+  engine::HeadlessBackend backend;
+  backend.Init(config);
+  engine::SceneManager::SetSceneFolder(config.sceneFolder);
+  engine::SceneManager::SetBuildScenes({"Start", "Main", "Logo", "Login", "World"});
+  RegisterGameComponents();
+  InstallGameServices();
+  GameServerEndpoint::SetOverride(opt.server);
+  std::optional<DevAccount> account = DevAccount::Load(opt.accountFile);
+  if (!account) return 1;
+  std::printf("development account %s (from %s)\n", account->account.c_str(), opt.accountFile.string().c_str());
+  HeadlessPlayer player(*account);
+
+  // Listeners run last-added first, and a step that a step starts at once
+  // runs inside it. The printer is added again after every frame, so it stays
+  // ahead of the login state's own listener and steps print in their order.
+  auto& bus = ZVK::EventManager::Instance();
+  const auto printSteps = ZVK::EventManager::EventDelegate::Keyed(&bus, 1, [](const ZVK::EventArgs& args) {
+    if (const int* step = ZVK::EventArg<int>(args, 0)) std::printf("login step %d\n", *step);
+    std::fflush(stdout);
+  });
+  bus.AddEventListener(EventDefine::LOGIN_STATE, printSteps);
+
+  engine::SceneManager::LoadScene("Start");
+
+  ZVK::StateDefine shown = ZVK::STATE_NONE;
+  int worldFrames = 0;
+  const auto started = std::chrono::steady_clock::now();
+  for (int frame = 0; frame < opt.frames && !backend.QuitRequested(); ++frame) {
+    if (!opt.fast) {
+      // The server answers in real time: frames keep its pace.
+      std::this_thread::sleep_until(started + std::chrono::microseconds(static_cast<long long>(frame * opt.frameMs * 1000)));
+    }
+    backend.Frame(opt.frameMs);
+    player.Frame();
+    bus.RemoveEventListener(EventDefine::LOGIN_STATE, printSteps);
+    bus.AddEventListener(EventDefine::LOGIN_STATE, printSteps);
+    ZVK::StateDefine now = ZVK::StateManager::Instance().GetStateType();
+    if (now != shown && now != ZVK::STATE_NONE) {
+      std::printf("state %s (scene %s)\n", ZVK::StateDefineName(now).c_str(),
+                  ZVK::StateManager::Instance().GetSceneName(now).c_str());
+      std::fflush(stdout);
+    }
+    if (now != ZVK::STATE_NONE) shown = now;
+    if (now == ZVK::STATE_WORLD && opt.exitInWorld >= 0 && ++worldFrames > opt.exitInWorld) break;
+  }
+  // What the last frames queued goes out before the connection closes.
+  NetManager& net = NetManager::Instance();
+  net.Close();
+  for (int i = 0; i < 200 && net.IsConnected(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  net.Shutdown();
+  backend.Shutdown();
+  return 0;
+}

@@ -1,0 +1,5 @@
+#include "devtools/fps/FPSUtils.h"
+
+#include "engine/core/Time.h"
+
+void FPSUtils::Update() { Step(engine::Time::deltaTime()); }

@@ -1,0 +1,71 @@
+#pragma once
+// The client's side of the game server connection: connects when it starts,
+// handles every server message, answers a successful init with the login
+// request, walks the data download step by step, keeps the connection alive
+// and, when it is lost or the player logs out, tears the game down once and
+// boots it again. Lives on the persistent network object; main thread only.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/core/SingletonBehaviour.h"
+
+class Login : public SingletonBehaviour<Login> {
+ public:
+  using Bytes = std::vector<uint8_t>;
+
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // A new connection attempt to the same server with the same failure handling
+  // (the retry of login step 2). Only logs while connected.
+  void Connect();
+  // The teardown: runs once, and only after a login succeeded.
+  void DisConnect();
+  void PingUpdate();
+
+  void InitMsg();
+  void RemoveMsg();
+
+  // Connection events.
+  void OnConnectSucc(const std::string& err);
+  void OnConnectFail(const std::string& err);
+
+  // Server messages.
+  void OnMsgInitRsp(const Bytes& msg);
+  void OnMsgLoginRsp(const Bytes& msg);
+  void OnCreateRoleRsp(const Bytes& msg);
+  void OnMsgBaseDataRsp(const Bytes& msg);
+  void OnMsgDetailDataRsp(const Bytes& msg);
+  void OnMsgItemDataRsp(const Bytes& msg);
+  void OnMsgTaskDataRsp(const Bytes& msg);
+  void OnMsgSceneDataRsp(const Bytes& msg);
+  void OnMsgDelectDataRsp(const Bytes& msg);
+  void OnMsgChangeNameRsp(const Bytes& msg);
+  void OnMsgNoticeRsp(const Bytes& msg);
+  void OnMsgClearPlayerRsp(const Bytes& msg);
+  void OnMsgPong(const Bytes& msg);
+  void OnMsgChangeHeadIdRsp(const Bytes& msg);
+  void OnMsgChangeRoleDescribeRsp(const Bytes& msg);
+
+  // The result dialog of init and login replies.
+  static void ShowResultTip(const std::string& text);
+  static std::string ResultText(int32_t result);
+
+  // Seconds since 1970-01-01 00:00 UTC (true) or milliseconds (false).
+  static int64_t GetTimeStamp(bool bflag);
+
+  bool isUsePing = true;
+  int32_t pingInterval = 30;
+  float lastPingTime = 0;
+  float lastPongTime = 0;
+  bool isReconnect = false;
+  bool isDisConnect = false;
+
+  // How many teardowns ran in this process (diagnostics and tests).
+  static inline int teardownCount = 0;
+
+ private:
+  bool listening = false;
+};

@@ -1,0 +1,618 @@
+#include "platform/antiaddiction/AntiAddictionSystemManager.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/WallClock.h"
+#include "engine/device/Log.h"
+#include "framework/core/EventManager.h"
+#include "framework/core/RoutineRunner.h"
+#include "playerdata/store/UserData.h"
+#include "tables/CSVEditor.h"
+#include "ui/manager/EUIType.h"
+#include "ui/manager/UIManager.h"
+#include "ui/panels/UITipSimple.h"
+
+using ZVK::DateTime;
+
+namespace {
+
+constexpr const char* kRegionCodes = "11x22x35x44x53x12x23x36x45x54x13x31x37x46x61x14x32x41x50x62x15x33x42x51x63x21x34x43x52x64x65x71x81x82x91";
+
+AntiAddictionSystemManager::RecordStore& Store() {
+  static AntiAddictionSystemManager::RecordStore store;
+  return store;
+}
+
+std::function<int()>& IntervalSource() {
+  static std::function<int()> source;
+  return source;
+}
+
+std::int64_t DayNumber(DateTime t) { return t.Date().ms / DateTime::MsPerDay; }
+
+// 0 Sunday .. 6 Saturday; 1970-01-01 was a Thursday.
+int DayOfWeek(DateTime t) {
+  const std::int64_t d = DayNumber(t);
+  return static_cast<int>(((d + 4) % 7 + 7) % 7);
+}
+
+bool AllDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// A whole number of decimal digits, first not 0.
+bool LeadingNonZeroDigits(std::string_view s) { return AllDigits(s) && s.front() != '0'; }
+
+std::optional<int> ParseInt(std::string_view s) {
+  if (!AllDigits(s)) return std::nullopt;
+  int v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+bool RegionKnown(std::string_view number) {
+  if (number.size() < 2) return false;
+  const std::string_view codes = kRegionCodes;
+  for (std::size_t i = 0; i + 1 < codes.size(); i += 3)
+    if (codes.substr(i, 2) == number.substr(0, 2)) return true;
+  return false;
+}
+
+// Code points of UTF-8 text; nothing for bytes that are not UTF-8.
+std::optional<std::vector<char32_t>> DecodeUtf8(const std::string& s) {
+  std::vector<char32_t> out;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    int n = 0;
+    char32_t cp = 0;
+    if (b < 0x80) {
+      cp = b;
+      n = 1;
+    } else if ((b & 0xE0) == 0xC0) {
+      cp = b & 0x1F;
+      n = 2;
+    } else if ((b & 0xF0) == 0xE0) {
+      cp = b & 0x0F;
+      n = 3;
+    } else if ((b & 0xF8) == 0xF0) {
+      cp = b & 0x07;
+      n = 4;
+    } else {
+      return std::nullopt;
+    }
+    if (i + n > s.size()) return std::nullopt;
+    for (int k = 1; k < n; ++k) {
+      const auto c = static_cast<unsigned char>(s[i + k]);
+      if ((c & 0xC0) != 0x80) return std::nullopt;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    if ((n == 2 && cp < 0x80) || (n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+      return std::nullopt;
+    out.push_back(cp);
+    i += static_cast<std::size_t>(n);
+  }
+  return out;
+}
+
+// The ISO 7064 MOD 11-2 check character of the first 17 digits.
+char CheckCharacter(std::string_view first17) {
+  static const int weights[17] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+  static const char codes[11] = {'1', '0', 'x', '9', '8', '7', '6', '5', '4', '3', '2'};
+  int sum = 0;
+  for (int i = 0; i < 17; ++i) sum += (first17[i] - '0') * weights[i];
+  return codes[sum % 11];
+}
+
+// Whole years from the birth date to today; a birthday not reached yet this
+// year does not count.
+int AgeOn(int birthYear, int birthMonth, int birthDay, DateTime today) {
+  int age = today.Year() - birthYear;
+  if (today.Month() < birthMonth || (today.Month() == birthMonth && today.Day() < birthDay)) --age;
+  return age;
+}
+
+double NumberOr0(const nlohmann::json& j, const char* key) {
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_number()) return 0;
+  return it->get<double>();
+}
+
+int IntOr0(const nlohmann::json& j, const char* key) {
+  const double d = NumberOr0(j, key);
+  if (!std::isfinite(d)) return 0;
+  const double t = std::trunc(d);
+  if (t > std::numeric_limits<int>::max() || t < std::numeric_limits<int>::min()) return 0;
+  return static_cast<int>(t);
+}
+
+std::int64_t Int64Or0(double d) {
+  if (!std::isfinite(d)) return 0;
+  const double t = std::trunc(d);
+  if (t >= 9.2e18 || t <= -9.2e18) return 0;
+  return static_cast<std::int64_t>(t);
+}
+
+void Refuse(const std::string& text) {
+  UITipSimple::Instance().ShowTip(true, text, "确定", "", true, nullptr, nullptr);
+}
+
+}  // namespace
+
+const char* TipsEventTypeName(TipsEventType type) {
+  switch (type) {
+    case TipsEventType::VerifyPassChild: return "VerifyPassChild";
+    case TipsEventType::VerifyPassAdult: return "VerifyPassAdult";
+    case TipsEventType::VerifyFailed: return "VerifyFailed";
+    case TipsEventType::ChildLoginTips: return "ChildLoginTips";
+    case TipsEventType::ChildTimeLimitTips: return "ChildTimeLimitTips";
+    case TipsEventType::VisitorTimeLimitTips: return "VisitorTimeLimitTips";
+    case TipsEventType::ChildTimeLimitLoginTips: return "ChildTimeLimitLoginTips";
+  }
+  return "Unknown";
+}
+
+// ---- the record ----
+
+std::string AntiAdditionJson::ToJson() const {
+  nlohmann::ordered_json j;
+  j["Age"] = Age;
+  j["IsFirstPlay"] = IsFirstPlay;
+  j["IsLockUp"] = IsLockUp;
+  j["CurrentAntiType"] = CurrentAntiType;
+  j["LastLogoutTime"] = LastLogoutTime;
+  j["LastLoginTime"] = LastLoginTime;
+  j["VistorModeTime"] = VistorModeTime;
+  j["AntiModeTime"] = AntiModeTime;
+  j["LastMouth"] = LastMouth;
+  j["LastYear"] = LastYear;
+  j["Money"] = Money;
+  return j.dump();
+}
+
+std::optional<AntiAdditionJson> AntiAdditionJson::FromJson(const std::string& text) {
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return std::nullopt;
+  AntiAdditionJson r;
+  r.Age = IntOr0(j, "Age");
+  r.IsFirstPlay = IntOr0(j, "IsFirstPlay");
+  r.IsLockUp = IntOr0(j, "IsLockUp");
+  r.CurrentAntiType = j.contains("CurrentAntiType") && j["CurrentAntiType"].is_number() ? IntOr0(j, "CurrentAntiType")
+                                                                                       : AntiAddictionSystemManager::kVisitor;
+  r.LastLogoutTime = NumberOr0(j, "LastLogoutTime");
+  r.LastLoginTime = NumberOr0(j, "LastLoginTime");
+  r.VistorModeTime = NumberOr0(j, "VistorModeTime");
+  r.AntiModeTime = NumberOr0(j, "AntiModeTime");
+  r.LastMouth = IntOr0(j, "LastMouth");
+  r.LastYear = IntOr0(j, "LastYear");
+  r.Money = IntOr0(j, "Money");
+  return r;
+}
+
+void AntiAddictionSystemManager::SetRecordStore(RecordStore store) { Store() = std::move(store); }
+
+void AntiAddictionSystemManager::SetSaveIntervalSource(std::function<int()> source) {
+  IntervalSource() = std::move(source);
+}
+
+int AntiAddictionSystemManager::SaveInterval() {
+  if (IntervalSource()) return IntervalSource()();
+  if (auto row = CSVEditor::GetEditor(0)) return row->antiadditiondua;
+  return 0;
+}
+
+DateTime AntiAddictionSystemManager::EarliestDate() { return *DateTime::FromDate(1, 1, 1); }
+
+void AntiAddictionSystemManager::ResetState() {
+  VistorModeTime = {};
+  AntiModeTime = {};
+  IsFirstPlay = true;
+  CurrentAntiType = kVisitor;
+  Age = 0;
+  LastLogoutTime = EarliestDate();
+  LastMouth = 0;
+  LastYear = 0;
+  Money = 0;
+  LastLoginTime = EarliestDate();
+  IsLockUp = false;
+  isSkip = false;
+  atGate = false;
+  last_tick_second = 0;
+}
+
+void AntiAddictionSystemManager::InfoLoad() {
+  std::optional<std::string> text;
+  if (Store().load)
+    text = Store().load();
+  else
+    text = UserData::Instance().GetDetailJson(kDetailKey);
+  if (!text || text->empty()) return;
+  const std::optional<AntiAdditionJson> rec = AntiAdditionJson::FromJson(*text);
+  if (!rec) {
+    // Nobody passes as an adult from a record we cannot read.
+    engine::Debug::LogError("[AntiAddiction] the saved record is not valid JSON; starting as a visitor");
+    return;
+  }
+  IsFirstPlay = rec->IsFirstPlay < 1;
+  IsLockUp = rec->IsLockUp < 1;
+  CurrentAntiType = rec->CurrentAntiType;
+  if (CurrentAntiType != kAdult && CurrentAntiType != kMinor && CurrentAntiType != kVisitor) {
+    engine::Debug::LogError("[AntiAddiction] unknown account kind " + std::to_string(CurrentAntiType) +
+                            " in the saved record; treated as a visitor");
+    CurrentAntiType = kVisitor;
+  }
+  Age = rec->Age;
+  if (Age < 1) {
+    if (CurrentAntiType == kMinor) Age = 0;
+    if (CurrentAntiType == kAdult) Age = 20;
+  }
+  VistorModeTime = {std::max<std::int64_t>(0, Int64Or0(rec->VistorModeTime))};
+  AntiModeTime = {std::max<std::int64_t>(0, Int64Or0(rec->AntiModeTime))};
+  LastLogoutTime = GetDateFromLong(Int64Or0(rec->LastLogoutTime));
+  LastLoginTime = GetDateFromLong(Int64Or0(rec->LastLoginTime));
+  LastMouth = rec->LastMouth;
+  LastYear = rec->LastYear;
+  Money = rec->Money;
+}
+
+void AntiAddictionSystemManager::InfoSave() {
+  if (!isSkip) return;
+  const DateTime now = DateTime::Now();
+  AntiAdditionJson rec;
+  rec.Age = Age;
+  rec.IsFirstPlay = IsFirstPlay ? 0 : 1;
+  rec.IsLockUp = IsLockUp ? 0 : 1;
+  rec.CurrentAntiType = CurrentAntiType;
+  rec.LastLogoutTime = static_cast<double>(GetDateLong(LastLogoutTime));
+  rec.LastLoginTime = static_cast<double>(GetDateLong(now));
+  // What this session played so far goes into the carried time, so the next
+  // login goes on from here whatever happens to this run.
+  const std::int64_t played = std::max<std::int64_t>(0, now.ms - LastLoginTime.ms);
+  rec.VistorModeTime = static_cast<double>((VistorModeTime + TimeSpanTicks::FromMilliseconds(played)).ticks);
+  rec.AntiModeTime = static_cast<double>(AntiModeTime.ticks);
+  rec.LastMouth = LastMouth;
+  rec.LastYear = LastYear;
+  rec.Money = Money;
+  const std::string json = rec.ToJson();
+  if (Store().save)
+    Store().save(json);
+  else
+    UserData::Instance().SetDetailJson(kDetailKey, json, true);
+}
+
+// ---- moments ----
+
+std::int64_t AntiAddictionSystemManager::GetDateLong(DateTime localTime) {
+  const std::int64_t utc = localTime.ms - engine::WallClock::LocalOffsetSeconds() * 1000;
+  return utc < 0 ? 0 : utc;
+}
+
+std::int64_t AntiAddictionSystemManager::GetDateLong(const std::string& text) {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  char tail = 0;
+  const int n = std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail);
+  if (n != 3 && n != 6) return 0;
+  const std::optional<DateTime> t = DateTime::FromDate(y, mo, d, h, mi, s);
+  return t ? GetDateLong(*t) : 0;
+}
+
+DateTime AntiAddictionSystemManager::GetDateFromLong(std::int64_t utcMilliseconds) {
+  return DateTime(utcMilliseconds + engine::WallClock::LocalOffsetSeconds() * 1000);
+}
+
+// ---- play time ----
+
+TimeSpanTicks AntiAddictionSystemManager::GetCurrntLimitTime() {
+  const DateTime now = DateTime::Now();
+  const std::int64_t days = std::llabs(DayNumber(now) - DayNumber(LastLogoutTime));
+  // Calendar dates, year included: a minor's window is one date, anyone
+  // else's lasts fifteen days.
+  const bool goesOn = CurrentAntiType == kMinor ? days == 0 : days < kVisitorWindowDays;
+  if (goesOn) {
+    if (now < LastLoginTime) LastLoginTime = now;  // the clock went back: count from here
+    const TimeSpanTicks counted = VistorModeTime + TimeSpanTicks::FromMilliseconds(now.ms - LastLoginTime.ms);
+    const std::int64_t seconds = counted.TotalSeconds();
+    const std::int64_t interval = std::max(1, SaveInterval());
+    if (seconds - last_tick_second >= interval) {
+      InfoSave();
+      last_tick_second = seconds;
+    }
+    return counted;
+  }
+  LastLoginTime = now;
+  LastLogoutTime = DateTime::Now();
+  VistorModeTime = {};
+  AntiModeTime = {};
+  IsLockUp = false;
+  last_tick_second = 0;
+  InfoSave();
+  return {};
+}
+
+bool AntiAddictionSystemManager::CheckAnti() {
+  if (IsLockUp || CurrentAntiType == kAdult) return false;
+  try {
+    int limit = 60;
+    if (CurrentAntiType == kMinor) {
+      const int dow = DayOfWeek(DateTime::Now());
+      limit = dow == 0 || dow == 6 ? 180 : 90;
+    }
+    return GetCurrntLimitTime().TotalMinutes() >= limit;
+  } catch (const std::exception& e) {
+    engine::Debug::LogError(std::string("[AntiAddiction] counting failed: ") + e.what() + "; the limit counts as reached");
+    return true;
+  }
+}
+
+bool AntiAddictionSystemManager::CheckLimitArea() {
+  const int hour = DateTime::Now().Hour();
+  return hour >= 8 && hour <= 21;
+}
+
+void AntiAddictionSystemManager::SetLockUp(bool locked) {
+  IsLockUp = locked;
+  InfoSave();
+}
+
+void AntiAddictionSystemManager::SetFirstMark() {
+  IsFirstPlay = false;
+  InfoSave();
+}
+
+void AntiAddictionSystemManager::SetAntiType(int type, int age, bool skip) {
+  CurrentAntiType = type;
+  Age = age;
+  if (skip) Skip();
+  InfoSave();
+}
+
+void AntiAddictionSystemManager::ClearTime() {
+  VistorModeTime = {};
+  AntiModeTime = {};
+  LastLoginTime = DateTime::Now();
+  LastLogoutTime = LastLoginTime;
+  LastMouth = 0;
+  LastYear = 0;
+  Money = 0;
+  last_tick_second = 0;
+}
+
+void AntiAddictionSystemManager::SetExit() {
+  const DateTime now = DateTime::Now();
+  const TimeSpanTicks period = TimeSpanTicks::FromMilliseconds(std::max<std::int64_t>(0, now.ms - LastLoginTime.ms));
+  VistorModeTime = VistorModeTime + period;
+  AntiModeTime = AntiModeTime + period;
+  LastLoginTime = now;
+  InfoSave();
+}
+
+// ---- gate ----
+
+void AntiAddictionSystemManager::DoInit() {
+  // A new login starts from nothing: the last account's state must not leak
+  // into this one when its record is missing.
+  ResetState();
+  atGate = true;
+  InfoLoad();
+  LastLoginTime = DateTime::Now();
+  (void)GetCurrntLimitTime();
+  if (CurrentAntiType == kAdult) {
+    Skip();
+    return;
+  }
+  if (UIManager* ui = UIManager::Instance()) ui->OpenUI(EUIType::UIAntiAddictionSystem);
+}
+
+void AntiAddictionSystemManager::Skip() {
+  isSkip = true;
+  InfoSave();
+  ZVK::EventManager::Instance().Notify(EventDefine::LOGIN_STATE, 19);
+  if (show_anti_ui) StopCoroutine(show_anti_ui);
+  show_anti_ui = {};
+  engine::Ref<AntiAddictionSystemManager> self = SelfRef<AntiAddictionSystemManager>();
+  show_anti_ui = ZVK::BehaviourExtensions::Delay(this, 0.5f, [self] {
+    if (!self) return;
+    self->show_anti_ui = {};
+    if (showAntiGameType) showAntiGameType(self->CurrentAntiType);
+  });
+}
+
+void AntiAddictionSystemManager::OnDestroy() {
+  if (show_anti_ui) StopCoroutine(show_anti_ui);
+  show_anti_ui = {};
+}
+
+// ---- real-name check ----
+
+std::optional<DateTime> AntiAddictionSystemManager::BirthDate(const std::string& number) {
+  std::optional<int> y, m, d;
+  if (number.size() == 18) {
+    y = ParseInt(std::string_view(number).substr(6, 4));
+    m = ParseInt(std::string_view(number).substr(10, 2));
+    d = ParseInt(std::string_view(number).substr(12, 2));
+  } else if (number.size() == 15) {
+    y = ParseInt(std::string_view(number).substr(6, 2));
+    if (y) *y += 1900;
+    m = ParseInt(std::string_view(number).substr(8, 2));
+    d = ParseInt(std::string_view(number).substr(10, 2));
+  }
+  if (!y || !m || !d) return std::nullopt;
+  return DateTime::FromDate(*y, *m, *d);
+}
+
+int AntiAddictionSystemManager::CheckOldFromIdCard(const std::string& number) {
+  if (number.size() < 10) return 0;
+  const DateTime today = DateTime::Now();
+  if (const std::optional<DateTime> birth = BirthDate(number))
+    return AgeOn(birth->Year(), birth->Month(), birth->Day(), today);
+  // No full date: from the year alone, counted as if the birthday were still
+  // to come, so the answer never makes anyone older than they are.
+  const std::optional<int> year = number.size() == 15 ? ParseInt(std::string_view(number).substr(6, 2))
+                                                      : ParseInt(std::string_view(number).substr(6, 4));
+  if (!year) return 0;
+  return today.Year() - (number.size() == 15 ? 1900 + *year : *year) - 1;
+}
+
+bool AntiAddictionSystemManager::CheckIDCard18(const std::string& number) {
+  if (number.size() != 18) return false;
+  const std::string_view n = number;
+  if (!LeadingNonZeroDigits(n.substr(0, 17))) return false;
+  const char last = n[17];
+  if (!((last >= '0' && last <= '9') || last == 'x' || last == 'X')) return false;
+  if (!RegionKnown(n)) return false;
+  if (!BirthDate(number)) return false;
+  const char expected = CheckCharacter(n.substr(0, 17));
+  const char got = last == 'X' ? 'x' : last;
+  return expected == got;
+}
+
+bool AntiAddictionSystemManager::CheckIDCard15(const std::string& number) {
+  if (number.size() != 15) return false;
+  if (!LeadingNonZeroDigits(number)) return false;
+  if (!RegionKnown(number)) return false;
+  return BirthDate(number).has_value();
+}
+
+bool AntiAddictionSystemManager::CheckIDCard(const std::string& number) {
+  bool formOk = false;
+  if (number.size() == 18)
+    formOk = CheckIDCard18(number) && CheckOldFromIdCard(number) <= 100;
+  else if (number.size() == 15)
+    formOk = CheckIDCard15(number);
+  if (!formOk) return false;
+  // Nobody is born after today.
+  const std::optional<DateTime> birth = BirthDate(number);
+  return birth && birth->Date() <= DateTime::Now().Date();
+}
+
+std::string AntiAddictionSystemManager::GetBrithdayFromIdCard(const std::string& number) {
+  if (number.size() == 15) return number.substr(6, 2) + "-" + number.substr(8, 2) + "-" + number.substr(10, 2);
+  if (number.size() == 18) return number.substr(6, 4) + "-" + number.substr(10, 2) + "-" + number.substr(12, 2);
+  return "1900-01-01";
+}
+
+std::string AntiAddictionSystemManager::GetSexFromIdCard(const std::string& number) {
+  std::optional<int> v;
+  if (number.size() == 15)
+    v = ParseInt(std::string_view(number).substr(12, 3));
+  else if (number.size() == 18)
+    v = ParseInt(std::string_view(number).substr(14, 3));
+  if (!v) return "";
+  return *v % 2 == 1 ? "男" : "女";
+}
+
+TipsEventType AntiAddictionSystemManager::Result(const std::string& name, const std::string& number, int& age) {
+  age = 0;
+  try {
+    age = CheckOldFromIdCard(number);
+    const auto chars = DecodeUtf8(name);
+    if (!chars || chars->size() < 2) return TipsEventType::VerifyFailed;
+    for (char32_t c : *chars)
+      if (c < 128) return TipsEventType::VerifyFailed;
+    if (!CheckIDCard(number)) return TipsEventType::VerifyFailed;
+    return age >= 18 ? TipsEventType::VerifyPassAdult : TipsEventType::VerifyPassChild;
+  } catch (const std::exception& e) {
+    engine::Debug::LogError(std::string("[AntiAddiction] the real-name check failed: ") + e.what());
+    return TipsEventType::VerifyFailed;
+  } catch (...) {
+    engine::Debug::LogError("[AntiAddiction] the real-name check failed");
+    return TipsEventType::VerifyFailed;
+  }
+}
+
+TipsEventType AntiAddictionSystemManager::SubmitRealName(const std::string& name, const std::string& number) {
+  engine::Debug::Log("[AntiAddiction] 开始校验, 姓名长度=" + std::to_string(name.size()) +
+                     ", 证件号长度=" + std::to_string(number.size()));
+  int age = 0;
+  const TipsEventType kind = Result(name, number, age);
+  engine::Debug::Log(std::string("[AntiAddiction] 校验结果: ") + TipsEventTypeName(kind) + ", Age=" + std::to_string(age));
+  if (kind == TipsEventType::VerifyPassChild) {
+    if (CurrentAntiType == kVisitor) {
+      IsLockUp = false;
+      InfoSave();
+      ClearTime();
+    }
+    CurrentAntiType = kMinor;
+    Age = age;
+    InfoSave();
+  } else if (kind == TipsEventType::VerifyPassAdult) {
+    CurrentAntiType = kAdult;
+    Age = age;
+    InfoSave();
+  }
+  return kind;
+}
+
+// ---- purchases ----
+
+bool AntiAddictionSystemManager::CheckMouthPass() {
+  const DateTime now = DateTime::Now();
+  // A month is a month of a year: March does not run on into next March.
+  if (now.Month() == LastMouth && (LastYear == 0 || now.Year() == LastYear)) {
+    if (LastYear == 0) LastYear = now.Year();
+    return false;
+  }
+  LastMouth = now.Month();
+  LastYear = now.Year();
+  Money = 0;
+  return true;
+}
+
+bool AntiAddictionSystemManager::CheckMoney(int amount) {
+  CheckMouthPass();
+  int cap = 0;
+  if (Age <= 16)
+    cap = 200;
+  else if (Age <= 18)
+    cap = 400;
+  else
+    return true;
+  const long long total = static_cast<long long>(Money) + amount;
+  if (amount < 0 || total > cap) return false;
+  Money = static_cast<int>(total);
+  // Counted money is saved at once, so it cannot be spent twice.
+  InfoSave();
+  return true;
+}
+
+bool AntiAddictionSystemManager::CheckAge(int amount) {
+  if (CurrentAntiType == kAdult) return true;
+  if (UIManager* ui = UIManager::Instance(); ui && !ui->IsHasUI(EUIType::UITipSimple)) ui->OpenUI(EUIType::UITipSimple);
+  if (Age <= 8) {
+    Refuse("您未满8周岁,无法充值!");
+    return false;
+  }
+  if (Age <= 16) {
+    if (amount > 50) {
+      Refuse("您未满16周岁,单次充值金额不得超过50元人民币");
+      return false;
+    }
+    if (!CheckMoney(amount)) {
+      Refuse("您未满16周岁,每月充值金额累计不得超过200元人民币,未成年账号充值金额已达上限,无法充值");
+      return false;
+    }
+    return true;
+  }
+  if (Age <= 18) {
+    if (amount > 100) {
+      Refuse("您未满18周岁,单次充值金额不得超过100元人民币");
+      return false;
+    }
+    if (!CheckMoney(amount)) {
+      Refuse("您未满18周岁,每月充值金额累计不得超过400元人民币,未成年账号充值金额已达上限,无法充值");
+      return false;
+    }
+    return true;
+  }
+  return true;
+}

@@ -1,0 +1,175 @@
+#pragma once
+// The anti-addiction gate on the login road and before money purchases: the
+// account kind (adult, minor, visitor), the real-name check of a typed name
+// and resident identity number, the play-time windows of minors (one calendar
+// day) and visitors (15 days), the night curfew of minors, their spending
+// limits, and the record "AntiAddition" that carries it all from one login to
+// the next through the player's detail records.
+//
+// Play time counts only while the game runs: each session starts counting
+// when the gate is entered, and what was played before comes from the record.
+// Every decision fails closed: a broken record, an unknown account kind or an
+// error while checking never lets a player through as an adult.
+// Main thread only; every clock read goes through engine::WallClock.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/routine/Routine.h"
+#include "framework/core/DateTime.h"
+#include "framework/core/SingletonBehaviour.h"
+
+// The kinds of tip the gate's windows show, and the verdicts of the check.
+enum class TipsEventType : int {
+  VerifyPassChild = 0,
+  VerifyPassAdult = 1,
+  VerifyFailed = 2,
+  ChildLoginTips = 3,
+  ChildTimeLimitTips = 4,
+  VisitorTimeLimitTips = 5,
+  ChildTimeLimitLoginTips = 6,
+};
+const char* TipsEventTypeName(TipsEventType type);
+
+// A span of time in ticks of 100 ns, the record's unit for play time.
+struct TimeSpanTicks {
+  static constexpr std::int64_t PerMillisecond = 10000;
+  static constexpr std::int64_t PerSecond = 10000000;
+  std::int64_t ticks = 0;
+  std::int64_t TotalSeconds() const { return ticks / PerSecond; }
+  std::int64_t TotalMinutes() const { return ticks / (PerSecond * 60); }
+  static TimeSpanTicks FromMilliseconds(std::int64_t ms) { return {ms * PerMillisecond}; }
+  friend TimeSpanTicks operator+(TimeSpanTicks a, TimeSpanTicks b) { return {a.ticks + b.ticks}; }
+};
+
+// The saved record, field by field.
+struct AntiAdditionJson {
+  int Age = 0;
+  int IsFirstPlay = 0;  // stored inverted: 1 once the first-play notice was shown
+  int IsLockUp = 0;     // stored inverted: 1 when not locked
+  int CurrentAntiType = 2;
+  double LastLogoutTime = 0;  // ms since 1970-01-01 00:00 UTC
+  double LastLoginTime = 0;
+  double VistorModeTime = 0;  // ticks
+  double AntiModeTime = 0;
+  int LastMouth = 0;
+  int LastYear = 0;  // the year of LastMouth; 0 in records written before it was kept
+  int Money = 0;
+
+  std::string ToJson() const;
+  // Nothing when the text is not a JSON object.
+  static std::optional<AntiAdditionJson> FromJson(const std::string& text);
+};
+
+class AntiAddictionSystemManager : public SingletonBehaviour<AntiAddictionSystemManager> {
+ public:
+  static constexpr const char* kDetailKey = "AntiAddition";
+  static constexpr int kAdult = 0, kMinor = 1, kVisitor = 2;
+  static constexpr int kVisitorWindowDays = 15;
+
+  // Where the record lives; by default the player's detail record, whose
+  // upload goes at the end of the frame.
+  struct RecordStore {
+    std::function<std::optional<std::string>()> load;
+    std::function<void(const std::string&)> save;
+  };
+  static void SetRecordStore(RecordStore store);
+  // Seconds of counted play between two throttled saves; by default row 0
+  // of the editor table. Tests set their own.
+  static void SetSaveIntervalSource(std::function<int()> source);
+  // What the mode badge shows after the gate (the anti-addiction screen).
+  static inline std::function<void(int antiType)> showAntiGameType;
+
+  // Gate entry (login step 20): loads the record, starts this session's count
+  // and lets an adult through at once; anyone else gets panel 100033.
+  void DoInit();
+  // Lets the player through: login step 19.
+  void Skip();
+  // True from DoInit until the player is let through.
+  bool IsWaitingAtGate() const { return atGate && !isSkip; }
+
+  void InfoLoad();
+  void InfoSave();
+
+  // Moments of the record: milliseconds since 1970-01-01 00:00 UTC.
+  static std::int64_t GetDateLong(ZVK::DateTime localTime);
+  static std::int64_t GetDateLong(const std::string& text);
+  static ZVK::DateTime GetDateFromLong(std::int64_t utcMilliseconds);
+
+  // Play time counted in the current window (may reset the window or save).
+  TimeSpanTicks GetCurrntLimitTime();
+  int GetCurrentLimitMinutes() { return static_cast<int>(GetCurrntLimitTime().TotalMinutes()); }
+  // Whether the play-time limit is reached.
+  bool CheckAnti();
+  // Whether the local hour lies within the hours minors may play (8:00 to 21:59).
+  static bool CheckLimitArea();
+  static bool ShouldEnableAnti() { return true; }
+
+  bool CheckFirst() const { return IsFirstPlay; }
+  int GetAntiType() const { return CurrentAntiType; }
+  bool CheckIsLockUp() const { return IsLockUp; }
+  int GetAge() const { return Age; }
+  void SetLockUp(bool locked);
+  void SetFirstMark();
+  void SetAntiType(int type, int age, bool skip);
+  // A fresh window from now (no save).
+  void ClearTime();
+  void SetLogin() { (void)GetCurrntLimitTime(); }
+  // Closes a play period: what was played goes into the carried counters.
+  void SetExit();
+
+  // The real-name check: the verdict (0, 1 or 2) and the age read from the
+  // number. Any failure inside is a VerifyFailed.
+  static TipsEventType Result(const std::string& name, const std::string& number, int& age);
+  // The entry window's confirm: checks, then records a pass (minor or adult
+  // with the age). The caller lets the player through on a pass.
+  TipsEventType SubmitRealName(const std::string& name, const std::string& number);
+
+  static bool CheckIDCard(const std::string& number);
+  static bool CheckIDCard18(const std::string& number);
+  static bool CheckIDCard15(const std::string& number);
+  // Whole years of age on today's date, from the full birth date; 0 when the
+  // number gives no birth year.
+  static int CheckOldFromIdCard(const std::string& number);
+  static int GetIdAge(const std::string& number) { return CheckOldFromIdCard(number); }
+  static bool CheckAdultFromIdCard(const std::string& number) { return CheckOldFromIdCard(number) > 17; }
+  static std::string GetBrithdayFromIdCard(const std::string& number);
+  static std::string GetSexFromIdCard(const std::string& number);
+  // The birth date of a number of 15 or 18 characters, when it is a real date.
+  static std::optional<ZVK::DateTime> BirthDate(const std::string& number);
+
+  // Purchase gate (amount in yuan): true lets the purchase go on.
+  bool CheckAge(int amount);
+  bool CheckMoney(int amount);
+  bool CheckMouthPass();
+  int GetMoney() const { return Money; }
+
+  void OnDestroy() override;
+
+ private:
+  void ResetState();
+  static int SaveInterval();
+
+  TimeSpanTicks VistorModeTime;
+  TimeSpanTicks AntiModeTime;
+  bool IsFirstPlay = true;
+  int CurrentAntiType = kVisitor;
+  int Age = 0;
+  // Anchor of the counting window: its calendar date decides whether the
+  // window goes on.
+  ZVK::DateTime LastLogoutTime = EarliestDate();
+  int LastMouth = 0;
+  int LastYear = 0;
+  int Money = 0;
+  // Start of the current play period (this session, or since the last reset).
+  ZVK::DateTime LastLoginTime = EarliestDate();
+  bool IsLockUp = false;
+  bool isSkip = false;
+  bool atGate = false;
+  // Counted seconds at the last throttled save.
+  std::int64_t last_tick_second = 0;
+  engine::RoutineHandle show_anti_ui;
+
+  static ZVK::DateTime EarliestDate();
+};

@@ -1,0 +1,11 @@
+#include "playerdata/store/DataSaveController.h"
+
+#include "engine/device/Application.h"
+
+std::string DataSaveController::PlayerDataPath() {
+  return engine::Application::persistentDataPath().string() + "/PlayerData" + version + ".json";
+}
+
+std::string DataSaveController::SettingDataPath() {
+  return engine::Application::persistentDataPath().string() + "/GameSetting" + version + ".json";
+}

@@ -1,0 +1,85 @@
+#include "playerdata/store/ItemData.h"
+
+#include <nlohmann/json.hpp>
+
+#include "playerdata/records/RecordJson.h"
+#include "playerdata/store/StoreInternal.h"
+#include "playerdata/store/UserData.h"
+#include "tables/CSVRole_info.h"
+
+using namespace playerdata::recjson;
+using playerdata::internal::HasType;
+
+std::optional<std::string> ItemData::ToJson() const {
+  ojson j;
+  j["ind"] = ind;
+  j["itd"] = itd;
+  j["n"] = n;
+  j["l"] = l;
+  j["x"] = x;
+  j["z"] = z;
+  j["p"] = p;
+  return Dump(j);
+}
+
+std::optional<ItemData> ItemData::FromJson(const std::string& text, std::string* error) {
+  return Parse<ItemData>(text, error, [](const nlohmann::json& j, ItemData& r) {
+    Read(j, "ind", r.ind);
+    Read(j, "itd", r.itd);
+    Read(j, "n", r.n);
+    Read(j, "l", r.l);
+    Read(j, "x", r.x);
+    Read(j, "z", r.z);
+    Read(j, "p", r.p);
+  });
+}
+
+bool ItemData::CheckCanSave(int curLevel) const {
+  auto row = CSVData_info::GetData_info(itd);
+  if (row && curLevel < row->data_unlock_level) return false;
+  UserData& store = UserData::Instance();
+  if (HasType(row, 25) && store.CheckInOriginalScene(ind)) return false;
+  if (!ZVK::ApplicationUtils::IsPlaying) return true;
+  if (HasType(row, 23)) return true;
+  // Without a ground grid (or off it) the cell's area is unknown: keep the
+  // item rather than lose it.
+  auto& cellAreaType = UserData::GetHooks().cellAreaType;
+  std::optional<int> area = cellAreaType ? cellAreaType(x, z) : std::nullopt;
+  if (!area) return true;
+  return store.CheckCurAreaType(*area);
+}
+
+bool ItemData::CheckCanDelect(int curLevel) const {
+  auto row = CSVData_info::GetData_info(itd);
+  if (!row || curLevel < row->data_unlock_level) return false;
+  return HasType(row, 25) && UserData::Instance().CheckInOriginalScene(ind);
+}
+
+bool ItemData::CheckCanReStore() const { return HasType(itd, 16); }
+
+bool ItemData::CheckAndDelectMapRole() const {
+  auto row = CSVData_info::GetData_info(itd);
+  if (!row) return false;
+  bool ownable = HasType(row, 12);
+  if (!ownable && HasType(row, 11)) {
+    auto role = CSVRole_info::GetRole_info(itd);
+    ownable = role && role->own_init != 0;
+  }
+  return ownable && UserData::Instance().GetValue(itd) > 0;
+}
+
+std::optional<std::string> SceneData::ToJson() const {
+  ojson j;
+  j["map"] = map;
+  j["ind"] = ind;
+  j["value"] = List(value, false);
+  return Dump(j);
+}
+
+std::optional<SceneData> SceneData::FromJson(const std::string& text, std::string* error) {
+  return Parse<SceneData>(text, error, [](const nlohmann::json& j, SceneData& r) {
+    Read(j, "map", r.map);
+    Read(j, "ind", r.ind);
+    Read(j, "value", r.value);
+  });
+}

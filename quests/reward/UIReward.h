@@ -1,0 +1,34 @@
+#pragma once
+// The reward popup (panel 100026): a level-up page with the new level, or the
+// rewards at once. It only shows the rewards it is given; it credits nothing.
+// This holds what the popup shows; the panel's widgets mirror it.
+#include <optional>
+#include <string>
+
+#include "assets/table/CSVManager.h"
+#include "framework/Singleton.h"
+
+class UIReward : public Singleton<UIReward> {
+ public:
+  // Type 0: the level-up page first; other types: the rewards at once.
+  void Init(int type, const std::optional<IntDict>& _rewards, const std::string& title);
+  // The level-up page's continue: on to the rewards.
+  void ShowReward();
+
+  // Lets the player data store fill the popup at a level-up.
+  static void RegisterScreen();
+
+  struct View {
+    int type = -1;
+    std::string title;
+    int level = 0;               // the level-up page's level
+    bool firstPage = false;      // the level-up page is showing
+    bool continueShown = false;  // its continue button
+    bool rewardsShown = false;   // the rewards page
+    IntDict rewards;
+  };
+  const View& GetView() const { return view; }
+
+ private:
+  View view;
+};

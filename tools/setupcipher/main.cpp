@@ -1,0 +1,72 @@
+// setupcipher --in game_setup.xml --out packaged/game_setup.xml [--decipher]
+// Enciphers the setup file with the game's file cipher (the key is the build's).
+// The input must be well-formed XML with "Publish" and "IPConfig" elements, so a
+// broken setup file fails the build instead of the first start.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <pugixml.hpp>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "framework/utils/EncryptTool.h"
+
+namespace fs = std::filesystem;
+
+int main(int argc, char** argv) {
+  fs::path in, out;
+  bool decipher = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--in" && i + 1 < argc) in = argv[++i];
+    else if (a == "--out" && i + 1 < argc) out = argv[++i];
+    else if (a == "--decipher") decipher = true;
+    else {
+      std::fprintf(stderr, "usage: setupcipher --in file --out file [--decipher]\n");
+      return 2;
+    }
+  }
+  if (in.empty() || out.empty()) {
+    std::fprintf(stderr, "usage: setupcipher --in file --out file [--decipher]\n");
+    return 2;
+  }
+  std::ifstream f(in, std::ios::binary);
+  if (!f) {
+    std::fprintf(stderr, "setupcipher: cannot read %s\n", in.c_str());
+    return 1;
+  }
+  ZVK::Bytes bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  ZVK::Bytes plain = decipher ? ZVK::EncryptTool::Decrypt(bytes, "") : bytes;
+  pugi::xml_document doc;
+  auto parsed = doc.load_buffer(plain.data(), plain.size());
+  if (!parsed) {
+    std::fprintf(stderr, "setupcipher: %s is not well-formed XML: %s\n", in.c_str(), parsed.description());
+    return 1;
+  }
+  auto root = doc.document_element();
+  if (!root.child("Publish") || !root.child("IPConfig")) {
+    std::fprintf(stderr, "setupcipher: %s lacks a Publish or an IPConfig element\n", in.c_str());
+    return 1;
+  }
+  ZVK::Bytes result = decipher ? plain : ZVK::EncryptTool::Encrypt(bytes, "");
+  std::error_code ec;
+  fs::create_directories(out.parent_path(), ec);
+  const fs::path tmp = out.string() + ".tmp";
+  {
+    std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
+    o.write(reinterpret_cast<const char*>(result.data()), static_cast<std::streamsize>(result.size()));
+    if (!o) {
+      std::fprintf(stderr, "setupcipher: cannot write %s\n", tmp.c_str());
+      fs::remove(tmp, ec);
+      return 1;
+    }
+  }
+  fs::rename(tmp, out, ec);
+  if (ec) {
+    std::fprintf(stderr, "setupcipher: cannot write %s: %s\n", out.c_str(), ec.message().c_str());
+    fs::remove(tmp, ec);
+    return 1;
+  }
+  return 0;
+}
