@@ -21,7 +21,6 @@
 #include "playerdata/store/UserData.h"
 #include "ui/manager/EUIType.h"
 #include "ui/manager/UIManager.h"
-#include "ui/panels/UITipSimple.h"
 
 namespace ZVK {
 
@@ -103,17 +102,18 @@ void LoginState::Step2_Connect() {
       hub->Connect();
       return;
     }
-  }
-  networkMono = AssetManager::Instance().LoadAssetAndInstantiate(kNetworkObjectAssetId, false);
-  if (!networkMono) {
-    engine::Debug::LogError("LoginState: the network object (asset 105) could not be loaded; a bare one connects");
-    networkMono = engine::SceneObject::Create("NetManager");
-    if (!networkMono) return;
+  } else {
+    networkMono = AssetManager::Instance().LoadAssetAndInstantiate(kNetworkObjectAssetId, false);
+    if (!networkMono) {
+      engine::Debug::LogError("LoginState: the network object (asset 105) could not be loaded; a bare one connects");
+      networkMono = engine::SceneObject::Create("NetManager");
+      if (!networkMono) return;
+    }
   }
   if (!networkMono->GetComponent<NetManagerMono>()) networkMono->AddComponent<NetManagerMono>();
-  if (!networkMono->GetComponent<Login>()) networkMono->AddComponent<Login>();
   askedSceneMaps.clear();
   askedDeleteMaps.clear();
+  networkMono->AddComponent<Login>();
 }
 
 void LoginState::Step3_RequestBaseData() {

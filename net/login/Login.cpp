@@ -134,6 +134,7 @@ void Login::InitMsg() {
     UIManager* ui = UIManager::Find();
     return ui && ui->IsHasUI(type);
   };
+  hooks.addNotReadMessage = [](double playerId) { UserData::Instance().AddNotReadMessage(playerId); };
 }
 
 void Login::RemoveMsg() {

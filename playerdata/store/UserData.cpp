@@ -126,6 +126,7 @@ bool UserData::SetCostValue(const std::optional<IntDict>& cost_dic) {
                               std::to_string(id) + "; nothing paid");
       return false;
     }
+    if (GetValue(id) < amount) return false;
   }
   long long energy = 0;
   bool paidEnergy = false;

@@ -101,7 +101,6 @@ void UserData::DoDestory() {
   // also runs when the teardown comes before the initialisation (a lost
   // connection during the download), which must not leave that account's
   // downloaded data for the next one.
-  if (!isInit) return;
   isInit = false;
   if (listening) {
     ZVK::EventManager& bus = ZVK::EventManager::Instance();

@@ -1,0 +1,330 @@
+// The login hub against a scripted server peer, on a bare engine: the init
+// and login replies, the result dialogs, profile replies, the keep-alive, the
+// connection failure dialog, broken download replies and the one teardown.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/device/Log.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "framework/core/EventManager.h"
+#include "net/client/NetManager.h"
+#include "net/login/GameServerEndpoint.h"
+#include "net/login/Login.h"
+#include "net/login/NetManagerMono.h"
+#include "net/protocol/Messages.h"
+#include "playerdata/store/UserData.h"
+#include "tests/login/GameHarness.h"
+#include "tests/login/LoginTestSupport.h"
+#include "ui/panels/UITipSimple.h"
+
+namespace {
+
+using namespace logintest;
+
+class HubTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = FreshDir("hub");
+    for (const char* name : {"Start", "S"}) std::ofstream(dir / (std::string(name) + ".json")) << R"({"objects": []})";
+    engine::HeadlessConfig cfg;
+    cfg.sceneFolder = dir;
+    cfg.persistentDataPath = dir / "persistent";
+    backend.Init(cfg);
+    engine::SceneManager::SetSceneFolder(dir);
+    engine::SceneManager::LoadScene("S");
+    backend.Frame();
+    GameServerEndpoint::SetOverride(GameServerEndpoint{"127.0.0.1", peer.port()});
+    auto& bus = ZVK::EventManager::Instance();
+    bus.AddEventListener(EventDefine::LOGIN_STATE, Listener(1, [this](const ZVK::EventArgs& a) {
+                           if (const int* s = ZVK::EventArg<int>(a, 0)) steps.push_back(*s);
+                         }));
+    bus.AddEventListener(EventDefine::LoginRegister, Listener(2, [this](const ZVK::EventArgs&) { ++registered; }));
+    bus.AddEventListener(EventDefine::RefreshPlayerName, Listener(3, [this](const ZVK::EventArgs&) { ++renamed; }));
+  }
+
+  void TearDown() override {
+    auto& bus = ZVK::EventManager::Instance();
+    bus.RemoveEventListener(EventDefine::LOGIN_STATE, Listener(1, nullptr));
+    bus.RemoveEventListener(EventDefine::LoginRegister, Listener(2, nullptr));
+    bus.RemoveEventListener(EventDefine::RefreshPlayerName, Listener(3, nullptr));
+    NetManager& net = NetManager::Instance();
+    net.Shutdown();
+    net.isLogined = false;
+    net.playerId = 0;
+    net.roleName.clear();
+    UserData::Instance().DoDestory();
+    GameServerEndpoint::SetOverride(std::nullopt);
+    backend.Shutdown();
+    if (HasFailure())
+      for (const auto& r : log.Records()) std::printf("  log: %s\n", r.message.c_str());
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  ZVK::EventManager::EventDelegate Listener(std::uintptr_t key, std::function<void(const ZVK::EventArgs&)> f) {
+    return ZVK::EventManager::EventDelegate::Keyed(this, key, [f](const ZVK::EventArgs& a) {
+      if (f) f(a);
+    });
+  }
+
+  // The network object of login step 2; its hub connects on its first frame.
+  Login* StartHub(bool accept = true) {
+    auto go = engine::SceneObject::Create("NetManager");
+    go->AddComponent<NetManagerMono>();
+    Login* hub = go->AddComponent<Login>();
+    backend.Frame();
+    if (accept) EXPECT_TRUE(peer.Accept());
+    return hub;
+  }
+
+  // Frames until pred holds (the replies arrive on the transport's thread).
+  bool PumpUntil(const std::function<bool()>& pred, int ms = 3000, float frameMs = 16) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+      if (pred()) return true;
+      backend.Frame(frameMs);
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return pred();
+  }
+
+  static MsgInitRsp InitReply(int32_t result, std::string entry, int64_t playerId = 42) {
+    MsgInitRsp r;
+    r.entry = std::move(entry);
+    r.playerId = playerId;
+    r.account = "acc";
+    r.passwd = "ticket-1";
+    r.result = result;
+    return r;
+  }
+  static MsgLoginRsp LoginReply(int32_t result, int32_t first) {
+    MsgLoginRsp r;
+    r.result = result;
+    r.isFirstLogin = first;
+    r.roleName = "玩家42";
+    r.headId = 7;
+    return r;
+  }
+
+  // Logged in as a returning player, with the download started.
+  Login* LoggedIn() {
+    Login* hub = StartHub();
+    peer.Send(LoginReply(1, 0));
+    EXPECT_TRUE(PumpUntil([] { return NetManager::Instance().isLogined; }));
+    return hub;
+  }
+
+  static std::string TipText() { return UITipSimple::Instance().GetView().text; }
+
+  engine::LogCapture log;
+  engine::HeadlessBackend backend;
+  ScriptedPeer peer;
+  fs::path dir;
+  std::vector<int> steps;
+  int registered = 0;
+  int renamed = 0;
+};
+
+TEST_F(HubTest, InitReplyOfALoginSendsOneLoginRequestWithWhatTheReplyCarried) {
+  StartHub();
+  peer.Send(InitReply(1, "2"));
+  std::optional<net::Frame> req;
+  ASSERT_TRUE(PumpUntil([&] { return (req = peer.NextOf(108, 1)).has_value(); }));
+  const MsgLoginReq login = MsgLoginReq::GetProto(req->body);
+  EXPECT_EQ(login.playerId, 42);
+  EXPECT_EQ(login.backId, 1);
+  EXPECT_EQ(login.account, "acc");
+  EXPECT_EQ(login.passwd, "ticket-1");
+  EXPECT_EQ(req->len, 34 + 3 + 8);
+  EXPECT_EQ(NetManager::Instance().playerId, 42);
+  PumpUntil([] { return false; }, 200);
+  EXPECT_FALSE(peer.NextOf(108, 100)) << "exactly one login request";
+}
+
+struct InitCase {
+  int32_t result;
+  const char* entry;
+  const char* tip;
+  int registered;
+};
+
+TEST_F(HubTest, InitResultsShowTheirDialog) {
+  StartHub();
+  const InitCase cases[] = {
+      {113, "2", "密码不正确", 0}, {105, "2", "账号不存在", 0}, {106, "1", "账号已存在", 0}, {103, "2", "输入账号为空", 0},
+      {104, "2", "输入密码为空", 0}, {0, "2", "网络不稳定", 0},  {1, "1", "注册成功", 1},     {1, "9", "网络不稳定", 0},
+  };
+  int64_t id = 100;
+  for (const InitCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.result) + " entry " + c.entry);
+    registered = 0;
+    UITipSimple::Instance().ShowTip(false, "", "", "", false, nullptr, nullptr);
+    peer.Send(InitReply(c.result, c.entry, ++id));
+    ASSERT_TRUE(PumpUntil([&] { return !TipText().empty(); }));
+    EXPECT_EQ(TipText(), c.tip);
+    EXPECT_EQ(registered, c.registered);
+    EXPECT_EQ(NetManager::Instance().playerId, id) << "the player id is taken whatever the result";
+  }
+  EXPECT_FALSE(peer.NextOf(108, 100));
+}
+
+struct LoginCase {
+  int32_t first;
+  int step;
+  bool firstLogin;
+};
+
+TEST_F(HubTest, LoginReplyStartsTheDownloadOrSkipsItOnAFirstLogin) {
+  const LoginCase cases[] = {{1, 9, true}, {0, 3, false}, {2, 3, false}};
+  for (const LoginCase& c : cases) {
+    SCOPED_TRACE("first-login flag " + std::to_string(c.first));
+    steps.clear();
+    NetManager::Instance().isLogined = false;
+    StartHub();
+    peer.Send(LoginReply(1, c.first));
+    ASSERT_TRUE(PumpUntil([&] { return !steps.empty(); }));
+    EXPECT_EQ(steps, std::vector<int>{c.step});
+    NetManager& net = NetManager::Instance();
+    EXPECT_TRUE(net.isLogined);
+    EXPECT_EQ(net.isFirstLogin, c.firstLogin);
+    EXPECT_EQ(net.roleName, "玩家42");
+    EXPECT_EQ(net.headId, 7);
+    EXPECT_EQ(TipText(), "登录成功");
+    // The hub itself asks for nothing: the login state sends the requests.
+    EXPECT_FALSE(peer.NextOf(8001, 100));
+    if (Login* hub = engine::FindObjectOfType<Login>()) engine::DestroyImmediate(hub->GetGameObject());
+    net.Shutdown();
+  }
+}
+
+TEST_F(HubTest, RefusedLoginShowsTheResultAndGoesNowhere) {
+  StartHub();
+  peer.Send(LoginReply(113, 0));
+  ASSERT_TRUE(PumpUntil([] { return TipText() == "密码不正确"; }));
+  EXPECT_TRUE(steps.empty());
+  EXPECT_FALSE(NetManager::Instance().isLogined);
+}
+
+TEST_F(HubTest, ProfileRepliesChangeOnlyOnSuccess) {
+  StartHub();
+  NetManager& net = NetManager::Instance();
+  net.roleName = "old";
+  MsgChangeNameRsp same;
+  same.result = 30004;
+  same.roleName = "ignored";
+  peer.Send(same);
+  ASSERT_TRUE(PumpUntil([&] { return log.Contains("改名未改变，重复了!!!"); }));
+  EXPECT_EQ(net.roleName, "old");
+  EXPECT_EQ(renamed, 0);
+  MsgChangeNameRsp ok;
+  ok.result = 1;
+  ok.roleName = "新名字";
+  peer.Send(ok);
+  ASSERT_TRUE(PumpUntil([&] { return renamed == 1; }));
+  EXPECT_EQ(net.roleName, "新名字");
+  MsgChangeHeadIdRsp head;
+  head.result = 30005;
+  head.headId = 9;
+  peer.Send(head);
+  ASSERT_TRUE(PumpUntil([&] { return log.Contains("改头像未改变，重复了!!!"); }));
+  EXPECT_NE(net.headId, 9);
+}
+
+TEST_F(HubTest, PingsEveryThirtySecondsAndNothingTimesOutWithoutPongs) {
+  LoggedIn();
+  std::vector<int32_t> pings;
+  // 100 s in frames of a quarter second, no pong ever.
+  for (int i = 0; i < 400; ++i) {
+    backend.Frame(250);
+    while (auto f = peer.Next(5))
+      if (f->msgId == 198) pings.push_back(MsgPing::GetProto(f->body).nowtime);
+  }
+  while (auto f = peer.Next(200))
+    if (f->msgId == 198) pings.push_back(MsgPing::GetProto(f->body).nowtime);
+  ASSERT_EQ(pings.size(), 3u) << "after more than 30 s, three times in 100 s";
+  // Whole seconds of the frame time, a little over 30 s apart.
+  for (int k : {1, 2}) {
+    EXPECT_GE(pings[k] - pings[k - 1], 30);
+    EXPECT_LE(pings[k] - pings[k - 1], 31);
+  }
+  EXPECT_GE(pings[0], 30);
+  EXPECT_TRUE(NetManager::Instance().isLogined);
+  EXPECT_NE(engine::FindObjectOfType<Login>(), nullptr);
+}
+
+TEST_F(HubTest, ConnectionFailureShowsTheDialogOnceAndTearsNothingDown) {
+  peer.StopListening();
+  const int teardowns = Login::teardownCount;
+  StartHub(false);
+  EXPECT_EQ(TipText(), "无法检测到网络链接");
+  const auto view = UITipSimple::Instance().GetView();
+  EXPECT_EQ(view.confirmCaption, "刷新");
+  EXPECT_EQ(view.cancelCaption, "退出");
+  const auto records = log.Records();
+  EXPECT_EQ(std::count_if(records.begin(), records.end(),
+                          [](const engine::LogRecord& r) { return r.message.find("Connect fail") != std::string::npos; }),
+            1);
+  for (int i = 0; i < 20; ++i) backend.Frame();
+  EXPECT_EQ(Login::teardownCount, teardowns);
+  EXPECT_NE(engine::FindObjectOfType<Login>(), nullptr);
+  // "刷新" asks for login step 2 again.
+  UITipSimple::Instance().TipConfirm();
+  EXPECT_EQ(steps, std::vector<int>{2});
+}
+
+TEST_F(HubTest, BrokenDownloadReplyIsNotTakenAndRestartsTheLogin) {
+  LoggedIn();
+  UserData::Instance().BaseData.clear();
+  steps.clear();
+  const int teardowns = Login::teardownCount;
+  // A count of 1000 entries with no entries behind it.
+  KeldMemoryStream s;
+  net::WriteHeader(s, 18 + 4, 0, 0, 8002);
+  s.WriteInt(1000);
+  peer.SendRaw(s.ToArray());
+  ASSERT_TRUE(PumpUntil([&] { return Login::teardownCount > teardowns; }));
+  EXPECT_TRUE(steps.empty()) << "no step after a broken reply";
+  EXPECT_EQ(UserData::Instance().BaseData.size(), 0u);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "does not fit its record"));
+}
+
+TEST_F(HubTest, TeardownRunsOnceAndTheNextAccountSeesNothingOfTheLast) {
+  Login* hub = LoggedIn();
+  NetManager& net = NetManager::Instance();
+  net.TempFriendList.push_back(PlayerFriend{});
+  net.TempWorldChatList.push_back(ChatData{});
+  net.TempApplyList.push_back(PlayerFriend{});
+  const int teardowns = Login::teardownCount;
+  // Log out, then the loss of that connection is seen on later frames.
+  hub->DisConnect();
+  EXPECT_EQ(Login::teardownCount, teardowns + 1);
+  EXPECT_EQ(engine::FindObjectOfType<Login>(), nullptr) << "the network object is gone";
+  backend.Frame();
+  EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Start");
+  EXPECT_FALSE(net.isLogined);
+  EXPECT_EQ(net.playerId, 0);
+  EXPECT_TRUE(net.TempFriendList.empty());
+  EXPECT_TRUE(net.TempWorldChatList.empty());
+  EXPECT_TRUE(net.TempApplyList.empty());
+  // The next boot's hub finds no connection and no login: nothing to tear down.
+  peer.StopListening();
+  StartHub(false);
+  for (int i = 0; i < 30; ++i) backend.Frame();
+  EXPECT_EQ(Login::teardownCount, teardowns + 1);
+}
+
+TEST_F(HubTest, LostConnectionAfterLoginTearsDownOnTheNextFrame) {
+  LoggedIn();
+  const int teardowns = Login::teardownCount;
+  peer.ClosePeer();
+  ASSERT_TRUE(PumpUntil([&] { return Login::teardownCount > teardowns; }));
+  for (int i = 0; i < 30; ++i) backend.Frame();
+  EXPECT_EQ(Login::teardownCount, teardowns + 1);
+  EXPECT_TRUE(log.Contains("Login.DisConnect"));
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// The login steps of the whole headless game against a scripted server: the
+// download ends even when a reply does not count for the map asked for, a
+// retry after a failed connection reuses the network object, and steps
+// outside the login state do nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/device/Log.h"
+#include "engine/scene/Object.h"
+#include "net/login/Login.h"
+#include "net/login/NetManagerMono.h"
+#include "net/protocol/Messages.h"
+#include "tests/login/GameHarness.h"
+#include "tests/login/LoginTestSupport.h"
+#include "ui/panels/UITipSimple.h"
+
+namespace {
+
+using namespace logintest;
+
+const fs::path kAccount = fs::path(LOGIN_TEST_DATA) / "account.json";
+
+// Answers what the game asks, as the server would; scene data replies can
+// name another map than the one asked for.
+struct ScriptedServer {
+  explicit ScriptedServer(ScriptedPeer& p) : peer(p) {}
+  ScriptedPeer& peer;
+  bool wrongSceneMap = false;
+  std::vector<int> sceneAsks, deleteAsks;
+  std::vector<uint16_t> asked;
+
+  void Serve() {
+    while (auto f = peer.Next(0)) {
+      asked.push_back(f->msgId);
+      switch (f->msgId) {
+        case 106: {
+          const MsgInitReq req = MsgInitReq::GetProto(f->body);
+          MsgInitRsp r;
+          r.entry = req.entry;
+          r.playerId = 5;
+          r.account = req.account;
+          r.passwd = "ticket";
+          r.result = 1;
+          peer.Send(r);
+          break;
+        }
+        case 108: {
+          MsgLoginRsp r;
+          r.result = 1;
+          r.isFirstLogin = 0;
+          r.roleName = "玩家5";
+          peer.Send(r);
+          break;
+        }
+        case 8001: {
+          MsgBaseDataRsp r;
+          r.tempBaseData = {{100, 3}, {103, 50}};
+          peer.Send(r);
+          break;
+        }
+        case 8003: peer.Send(MsgDetailDataRsp{}); break;
+        case 8005: peer.Send(MsgItemDataRsp{}); break;
+        case 8007: peer.Send(MsgTaskDataRsp{}); break;
+        case 8009: {
+          const int map = MsgSceneDataReq::GetProto(f->body).map_id;
+          sceneAsks.push_back(map);
+          MsgSceneDataRsp r;
+          r.map_id = wrongSceneMap ? 99999 : map;
+          peer.Send(r);
+          break;
+        }
+        case 8011: {
+          const int map = MsgDeleteDataReq::GetProto(f->body).map_id;
+          deleteAsks.push_back(map);
+          MsgDeleteDataRsp r;
+          r.map_id = map;
+          peer.Send(r);
+          break;
+        }
+        default: break;  // pings and saves
+      }
+    }
+  }
+};
+
+class StepsTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (HasFailure())
+      for (const auto& r : log.Records()) std::printf("  log: %s\n", r.message.c_str());
+  }
+  engine::LogCapture log;
+  fs::path persistent = FreshDir("steps");
+};
+
+TEST_F(StepsTest, DownloadAsksForEveryMapOnceEvenWhenAReplyCountsForAnotherMap) {
+  ScriptedPeer peer;
+  ScriptedServer server{peer};
+  server.wrongSceneMap = true;
+  GameHarness game(peer.port(), kAccount, persistent);
+  game.onFrame = [&] {
+    if (!NetManager::Instance().IsConnected()) return;
+    server.Serve();
+  };
+  game.Boot();
+  // The peer accepts as soon as the hub connects.
+  ASSERT_TRUE(game.Pump([&] { return peer.Accept(0); }, 20000));
+  ASSERT_TRUE(game.PumpToWorld(20000)) << "the download never ended";
+  // Each map once, then on: the replies named another map every time.
+  std::vector<int> unique = server.sceneAsks;
+  std::sort(unique.begin(), unique.end());
+  unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
+  EXPECT_EQ(unique.size(), server.sceneAsks.size()) << ::testing::PrintToString(server.sceneAsks);
+  EXPECT_FALSE(server.sceneAsks.empty());
+  EXPECT_EQ(server.deleteAsks, server.sceneAsks);
+  const auto login = std::find(game.steps.begin(), game.steps.end(), 3);
+  EXPECT_TRUE(InOrder({login, game.steps.end()}, {3, 4, 5, 6, 7, 7, 8, 8, 9, 18, 20, 19}));
+
+  // Outside the login state a step reaches nobody: no request goes out.
+  const size_t asked = server.asked.size();
+  ZVK::EventManager::Instance().Notify(EventDefine::LOGIN_STATE, 3);
+  for (int i = 0; i < 20; ++i) game.Frame();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  server.Serve();
+  for (size_t i = asked; i < server.asked.size(); ++i) EXPECT_NE(server.asked[i], 8001);
+}
+
+TEST_F(StepsTest, RetryAfterAFailedConnectionReusesTheNetworkObject) {
+  ScriptedPeer dead;
+  dead.StopListening();
+  GameHarness game(dead.port(), kAccount, persistent);
+  game.Boot();
+  ASSERT_TRUE(game.Pump([] { return UITipSimple::Instance().GetView().text == "无法检测到网络链接"; }, 20000));
+  ScriptedPeer live;
+  GameServerEndpoint::SetOverride(GameServerEndpoint{"127.0.0.1", live.port()});
+  UITipSimple::Instance().TipConfirm();  // "刷新": login step 2 again
+  EXPECT_TRUE(live.Accept(3000));
+  game.Frame();
+  EXPECT_EQ(engine::FindObjectsOfType<NetManagerMono>().size(), 1u);
+  EXPECT_EQ(engine::FindObjectsOfType<Login>().size(), 1u);
+  EXPECT_TRUE(NetManager::Instance().IsConnected());
+}
+
+}  // namespace
