@@ -8,7 +8,8 @@
 bool UIBase::Visible() const { return created && root && root->ActiveSelf(); }
 
 void UIBase::ReadFields(const engine::FieldReader& fields) {
-  type = fields.GetInt("type", type);
+  // "type" names the component in a template, so the panel's UI id is "uiType".
+  type = fields.GetInt("uiType", type);
   sub_type = fields.GetString("sub_type", sub_type);
 }
 

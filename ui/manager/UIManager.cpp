@@ -139,6 +139,8 @@ UIWidgetBinds* UIManager::InitUI(int type) {
   go->GetTransform().SetLocalScale({1, 1, 1});
   if (auto* rect = go->GetRectTransform()) rect->SetSizeDelta({1, 1});
 
+  // A template that names no UI id is the panel of the id it was opened by.
+  if (panel->type <= 0) panel->type = type;
   engine::Ref<UIWidgetBinds> alive(panel);
   panel->BindToLuaTable(go);
   if (!alive) return nullptr;
