@@ -166,7 +166,7 @@ def record_source(t, prefix):
         if typ == "i":
             lines.append("  %s = r.ReadIntValue();\n" % m)
         elif typ == "s":
-            lines.append("  %s = r.ReadString();\n" % m)
+            lines.append("  r.ReadStringTo(%s);\n" % m)
         elif typ == "f":
             lines.append("  %s = r.ReadToSingle();\n" % m)
         else:

@@ -41,6 +41,12 @@ std::size_t Utf8Sequence(const std::uint8_t* p, std::size_t left) {
 }  // namespace
 
 std::string DecodeTableText(const std::uint8_t* data, std::size_t size) {
+  std::string out;
+  DecodeTableTextTo(data, size, out);
+  return out;
+}
+
+void DecodeTableTextTo(const std::uint8_t* data, std::size_t size, std::string& out) {
   // Most texts are valid UTF-8 without a backslash-n: check, then copy once.
   std::size_t i = 0;
   while (i < size) {
@@ -71,27 +77,30 @@ std::string DecodeTableText(const std::uint8_t* data, std::size_t size) {
     if (n == 0) break;
     i += n;
   }
-  if (i == size) return std::string(reinterpret_cast<const char*>(data), size);
+  if (i == size) {
+    out.assign(reinterpret_cast<const char*>(data), size);
+    return;
+  }
 
-  std::string out(reinterpret_cast<const char*>(data), i);
-  out.reserve(size + 2);
+  std::string fixed(reinterpret_cast<const char*>(data), i);
+  fixed.reserve(size + 2);
   while (i < size) {
     std::uint8_t b = data[i];
     if (b == '\\' && i + 1 < size && data[i + 1] == 'n') {
-      out.push_back('\n');
+      fixed.push_back('\n');
       i += 2;
       continue;
     }
     std::size_t n = Utf8Sequence(data + i, size - i);
     if (n == 0) {
-      out += "\xEF\xBF\xBD";
+      fixed += "\xEF\xBF\xBD";
       ++i;
       continue;
     }
-    out.append(reinterpret_cast<const char*>(data + i), n);
+    fixed.append(reinterpret_cast<const char*>(data + i), n);
     i += n;
   }
-  return out;
+  out = std::move(fixed);
 }
 
 CSVBytesData::CSVBytesData(const CSVBytesData& other)
@@ -137,6 +146,20 @@ void CSVBytesData::Init(std::vector<std::uint8_t> allFieldData, std::vector<Tabl
 void CSVBytesData::ThrowRange(int n) const {
   throw TableRangeError("读取越界: 位置 " + std::to_string(cursor) + " 需要 " + std::to_string(n) + " 字节, 行长 " +
                         std::to_string(size_));
+}
+
+void CSVBytesData::ThrowReadError() { throw TableReadError(); }
+
+int CSVBytesData::ReadIntValueNearEnd() {
+  switch (ReadAttrType()) {
+    case AttrType::Type_Zero: return 0;
+    case AttrType::Type_SByte: return ReadToSByte();
+    case AttrType::Type_Short: return ReadToInt16();
+    case AttrType::Type_Int: return ReadToInt32();
+    case AttrType::Type_Byte: return ReadToByte();
+    case AttrType::Type_UShort: return ReadToUInt16();
+    default: throw TableReadError();
+  }
 }
 
 std::uint64_t CSVBytesData::ReadULongValue() {

@@ -24,6 +24,8 @@ struct TableShared : std::enable_shared_from_this<TableShared> {
 // UTF-8 text of a table string: invalid sequences become U+FFFD, and every
 // backslash followed by 'n' becomes a line feed.
 std::string DecodeTableText(const std::uint8_t* data, std::size_t size);
+// The same, replacing the content of `out`.
+void DecodeTableTextTo(const std::uint8_t* data, std::size_t size, std::string& out);
 
 class CSVBytesData {
  public:
@@ -64,25 +66,38 @@ class CSVBytesData {
     return f;
   }
   int ReadIntValue() {
-    switch (ReadAttrType()) {
-      case AttrType::Type_Zero: return 0;
-      case AttrType::Type_SByte: return ReadToSByte();
-      case AttrType::Type_Short: return ReadToInt16();
-      case AttrType::Type_Int: return ReadToInt32();
-      case AttrType::Type_Byte: return ReadToByte();
-      case AttrType::Type_UShort: return ReadToUInt16();
-      default: throw TableReadError();
+    // Common case: room for the widest value, so one check covers the read.
+    if (cursor >= 0 && size_ - cursor >= 5) {
+      const std::uint8_t* p = data_ + cursor;
+      switch (static_cast<AttrType>(p[0])) {
+        case AttrType::Type_Zero: cursor += 1; return 0;
+        case AttrType::Type_SByte: cursor += 2; return static_cast<std::int8_t>(p[1]);
+        case AttrType::Type_Short: cursor += 3; return static_cast<std::int16_t>(p[1] | (p[2] << 8));
+        case AttrType::Type_Int: cursor += 5; return static_cast<std::int32_t>(Le32(p + 1));
+        case AttrType::Type_Byte: cursor += 2; return p[1];
+        case AttrType::Type_UShort: cursor += 3; return p[1] | (p[2] << 8);
+        default: cursor += 1; ThrowReadError();  // the tag is consumed
+      }
     }
+    return ReadIntValueNearEnd();
   }
   std::uint64_t ReadULongValue();
   std::string ReadString() {
+    std::string text;
+    ReadStringTo(text);
+    return text;
+  }
+  // ReadString into `out` (a record member), reusing its storage. `out` is
+  // left as it was when the read fails.
+  void ReadStringTo(std::string& out) {
     std::int32_t len = ReadToInt32();
     if (len <= 0) {
       if (len < 0) ThrowNegativeLength(len);
-      return std::string();
+      out.clear();
+      return;
     }
     const std::uint8_t* p = Take(len);
-    return DecodeTableText(p, static_cast<std::size_t>(len));
+    DecodeTableTextTo(p, static_cast<std::size_t>(len), out);
   }
   // Element count of a list; a negative count is refused.
   int ReadListLength();
@@ -128,6 +143,8 @@ class CSVBytesData {
     return p;
   }
   [[noreturn]] void ThrowRange(int n) const;
+  [[noreturn]] static void ThrowReadError();
+  int ReadIntValueNearEnd();
   [[noreturn]] static void ThrowNegativeLength(std::int32_t len);
   static std::uint32_t Le32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |

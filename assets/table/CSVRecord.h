@@ -5,12 +5,14 @@
 // and every whole-table dictionary enumerate in file order.
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "assets/table/CSVData.h"
 #include "assets/table/CSVManager.h"
 #include "assets/table/OrderedMap.h"
+#include "assets/table/RowChunks.h"
 #include "engine/device/Log.h"
 
 template <class T>
@@ -52,17 +54,49 @@ class CSVRecord : public CSVData {
     // Keys are unique, so every row decodes once, straight into a fresh
     // dictionary; the old cache is replaced rather than cleared in place
     // because a caller may still hold it. The records of one whole-table read
-    // share one allocation, which lives while any of them is held.
-    auto block = std::make_shared<Block>();
+    // share one allocation, which lives while any of them is held. Big tables
+    // are decoded in chunks on helper threads (each row and record is touched
+    // by one thread only) while this thread builds the dictionary; undecodable
+    // rows are logged here afterwards, in file order.
+    const std::size_t count = rows->size();
+    auto block = std::make_shared<Block>(count);
     block->owner = csvTable->shared();
-    block->records = std::make_unique<T[]>(rows->size());
-    std::size_t next = 0;
-    auto result = std::make_shared<Dic>(Dic::MapFrom(*rows, [&](std::uint64_t key, CSVBytesData& row) {
-      T& slot = block->records[next++];
-      if (DecodeInto(slot, row, nullptr, block->owner.get())) return std::shared_ptr<const T>(block, &slot);
-      LogUndecodable(key);
-      return std::shared_ptr<const T>();
-    }));
+    const TableShared* shared = block->owner.get();
+    std::unique_ptr<bool[]> decoded(new bool[count]);
+    std::shared_ptr<Dic> result;
+    try {
+      RowChunks::Run(
+          count,
+          [&](std::size_t begin, std::size_t end) {
+            auto row = rows->begin() + static_cast<std::ptrdiff_t>(begin);
+            for (std::size_t i = begin; i < end; ++i, ++row) {
+              T* slot = ::new (static_cast<void*>(block->records + i)) T;
+              try {
+                decoded[i] = DecodeInto(*slot, row->second, nullptr, shared);
+              } catch (...) {
+                // Not a read error: every record must still exist to be destroyed.
+                for (std::size_t j = i + 1; j < end; ++j) ::new (static_cast<void*>(block->records + j)) T;
+                throw;
+              }
+            }
+          },
+          [&] {
+            std::size_t next = 0;
+            result = std::make_shared<Dic>(Dic::MapFrom(*rows, [&](std::uint64_t, CSVBytesData&) {
+              return std::shared_ptr<const T>(block, block->records + next++);
+            }));
+          });
+    } catch (...) {
+      block->constructed = count;
+      throw;
+    }
+    block->constructed = count;
+    auto entry = result->begin();
+    for (std::size_t i = 0; i < count; ++i, ++entry) {
+      if (decoded[i]) continue;
+      entry->second.reset();
+      LogUndecodable(entry->first);
+    }
     cache_ = isCache ? result : std::make_shared<Dic>(*result);
     return result;
   }
@@ -82,9 +116,20 @@ class CSVRecord : public CSVData {
   CSVRecord() = default;
 
  private:
+  // Storage for the records of one whole-table read; they are constructed
+  // in place by the decode and all destroyed together.
   struct Block {
+    explicit Block(std::size_t n) : records(std::allocator<T>().allocate(n)), capacity(n) {}
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+    ~Block() {
+      for (std::size_t i = 0; i < constructed; ++i) records[i].~T();
+      std::allocator<T>().deallocate(records, capacity);
+    }
     std::shared_ptr<const TableShared> owner;
-    std::unique_ptr<T[]> records;
+    T* records;
+    std::size_t capacity;
+    std::size_t constructed = 0;
   };
 
   static bool DecodeInto(T& record, CSVBytesData& row, std::shared_ptr<const TableShared> owner,

@@ -1,10 +1,13 @@
 // Loading a 200,000-row table of 20 mixed columns (parse, then decode every
 // row into its record) beside simdjson parsing the same rows written as JSON.
-// Goal: the table load at least 5x faster than the JSON parse.
+// Goal: the table load at least 5x faster than the JSON parse. Times are wall
+// clock where helper threads take part.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
 #include <charconv>
+#include <memory>
+#include <optional>
 #include <cstdint>
 #include <random>
 #include <type_traits>
@@ -14,6 +17,7 @@
 #include "assets/table/CSVHelper.h"
 #include "assets/table/CSVManager.h"
 #include "assets/table/CSVTable.h"
+#include "assets/table/RowChunks.h"
 #include "bench_tables/CSVBench_rows.h"
 #include "engine/device/Log.h"
 #include "tools/tablec/TableWriter.h"
@@ -149,13 +153,30 @@ const Inputs& Data() {
   return inputs;
 }
 
-// The game's road: the registry reads the bytes through the loader hook,
-// parses them, and GetAllDic decodes every row into its record.
+// Both sides start from their bytes in memory: the loader hook hands over a
+// copy made outside the timed part (as simdjson gets its padded string),
+// so reading the file is in neither figure.
+void Rates(benchmark::State& state, std::size_t bytes) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  state.counters["MB/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(bytes) / 1e6,
+                                              benchmark::Counter::kIsRate);
+  state.counters["rows/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kRows,
+                                                benchmark::Counter::kIsRate);
+  state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+}
+
+// The game's road: the registry takes the bytes from the loader hook, parses
+// them, and GetAllDic decodes every row into its record. json_MB/s is the
+// size of the same rows as JSON over this time, to set beside simdjson.
 void BM_TableLoad(benchmark::State& state) {
   const Inputs& in = Data();
-  CSVHelper::loadBytes = [&in](const std::string&) { return std::optional<TableBytes>(in.table); };
+  std::optional<TableBytes> next;
+  CSVHelper::loadBytes = [&next](const std::string&) { return std::move(next); };
   std::size_t rows = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    next = in.table;
+    state.ResumeTiming();
     auto all = CSVBench_rows::GetAllDic(true);
     rows = all->size();
     benchmark::DoNotOptimize(all);
@@ -165,9 +186,16 @@ void BM_TableLoad(benchmark::State& state) {
     state.ResumeTiming();
   }
   if (rows != static_cast<std::size_t>(kRows)) state.SkipWithError("rows missing");
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * in.table.size()));
-  state.counters["rows"] = static_cast<double>(rows);
-  state.counters["file_MB"] = static_cast<double>(in.table.size()) / 1e6;
+  Rates(state, in.table.size());
+  state.counters["json_MB/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * static_cast<double>(in.json.size()) / 1e6, benchmark::Counter::kIsRate);
+}
+
+// The same on one thread (helper threads off).
+void BM_TableLoadOneThread(benchmark::State& state) {
+  RowChunks::maxThreads = 1;
+  BM_TableLoad(state);
+  RowChunks::maxThreads = 0;
 }
 
 // Parse alone (rows kept raw, decoded on demand as the game does).
@@ -179,11 +207,15 @@ void BM_TableParse(benchmark::State& state) {
     state.ResumeTiming();
     auto table = CSVTable::Parse(std::move(copy), "bench_rows");
     benchmark::DoNotOptimize(table);
+    state.PauseTiming();
+    table.reset();
+    state.ResumeTiming();
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * in.table.size()));
+  Rates(state, in.table.size());
 }
 
-// simdjson building its document of the same rows.
+// simdjson building its document of the same rows, with its parser (and
+// the parser's memory) reused from one iteration to the next.
 void BM_SimdjsonParse(benchmark::State& state) {
   const Inputs& in = Data();
   simdjson::dom::parser parser;
@@ -194,8 +226,25 @@ void BM_SimdjsonParse(benchmark::State& state) {
     benchmark::DoNotOptimize(rows);
   }
   if (rows != static_cast<std::size_t>(kRows)) state.SkipWithError("rows missing");
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * in.json.size()));
-  state.counters["file_MB"] = static_cast<double>(in.json.size()) / 1e6;
+  Rates(state, in.json.size());
+}
+
+// The same with a new parser each time, as a one-time load would have: like
+// the table load, it starts from fresh memory.
+void BM_SimdjsonParseFreshParser(benchmark::State& state) {
+  const Inputs& in = Data();
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    auto parser = std::make_unique<simdjson::dom::parser>();
+    simdjson::dom::element doc = parser->parse(in.json);
+    rows = simdjson::dom::array(doc).size();
+    benchmark::DoNotOptimize(rows);
+    state.PauseTiming();
+    parser.reset();
+    state.ResumeTiming();
+  }
+  if (rows != static_cast<std::size_t>(kRows)) state.SkipWithError("rows missing");
+  Rates(state, in.json.size());
 }
 
 // simdjson parse plus reading every value into the same kind of record.
@@ -236,15 +285,21 @@ void BM_SimdjsonParseAndExtract(benchmark::State& state) {
       out.push_back(std::move(r));
     }
     benchmark::DoNotOptimize(out);
+    state.PauseTiming();
+    out.clear();
+    out.shrink_to_fit();
+    state.ResumeTiming();
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * in.json.size()));
+  Rates(state, in.json.size());
 }
 
 }  // namespace
 
-BENCHMARK(BM_TableLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TableLoadOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TableParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimdjsonParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimdjsonParseFreshParser)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimdjsonParseAndExtract)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

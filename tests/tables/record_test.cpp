@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "assets/table/CSVManager.h"
+#include "assets/table/RowChunks.h"
 #include "engine/device/Log.h"
 #include "tables/CSVArea_info.h"
 #include "tables/CSVData_info.h"
@@ -130,6 +131,63 @@ TEST_F(Records, AnUndecodableRowIsNullAndThatNullIsCached) {
   EXPECT_EQ(CSVGlobal::GetGlobal(9), nullptr);
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);  // not decoded again
   EXPECT_NE(CSVGlobal::GetGlobal(5), nullptr);        // the other rows are fine
+}
+
+// A whole-table read split across helper threads gives what one thread gives:
+// every record, file order, the undecodable rows as nulls, their log lines in
+// file order, and records that outlive the table.
+TEST_F(Records, WholeTableReadOnHelperThreadsMatchesOneThread) {
+  Bytes b;
+  constexpr int kRows = 203;
+  b.I32(kRows).I32(2).Field(false, 1, testbytes::kInt).Field(false, 0, testbytes::kString);
+  for (int i = 0; i < kRows; ++i) {
+    if (i % 37 == 5) {
+      b.Row(static_cast<std::uint64_t>(i), Bytes().U8(0x0B).Str("坏"));  // bad tag
+    } else if (i % 50 == 49) {
+      b.Row(static_cast<std::uint64_t>(i), Bytes().Int(i).I32(64).U8('x'));  // text past the row end
+    } else {
+      b.Row(static_cast<std::uint64_t>(i), Bytes().Int(i).Str(std::string(static_cast<std::size_t>(i % 40), 'a') + "值"));
+    }
+  }
+  Serve("global", b.bytes());
+
+  struct Run {
+    std::vector<std::uint64_t> keys;
+    std::vector<std::string> values;  // "null" for a null record
+    std::vector<std::string> errors;
+    std::size_t chunks = 0;
+  };
+  auto load = [](unsigned threads) {
+    RowChunks::maxThreads = threads;
+    RowChunks::minRowsPerThread = 10;
+    engine::LogCapture log;
+    Run run;
+    run.chunks = RowChunks::ChunksFor(kRows);
+    auto all = CSVGlobal::GetAllDic(true);
+    CSVGlobal::UnLoad(true);  // the records must not need the table
+    for (const auto& [k, v] : *all) {
+      run.keys.push_back(k);
+      run.values.push_back(v ? std::to_string(v->id) + ":" + v->value : "null");
+    }
+    for (const auto& r : log.Records()) {
+      if (r.level == engine::LogLevel::Error) run.errors.push_back(r.message);
+    }
+    RowChunks::maxThreads = 0;
+    RowChunks::minRowsPerThread = 16384;
+    return run;
+  };
+  Run one = load(1);
+  Run many = load(6);
+  EXPECT_EQ(one.chunks, 1u);
+  EXPECT_EQ(many.chunks, 6u);
+  ASSERT_EQ(one.keys.size(), static_cast<std::size_t>(kRows));
+  EXPECT_EQ(many.keys, one.keys);
+  EXPECT_EQ(many.values, one.values);
+  EXPECT_EQ(many.errors, one.errors);
+  EXPECT_EQ(one.errors.size(), 10u);  // 6 bad tags and 4 short rows
+  EXPECT_EQ(one.values[5], "null");
+  EXPECT_EQ(one.values[49], "null");
+  EXPECT_EQ(one.values[7], "7:aaaaaaa值");
 }
 
 TEST_F(Records, UnloadWithRemovalReloadsOnTheNextLookup) {
