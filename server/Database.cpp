@@ -63,6 +63,51 @@ ResetOnExit<S> ResetLater(S& s) {
   return ResetOnExit<S>{s};
 }
 
+// Binds the arguments to ?1, ?2, ... in order.
+template <class S, class... A>
+void BindAll(S& q, const A&... args) {
+  int i = 1;
+  (q.Bind(i++, args), ...);
+}
+
+// Runs a statement that gives no rows.
+template <class S, class... A>
+void RunOnce(S& q, const A&... args) {
+  auto reset = ResetLater(q);
+  BindAll(q, args...);
+  q.Step();
+}
+
+// True when the statement gives a row.
+template <class S, class... A>
+bool HasRow(S& q, const A&... args) {
+  auto reset = ResetLater(q);
+  BindAll(q, args...);
+  return q.Step();
+}
+
+// The first column of the one row a COUNT gives.
+template <class S, class... A>
+int CountOf(S& q, const A&... args) {
+  auto reset = ResetLater(q);
+  BindAll(q, args...);
+  q.Step();
+  return static_cast<int>(q.Int(0));
+}
+
+// `read` of every row, in order.
+template <class Out, class S, class Read, class... A>
+Out Collect(S& q, Read read, const A&... args) {
+  auto reset = ResetLater(q);
+  BindAll(q, args...);
+  Out out;
+  while (q.Step()) out.push_back(read(q));
+  return out;
+}
+
+const auto kFirstInt = [](auto& q) { return q.Int(0); };
+const auto kIntText = [](auto& q) { return std::pair{static_cast<int32_t>(q.Int(0)), q.Text(1)}; };
+
 const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS players(
   player_id     INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -158,6 +203,17 @@ void Database::Exec(const char* sql) {
   }
 }
 
+template <class F>
+auto Database::InTransaction(F&& work) {
+  Exec("BEGIN IMMEDIATE");
+  try {
+    return work();
+  } catch (...) {
+    Exec("ROLLBACK");
+    throw;
+  }
+}
+
 Database::Stmt& Database::Prepare(const char* sql) {
   auto& slot = stmts_[sql];
   if (!slot) slot = std::make_unique<Stmt>(db_, sql);
@@ -176,31 +232,16 @@ std::optional<Account> Database::FindAccount(std::string_view account) {
 
 std::optional<int64_t> Database::CreateAccount(std::string_view account, std::string_view passHash, int64_t now) {
   if (FindAccount(account)) return std::nullopt;
-  Exec("BEGIN IMMEDIATE");
-  try {
-    int64_t id = 0;
-    {
-      auto& q = Prepare("INSERT INTO players(account, pass_hash, created_at) VALUES(?1, ?2, ?3)");
-      auto reset = ResetLater(q);
-      q.Bind(1, account).Bind(2, passHash).Bind(3, now);
-      q.Step();
-      id = sqlite3_last_insert_rowid(db_);
-    }
+  return InTransaction([&]() -> std::optional<int64_t> {
+    RunOnce(Prepare("INSERT INTO players(account, pass_hash, created_at) VALUES(?1, ?2, ?3)"), account, passHash, now);
+    const int64_t id = sqlite3_last_insert_rowid(db_);
     // A default name that no one holds: "玩家<id>", with a suffix if a player renamed to it first.
     std::string name = "玩家" + std::to_string(id);
     for (int n = 2; FindByName(name); ++n) name = "玩家" + std::to_string(id) + "_" + std::to_string(n);
-    {
-      auto& q = Prepare("UPDATE players SET role_name = ?2 WHERE player_id = ?1");
-      auto reset = ResetLater(q);
-      q.Bind(1, id).Bind(2, name);
-      q.Step();
-    }
+    RunOnce(Prepare("UPDATE players SET role_name = ?2 WHERE player_id = ?1"), id, name);
     Exec("COMMIT");
     return id;
-  } catch (...) {
-    Exec("ROLLBACK");
-    throw;
-  }
+  });
 }
 
 std::optional<Profile> Database::GetProfile(int64_t playerId) {
@@ -228,48 +269,30 @@ std::optional<int64_t> Database::FindByName(std::string_view roleName) {
 }
 
 bool Database::Exists(int64_t playerId) {
-  auto& q = Prepare("SELECT 1 FROM players WHERE player_id = ?1");
-  auto reset = ResetLater(q);
-  q.Bind(1, playerId);
-  return q.Step();
+  return HasRow(Prepare("SELECT 1 FROM players WHERE player_id = ?1"), playerId);
 }
 
 bool Database::SetRoleName(int64_t playerId, std::string_view name) {
   const auto holder = FindByName(name);
   if (holder && *holder != playerId) return false;
-  auto& q = Prepare("UPDATE players SET role_name = ?2 WHERE player_id = ?1");
-  auto reset = ResetLater(q);
-  q.Bind(1, playerId).Bind(2, name);
-  q.Step();
+  RunOnce(Prepare("UPDATE players SET role_name = ?2 WHERE player_id = ?1"), playerId, name);
   return true;
 }
 
 void Database::SetHeadId(int64_t playerId, int32_t headId) {
-  auto& q = Prepare("UPDATE players SET head_id = ?2 WHERE player_id = ?1");
-  auto reset = ResetLater(q);
-  q.Bind(1, playerId).Bind(2, int64_t{headId});
-  q.Step();
+  RunOnce(Prepare("UPDATE players SET head_id = ?2 WHERE player_id = ?1"), playerId, headId);
 }
 
 void Database::SetDescribe(int64_t playerId, std::string_view text) {
-  auto& q = Prepare("UPDATE players SET role_describe = ?2 WHERE player_id = ?1");
-  auto reset = ResetLater(q);
-  q.Bind(1, playerId).Bind(2, text);
-  q.Step();
+  RunOnce(Prepare("UPDATE players SET role_describe = ?2 WHERE player_id = ?1"), playerId, text);
 }
 
 void Database::SetLastLogin(int64_t playerId, int64_t now) {
-  auto& q = Prepare("UPDATE players SET last_login = ?2 WHERE player_id = ?1");
-  auto reset = ResetLater(q);
-  q.Bind(1, playerId).Bind(2, now);
-  q.Step();
+  RunOnce(Prepare("UPDATE players SET last_login = ?2 WHERE player_id = ?1"), playerId, now);
 }
 
 void Database::SetLastLogout(int64_t playerId, int64_t now) {
-  auto& q = Prepare("UPDATE players SET last_logout = ?2 WHERE player_id = ?1");
-  auto reset = ResetLater(q);
-  q.Bind(1, playerId).Bind(2, now);
-  q.Step();
+  RunOnce(Prepare("UPDATE players SET last_logout = ?2 WHERE player_id = ?1"), playerId, now);
 }
 
 int32_t Database::Level(int64_t playerId) {
@@ -282,65 +305,41 @@ int32_t Database::Level(int64_t playerId) {
 // ---- saved data ----
 
 bool Database::HasBaseData(int64_t playerId) {
-  auto& q = Prepare("SELECT 1 FROM base_data WHERE player_id = ?1 LIMIT 1");
-  auto reset = ResetLater(q);
-  q.Bind(1, playerId);
-  return q.Step();
+  return HasRow(Prepare("SELECT 1 FROM base_data WHERE player_id = ?1 LIMIT 1"), playerId);
 }
 
 // Rows come in the order their keys were first saved.
 IntIntRows Database::BaseData(int64_t playerId) {
-  auto& q = Prepare("SELECT k, v FROM base_data WHERE player_id = ?1 ORDER BY rowid");
-  auto reset = ResetLater(q);
-  q.Bind(1, playerId);
-  IntIntRows rows;
-  while (q.Step()) rows.emplace_back(static_cast<int32_t>(q.Int(0)), static_cast<int32_t>(q.Int(1)));
-  return rows;
+  return Collect<IntIntRows>(
+      Prepare("SELECT k, v FROM base_data WHERE player_id = ?1 ORDER BY rowid"),
+      [](auto& q) { return std::pair{static_cast<int32_t>(q.Int(0)), static_cast<int32_t>(q.Int(1))}; }, playerId);
 }
 
 StrStrRows Database::DetailData(int64_t playerId) {
-  auto& q = Prepare("SELECT k, v FROM detail_data WHERE player_id = ?1 ORDER BY rowid");
-  auto reset = ResetLater(q);
-  q.Bind(1, playerId);
-  StrStrRows rows;
-  while (q.Step()) rows.emplace_back(q.Text(0), q.Text(1));
-  return rows;
+  return Collect<StrStrRows>(Prepare("SELECT k, v FROM detail_data WHERE player_id = ?1 ORDER BY rowid"),
+                             [](auto& q) { return std::pair{q.Text(0), q.Text(1)}; }, playerId);
 }
 
 IntStrRows Database::ItemData(int64_t playerId) {
-  auto& q = Prepare("SELECT k, v FROM item_data WHERE player_id = ?1 ORDER BY rowid");
-  auto reset = ResetLater(q);
-  q.Bind(1, playerId);
-  IntStrRows rows;
-  while (q.Step()) rows.emplace_back(static_cast<int32_t>(q.Int(0)), q.Text(1));
-  return rows;
+  return Collect<IntStrRows>(Prepare("SELECT k, v FROM item_data WHERE player_id = ?1 ORDER BY rowid"), kIntText,
+                             playerId);
 }
 
 IntStrRows Database::TaskData(int64_t playerId) {
-  auto& q = Prepare("SELECT k, v FROM task_data WHERE player_id = ?1 ORDER BY rowid");
-  auto reset = ResetLater(q);
-  q.Bind(1, playerId);
-  IntStrRows rows;
-  while (q.Step()) rows.emplace_back(static_cast<int32_t>(q.Int(0)), q.Text(1));
-  return rows;
+  return Collect<IntStrRows>(Prepare("SELECT k, v FROM task_data WHERE player_id = ?1 ORDER BY rowid"), kIntText,
+                             playerId);
 }
 
 IntStrRows Database::SceneData(int64_t playerId, int32_t mapId) {
-  auto& q = Prepare("SELECT k, v FROM scene_data WHERE player_id = ?1 AND map_id = ?2 ORDER BY rowid");
-  auto reset = ResetLater(q);
-  q.Bind(1, playerId).Bind(2, int64_t{mapId});
-  IntStrRows rows;
-  while (q.Step()) rows.emplace_back(static_cast<int32_t>(q.Int(0)), q.Text(1));
-  return rows;
+  return Collect<IntStrRows>(
+      Prepare("SELECT k, v FROM scene_data WHERE player_id = ?1 AND map_id = ?2 ORDER BY rowid"), kIntText, playerId,
+      mapId);
 }
 
 std::vector<int32_t> Database::DeletedData(int64_t playerId, int32_t mapId) {
-  auto& q = Prepare("SELECT item_id FROM deleted_data WHERE player_id = ?1 AND map_id = ?2 ORDER BY rowid");
-  auto reset = ResetLater(q);
-  q.Bind(1, playerId).Bind(2, int64_t{mapId});
-  std::vector<int32_t> ids;
-  while (q.Step()) ids.push_back(static_cast<int32_t>(q.Int(0)));
-  return ids;
+  return Collect<std::vector<int32_t>>(
+      Prepare("SELECT item_id FROM deleted_data WHERE player_id = ?1 AND map_id = ?2 ORDER BY rowid"),
+      [](auto& q) { return static_cast<int32_t>(q.Int(0)); }, playerId, mapId);
 }
 
 bool Database::CheckReplySize(const char* countSql, int64_t playerId, std::optional<int32_t> mapId, size_t fixed,
@@ -386,31 +385,22 @@ bool Database::Commit(const char* kind, bool ok, std::string* why) {
 }
 
 bool Database::SaveBase(int64_t playerId, const IntIntRows& rows, std::string* why) {
-  Exec("BEGIN IMMEDIATE");
-  try {
+  return InTransaction([&] {
     auto& up = Prepare(
         "INSERT INTO base_data(player_id, k, v) VALUES(?1, ?2, ?3) "
         "ON CONFLICT(player_id, k) DO UPDATE SET v = excluded.v");
-    for (const auto& [k, v] : rows) {
-      auto reset = ResetLater(up);
-      up.Bind(1, playerId).Bind(2, int64_t{k}).Bind(3, int64_t{v});
-      up.Step();
-    }
+    for (const auto& [k, v] : rows) RunOnce(up, playerId, k, v);
     const bool ok =
         CheckReplySize("SELECT COUNT(*), 0 FROM base_data WHERE player_id = ?1", playerId, std::nullopt, 4, 8, why);
     return Commit("base", ok, why);
-  } catch (...) {
-    Exec("ROLLBACK");
-    throw;
-  }
+  });
 }
 
 template <class Rows>
 bool Database::SaveStringKind(const char* kind, const char* upsert, const char* del, const char* countSql,
                               int64_t playerId, std::optional<int32_t> mapId, const Rows& rows, size_t perRow,
                               std::string* why) {
-  Exec("BEGIN IMMEDIATE");
-  try {
+  return InTransaction([&] {
     auto& up = Prepare(upsert);
     auto& rm = Prepare(del);
     // Parameters: 1 player, then (with a map) 2 map, then key and value.
@@ -429,10 +419,7 @@ bool Database::SaveStringKind(const char* kind, const char* upsert, const char* 
     }
     const bool ok = CheckReplySize(countSql, playerId, mapId, mapId ? 8 : 4, perRow, why);
     return Commit(kind, ok, why);
-  } catch (...) {
-    Exec("ROLLBACK");
-    throw;
-  }
+  });
 }
 
 bool Database::SaveDetail(int64_t playerId, const StrStrRows& rows, std::string* why) {
@@ -482,21 +469,13 @@ bool Database::SaveDeleted(int64_t playerId, int32_t mapId, const std::vector<in
     if (why) *why = "deleted-list save refused: " + *why;
     return false;
   }
-  Exec("BEGIN IMMEDIATE");
-  try {
+  return InTransaction([&] {
     auto& q = Prepare("INSERT OR IGNORE INTO deleted_data(player_id, map_id, item_id) VALUES(?1, ?2, ?3)");
-    for (int32_t id : ids) {
-      auto reset = ResetLater(q);
-      q.Bind(1, playerId).Bind(2, int64_t{mapId}).Bind(3, int64_t{id});
-      q.Step();
-    }
+    for (int32_t id : ids) RunOnce(q, playerId, mapId, id);
     const bool ok = CheckReplySize("SELECT COUNT(*), 0 FROM deleted_data WHERE player_id = ?1 AND map_id = ?2",
                                    playerId, mapId, 8, 4, why);
     return Commit("deleted-list", ok, why);
-  } catch (...) {
-    Exec("ROLLBACK");
-    throw;
-  }
+  });
 }
 
 void Database::ClearPlayerData(int64_t playerId) {
@@ -505,19 +484,10 @@ void Database::ClearPlayerData(int64_t playerId) {
       "DELETE FROM item_data WHERE player_id = ?1",  "DELETE FROM task_data WHERE player_id = ?1",
       "DELETE FROM scene_data WHERE player_id = ?1", "DELETE FROM deleted_data WHERE player_id = ?1",
   };
-  Exec("BEGIN IMMEDIATE");
-  try {
-    for (const char* sql : kWipe) {
-      auto& q = Prepare(sql);
-      auto reset = ResetLater(q);
-      q.Bind(1, playerId);
-      q.Step();
-    }
+  InTransaction([&] {
+    for (const char* sql : kWipe) RunOnce(Prepare(sql), playerId);
     Exec("COMMIT");
-  } catch (...) {
-    Exec("ROLLBACK");
-    throw;
-  }
+  });
 }
 
 // ---- chat ----
@@ -526,40 +496,28 @@ void Database::AddChat(const ChatRow& r) {
   const bool isPrivate = r.toId != 0;
   const int64_t lo = isPrivate ? std::min(r.fromId, r.toId) : 0;
   const int64_t hi = isPrivate ? std::max(r.fromId, r.toId) : 0;
-  Exec("BEGIN IMMEDIATE");
-  try {
+  InTransaction([&] {
     {
       auto& q = Prepare(
           "INSERT INTO chat(time, channel, chattype, idx, cnt, message, from_id, to_id, pair_lo, pair_hi, from_name, "
           "from_head, from_level) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
-      auto reset = ResetLater(q);
-      q.Bind(1, int64_t{r.time}).Bind(2, int64_t{r.channel}).Bind(3, int64_t{r.chattype}).Bind(4, int64_t{r.index});
-      q.Bind(5, int64_t{r.count}).Bind(6, std::string_view(r.message)).Bind(7, r.fromId).Bind(8, r.toId);
-      q.Bind(9, lo).Bind(10, hi).Bind(11, std::string_view(r.fromName)).Bind(12, int64_t{r.fromHead});
-      q.Bind(13, int64_t{r.fromLevel});
-      q.Step();
+      RunOnce(q, r.time, r.channel, r.chattype, r.index, r.count, r.message, r.fromId, r.toId, lo, hi, r.fromName,
+              r.fromHead, r.fromLevel);
     }
     // Keep only the newest lines of the channel, or of the pair.
     if (isPrivate) {
       auto& q = Prepare(
           "DELETE FROM chat WHERE pair_lo = ?1 AND pair_hi = ?2 AND id <= "
           "(SELECT id FROM chat WHERE pair_lo = ?1 AND pair_hi = ?2 ORDER BY id DESC LIMIT 1 OFFSET ?3)");
-      auto reset = ResetLater(q);
-      q.Bind(1, lo).Bind(2, hi).Bind(3, int64_t{limits_.privateHistoryKeptPerPair});
-      q.Step();
+      RunOnce(q, lo, hi, limits_.privateHistoryKeptPerPair);
     } else {
       auto& q = Prepare(
           "DELETE FROM chat WHERE channel = ?1 AND pair_lo = 0 AND id <= "
           "(SELECT id FROM chat WHERE channel = ?1 AND pair_lo = 0 ORDER BY id DESC LIMIT 1 OFFSET ?2)");
-      auto reset = ResetLater(q);
-      q.Bind(1, int64_t{r.channel}).Bind(2, int64_t{limits_.worldHistoryKept});
-      q.Step();
+      RunOnce(q, r.channel, limits_.worldHistoryKept);
     }
     Exec("COMMIT");
-  } catch (...) {
-    Exec("ROLLBACK");
-    throw;
-  }
+  });
 }
 
 namespace {
@@ -584,25 +542,19 @@ ChatRow ReadChat(S& q) {
 }  // namespace
 
 std::vector<ChatRow> Database::WorldHistory(int limit) {
-  auto& q = Prepare(
-      "SELECT time, channel, chattype, idx, cnt, message, from_id, to_id, from_name, from_head, from_level "
-      "FROM chat WHERE channel = 1 AND pair_lo = 0 ORDER BY id DESC LIMIT ?1");
-  auto reset = ResetLater(q);
-  q.Bind(1, int64_t{limit});
-  std::vector<ChatRow> rows;
-  while (q.Step()) rows.push_back(ReadChat(q));
+  auto rows = Collect<std::vector<ChatRow>>(
+      Prepare("SELECT time, channel, chattype, idx, cnt, message, from_id, to_id, from_name, from_head, from_level "
+              "FROM chat WHERE channel = 1 AND pair_lo = 0 ORDER BY id DESC LIMIT ?1"),
+      [](auto& q) { return ReadChat(q); }, limit);
   std::reverse(rows.begin(), rows.end());
   return rows;
 }
 
 std::vector<ChatRow> Database::PrivateHistory(int64_t playerId, int limit) {
-  auto& q = Prepare(
-      "SELECT time, channel, chattype, idx, cnt, message, from_id, to_id, from_name, from_head, from_level "
-      "FROM chat WHERE pair_lo != 0 AND (from_id = ?1 OR to_id = ?1) ORDER BY id DESC LIMIT ?2");
-  auto reset = ResetLater(q);
-  q.Bind(1, playerId).Bind(2, int64_t{limit});
-  std::vector<ChatRow> rows;
-  while (q.Step()) rows.push_back(ReadChat(q));
+  auto rows = Collect<std::vector<ChatRow>>(
+      Prepare("SELECT time, channel, chattype, idx, cnt, message, from_id, to_id, from_name, from_head, from_level "
+              "FROM chat WHERE pair_lo != 0 AND (from_id = ?1 OR to_id = ?1) ORDER BY id DESC LIMIT ?2"),
+      [](auto& q) { return ReadChat(q); }, playerId, limit);
   std::reverse(rows.begin(), rows.end());
   return rows;
 }
@@ -610,119 +562,71 @@ std::vector<ChatRow> Database::PrivateHistory(int64_t playerId, int limit) {
 // ---- friends ----
 
 bool Database::AreFriends(int64_t a, int64_t b) {
-  auto& q = Prepare("SELECT 1 FROM friends WHERE player_id = ?1 AND friend_id = ?2");
-  auto reset = ResetLater(q);
-  q.Bind(1, a).Bind(2, b);
-  return q.Step();
+  return HasRow(Prepare("SELECT 1 FROM friends WHERE player_id = ?1 AND friend_id = ?2"), a, b);
 }
 
 int Database::FriendCount(int64_t a) {
-  auto& q = Prepare("SELECT COUNT(*) FROM friends WHERE player_id = ?1");
-  auto reset = ResetLater(q);
-  q.Bind(1, a);
-  q.Step();
-  return static_cast<int>(q.Int(0));
+  return CountOf(Prepare("SELECT COUNT(*) FROM friends WHERE player_id = ?1"), a);
 }
 
 void Database::AddFriendship(int64_t a, int64_t b, int64_t now) {
   auto& q = Prepare("INSERT OR IGNORE INTO friends(player_id, friend_id, since) VALUES(?1, ?2, ?3)");
-  for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
-    auto reset = ResetLater(q);
-    q.Bind(1, x).Bind(2, y).Bind(3, now);
-    q.Step();
-  }
+  for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}}) RunOnce(q, x, y, now);
 }
 
 void Database::RemoveFriendship(int64_t a, int64_t b) {
-  auto& q = Prepare("DELETE FROM friends WHERE (player_id = ?1 AND friend_id = ?2) OR (player_id = ?2 AND friend_id = ?1)");
-  auto reset = ResetLater(q);
-  q.Bind(1, a).Bind(2, b);
-  q.Step();
+  RunOnce(
+      Prepare("DELETE FROM friends WHERE (player_id = ?1 AND friend_id = ?2) OR (player_id = ?2 AND friend_id = ?1)"),
+      a, b);
 }
 
 std::vector<int64_t> Database::Friends(int64_t a) {
-  auto& q = Prepare("SELECT friend_id FROM friends WHERE player_id = ?1 ORDER BY rowid");
-  auto reset = ResetLater(q);
-  q.Bind(1, a);
-  std::vector<int64_t> ids;
-  while (q.Step()) ids.push_back(q.Int(0));
-  return ids;
+  return Collect<std::vector<int64_t>>(
+      Prepare("SELECT friend_id FROM friends WHERE player_id = ?1 ORDER BY rowid"), kFirstInt, a);
 }
 
 bool Database::HasRequest(int64_t from, int64_t to) {
-  auto& q = Prepare("SELECT 1 FROM friend_requests WHERE from_id = ?1 AND to_id = ?2");
-  auto reset = ResetLater(q);
-  q.Bind(1, from).Bind(2, to);
-  return q.Step();
+  return HasRow(Prepare("SELECT 1 FROM friend_requests WHERE from_id = ?1 AND to_id = ?2"), from, to);
 }
 
 int Database::PendingCount(int64_t to) {
-  auto& q = Prepare("SELECT COUNT(*) FROM friend_requests WHERE to_id = ?1");
-  auto reset = ResetLater(q);
-  q.Bind(1, to);
-  q.Step();
-  return static_cast<int>(q.Int(0));
+  return CountOf(Prepare("SELECT COUNT(*) FROM friend_requests WHERE to_id = ?1"), to);
 }
 
 void Database::AddRequest(int64_t from, int64_t to, int64_t now) {
-  auto& q = Prepare("INSERT OR IGNORE INTO friend_requests(from_id, to_id, at) VALUES(?1, ?2, ?3)");
-  auto reset = ResetLater(q);
-  q.Bind(1, from).Bind(2, to).Bind(3, now);
-  q.Step();
+  RunOnce(Prepare("INSERT OR IGNORE INTO friend_requests(from_id, to_id, at) VALUES(?1, ?2, ?3)"), from, to, now);
 }
 
 void Database::RemoveRequest(int64_t from, int64_t to) {
-  auto& q = Prepare("DELETE FROM friend_requests WHERE from_id = ?1 AND to_id = ?2");
-  auto reset = ResetLater(q);
-  q.Bind(1, from).Bind(2, to);
-  q.Step();
+  RunOnce(Prepare("DELETE FROM friend_requests WHERE from_id = ?1 AND to_id = ?2"), from, to);
 }
 
 std::vector<int64_t> Database::RequestsTo(int64_t to, int limit) {
-  auto& q = Prepare("SELECT from_id FROM friend_requests WHERE to_id = ?1 ORDER BY at, rowid LIMIT ?2");
-  auto reset = ResetLater(q);
-  q.Bind(1, to).Bind(2, int64_t{limit});
-  std::vector<int64_t> ids;
-  while (q.Step()) ids.push_back(q.Int(0));
-  return ids;
+  return Collect<std::vector<int64_t>>(
+      Prepare("SELECT from_id FROM friend_requests WHERE to_id = ?1 ORDER BY at, rowid LIMIT ?2"), kFirstInt, to,
+      limit);
 }
 
 bool Database::IsBlocked(int64_t owner, int64_t target) {
-  auto& q = Prepare("SELECT 1 FROM blacklist WHERE player_id = ?1 AND blocked_id = ?2");
-  auto reset = ResetLater(q);
-  q.Bind(1, owner).Bind(2, target);
-  return q.Step();
+  return HasRow(Prepare("SELECT 1 FROM blacklist WHERE player_id = ?1 AND blocked_id = ?2"), owner, target);
 }
 
 int Database::BlockedCount(int64_t owner) {
-  auto& q = Prepare("SELECT COUNT(*) FROM blacklist WHERE player_id = ?1");
-  auto reset = ResetLater(q);
-  q.Bind(1, owner);
-  q.Step();
-  return static_cast<int>(q.Int(0));
+  return CountOf(Prepare("SELECT COUNT(*) FROM blacklist WHERE player_id = ?1"), owner);
 }
 
 void Database::Block(int64_t owner, int64_t target, int64_t now) {
-  auto& q = Prepare("INSERT OR IGNORE INTO blacklist(player_id, blocked_id, at) VALUES(?1, ?2, ?3)");
-  auto reset = ResetLater(q);
-  q.Bind(1, owner).Bind(2, target).Bind(3, now);
-  q.Step();
+  RunOnce(Prepare("INSERT OR IGNORE INTO blacklist(player_id, blocked_id, at) VALUES(?1, ?2, ?3)"), owner, target,
+          now);
 }
 
 void Database::Unblock(int64_t owner, int64_t target) {
-  auto& q = Prepare("DELETE FROM blacklist WHERE player_id = ?1 AND blocked_id = ?2");
-  auto reset = ResetLater(q);
-  q.Bind(1, owner).Bind(2, target);
-  q.Step();
+  RunOnce(Prepare("DELETE FROM blacklist WHERE player_id = ?1 AND blocked_id = ?2"), owner, target);
 }
 
 std::vector<int64_t> Database::Blocked(int64_t owner) {
-  auto& q = Prepare("SELECT blocked_id FROM blacklist WHERE player_id = ?1 ORDER BY rowid");
-  auto reset = ResetLater(q);
-  q.Bind(1, owner);
-  std::vector<int64_t> ids;
-  while (q.Step()) ids.push_back(q.Int(0));
-  return ids;
+  return Collect<std::vector<int64_t>>(
+      Prepare("SELECT blocked_id FROM blacklist WHERE player_id = ?1 ORDER BY rowid"), kFirstInt, owner);
 }
 
 std::vector<int64_t> Database::RecommendCandidates(int64_t me, int limit) {
@@ -734,11 +638,7 @@ std::vector<int64_t> Database::RecommendCandidates(int64_t me, int limit) {
       "AND NOT EXISTS (SELECT 1 FROM friend_requests r WHERE (r.from_id = ?1 AND r.to_id = p.player_id) "
       "                OR (r.from_id = p.player_id AND r.to_id = ?1)) "
       "ORDER BY p.last_login DESC LIMIT ?2");
-  auto reset = ResetLater(q);
-  q.Bind(1, me).Bind(2, int64_t{limit});
-  std::vector<int64_t> ids;
-  while (q.Step()) ids.push_back(q.Int(0));
-  return ids;
+  return Collect<std::vector<int64_t>>(q, kFirstInt, me, limit);
 }
 
 }  // namespace server

@@ -140,6 +140,10 @@ class Database {
   class Stmt;
   Stmt& Prepare(const char* sql);
   void Exec(const char* sql);
+  // Runs `work` after BEGIN IMMEDIATE (work ends it with COMMIT or Commit());
+  // rolls back and rethrows when it throws.
+  template <class F>
+  auto InTransaction(F&& work);
   bool Commit(const char* kind, bool ok, std::string* why);
   bool CheckReplySize(const char* countSql, int64_t playerId, std::optional<int32_t> mapId, size_t fixed,
                       size_t perRow, std::string* why);

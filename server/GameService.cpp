@@ -69,12 +69,12 @@ ChatData ToChatData(const ChatRow& r) {
   return d;
 }
 
-template <class Rsp, class Rows>
-Rsp TableReply(Rows rows) {
-  Rsp rsp;
-  rsp.lenArray = static_cast<int32_t>(rows.size());
-  rsp.tempBaseData = std::move(rows);
-  return rsp;
+// A reply or push that carries one player's record.
+template <class R>
+R About(PlayerFriend record) {
+  R r;
+  r.m_pf = std::move(record);
+  return r;
 }
 
 }  // namespace
@@ -354,37 +354,29 @@ void GameService::OnSave(Peer& peer, const net::Frame& f) {
   std::string why;
   bool ok = false;
   bool decoded = false;
+  // Decodes the upload as the type of `m` and stores it; a broken body saves nothing.
+  auto upload = [&](auto m, auto save) {
+    if ((decoded = Decode(f, m))) ok = save(m);
+  };
   switch (f.msgId) {
-    case ProtoCodeDef::MsgBaseDataSave: {
-      MsgBaseDataSave m;
-      if ((decoded = Decode(f, m))) ok = db_.SaveBase(me, m.tempBaseData, &why);
+    case ProtoCodeDef::MsgBaseDataSave:
+      upload(MsgBaseDataSave{}, [&](auto& m) { return db_.SaveBase(me, m.tempBaseData, &why); });
       break;
-    }
-    case ProtoCodeDef::MsgDetailDataSave: {
-      MsgDetailDataSave m;
-      if ((decoded = Decode(f, m))) ok = db_.SaveDetail(me, m.tempBaseData, &why);
+    case ProtoCodeDef::MsgDetailDataSave:
+      upload(MsgDetailDataSave{}, [&](auto& m) { return db_.SaveDetail(me, m.tempBaseData, &why); });
       break;
-    }
-    case ProtoCodeDef::MsgItemDataSave: {
-      MsgItemDataSave m;
-      if ((decoded = Decode(f, m))) ok = db_.SaveItem(me, m.tempBaseData, &why);
+    case ProtoCodeDef::MsgItemDataSave:
+      upload(MsgItemDataSave{}, [&](auto& m) { return db_.SaveItem(me, m.tempBaseData, &why); });
       break;
-    }
-    case ProtoCodeDef::MsgTaskDataSave: {
-      MsgTaskDataSave m;
-      if ((decoded = Decode(f, m))) ok = db_.SaveTask(me, m.tempBaseData, &why);
+    case ProtoCodeDef::MsgTaskDataSave:
+      upload(MsgTaskDataSave{}, [&](auto& m) { return db_.SaveTask(me, m.tempBaseData, &why); });
       break;
-    }
-    case ProtoCodeDef::MsgSceneDataSave: {
-      MsgSceneDataSave m;
-      if ((decoded = Decode(f, m))) ok = db_.SaveScene(me, m.map_id, m.tempBaseData, &why);
+    case ProtoCodeDef::MsgSceneDataSave:
+      upload(MsgSceneDataSave{}, [&](auto& m) { return db_.SaveScene(me, m.map_id, m.tempBaseData, &why); });
       break;
-    }
-    case ProtoCodeDef::MsgDeleteDataSave: {
-      MsgDeleteDataSave m;
-      if ((decoded = Decode(f, m))) ok = db_.SaveDeleted(me, m.map_id, m.tempDeleteData, &why);
+    case ProtoCodeDef::MsgDeleteDataSave:
+      upload(MsgDeleteDataSave{}, [&](auto& m) { return db_.SaveDeleted(me, m.map_id, m.tempDeleteData, &why); });
       break;
-    }
     default:
       return;
   }
@@ -398,24 +390,24 @@ void GameService::OnDownload(Peer& peer, const net::Frame& f) {
   const int64_t me = peer.playerId;
   switch (f.msgId) {
     case ProtoCodeDef::MsgBaseDataReq:
-      return Reply(peer, TableReply<MsgBaseDataRsp>(db_.BaseData(me)));
+      return Reply(peer, net::TableRecord<MsgBaseDataRsp>(db_.BaseData(me)));
     case ProtoCodeDef::MsgDetailDataReq:
-      return Reply(peer, TableReply<MsgDetailDataRsp>(db_.DetailData(me)));
+      return Reply(peer, net::TableRecord<MsgDetailDataRsp>(db_.DetailData(me)));
     case ProtoCodeDef::MsgItemDataReq:
-      return Reply(peer, TableReply<MsgItemDataRsp>(db_.ItemData(me)));
+      return Reply(peer, net::TableRecord<MsgItemDataRsp>(db_.ItemData(me)));
     case ProtoCodeDef::MsgTaskDataReq:
-      return Reply(peer, TableReply<MsgTaskDataRsp>(db_.TaskData(me)));
+      return Reply(peer, net::TableRecord<MsgTaskDataRsp>(db_.TaskData(me)));
     case ProtoCodeDef::MsgSceneDataReq: {
       MsgSceneDataReq req;
       if (!Decode(f, req)) return Error(peer, ErrorCode::MalformedBody, f.msgId);
-      auto rsp = TableReply<MsgSceneDataRsp>(db_.SceneData(me, req.map_id));
+      auto rsp = net::TableRecord<MsgSceneDataRsp>(db_.SceneData(me, req.map_id));
       rsp.map_id = req.map_id;
       return Reply(peer, rsp);
     }
     case ProtoCodeDef::MsgDeleteDataReq: {
       MsgDeleteDataReq req;
       if (!Decode(f, req)) return Error(peer, ErrorCode::MalformedBody, f.msgId);
-      auto rsp = TableReply<MsgDeleteDataRsp>(db_.DeletedData(me, req.map_id));
+      auto rsp = net::TableRecord<MsgDeleteDataRsp>(db_.DeletedData(me, req.map_id));
       rsp.map_id = req.map_id;
       return Reply(peer, rsp);
     }
@@ -588,9 +580,7 @@ void GameService::OnFriend(Peer& peer, const net::Frame& f) {
       CGRemoveBlacklistReq req;
       if (!Decode(f, req)) return Error(peer, ErrorCode::MalformedBody, f.msgId);
       db_.Unblock(me, req.playerId);
-      GCRemoveBlacklistRsp rsp;
-      rsp.m_pf = Record(req.playerId);
-      return Reply(peer, rsp);
+      return Reply(peer, About<GCRemoveBlacklistRsp>(Record(req.playerId)));
     }
     case ProtoCodeDef::CGSearchFriendReq: {
       CGSearchFriendReq req;
@@ -642,20 +632,14 @@ void GameService::AddFriend(Peer& peer, int64_t target) {
   // A request the server cannot or will not pass on still gets an answer: the
   // player leaves the asker's recommendations.
   auto noFriendship = [&](PlayerFriend record) {
-    GCFriendRecommendRemoveNotify rsp;
-    rsp.m_pf = std::move(record);
-    Reply(peer, rsp);
+    Reply(peer, About<GCFriendRecommendRemoveNotify>(std::move(record)));
   };
   if (target == me || !db_.Exists(target)) {
     PlayerFriend stub;
     stub.playerId = target;
     return noFriendship(stub);
   }
-  if (db_.AreFriends(me, target)) {
-    GCAddFriendRsp rsp;
-    rsp.m_pf = Record(target);
-    return Reply(peer, rsp);
-  }
+  if (db_.AreFriends(me, target)) return Reply(peer, About<GCAddFriendRsp>(Record(target)));
   if (db_.IsBlocked(me, target) || db_.IsBlocked(target, me)) return noFriendship(Record(target));
   if (db_.HasRequest(target, me)) {
     // They asked first: both asked, so they are friends now.
@@ -664,20 +648,12 @@ void GameService::AddFriend(Peer& peer, int64_t target) {
     db_.RemoveRequest(target, me);
     db_.RemoveRequest(me, target);
     db_.AddFriendship(me, target, Now());
-    GCAddFriendRsp rsp;
-    rsp.m_pf = Record(target);
-    Reply(peer, rsp);
-    GCAddFriendRsp theirs;
-    theirs.m_pf = Record(me);
-    Push(target, theirs);
-    return;
+    return TellNewFriends(peer, target);
   }
   if (!db_.HasRequest(me, target)) {
     if (db_.PendingCount(target) >= lim.maxPendingRequests) return noFriendship(Record(target));
     db_.AddRequest(me, target, Now());
-    GCFriendRequestNotify notify;
-    notify.m_pf = Record(me);
-    Push(target, notify);
+    Push(target, About<GCFriendRequestNotify>(Record(me)));
   }
   noFriendship(Record(target));
 }
@@ -700,14 +676,12 @@ void GameService::AnswerRequests(Peer& peer, uint16_t agree, const std::vector<i
     accepted.push_back(from);
   }
   Reply(peer, rsp);
-  for (int64_t from : accepted) {
-    GCAddFriendRsp mine;
-    mine.m_pf = Record(from);
-    Reply(peer, mine);
-    GCAddFriendRsp theirs;
-    theirs.m_pf = Record(me);
-    Push(from, theirs);
-  }
+  for (int64_t from : accepted) TellNewFriends(peer, from);
+}
+
+void GameService::TellNewFriends(Peer& peer, int64_t other) {
+  Reply(peer, About<GCAddFriendRsp>(Record(other)));
+  Push(other, About<GCAddFriendRsp>(Record(peer.playerId)));
 }
 
 void GameService::BlockPlayer(Peer& peer, int64_t target) {
@@ -728,11 +702,7 @@ void GameService::BlockPlayer(Peer& peer, int64_t target) {
   rsp.m_pf = Record(target);
   Reply(peer, rsp);
   if (!db_.IsBlocked(me, target)) return;
-  if (wereFriends) {
-    GCRemoveFriendRsp gone;
-    gone.m_pf = Record(me);
-    Push(target, gone);
-  }
+  if (wereFriends) Push(target, About<GCRemoveFriendRsp>(Record(me)));
   if (hadAsked) {
     GCFriendApplyRemoveNotify withdrawn;
     withdrawn.playerId = me;
@@ -744,14 +714,8 @@ void GameService::RemoveFriend(Peer& peer, int64_t target) {
   const int64_t me = peer.playerId;
   const bool wereFriends = db_.AreFriends(me, target);
   db_.RemoveFriendship(me, target);
-  GCRemoveFriendRsp rsp;
-  rsp.m_pf = Record(target);
-  Reply(peer, rsp);
-  if (wereFriends) {
-    GCRemoveFriendRsp theirs;
-    theirs.m_pf = Record(me);
-    Push(target, theirs);
-  }
+  Reply(peer, About<GCRemoveFriendRsp>(Record(target)));
+  if (wereFriends) Push(target, About<GCRemoveFriendRsp>(Record(me)));
 }
 
 }  // namespace server

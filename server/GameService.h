@@ -117,6 +117,8 @@ class GameService {
   void AnswerRequests(Peer& peer, uint16_t agree, const std::vector<int64_t>& ids);
   void BlockPlayer(Peer& peer, int64_t target);
   void RemoveFriend(Peer& peer, int64_t target);
+  // Both sides hear of a friendship just made.
+  void TellNewFriends(Peer& peer, int64_t other);
 
   PlayerFriend Record(int64_t playerId);
   Peer* Online(int64_t playerId);

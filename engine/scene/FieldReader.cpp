@@ -1,6 +1,7 @@
 #include "engine/scene/FieldReader.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/device/Log.h"
 #include "engine/scene/TemplateData.h"
@@ -147,58 +148,46 @@ Quaternion FieldReader::GetRotation(std::string_view key, Quaternion fallback) c
   return fallback;
 }
 
-std::vector<int> FieldReader::GetIntList(std::string_view key) const {
-  std::vector<int> out;
-  const json* v = Find(key);
-  if (!v) return out;
-  if (!v->is_array()) {
-    Warn(key, "a list of numbers");
-    return out;
-  }
-  for (const json& e : *v) {
-    if (!e.is_number()) {
-      Warn(key, "a list of numbers");
-      return {};
-    }
-    out.push_back(static_cast<int>(e.get<double>()));
+namespace {
+// The entries of a list when each one `fits`; null when the value is no list
+// or an entry does not fit (a half-read list is worse than none).
+template <class T, class Fits, class Get>
+std::optional<std::vector<T>> ListOf(const json& v, Fits fits, Get get) {
+  if (!v.is_array()) return std::nullopt;
+  std::vector<T> out;
+  for (const json& e : v) {
+    if (!fits(e)) return std::nullopt;
+    out.push_back(get(e));
   }
   return out;
+}
+
+bool IsNumber(const json& e) { return e.is_number(); }
+}  // namespace
+
+std::vector<int> FieldReader::GetIntList(std::string_view key) const {
+  const json* v = Find(key);
+  if (!v) return {};
+  auto list = ListOf<int>(*v, IsNumber, [](const json& e) { return static_cast<int>(e.get<double>()); });
+  if (!list) Warn(key, "a list of numbers");
+  return list ? std::move(*list) : std::vector<int>{};
 }
 
 std::vector<float> FieldReader::GetFloatList(std::string_view key) const {
-  std::vector<float> out;
   const json* v = Find(key);
-  if (!v) return out;
-  if (!v->is_array()) {
-    Warn(key, "a list of numbers");
-    return out;
-  }
-  for (const json& e : *v) {
-    if (!e.is_number()) {
-      Warn(key, "a list of numbers");
-      return {};
-    }
-    out.push_back(e.get<float>());
-  }
-  return out;
+  if (!v) return {};
+  auto list = ListOf<float>(*v, IsNumber, [](const json& e) { return e.get<float>(); });
+  if (!list) Warn(key, "a list of numbers");
+  return list ? std::move(*list) : std::vector<float>{};
 }
 
 std::vector<std::string> FieldReader::GetStringList(std::string_view key) const {
-  std::vector<std::string> out;
   const json* v = Find(key);
-  if (!v) return out;
-  if (!v->is_array()) {
-    Warn(key, "a list of texts");
-    return out;
-  }
-  for (const json& e : *v) {
-    if (!e.is_string()) {
-      Warn(key, "a list of texts");
-      return {};
-    }
-    out.push_back(e.get<std::string>());
-  }
-  return out;
+  if (!v) return {};
+  auto list = ListOf<std::string>(
+      *v, [](const json& e) { return e.is_string(); }, [](const json& e) { return e.get<std::string>(); });
+  if (!list) Warn(key, "a list of texts");
+  return list ? std::move(*list) : std::vector<std::string>{};
 }
 
 SceneObject* FieldReader::Resolve(const json& value, std::string_view key) const {

@@ -168,27 +168,13 @@ int IntMath::Divide(int a, int b) {
   return Clamp32(Divide(static_cast<std::int64_t>(a), static_cast<std::int64_t>(b)));
 }
 
-std::uint32_t IntMath::Sqrt(std::int64_t a) {
-  if (a <= 0) return 0;
-  if (a <= 0xFFFFFFFFLL) {
-    auto n = static_cast<std::uint32_t>(a);
-    std::uint32_t res = 0;
-    std::uint32_t bit = 1u << 30;
-    for (int i = 0; i < 16; ++i) {
-      if (n >= res + bit) {
-        n -= res + bit;
-        res = (res >> 1) + bit;
-      } else {
-        res >>= 1;
-      }
-      bit >>= 2;
-    }
-    return res;
-  }
-  auto n = static_cast<std::uint64_t>(a);
-  std::uint64_t res = 0;
-  std::uint64_t bit = 1ull << 62;
-  for (int i = 0; i < 32; ++i) {
+namespace {
+// Bit by bit, rounded down; a value that fits 32 bits takes the shorter walk.
+template <class U>
+U BitSqrt(U n) {
+  U res = 0;
+  U bit = U{1} << (sizeof(U) * 8 - 2);
+  for (std::size_t i = 0; i < sizeof(U) * 4; ++i) {
     if (n >= res + bit) {
       n -= res + bit;
       res = (res >> 1) + bit;
@@ -197,7 +183,14 @@ std::uint32_t IntMath::Sqrt(std::int64_t a) {
     }
     bit >>= 2;
   }
-  return static_cast<std::uint32_t>(res);
+  return res;
+}
+}  // namespace
+
+std::uint32_t IntMath::Sqrt(std::int64_t a) {
+  if (a <= 0) return 0;
+  if (a <= 0xFFFFFFFFLL) return BitSqrt(static_cast<std::uint32_t>(a));
+  return static_cast<std::uint32_t>(BitSqrt(static_cast<std::uint64_t>(a)));
 }
 
 void IntMath::sincos(VFactor& s, VFactor& c, std::int64_t nom, std::int64_t den) {

@@ -24,15 +24,22 @@ engine::Ref<T>& SingletonSlot() {
   return slot;
 }
 
+// A new scene object named after T with a T on it, when none is stored.
 template <class T>
-T* FindOrCreateSingleton() {
+T* CreateSingleton() {
   engine::Ref<T>& slot = SingletonSlot<T>();
-  if (!slot) slot = engine::Ref<T>(engine::FindObjectOfType<T>());
   if (!slot) {
     engine::Ref<engine::SceneObject> go = engine::SceneObject::Create(ShortTypeName<T>());
     if (go) slot = engine::Ref<T>(go->template AddComponent<T>());
   }
   return slot.Get();
+}
+
+template <class T>
+T* FindOrCreateSingleton() {
+  engine::Ref<T>& slot = SingletonSlot<T>();
+  if (!slot) slot = engine::Ref<T>(engine::FindObjectOfType<T>());
+  return CreateSingleton<T>();
 }
 
 }  // namespace ZVK::detail
@@ -53,14 +60,7 @@ class SingletonBehaviour : public engine::Component {
   }
 
   // A new scene object named after T with a T on it, when none is stored.
-  static T* CreateInstance() {
-    engine::Ref<T>& slot = ZVK::detail::SingletonSlot<T>();
-    if (!slot) {
-      engine::Ref<engine::SceneObject> go = engine::SceneObject::Create(ZVK::ShortTypeName<T>());
-      if (go) slot = engine::Ref<T>(go->template AddComponent<T>());
-    }
-    return slot.Get();
-  }
+  static T* CreateInstance() { return ZVK::detail::CreateSingleton<T>(); }
 
   // Whether a live instance is stored; finds and creates nothing.
   static bool HasInstance() { return static_cast<bool>(ZVK::detail::SingletonSlot<T>()); }
@@ -83,14 +83,7 @@ class SingletonBehaviourDestroy : public engine::Component {
     return ZVK::detail::FindOrCreateSingleton<T>();
   }
 
-  static T* CreateInstance() {
-    engine::Ref<T>& slot = ZVK::detail::SingletonSlot<T>();
-    if (!slot) {
-      engine::Ref<engine::SceneObject> go = engine::SceneObject::Create(ZVK::ShortTypeName<T>());
-      if (go) slot = engine::Ref<T>(go->template AddComponent<T>());
-    }
-    return slot.Get();
-  }
+  static T* CreateInstance() { return ZVK::detail::CreateSingleton<T>(); }
 
   static bool HasInstance() { return static_cast<bool>(ZVK::detail::SingletonSlot<T>()); }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "engine/device/Log.h"
@@ -51,6 +52,29 @@ ReadResult ReadFile(const std::string& path, std::string& out, std::string& erro
   return ReadResult::Ok;
 }
 
+// Whole file, or null: logged as "<op> Exception ..." unless nothing is there.
+std::optional<std::string> ReadLogged(const std::string& path, std::string_view op) {
+  std::string bytes, error;
+  switch (ReadFile(path, bytes, error)) {
+    case ReadResult::Missing:
+      return std::nullopt;
+    case ReadResult::Failed:
+      engine::Debug::LogError(std::string(op) + " Exception " + error);
+      return std::nullopt;
+    case ReadResult::Ok:
+      break;
+  }
+  return bytes;
+}
+
+// Replaces the file as a whole; a failure is logged as "<op> Exception ...".
+bool WriteLogged(const std::string& path, std::string_view data, std::string_view op) {
+  std::string error;
+  if (AtomicFile::Write(path, data, error)) return true;
+  engine::Debug::LogError(std::string(op) + " Exception " + error);
+  return false;
+}
+
 std::string Decode(std::string bytes, TextEncoding encoding) {
   if (bytes.size() >= 3 && std::string_view(bytes).substr(0, 3) == kBom) return bytes.substr(3);
   if (bytes.size() >= 2) {
@@ -92,17 +116,9 @@ std::optional<std::string> FileUtil::ReadAllText(const std::string& path) {
 
 std::optional<std::string> FileUtil::ReadAllText(const std::string& path, TextEncoding encoding) {
   try {
-    std::string bytes, error;
-    switch (ReadFile(path, bytes, error)) {
-      case ReadResult::Missing:
-        return std::nullopt;
-      case ReadResult::Failed:
-        engine::Debug::LogError("ReadAllText Exception " + error);
-        return std::nullopt;
-      case ReadResult::Ok:
-        break;
-    }
-    return Decode(std::move(bytes), encoding);
+    auto bytes = ReadLogged(path, "ReadAllText");
+    if (!bytes) return std::nullopt;
+    return Decode(std::move(*bytes), encoding);
   } catch (const std::exception& e) {
     engine::Debug::LogError(std::string("ReadAllText Exception ") + e.what());
     return std::nullopt;
@@ -114,12 +130,7 @@ bool FileUtil::WriteAllText(const std::string& path, std::string_view text) {
     std::string data;
     data.reserve(kBom.size() + text.size());
     data.append(kBom).append(text);
-    std::string error;
-    if (!AtomicFile::Write(path, data, error)) {
-      engine::Debug::LogError("WriteAllText Exception " + error);
-      return false;
-    }
-    return true;
+    return WriteLogged(path, data, "WriteAllText");
   } catch (const std::exception& e) {
     engine::Debug::LogError(std::string("WriteAllText Exception ") + e.what());
     return false;
@@ -163,17 +174,9 @@ bool FileUtil::WriteTxtLine(const std::string& filePath, std::string_view data) 
 
 std::optional<std::vector<std::uint8_t>> FileUtil::ReadAllBytes(const std::string& path) {
   try {
-    std::string bytes, error;
-    switch (ReadFile(path, bytes, error)) {
-      case ReadResult::Missing:
-        return std::nullopt;
-      case ReadResult::Failed:
-        engine::Debug::LogError("ReadAllBytes Exception " + error);
-        return std::nullopt;
-      case ReadResult::Ok:
-        break;
-    }
-    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    auto bytes = ReadLogged(path, "ReadAllBytes");
+    if (!bytes) return std::nullopt;
+    return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
   } catch (const std::exception& e) {
     engine::Debug::LogError(std::string("ReadAllBytes Exception ") + e.what());
     return std::nullopt;
@@ -182,13 +185,8 @@ std::optional<std::vector<std::uint8_t>> FileUtil::ReadAllBytes(const std::strin
 
 bool FileUtil::WriteAllBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   try {
-    std::string error;
     const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!AtomicFile::Write(path, data, error)) {
-      engine::Debug::LogError("WriteAllBytes Exception " + error);
-      return false;
-    }
-    return true;
+    return WriteLogged(path, data, "WriteAllBytes");
   } catch (const std::exception& e) {
     engine::Debug::LogError(std::string("WriteAllBytes Exception ") + e.what());
     return false;

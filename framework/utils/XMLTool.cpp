@@ -64,6 +64,13 @@ void SetAttribute(pugi::xml_node ele, std::string_view key, const std::string& t
   a.set_value(text.c_str());
 }
 
+// The attribute read by `parse`; the fallback when it is absent or empty.
+template <class T>
+T ParsedAttribute(pugi::xml_node node, std::string_view name, T fallback, T (*parse)(std::string_view, T)) {
+  auto v = NonEmptyValue(node, name);
+  return v ? parse(*v, fallback) : fallback;
+}
+
 }  // namespace
 
 bool XMLParser::Parse(std::string_view xml) {
@@ -128,38 +135,31 @@ std::optional<XMLNodeList> XMLTool::GetNodeList(pugi::xml_node node, std::string
 }
 
 std::uint8_t XMLTool::GetByteAttribute(pugi::xml_node node, std::string_view name, std::uint8_t defaultValue) {
-  auto v = NonEmptyValue(node, name);
-  return v ? ParseByte(*v, defaultValue) : defaultValue;
+  return ParsedAttribute(node, name, defaultValue, &XMLTool::ParseByte);
 }
 
 std::int16_t XMLTool::GetShortAttribute(pugi::xml_node node, std::string_view name, std::int16_t defaultValue) {
-  auto v = NonEmptyValue(node, name);
-  return v ? ParseShort(*v, defaultValue) : defaultValue;
+  return ParsedAttribute(node, name, defaultValue, &XMLTool::ParseShort);
 }
 
 int XMLTool::GetIntAttribute(pugi::xml_node node, std::string_view name, int defaultValue) {
-  auto v = NonEmptyValue(node, name);
-  return v ? ParseInt(*v, defaultValue) : defaultValue;
+  return ParsedAttribute(node, name, defaultValue, &XMLTool::ParseInt);
 }
 
 std::int64_t XMLTool::GetLongAttribute(pugi::xml_node node, std::string_view name, std::int64_t defaultValue) {
-  auto v = NonEmptyValue(node, name);
-  return v ? ParseLong(*v, defaultValue) : defaultValue;
+  return ParsedAttribute(node, name, defaultValue, &XMLTool::ParseLong);
 }
 
 double XMLTool::GetDoubleAttribute(pugi::xml_node node, std::string_view name, double defaultValue) {
-  auto v = NonEmptyValue(node, name);
-  return v ? ParseDouble(*v, defaultValue) : defaultValue;
+  return ParsedAttribute(node, name, defaultValue, &XMLTool::ParseDouble);
 }
 
 float XMLTool::GetFloatAttribute(pugi::xml_node node, std::string_view name, float defaultValue) {
-  auto v = NonEmptyValue(node, name);
-  return v ? ParseFloat(*v, defaultValue) : defaultValue;
+  return ParsedAttribute(node, name, defaultValue, &XMLTool::ParseFloat);
 }
 
 bool XMLTool::GetBoolAttribute(pugi::xml_node node, std::string_view name, bool defaultValue) {
-  auto v = NonEmptyValue(node, name);
-  return v ? ParseBool(*v, defaultValue) : defaultValue;
+  return ParsedAttribute(node, name, defaultValue, &XMLTool::ParseBool);
 }
 
 std::string XMLTool::GetStringAttribute(pugi::xml_node node, std::string_view name, std::string_view defaultValue) {

@@ -20,6 +20,20 @@ constexpr size_t kMaxQueuedBytes = 16u << 20;
 // until the pump has drained them.
 constexpr size_t kMaxInboxBytes = 32u << 20;
 
+// The requests that carry only a map id, or only a player id.
+template <class M>
+M ForMap(int32_t map_id) {
+  M m;
+  m.map_id = map_id;
+  return m;
+}
+template <class M>
+M ForPlayer(int64_t id) {
+  M m;
+  m.playerId = id;
+  return m;
+}
+
 }  // namespace
 
 struct NetManager::Io {
@@ -273,6 +287,29 @@ void NetManager::Close() {
   }
 }
 
+void NetManager::ClearSession() {
+  isLogined = false;
+  isFirstLogin = false;
+  playerId = 0;
+  roleName.clear();
+  roleDescribe.clear();
+  headId = 0;
+  level = 0;
+  loginTime = 0;
+  gangId = 0;
+  gangName.clear();
+  gangIcon = 0;
+  TeamID = 0;
+  tempBaseData.clear();
+  TempWorldChatList.clear();
+  TempGangChatList.clear();
+  TempPrivateChatList.clear();
+  TempFriendList.clear();
+  TempBlackList.clear();
+  TempRecommendList.clear();
+  TempApplyList.clear();
+}
+
 void NetManager::Update() { MsgUpdate(); }
 
 void NetManager::MsgUpdate() {
@@ -386,51 +423,21 @@ void NetManager::SendReqDetailData() { SendRecord(MsgDetailDataReq{}); }
 void NetManager::SendReqItemData() { SendRecord(MsgItemDataReq{}); }
 void NetManager::SendReqTaskData() { SendRecord(MsgTaskDataReq{}); }
 
-void NetManager::SendReqSceneData(int32_t map_id) {
-  MsgSceneDataReq m;
-  m.map_id = map_id;
-  SendRecord(m);
-}
+void NetManager::SendReqSceneData(int32_t map_id) { SendRecord(ForMap<MsgSceneDataReq>(map_id)); }
 
-void NetManager::SendReqDeleteData(int32_t map_id) {
-  MsgDeleteDataReq m;
-  m.map_id = map_id;
-  SendRecord(m);
-}
+void NetManager::SendReqDeleteData(int32_t map_id) { SendRecord(ForMap<MsgDeleteDataReq>(map_id)); }
 
-void NetManager::SendBaseData(const IntIntTable& table) {
-  MsgBaseDataSave m;
-  m.lenArray = static_cast<int32_t>(table.size());
-  m.tempBaseData = table;
-  SendRecord(m);
-}
+void NetManager::SendBaseData(const IntIntTable& table) { SendRecord(net::TableRecord<MsgBaseDataSave>(table)); }
 
-void NetManager::SendDetailData(const StrStrTable& table) {
-  MsgDetailDataSave m;
-  m.lenArray = static_cast<int32_t>(table.size());
-  m.tempBaseData = table;
-  SendRecord(m);
-}
+void NetManager::SendDetailData(const StrStrTable& table) { SendRecord(net::TableRecord<MsgDetailDataSave>(table)); }
 
-void NetManager::SendItemData(const IntStrTable& table) {
-  MsgItemDataSave m;
-  m.lenArray = static_cast<int32_t>(table.size());
-  m.tempBaseData = table;
-  SendRecord(m);
-}
+void NetManager::SendItemData(const IntStrTable& table) { SendRecord(net::TableRecord<MsgItemDataSave>(table)); }
 
-void NetManager::SendTaskData(const IntStrTable& table) {
-  MsgTaskDataSave m;
-  m.lenArray = static_cast<int32_t>(table.size());
-  m.tempBaseData = table;
-  SendRecord(m);
-}
+void NetManager::SendTaskData(const IntStrTable& table) { SendRecord(net::TableRecord<MsgTaskDataSave>(table)); }
 
 void NetManager::SendSceneData(int32_t map_id, const IntStrTable& table) {
-  MsgSceneDataSave m;
+  auto m = net::TableRecord<MsgSceneDataSave>(table);
   m.map_id = map_id;
-  m.lenArray = static_cast<int32_t>(table.size());
-  m.tempBaseData = table;
   SendRecord(m);
 }
 
@@ -458,29 +465,13 @@ void NetManager::SendGetChatDataReq() { SendRecord(MsgGetChatDataReq{}); }
 
 void NetManager::SendCGFriendListReq() { SendRecord(CGFriendListReq{}); }
 
-void NetManager::SendCGAddFriendReq(int64_t id) {
-  CGAddFriendReq m;
-  m.playerId = id;
-  SendRecord(m);
-}
+void NetManager::SendCGAddFriendReq(int64_t id) { SendRecord(ForPlayer<CGAddFriendReq>(id)); }
 
-void NetManager::SendCGAddBlacklistReq(int64_t id) {
-  CGAddBlacklistReq m;
-  m.playerId = id;
-  SendRecord(m);
-}
+void NetManager::SendCGAddBlacklistReq(int64_t id) { SendRecord(ForPlayer<CGAddBlacklistReq>(id)); }
 
-void NetManager::SendCGRemoveBlacklistReq(int64_t id) {
-  CGRemoveBlacklistReq m;
-  m.playerId = id;
-  SendRecord(m);
-}
+void NetManager::SendCGRemoveBlacklistReq(int64_t id) { SendRecord(ForPlayer<CGRemoveBlacklistReq>(id)); }
 
-void NetManager::SendCGRemoveFriendReq(int64_t id) {
-  CGRemoveFriendReq m;
-  m.playerId = id;
-  SendRecord(m);
-}
+void NetManager::SendCGRemoveFriendReq(int64_t id) { SendRecord(ForPlayer<CGRemoveFriendReq>(id)); }
 
 void NetManager::SendCGSearchFriendReq(const std::string& playerName) {
   CGSearchFriendReq m;
@@ -488,11 +479,7 @@ void NetManager::SendCGSearchFriendReq(const std::string& playerName) {
   SendRecord(m);
 }
 
-void NetManager::SendCGSearchFriendByPlayerIdReq(int64_t id) {
-  CGSearchFriendByPlayerIdReq m;
-  m.playerId = id;
-  SendRecord(m);
-}
+void NetManager::SendCGSearchFriendByPlayerIdReq(int64_t id) { SendRecord(ForPlayer<CGSearchFriendByPlayerIdReq>(id)); }
 
 void NetManager::SendCGFriendRecommendReq(int16_t operate) {
   CGFriendRecommendReq m;

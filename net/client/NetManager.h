@@ -45,6 +45,9 @@ class NetManager : public Singleton<NetManager> {
   void Send(Bytes msg);
   // Closes once the queue is empty; refuses new frames from then on.
   void Close();
+  // Forgets the logged-in account (summary, chat and friend lists): the
+  // client outlives a restart and the next account must find nothing of it.
+  void ClearSession();
   // The per-frame pump: dispatches every queued message in arrival order.
   void Update();
   void MsgUpdate();

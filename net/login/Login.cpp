@@ -188,19 +188,7 @@ void Login::DisConnect() {
   net.Close();
   // The next account must see nothing of this one; a loss of the connection
   // before the next login must not tear the new boot down again.
-  net.isLogined = false;
-  net.isFirstLogin = false;
-  net.playerId = 0;
-  net.roleName.clear();
-  net.roleDescribe.clear();
-  net.headId = 0;
-  net.TempWorldChatList.clear();
-  net.TempGangChatList.clear();
-  net.TempPrivateChatList.clear();
-  net.TempFriendList.clear();
-  net.TempBlackList.clear();
-  net.TempRecommendList.clear();
-  net.TempApplyList.clear();
+  net.ClearSession();
 
   if (UIManager* ui = UIManager::Find()) ui->CloseAllUI(UIManager::Normal);
   ZVK::StateManager::Instance().Clear();

@@ -47,8 +47,8 @@ struct ChatPlayerInfo : net::WireTag {
   bool operator==(const ChatPlayerInfo&) const = default;
 };
 
-// One chat line; on the wire its sender always follows it (56 bytes at least).
-struct ChatData : net::WireTag {
+// The fields of one chat line, shared by the line record and its push.
+struct ChatLine {
   int32_t time = 0;  // seconds since 1970 (UTC)
   int16_t channel = 0;
   int16_t chattype = 0;
@@ -68,6 +68,11 @@ struct ChatData : net::WireTag {
     io(s.toPlayerId);
     io(s.playerInfo);
   }
+  bool operator==(const ChatLine&) const = default;
+};
+
+// One chat line; on the wire its sender always follows it (56 bytes at least).
+struct ChatData : net::WireTag, ChatLine {
   bool operator==(const ChatData&) const = default;
 };
 
@@ -91,50 +96,17 @@ struct MsgChatReq : Proto<MsgChatReq, ProtoCodeDef::MsgChatReq, net::kClientType
 };
 
 // A line pushed to this player: the eight fields of ChatData.
-struct MsgChatNotify : Proto<MsgChatNotify, ProtoCodeDef::MsgChatNotify, net::kServerType> {
-  int32_t time = 0;
-  int16_t channel = 0;
-  int16_t chattype = 0;
-  int32_t index = 0;
-  uint16_t count = 0;
-  std::string chatMessage;
-  int64_t toPlayerId = 0;
-  ChatPlayerInfo playerInfo;
-  template <class S, class IO>
-  static void Fields(S& s, IO& io) {
-    io(s.time);
-    io(s.channel);
-    io(s.chattype);
-    io(s.index);
-    io(s.count);
-    io(s.chatMessage);
-    io(s.toPlayerId);
-    io(s.playerInfo);
-  }
+struct MsgChatNotify : Proto<MsgChatNotify, ProtoCodeDef::MsgChatNotify, net::kServerType>, ChatLine {
   bool operator==(const MsgChatNotify&) const = default;
 
   ChatData ToChatData() const {
     ChatData d;
-    d.time = time;
-    d.channel = channel;
-    d.chattype = chattype;
-    d.index = index;
-    d.count = count;
-    d.chatMessage = chatMessage;
-    d.toPlayerId = toPlayerId;
-    d.playerInfo = playerInfo;
+    static_cast<ChatLine&>(d) = *this;
     return d;
   }
   static MsgChatNotify FromChatData(const ChatData& d) {
     MsgChatNotify m;
-    m.time = d.time;
-    m.channel = d.channel;
-    m.chattype = d.chattype;
-    m.index = d.index;
-    m.count = d.count;
-    m.chatMessage = d.chatMessage;
-    m.toPlayerId = d.toPlayerId;
-    m.playerInfo = d.playerInfo;
+    static_cast<ChatLine&>(m) = d;
     return m;
   }
 };

@@ -143,3 +143,16 @@ struct MsgDeleteDataSave : Proto<MsgDeleteDataSave, ProtoCodeDef::MsgDeleteDataS
 };
 
 #undef NET_RECORD_EQ
+
+namespace net {
+
+// A table record holding `rows`, its count field set to match.
+template <class R, class Rows>
+R TableRecord(Rows rows) {
+  R rec;
+  rec.lenArray = static_cast<int32_t>(rows.size());
+  rec.tempBaseData = std::move(rows);
+  return rec;
+}
+
+}  // namespace net

@@ -36,9 +36,52 @@ struct IsPair : std::false_type {};
 template <class K, class V>
 struct IsPair<std::pair<K, V>> : std::true_type {};
 
+// What the sizer and the writer share: both walk a record without changing
+// it and differ only in what a scalar, a string and a list count do
+// (Derived::Leaf and Derived::Count<N>).
+template <class Derived>
+class ConstWalk {
+ public:
+  template <class T>
+  void operator()(const T& v) {
+    if constexpr (kIsWireScalar<T> || std::is_same_v<T, std::string>) {
+      self().Leaf(v);
+    } else if constexpr (IsPair<T>::value) {
+      (*this)(v.first);
+      (*this)(v.second);
+    } else {
+      static_assert(kIsWireRecord<T>, "not a wire type");
+      T::Fields(v, self());
+    }
+  }
+
+  template <class N, class C>
+  void List(const C& items) {
+    self().template Count<N>(items.size());
+    for (const auto& e : items) (*this)(e);
+  }
+  template <class N, class M>
+  void Map(const M& items) {
+    self().template Count<N>(items.size());
+    for (const auto& [k, v] : items) {
+      (*this)(k);
+      (*this)(v);
+    }
+  }
+  // A list whose count the record also keeps in a field of its own; the count
+  // that goes out is the list's own size.
+  template <class N, class C>
+  void CountedList(const N&, const C& items) {
+    List<N>(items);
+  }
+
+ private:
+  Derived& self() { return static_cast<Derived&>(*this); }
+};
+
 // Counts the encoded bytes; notes strings over 65535 bytes and lists too long
 // for their count field, which cannot be encoded at all.
-class WireSizer {
+class WireSizer : public ConstWalk<WireSizer> {
  public:
   size_t size = 0;
   bool stringTooLong = false;
@@ -46,42 +89,17 @@ class WireSizer {
 
   bool ok() const { return !stringTooLong && !countOverflow; }
 
+ private:
+  friend class ConstWalk<WireSizer>;
   template <class T>
-  void operator()(const T& v) {
-    if constexpr (kIsWireScalar<T>) {
-      size += sizeof(T);
-    } else if constexpr (std::is_same_v<T, std::string>) {
+  void Leaf(const T& v) {
+    if constexpr (std::is_same_v<T, std::string>) {
       if (v.size() > KeldMemoryStream::kMaxStringBytes) stringTooLong = true;
       size += 2 + v.size();
-    } else if constexpr (IsPair<T>::value) {
-      (*this)(v.first);
-      (*this)(v.second);
     } else {
-      static_assert(kIsWireRecord<T>, "not a wire type");
-      T::Fields(v, *this);
+      size += sizeof(T);
     }
   }
-
-  template <class N, class C>
-  void List(const C& items) {
-    Count<N>(items.size());
-    for (const auto& e : items) (*this)(e);
-  }
-  template <class N, class M>
-  void Map(const M& items) {
-    Count<N>(items.size());
-    for (const auto& [k, v] : items) {
-      (*this)(k);
-      (*this)(v);
-    }
-  }
-  // A list whose count the record also keeps in a field of its own.
-  template <class N, class C>
-  void CountedList(const N&, const C& items) {
-    List<N>(items);
-  }
-
- private:
   template <class N>
   void Count(size_t n) {
     if (n > static_cast<size_t>(std::numeric_limits<N>::max())) countOverflow = true;
@@ -108,53 +126,27 @@ size_t MinWireSize() {
   }
 }
 
-class WireWriter {
+class WireWriter : public ConstWalk<WireWriter> {
  public:
   explicit WireWriter(KeldMemoryStream& s) : s_(s) {}
 
+ private:
+  friend class ConstWalk<WireWriter>;
   template <class T>
-  void operator()(const T& v) {
+  void Leaf(const T& v) {
     if constexpr (std::is_same_v<T, int16_t>) s_.WriteShort(v);
     else if constexpr (std::is_same_v<T, uint16_t>) s_.WriteUShort(v);
     else if constexpr (std::is_same_v<T, int32_t>) s_.WriteInt(v);
     else if constexpr (std::is_same_v<T, uint32_t>) s_.WriteUInt(v);
     else if constexpr (std::is_same_v<T, int64_t>) s_.WriteLong(v);
     else if constexpr (std::is_same_v<T, uint64_t>) s_.WriteULong(v);
-    else if constexpr (std::is_same_v<T, std::string>) s_.WriteUTF8String(v);
-    else if constexpr (IsPair<T>::value) {
-      (*this)(v.first);
-      (*this)(v.second);
-    } else {
-      static_assert(kIsWireRecord<T>, "not a wire type");
-      T::Fields(v, *this);
-    }
+    else s_.WriteUTF8String(v);
   }
-
-  template <class N, class C>
-  void List(const C& items) {
-    (*this)(Count<N>(items.size()));
-    for (const auto& e : items) (*this)(e);
-  }
-  template <class N, class M>
-  void Map(const M& items) {
-    (*this)(Count<N>(items.size()));
-    for (const auto& [k, v] : items) {
-      (*this)(k);
-      (*this)(v);
-    }
-  }
-  // The count written is the list's own size.
-  template <class N, class C>
-  void CountedList(const N&, const C& items) {
-    List<N>(items);
-  }
-
- private:
   template <class N>
-  static N Count(size_t n) {
+  void Count(size_t n) {
     if (n > static_cast<size_t>(std::numeric_limits<N>::max()))
       throw std::length_error("list too long for its count field");
-    return static_cast<N>(n);
+    Leaf(static_cast<N>(n));
   }
   KeldMemoryStream& s_;
 };

@@ -40,34 +40,45 @@ int FirstAltarLevel() {
 
 }  // namespace playerdata
 
+namespace {
+// Runs of members several records share, in the same order.
+const auto kUpgradeFields = [](auto& r, auto&& v) {
+  v("lv", r.lv);
+  v("uplv", r.uplv);
+  v("uplv_st", r.uplv_st);
+  v("up_d", r.up_d, true);
+};
+const auto kOrderFields = [](auto& r, auto&& v) {
+  v("state", r.state);
+  v("o_st", r.o_st);
+  v("t_st", r.t_st);
+  v("pd", r.pd, true);
+  v("curOrder", r.curOrder);
+  v("randomReward", r.randomReward, false);
+};
+}  // namespace
+
 // ---- BuildJson
 
 BuildJson::BuildJson(int id) : lv(playerdata::GetBuildDataMinLevel(id)), uplv_st(ZVK::TimeUtil::timestemp()) {}
 
-std::optional<std::string> BuildJson::ToJson() const {
-  ojson j;
-  j["lv"] = lv;
-  j["uplv"] = uplv;
-  j["uplv_st"] = uplv_st;
-  j["p_st"] = p_st;
-  j["finshed_p_count"] = finshed_p_count;
-  j["finshed_p_time"] = finshed_p_time;
-  j["p_state"] = p_state;
-  j["up_d"] = Map(up_d, false);
-  return Dump(j);
-}
+namespace {
+const auto kBuildFields = [](auto& r, auto&& v) {
+  v("lv", r.lv);
+  v("uplv", r.uplv);
+  v("uplv_st", r.uplv_st);
+  v("p_st", r.p_st);
+  v("finshed_p_count", r.finshed_p_count);
+  v("finshed_p_time", r.finshed_p_time);
+  v("p_state", r.p_state);
+  v("up_d", r.up_d, false);
+};
+}  // namespace
+
+std::optional<std::string> BuildJson::ToJson() const { return WriteFields(*this, kBuildFields); }
 
 std::optional<BuildJson> BuildJson::FromJson(const std::string& text, std::string* error) {
-  return Parse<BuildJson>(text, error, [](const nlohmann::json& j, BuildJson& r) {
-    Read(j, "lv", r.lv);
-    Read(j, "uplv", r.uplv);
-    Read(j, "uplv_st", r.uplv_st);
-    Read(j, "p_st", r.p_st);
-    Read(j, "finshed_p_count", r.finshed_p_count);
-    Read(j, "finshed_p_time", r.finshed_p_time);
-    Read(j, "p_state", r.p_state);
-    Read(j, "up_d", r.up_d);
-  });
+  return ReadFields<BuildJson>(text, error, kBuildFields);
 }
 
 // ---- ProductorJson
@@ -75,72 +86,52 @@ std::optional<BuildJson> BuildJson::FromJson(const std::string& text, std::strin
 ProductorJson::ProductorJson(int id)
     : pd_st(ZVK::TimeUtil::timestemp()), lv(playerdata::GetBuildDataMinLevel(id)), uplv_st(pd_st) {}
 
-std::optional<std::string> ProductorJson::ToJson() const {
-  ojson j;
-  j["is_p"] = is_p;
-  j["pd_st"] = pd_st;
-  j["pd"] = List(pd, true);
-  j["lv"] = lv;
-  j["uplv"] = uplv;
-  j["uplv_st"] = uplv_st;
-  j["up_d"] = Map(up_d, true);
-  return Dump(j);
-}
+namespace {
+const auto kProductorFields = [](auto& r, auto&& v) {
+  v("is_p", r.is_p);
+  v("pd_st", r.pd_st);
+  v("pd", r.pd, true);
+  kUpgradeFields(r, v);
+};
+}  // namespace
+
+std::optional<std::string> ProductorJson::ToJson() const { return WriteFields(*this, kProductorFields); }
 
 std::optional<ProductorJson> ProductorJson::FromJson(const std::string& text, std::string* error) {
-  return Parse<ProductorJson>(text, error, [](const nlohmann::json& j, ProductorJson& r) {
-    Read(j, "is_p", r.is_p);
-    Read(j, "pd_st", r.pd_st);
-    Read(j, "pd", r.pd);
-    Read(j, "lv", r.lv);
-    Read(j, "uplv", r.uplv);
-    Read(j, "uplv_st", r.uplv_st);
-    Read(j, "up_d", r.up_d);
-  });
+  return ReadFields<ProductorJson>(text, error, kProductorFields);
 }
 
 // ---- CanteenJson
 
 CanteenJson::CanteenJson(int id) : lv(playerdata::GetBuildDataMinLevel(id)), uplv_st(ZVK::TimeUtil::timestemp()) {}
 
-std::optional<std::string> CanteenJson::ToJson() const {
-  ojson j;
-  j["lv"] = lv;
-  j["uplv"] = uplv;
-  j["uplv_st"] = uplv_st;
-  j["up_d"] = Map(up_d, true);
-  return Dump(j);
-}
+namespace {
+const auto kCanteenFields = kUpgradeFields;
+}  // namespace
+
+std::optional<std::string> CanteenJson::ToJson() const { return WriteFields(*this, kCanteenFields); }
 
 std::optional<CanteenJson> CanteenJson::FromJson(const std::string& text, std::string* error) {
-  return Parse<CanteenJson>(text, error, [](const nlohmann::json& j, CanteenJson& r) {
-    Read(j, "lv", r.lv);
-    Read(j, "uplv", r.uplv);
-    Read(j, "uplv_st", r.uplv_st);
-    Read(j, "up_d", r.up_d);
-  });
+  return ReadFields<CanteenJson>(text, error, kCanteenFields);
 }
 
 // ---- FarmlandJson
 
 FarmlandJson::FarmlandJson(int ins_id_) : ins_id(ins_id_), g_st(ZVK::TimeUtil::timestemp()) {}
 
-std::optional<std::string> FarmlandJson::ToJson() const {
-  ojson j;
-  j["ins_id"] = ins_id;
-  j["grow"] = grow;
-  j["g_id"] = g_id;
-  j["g_st"] = g_st;
-  return Dump(j);
-}
+namespace {
+const auto kFarmlandFields = [](auto& r, auto&& v) {
+  v("ins_id", r.ins_id);
+  v("grow", r.grow);
+  v("g_id", r.g_id);
+  v("g_st", r.g_st);
+};
+}  // namespace
+
+std::optional<std::string> FarmlandJson::ToJson() const { return WriteFields(*this, kFarmlandFields); }
 
 std::optional<FarmlandJson> FarmlandJson::FromJson(const std::string& text, std::string* error) {
-  return Parse<FarmlandJson>(text, error, [](const nlohmann::json& j, FarmlandJson& r) {
-    Read(j, "ins_id", r.ins_id);
-    Read(j, "grow", r.grow);
-    Read(j, "g_id", r.g_id);
-    Read(j, "g_st", r.g_st);
-  });
+  return ReadFields<FarmlandJson>(text, error, kFarmlandFields);
 }
 
 // ---- TradeJson
@@ -152,30 +143,18 @@ TradeJson::TradeJson(int id_)
       t_st(o_st),
       tradeLv(playerdata::FirstTradeLevel()) {}
 
-std::optional<std::string> TradeJson::ToJson() const {
-  ojson j;
-  j["id"] = id;
-  j["state"] = state;
-  j["o_st"] = o_st;
-  j["t_st"] = t_st;
-  j["pd"] = List(pd, true);
-  j["curOrder"] = curOrder;
-  j["randomReward"] = List(randomReward, false);
-  j["tradeLv"] = tradeLv;
-  return Dump(j);
-}
+namespace {
+const auto kTradeFields = [](auto& r, auto&& v) {
+  v("id", r.id);
+  kOrderFields(r, v);
+  v("tradeLv", r.tradeLv);
+};
+}  // namespace
+
+std::optional<std::string> TradeJson::ToJson() const { return WriteFields(*this, kTradeFields); }
 
 std::optional<TradeJson> TradeJson::FromJson(const std::string& text, std::string* error) {
-  return Parse<TradeJson>(text, error, [](const nlohmann::json& j, TradeJson& r) {
-    Read(j, "id", r.id);
-    Read(j, "state", r.state);
-    Read(j, "o_st", r.o_st);
-    Read(j, "t_st", r.t_st);
-    Read(j, "pd", r.pd);
-    Read(j, "curOrder", r.curOrder);
-    Read(j, "randomReward", r.randomReward);
-    Read(j, "tradeLv", r.tradeLv);
-  });
+  return ReadFields<TradeJson>(text, error, kTradeFields);
 }
 
 // ---- AltarJson
@@ -189,36 +168,17 @@ AltarJson::AltarJson(int id_)
       lv(playerdata::GetBuildDataMinLevel(id_)),
       uplv_st(o_st) {}
 
-std::optional<std::string> AltarJson::ToJson() const {
-  ojson j;
-  j["id"] = id;
-  j["altarLv"] = altarLv;
-  j["state"] = state;
-  j["o_st"] = o_st;
-  j["t_st"] = t_st;
-  j["pd"] = List(pd, true);
-  j["curOrder"] = curOrder;
-  j["randomReward"] = List(randomReward, false);
-  j["lv"] = lv;
-  j["uplv"] = uplv;
-  j["uplv_st"] = uplv_st;
-  j["up_d"] = Map(up_d, true);
-  return Dump(j);
-}
+namespace {
+const auto kAltarFields = [](auto& r, auto&& v) {
+  v("id", r.id);
+  v("altarLv", r.altarLv);
+  kOrderFields(r, v);
+  kUpgradeFields(r, v);
+};
+}  // namespace
+
+std::optional<std::string> AltarJson::ToJson() const { return WriteFields(*this, kAltarFields); }
 
 std::optional<AltarJson> AltarJson::FromJson(const std::string& text, std::string* error) {
-  return Parse<AltarJson>(text, error, [](const nlohmann::json& j, AltarJson& r) {
-    Read(j, "id", r.id);
-    Read(j, "altarLv", r.altarLv);
-    Read(j, "state", r.state);
-    Read(j, "o_st", r.o_st);
-    Read(j, "t_st", r.t_st);
-    Read(j, "pd", r.pd);
-    Read(j, "curOrder", r.curOrder);
-    Read(j, "randomReward", r.randomReward);
-    Read(j, "lv", r.lv);
-    Read(j, "uplv", r.uplv);
-    Read(j, "uplv_st", r.uplv_st);
-    Read(j, "up_d", r.up_d);
-  });
+  return ReadFields<AltarJson>(text, error, kAltarFields);
 }

@@ -134,4 +134,41 @@ std::optional<T> Parse(const std::string& text, std::string* error, Fill fill) {
   return std::nullopt;
 }
 
+// One member list serves both directions: a record's field list is a generic
+// callable `fields(rec, v)` that calls v(name, member) in field order (lists and
+// maps of text also pass whether an empty one is written as null).
+struct Writer {
+  ojson& j;
+  template <class T>
+  void operator()(const char* name, const T& value) {
+    j[name] = value;
+  }
+  void operator()(const char* name, const std::vector<std::string>& l, bool nullWhenEmpty) {
+    j[name] = List(l, nullWhenEmpty);
+  }
+  void operator()(const char* name, const InsertionMap<std::string, std::string>& m, bool nullWhenEmpty) {
+    j[name] = Map(m, nullWhenEmpty);
+  }
+};
+
+struct Reader {
+  const nlohmann::json& j;
+  template <class T>
+  void operator()(const char* name, T& out, bool /*nullWhenEmpty*/ = false) {
+    Read(j, name, out);
+  }
+};
+
+template <class T, class Fields>
+std::optional<std::string> WriteFields(const T& rec, Fields fields) {
+  ojson j;
+  fields(rec, Writer{j});
+  return Dump(j);
+}
+
+template <class T, class Fields>
+std::optional<T> ReadFields(const std::string& text, std::string* error, Fields fields) {
+  return Parse<T>(text, error, [&](const nlohmann::json& j, T& rec) { fields(rec, Reader{j}); });
+}
+
 }  // namespace playerdata::recjson

@@ -10,28 +10,28 @@
 using namespace playerdata::recjson;
 using playerdata::internal::HasType;
 
-std::optional<std::string> ItemData::ToJson() const {
-  ojson j;
-  j["ind"] = ind;
-  j["itd"] = itd;
-  j["n"] = n;
-  j["l"] = l;
-  j["x"] = x;
-  j["z"] = z;
-  j["p"] = p;
-  return Dump(j);
-}
+namespace {
+const auto kItemFields = [](auto& r, auto&& v) {
+  v("ind", r.ind);
+  v("itd", r.itd);
+  v("n", r.n);
+  v("l", r.l);
+  v("x", r.x);
+  v("z", r.z);
+  v("p", r.p);
+};
+
+const auto kSceneFields = [](auto& r, auto&& v) {
+  v("map", r.map);
+  v("ind", r.ind);
+  v("value", r.value, false);
+};
+}  // namespace
+
+std::optional<std::string> ItemData::ToJson() const { return WriteFields(*this, kItemFields); }
 
 std::optional<ItemData> ItemData::FromJson(const std::string& text, std::string* error) {
-  return Parse<ItemData>(text, error, [](const nlohmann::json& j, ItemData& r) {
-    Read(j, "ind", r.ind);
-    Read(j, "itd", r.itd);
-    Read(j, "n", r.n);
-    Read(j, "l", r.l);
-    Read(j, "x", r.x);
-    Read(j, "z", r.z);
-    Read(j, "p", r.p);
-  });
+  return ReadFields<ItemData>(text, error, kItemFields);
 }
 
 bool ItemData::CheckCanSave(int curLevel) const {
@@ -68,18 +68,8 @@ bool ItemData::CheckAndDelectMapRole() const {
   return ownable && UserData::Instance().GetValue(itd) > 0;
 }
 
-std::optional<std::string> SceneData::ToJson() const {
-  ojson j;
-  j["map"] = map;
-  j["ind"] = ind;
-  j["value"] = List(value, false);
-  return Dump(j);
-}
+std::optional<std::string> SceneData::ToJson() const { return WriteFields(*this, kSceneFields); }
 
 std::optional<SceneData> SceneData::FromJson(const std::string& text, std::string* error) {
-  return Parse<SceneData>(text, error, [](const nlohmann::json& j, SceneData& r) {
-    Read(j, "map", r.map);
-    Read(j, "ind", r.ind);
-    Read(j, "value", r.value);
-  });
+  return ReadFields<SceneData>(text, error, kSceneFields);
 }

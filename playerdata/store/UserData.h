@@ -372,6 +372,8 @@ class UserData : public Singleton<UserData> {
   void DoInitRole(bool upload);
   void InitMapAreaId(bool firstLogin);
   void LoadSceneJson(bool firstLogin);
+  // Empties the placed and original item dictionaries of every map.
+  void ClearMapItems();
   void LoadJson(bool firstLogin);
   void CreateJson(const ItemDataPtr& item, bool upload);
   void LoadAchieveJson(bool firstLogin);
@@ -379,7 +381,6 @@ class UserData : public Singleton<UserData> {
   void InitSendPowerData();
   void DoInitInstanceId();
   void LoadFreeProp();
-  void ClearNetSession();
 
   int NextActiveMapWithout(const InsertionMap<int, ::SceneData>* scenes,
                            const InsertionMap<int, std::vector<int>>* deletes);

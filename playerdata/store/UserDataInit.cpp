@@ -131,7 +131,7 @@ void UserData::InitMapAreaId(bool firstLogin) {
   }
 }
 
-void UserData::LoadSceneJson(bool firstLogin) {
+void UserData::ClearMapItems() {
   SceneDataDic.clear();
   ItemDataDic.clear();
   ItemDataList.clear();
@@ -140,6 +140,10 @@ void UserData::LoadSceneJson(bool firstLogin) {
   OriginalSceneData.clear();
   OriginalItemData.clear();
   OriginalItemDataNum.clear();
+}
+
+void UserData::LoadSceneJson(bool firstLogin) {
+  ClearMapItems();
 
   auto maps = CSVExmap_info::GetAllDic(true);
   if (!maps) return;

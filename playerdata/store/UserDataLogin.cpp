@@ -70,32 +70,6 @@ void UserData::ProcessDelectData(int map_id, const std::vector<int32_t>& tempDel
 
 // ---------------------------------------------------------------- teardown
 
-void UserData::ClearNetSession() {
-  // The network client outlives the restart; the next account must find
-  // nothing of this one in it.
-  NetManager& net = NetManager::Instance();
-  net.isLogined = false;
-  net.isFirstLogin = false;
-  net.playerId = 0;
-  net.roleName.clear();
-  net.roleDescribe.clear();
-  net.headId = 0;
-  net.level = 0;
-  net.loginTime = 0;
-  net.gangId = 0;
-  net.gangName.clear();
-  net.gangIcon = 0;
-  net.TeamID = 0;
-  net.tempBaseData.clear();
-  net.TempWorldChatList.clear();
-  net.TempGangChatList.clear();
-  net.TempPrivateChatList.clear();
-  net.TempFriendList.clear();
-  net.TempBlackList.clear();
-  net.TempRecommendList.clear();
-  net.TempApplyList.clear();
-}
-
 void UserData::DoDestory() {
   // Everything below is idempotent, so a second call changes nothing; it
   // also runs when the teardown comes before the initialisation (a lost
@@ -128,14 +102,7 @@ void UserData::DoDestory() {
   NetInit();
   Stop(saveIntervalCor);
 
-  SceneDataDic.clear();
-  ItemDataDic.clear();
-  ItemDataList.clear();
-  ItemDataIdDic.clear();
-  ItemDataNumDic.clear();
-  OriginalSceneData.clear();
-  OriginalItemData.clear();
-  OriginalItemDataNum.clear();
+  ClearMapItems();
   Stop(frameSceneSaveCor);
   Stop(frameAllSceneSaveCor);
 
@@ -162,7 +129,7 @@ void UserData::DoDestory() {
   askedSceneMap = -1;
   askedDelectMap = -1;
 
-  ClearNetSession();
+  NetManager::Instance().ClearSession();
 }
 
 // ---------------------------------------------------------------- other fillers

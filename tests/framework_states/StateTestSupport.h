@@ -30,6 +30,16 @@ inline fs::path MakeSceneFolder(const std::string& tag, const std::vector<std::s
   return dir;
 }
 
+// The headless engine over that folder, with the game's five build scenes.
+inline void StartEngine(engine::HeadlessBackend& backend, const fs::path& dir) {
+  engine::HeadlessConfig cfg;
+  cfg.persistentDataPath = dir / "persistent";
+  cfg.sceneFolder = dir / "Scenes";
+  backend.Init(cfg);
+  engine::SceneManager::SetSceneFolder(dir / "Scenes");
+  engine::SceneManager::SetBuildScenes({"Start", "Main", "Logo", "Login", "World"});
+}
+
 // Feeds StateManager::Update every frame, as the application object does.
 class Driver : public engine::Component {
  public:

@@ -36,12 +36,7 @@ class AppTest : public ::testing::Test {
     std::ofstream(dir / "Scenes" / "Start.json") << R"({"objects":[{"name":"App","components":[{"type":"App"}]}]})";
     std::ofstream(dir / "Scenes" / "Main.json")
         << R"({"objects":[{"name":"AppManager","components":[{"type":"AppManager"}]}]})";
-    engine::HeadlessConfig cfg;
-    cfg.persistentDataPath = dir / "persistent";
-    cfg.sceneFolder = dir / "Scenes";
-    backend.Init(cfg);
-    engine::SceneManager::SetSceneFolder(dir / "Scenes");
-    engine::SceneManager::SetBuildScenes({"Start", "Main", "Logo", "Login", "World"});
+    StartEngine(backend, dir);
     RegisterGameComponents();
     StateTransform::Instance().Over();
     StateManager::Instance().Clear();

@@ -16,12 +16,7 @@ class TransitionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = MakeSceneFolder("transition", {"Logo", "Login", "World"});
-    engine::HeadlessConfig cfg;
-    cfg.persistentDataPath = dir / "persistent";
-    cfg.sceneFolder = dir / "Scenes";
-    backend.Init(cfg);
-    engine::SceneManager::SetSceneFolder(dir / "Scenes");
-    engine::SceneManager::SetBuildScenes({"Start", "Main", "Logo", "Login", "World"});
+    StartEngine(backend, dir);
     StateTransform::Instance().Over();
     StateManager::Instance().Clear();
     StateManager::Instance().Register();

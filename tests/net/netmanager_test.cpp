@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FakeServer.h"
+#include "NetPump.h"
 #include "engine/device/Log.h"
 #include "net/client/NetManager.h"
 #include "net/client/SocketDispatcher.h"
@@ -58,15 +59,7 @@ class Transport : public ::testing::Test {
                                        }));
   }
 
-  bool PumpUntil(const std::function<bool()>& done, int ms = 3000) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until) {
-      nm_->Update();
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-  }
+  bool PumpUntil(const std::function<bool()>& done, int ms = 3000) { return nettest::PumpUntil(*nm_, done, ms); }
 
   NetManager* nm_ = nullptr;
   FakeServer server_;

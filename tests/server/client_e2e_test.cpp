@@ -15,6 +15,7 @@
 #include "net/client/LuaHelper.h"
 #include "net/client/NetManager.h"
 #include "net/client/SocketDispatcher.h"
+#include "tests/net/NetPump.h"
 
 namespace {
 
@@ -43,15 +44,7 @@ class ClientAgainstServer : public ::testing::Test {
                                          ++count_[id];
                                        }));
   }
-  bool PumpUntil(const std::function<bool()>& done, int ms = 5000) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until) {
-      nm_->Update();
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-  }
+  bool PumpUntil(const std::function<bool()>& done, int ms = 5000) { return nettest::PumpUntil(*nm_, done, ms); }
   template <class R>
   R Await() {
     const int before = count_[R::msgId];
