@@ -151,6 +151,7 @@ int DeviceLevelController::CheckGPU_Adreno(const TagsContainer& tags) {
 int DeviceLevelController::CheckGPU_PowerVR(const TagsContainer& tags) {
   bool afterRogue = false;
   int v = 0;
+  bool mp = false;  // like v, an "mp" tag counts for the model tags after it
   for (int i = 1; i < tags.Count(); ++i) {
     const std::string& tag = tags.tags[i];
     if (tag == GPU_NAME_sgx) return 1;
@@ -158,7 +159,6 @@ int DeviceLevelController::CheckGPU_PowerVR(const TagsContainer& tags) {
       if (tag == "rogue") afterRogue = true;
       continue;
     }
-    bool mp = false;
     std::size_t at = tag.find("mp");
     int parsed = 0;
     if (at != std::string::npos) {

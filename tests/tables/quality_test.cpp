@@ -86,6 +86,7 @@ TEST_F(Device, Tiers) {
       {4096, "PowerVR Rogue GM9446", 3000, 8, 4},
       {4096, "PowerVR Rogue GT7600 Plus", 3000, 8, 2},
       {4096, "PowerVR Rogue GX6250 MP4", 3000, 8, 5},  // nothing parses: falls to the processor
+      {4096, "PowerVR Rogue MP4 GT7600", 3000, 8, 3},  // an earlier "mp" tag still counts
       {4096, "PowerVR SGX 544MP", 3000, 8, 1},
       {4096, "Imagination Rogue 8100MP", 3000, 8, 4},
       {4096, "NVIDIA Tegra X1", 1000, 2, 4},
