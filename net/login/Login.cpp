@@ -271,13 +271,13 @@ void Login::OnMsgLoginRsp(const Bytes& msg) {
   if (!isReconnect) {
     if (rsp.isFirstLogin == 1) {
       NextStep(9);
-    } else {
-      // Only a clear first login skips the download: its defaults go up to
-      // the server, so an unknown flag must not stand for one.
-      if (rsp.isFirstLogin != 0)
-        engine::Debug::LogWarning("Login reply with first-login flag " + std::to_string(rsp.isFirstLogin) +
-                                  "; downloading the saved data");
+    } else if (rsp.isFirstLogin == 0) {
       NextStep(3);
+    } else {
+      // Neither a first login nor a returning player: no step follows, so
+      // no defaults go up over data the server may hold.
+      engine::Debug::LogWarning("Login reply with first-login flag " + std::to_string(rsp.isFirstLogin) +
+                                "; no login step follows");
     }
   }
   ShowResultTip("登录成功");
@@ -313,6 +313,8 @@ void Login::OnMsgDetailDataRsp(const Bytes& msg) {
 void Login::OnMsgItemDataRsp(const Bytes& msg) {
   bool ok = true;
   MsgItemDataRsp rsp = Decode<MsgItemDataRsp>(msg, ok);
+  engine::Debug::Log("MsgItemDataRsp： Length = " + std::to_string(msg.size()));
+  engine::Debug::Log("装备数据： len = " + std::to_string(rsp.lenArray));
   engine::Debug::Log("OnMsgItemDataRsp msgId = 8006 count = " + std::to_string(rsp.tempBaseData.size()));
   if (isReconnect || RejectBrokenDownload(ok)) return;
   UserData::Instance().ProcessItemDataData(rsp.tempBaseData);

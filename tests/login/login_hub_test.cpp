@@ -179,15 +179,17 @@ struct LoginCase {
 };
 
 TEST_F(HubTest, LoginReplyStartsTheDownloadOrSkipsItOnAFirstLogin) {
-  const LoginCase cases[] = {{1, 9, true}, {0, 3, false}, {2, 3, false}};
+  // A flag other than 0 or 1 is shown as a success but starts no step.
+  const LoginCase cases[] = {{1, 9, true}, {0, 3, false}, {2, -1, false}};
   for (const LoginCase& c : cases) {
     SCOPED_TRACE("first-login flag " + std::to_string(c.first));
     steps.clear();
     NetManager::Instance().isLogined = false;
+    UITipSimple::Instance().ShowTip(true, "", "", "", true, nullptr, nullptr);
     StartHub();
     peer.Send(LoginReply(1, c.first));
-    ASSERT_TRUE(PumpUntil([&] { return !steps.empty(); }));
-    EXPECT_EQ(steps, std::vector<int>{c.step});
+    ASSERT_TRUE(PumpUntil([&] { return TipText() == "登录成功"; }));
+    EXPECT_EQ(steps, c.step < 0 ? std::vector<int>{} : std::vector<int>{c.step});
     NetManager& net = NetManager::Instance();
     EXPECT_TRUE(net.isLogined);
     EXPECT_EQ(net.isFirstLogin, c.firstLogin);
@@ -290,6 +292,24 @@ TEST_F(HubTest, BrokenDownloadReplyIsNotTakenAndRestartsTheLogin) {
   EXPECT_TRUE(steps.empty()) << "no step after a broken reply";
   EXPECT_EQ(UserData::Instance().BaseData.size(), 0u);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "does not fit its record"));
+}
+
+TEST_F(HubTest, ItemReplyIsHandedOnAndLogsItsLengthAndCount) {
+  LoggedIn();
+  steps.clear();
+  MsgItemDataRsp rsp;
+  rsp.lenArray = 2;
+  rsp.tempBaseData = {{10001, "ab"}, {10002, ""}};
+  peer.Send(rsp);
+  ASSERT_TRUE(PumpUntil([&] { return !steps.empty(); }));
+  EXPECT_EQ(steps, std::vector<int>{6});
+  // The body: count 4, then 4 + 2 + 2 and 4 + 2 + 0.
+  EXPECT_TRUE(log.Contains("MsgItemDataRsp： Length = 18"));
+  EXPECT_TRUE(log.Contains("装备数据： len = 2"));
+  const std::string* kept = UserData::Instance().ItemData.find(10001);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(*kept, "ab");
+  EXPECT_EQ(UserData::Instance().ItemData.find(10002), nullptr) << "an empty text is no record";
 }
 
 TEST_F(HubTest, TeardownRunsOnceAndTheNextAccountSeesNothingOfTheLast) {
