@@ -10,18 +10,18 @@ namespace ZVK {
 class BehaviourCallbackHooks : public engine::Component {
  public:
   using Event = engine::Signal<>;
-  using PauseEvent = engine::Signal<bool>;
+  using BoolEvent = engine::Signal<bool>;  // its own small event type: the pause flag
 
   // Creates the persistent object on first use.
   static BehaviourCallbackHooks* Instance();
   static Event& UpdateEvent() { return Instance()->updateEvent; }
   static Event& LateFrameEvent() { return Instance()->lateFrameEvent; }
-  static PauseEvent& OnPauseEvent() { return Instance()->onPauseEvent; }
+  static BoolEvent& PauseEvent() { return Instance()->onPauseEvent; }
   static Event& QuitEvent() { return Instance()->onQuitEvent; }
 
   Event updateEvent;
   Event lateFrameEvent;
-  PauseEvent onPauseEvent;
+  BoolEvent onPauseEvent;
   Event onQuitEvent;
 
   void Update() override { updateEvent.Emit(); }

@@ -123,6 +123,16 @@ engine::Matrix4x4 Lumo_Math::OffsetXProjection(float fovDeg, float aspect, float
   return PerspectiveOffCenter(left, right, -h / 2.0f, h / 2.0f, near, far);
 }
 
+void Lumo_Math::SetOffsetX(engine::Camera& camera, float offsetX) {
+  camera.SetProjectionMatrix(
+      OffsetXProjection(camera.fieldOfView, camera.aspect, camera.nearClipPlane, camera.farClipPlane, offsetX));
+}
+
+void Lumo_Math::SetPerspectiveOffCenter(engine::Camera& camera, float left, float right, float bottom, float top,
+                                        float near, float far) {
+  camera.SetProjectionMatrix(PerspectiveOffCenter(left, right, bottom, top, near, far));
+}
+
 bool Lumo_Math::isMirror(const engine::Matrix4x4& m) {
   const engine::Vector3 c0(m.m[0][0], m.m[1][0], m.m[2][0]);
   const engine::Vector3 c1(m.m[0][1], m.m[1][1], m.m[2][1]);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/math/Math.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 
 class Lumo_Math {
@@ -76,6 +77,11 @@ class Lumo_Math {
   // (a camera's projection is set to it once the engine has cameras):
   // 0 centred, 1 the view's right edge on the axis, -1 its left edge.
   static engine::Matrix4x4 OffsetXProjection(float fovDeg, float aspect, float near, float far, float offsetX);
+  // Shifts the camera's view sideways (offsetX clamped to [-1, 1]).
+  static void SetOffsetX(engine::Camera& camera, float offsetX);
+  // Sets the camera's projection to the off-centre frustum.
+  static void SetPerspectiveOffCenter(engine::Camera& camera, float left, float right, float bottom, float top,
+                                      float near, float far);
   static bool isMirror(const engine::Matrix4x4& m);
 
 

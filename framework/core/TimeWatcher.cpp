@@ -13,13 +13,19 @@ std::function<std::int64_t()>& TickSource() {
 }
 
 void AppendLine(std::string& out, int depth, const std::string& tag, std::size_t calls, double ms) {
-  out.append(static_cast<std::size_t>(depth > 0 ? depth : 0), '\t');
-  out += tag;
-  out += "\tCalls = ";
-  out += std::to_string(calls);
-  out += "\tTime = ";
-  out += FormatFloat(static_cast<float>(ms));
-  out += " ms\n";
+  const std::string fields[] = {std::string(static_cast<std::size_t>(depth > 0 ? depth : 0), '\t'), tag,
+                                std::to_string(calls), FormatFloat(static_cast<float>(ms))};
+  const std::string_view format = TimeWatcher::FORMAT;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}' && format[i + 1] >= '0' &&
+        format[i + 1] <= '3') {
+      out += fields[format[i + 1] - '0'];
+      i += 2;
+    } else {
+      out += format[i];
+    }
+  }
+  out += '\n';
 }
 }  // namespace
 

@@ -16,6 +16,8 @@ namespace ZVK {
 class TimeWatcher {
  public:
   static constexpr std::string_view LINE = "--------------------Time Watcher---------------------";
+  // One report line: indent, tag, call count, milliseconds.
+  static constexpr std::string_view FORMAT = "{0}{1}\tCalls = {2}\tTime = {3} ms";
 
   using Ptr = std::shared_ptr<TimeWatcher>;
 
@@ -52,6 +54,11 @@ class TimeWatcher {
   static void SetTickSource(std::function<std::int64_t()> nanoseconds);
 
   static std::thread::id s_MainThreadId();
+  // Per-thread stacks of the nested-timing interface (inert: nothing fills them).
+  static std::unordered_map<std::thread::id, StackInfo>& s_StackInfoDict() {
+    static std::unordered_map<std::thread::id, StackInfo> dict;
+    return dict;
+  }
 
  private:
   static std::int64_t NowNanos();

@@ -174,6 +174,38 @@ TEST(LumoMath, OffCentreProjectionAndMirror) {
   EXPECT_FALSE(Lumo_Math::isMirror(engine::Matrix4x4::Rotate(engine::Quaternion::Euler(10, 70, 30))));
 }
 
+TEST_F(SceneHelpersTest, CameraOffCentreProjection) {
+  auto go = engine::SceneObject::Create("cam");
+  auto* camera = go->AddComponent<engine::Camera>();
+  camera->fieldOfView = 60;
+  camera->aspect = 1;
+  camera->nearClipPlane = 0.3f;
+  camera->farClipPlane = 1000;
+  const float centred02 = camera->projectionMatrix().m[0][2];
+  EXPECT_FLOAT_EQ(centred02, 0);
+
+  // The camera's own planes and field of view go into the shifted frustum.
+  Lumo_Math::SetOffsetX(*camera, 1);
+  const auto shifted = camera->projectionMatrix();
+  EXPECT_FLOAT_EQ(shifted.m[0][2], -1);
+  EXPECT_FLOAT_EQ(shifted.m[2][3], 2 * 1000 * 0.3f / (0.3f - 1000));
+
+  Lumo_Math::SetPerspectiveOffCenter(*camera, -1, 3, -2, 2, 1, 11);
+  const auto m = camera->projectionMatrix();
+  EXPECT_FLOAT_EQ(m.m[0][0], 0.5f);
+  EXPECT_FLOAT_EQ(m.m[1][1], 0.5f);
+  EXPECT_FLOAT_EQ(m.m[0][2], 0.5f);
+  EXPECT_FLOAT_EQ(m.m[1][2], 0);
+  EXPECT_FLOAT_EQ(m.m[2][2], -1.2f);
+  EXPECT_FLOAT_EQ(m.m[2][3], -2.2f);
+  EXPECT_FLOAT_EQ(m.m[3][2], -1);
+  EXPECT_FLOAT_EQ(m.m[3][3], 0);
+  EXPECT_FLOAT_EQ(m.m[0][1], 0);
+
+  camera->ResetProjectionMatrix();
+  EXPECT_FLOAT_EQ(camera->projectionMatrix().m[0][2], 0);
+}
+
 TEST(UtilitiesTest, ClockwiseAngle) {
   struct Case {
     Vector2 c;

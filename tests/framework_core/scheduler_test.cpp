@@ -1,7 +1,10 @@
 #include "framework/core/Scheduler.h"
+#include "framework/core/BehaviourCallbackHooks.h"
+#include "engine/core/Runtime.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -110,6 +113,43 @@ TEST_F(SchedulerTest, ClearAlsoDropsRecordsRegisteredBeforeTheNextPass) {
   EXPECT_EQ(fired, 0);
   EXPECT_FALSE(s->IsScheduled(h));
   EXPECT_GT(s->registerSchedule([](float) {}, 1.0f), h);  // handles are not reused
+}
+
+}  // namespace
+
+namespace {
+
+using ZVK::BehaviourCallbackHooks;
+
+// The hooks' object outlives a test (it is persistent), so each test takes
+// its listeners off again before its locals go.
+class HooksTest : public EngineTest {
+ protected:
+  void TearDown() override {
+    for (auto id : update) BehaviourCallbackHooks::UpdateEvent().Disconnect(id);
+    for (auto id : late) BehaviourCallbackHooks::LateFrameEvent().Disconnect(id);
+    for (auto id : pause) BehaviourCallbackHooks::PauseEvent().Disconnect(id);
+    for (auto id : quit) BehaviourCallbackHooks::QuitEvent().Disconnect(id);
+    EngineTest::TearDown();
+  }
+  std::vector<std::uint64_t> update, late, pause, quit;
+};
+
+TEST_F(HooksTest, RebroadcastsTheEngineCallbacks) {
+  std::vector<std::string> seen;
+  update.push_back(BehaviourCallbackHooks::UpdateEvent().Connect([&] { seen.push_back("update"); }));
+  late.push_back(BehaviourCallbackHooks::LateFrameEvent().Connect([&] { seen.push_back("late"); }));
+  pause.push_back(BehaviourCallbackHooks::PauseEvent().Connect([&](bool p) { seen.push_back(p ? "pause" : "resume"); }));
+  quit.push_back(BehaviourCallbackHooks::QuitEvent().Connect([&] { seen.push_back("quit"); }));
+  LoadScene("B");  // the hooks' object is kept across loads
+  seen.clear();
+  backend.Frame();
+  engine::Runtime::SendApplicationPause(true);
+  engine::Runtime::SendApplicationPause(false);
+  engine::Runtime::SendApplicationQuit();
+  EXPECT_EQ(seen, (std::vector<std::string>{"update", "late", "pause", "resume", "quit"}));
+  for (auto id : quit) BehaviourCallbackHooks::QuitEvent().Disconnect(id);
+  quit.clear();
 }
 
 }  // namespace
