@@ -55,12 +55,4 @@ void LoginSteps::RestartCleanAssets() { AssetManager::Instance().Clean(true); }
 
 void LoginSteps::RestartClearAssetRegistry() { AssetInfo::Clear(); }
 
-bool LoginSteps::BaseSetup() {
-  AppInfo::Setup(1, 1807230100, 0);
-  const bool ok = SettingManager::Instance().Init();
-  GameSettingSetup::Apply(SettingManager::isHotUpdate, SettingManager::isEncrypt, SettingManager::isSmallPackage,
-                          SettingManager::network_type);
-  return ok;
-}
-
 }  // namespace ZVK

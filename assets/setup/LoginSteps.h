@@ -28,11 +28,6 @@ class LoginSteps {
   // cleared, Clean(true); after the tables are unloaded, AssetInfo::Clear().
   static void RestartCleanAssets();
   static void RestartClearAssetRegistry();
-
-  // The start-up setup (before the platform bridge): the version numbers, the
-  // setup file and the build flags copied from it. False when the setup file
-  // did not load (a schema error has then asked the application to quit).
-  static bool BaseSetup();
 };
 
 }  // namespace ZVK

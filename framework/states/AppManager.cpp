@@ -18,6 +18,7 @@
 #include "assets/core/AssetInfo.h"
 #include "assets/core/AssetManager.h"
 #include "assets/core/AssetManagerSetup.h"
+#include "assets/setup/BaseSetup.h"
 #include "assets/setup/LoginSteps.h"
 #include "framework/quality/QualitySettingsManager.h"
 #include "framework/states/StateManager.h"
@@ -38,7 +39,7 @@ int AppManager::FrameMilliseconds(float seconds) {
 void AppManager::Awake() {
   engine::Application::SetTargetFrameRate(60);
   engine::Application::SetRunInBackground(true);
-  LoginSteps::BaseSetup();
+  BaseSetup::Setup();
   SDKManager::Instance().Init_Awake();
 }
 
