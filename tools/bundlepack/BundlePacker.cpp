@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/resources/SafePath.h"
+#include "framework/utils/AtomicFile.h"
 
 namespace bundlepack {
 
@@ -37,25 +38,7 @@ bool ReadBytes(const fs::path& p, Bytes& out, std::string& error) {
 }
 
 bool WriteFileAtomic(const fs::path& p, const Bytes& bytes, std::string& error) {
-  std::error_code ec;
-  fs::create_directories(p.parent_path(), ec);
-  const fs::path tmp = p.string() + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-      error = "cannot write " + tmp.string();
-      fs::remove(tmp, ec);
-      return false;
-    }
-  }
-  fs::rename(tmp, p, ec);
-  if (ec) {
-    error = "cannot rename " + tmp.string() + ": " + ec.message();
-    fs::remove(tmp, ec);
-    return false;
-  }
-  return true;
+  return ZVK::AtomicFile::Write(p, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
 }
 
 Bytes TextBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "framework/utils/AtomicFile.h"
 #include "framework/utils/EncryptTool.h"
 
 namespace fs = std::filesystem;
@@ -50,22 +51,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   ZVK::Bytes result = decipher ? plain : ZVK::EncryptTool::Encrypt(bytes, "");
-  std::error_code ec;
-  fs::create_directories(out.parent_path(), ec);
-  const fs::path tmp = out.string() + ".tmp";
-  {
-    std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
-    o.write(reinterpret_cast<const char*>(result.data()), static_cast<std::streamsize>(result.size()));
-    if (!o) {
-      std::fprintf(stderr, "setupcipher: cannot write %s\n", tmp.c_str());
-      fs::remove(tmp, ec);
-      return 1;
-    }
-  }
-  fs::rename(tmp, out, ec);
-  if (ec) {
-    std::fprintf(stderr, "setupcipher: cannot write %s: %s\n", out.c_str(), ec.message().c_str());
-    fs::remove(tmp, ec);
+  std::string error;
+  if (!ZVK::AtomicFile::Write(out, std::string_view(reinterpret_cast<const char*>(result.data()), result.size()),
+                              error)) {
+    std::fprintf(stderr, "setupcipher: cannot write %s: %s\n", out.c_str(), error.c_str());
     return 1;
   }
   return 0;

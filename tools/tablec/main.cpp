@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "framework/utils/AtomicFile.h"
 #include "tables/TableSchema.h"
 #include "tools/tablec/TableCompiler.h"
 
@@ -43,22 +44,9 @@ bool ReadFile(const fs::path& path, std::string& out) {
 
 // Writes through a temporary file so a failed write never leaves a half table.
 bool WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::error_code ec;
-  if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-  fs::path tmp = path;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) return false;
-  }
-  fs::rename(tmp, path, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
-    return false;
-  }
-  return true;
+  std::string error;
+  return ZVK::AtomicFile::Write(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                error);
 }
 
 int Compile(const fs::path& source, const fs::path& output) {
