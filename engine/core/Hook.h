@@ -1,0 +1,118 @@
+#pragma once
+// The one way a lower layer calls a higher one: the lower class owns a
+// Hook slot, and whoever can answer it (usually app/) installs a function
+// and keeps the returned token. Dropping the token restores whatever was
+// installed before, so owners never clear hooks by hand and a test's install
+// cannot leak into the next test. Tokens may be dropped in any order, and
+// may outlive the slot.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// Returned by Hook::Install; restores the previous hook when destroyed.
+class HookToken {
+ public:
+  HookToken() = default;
+  HookToken(HookToken&& other) noexcept : remove_(std::move(other.remove_)) { other.remove_ = nullptr; }
+  HookToken& operator=(HookToken&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      remove_ = std::move(other.remove_);
+      other.remove_ = nullptr;
+    }
+    return *this;
+  }
+  HookToken(const HookToken&) = delete;
+  HookToken& operator=(const HookToken&) = delete;
+  ~HookToken() { Reset(); }
+
+  // Uninstalls now.
+  void Reset() {
+    if (remove_) {
+      auto remove = std::move(remove_);
+      remove_ = nullptr;
+      remove();
+    }
+  }
+  bool Active() const { return static_cast<bool>(remove_); }
+
+ private:
+  template <class>
+  friend class Hook;
+  explicit HookToken(std::function<void()> remove) : remove_(std::move(remove)) {}
+  std::function<void()> remove_;
+};
+
+template <class Sig>
+class Hook;
+
+template <class R, class... Args>
+class Hook<R(Args...)> {
+ public:
+  using Function = std::function<R(Args...)>;
+
+  Hook() : state_(std::make_shared<State>()) {}
+  Hook(const Hook&) = delete;
+  Hook& operator=(const Hook&) = delete;
+
+  // The newest install answers; the token's end brings back the one before.
+  [[nodiscard]] HookToken Install(Function fn) {
+    const uint64_t id = ++state_->next;
+    state_->stack.push_back({id, std::move(fn)});
+    std::weak_ptr<State> weak = state_;
+    return HookToken([weak, id] {
+      if (auto state = weak.lock()) {
+        auto& stack = state->stack;
+        for (auto it = stack.begin(); it != stack.end(); ++it) {
+          if (it->id == id) {
+            stack.erase(it);
+            break;
+          }
+        }
+      }
+    });
+  }
+
+  bool IsSet() const { return !state_->stack.empty() && static_cast<bool>(state_->stack.back().fn); }
+  explicit operator bool() const { return IsSet(); }
+
+  // Calls the installed function; unset, returns a value-initialised R.
+  R operator()(Args... args) const {
+    if (!IsSet()) {
+      if constexpr (std::is_void_v<R>) {
+        return;
+      } else {
+        return R{};
+      }
+    }
+    // A copy, so the hook may reinstall itself while it runs.
+    Function fn = state_->stack.back().fn;
+    return fn(std::forward<Args>(args)...);
+  }
+
+  // Calls the installed function, or returns `fallback` when unset.
+  template <class D>
+  R CallOr(D&& fallback, Args... args) const {
+    if (!IsSet()) return static_cast<R>(std::forward<D>(fallback));
+    Function fn = state_->stack.back().fn;
+    return fn(std::forward<Args>(args)...);
+  }
+
+ private:
+  struct Entry {
+    uint64_t id;
+    Function fn;
+  };
+  struct State {
+    uint64_t next = 0;
+    std::vector<Entry> stack;
+  };
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace engine
