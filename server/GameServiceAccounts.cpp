@@ -1,0 +1,146 @@
+// Registration, login and logout.
+#include "server/ServiceInternal.h"
+
+namespace server {
+
+using namespace svc;
+
+std::optional<Deferred> GameService::OnInit(Peer& peer, const net::Frame& f) {
+  MsgInitReq req;
+  if (!Decode(f, req)) {
+    Error(peer, ErrorCode::MalformedBody, f.msgId);
+    return std::nullopt;
+  }
+  MsgInitRsp rsp;
+  rsp.entry = req.entry;
+  rsp.account = req.account;
+  auto answer = [this, &peer, rsp](int32_t result) mutable {
+    rsp.result = result;
+    Reply(peer, rsp);
+  };
+  if (req.account.empty()) {
+    answer(LoginResult::AccountEmpty);
+    return std::nullopt;
+  }
+  if (req.passwd.empty()) {
+    answer(LoginResult::PasswordEmpty);
+    return std::nullopt;
+  }
+  if (req.account.size() > TextLimits::Account || req.passwd.size() > TextLimits::Password ||
+      (req.entry != "1" && req.entry != "2")) {
+    answer(ServerResult::Failed);
+    return std::nullopt;
+  }
+
+  if (req.entry == "1") {
+    if (db_.FindAccount(req.account)) {
+      answer(LoginResult::AccountExists);
+      return std::nullopt;
+    }
+    const ScryptCost cost = cfg_.cost;
+    Peer* p = &peer;
+    return Deferred{[this, p, rsp, cost, account = req.account, password = req.passwd]() mutable {
+      std::string hash = HashPassword(password, cost);
+      return std::function<void()>([this, p, rsp, account, hash]() mutable {
+        try {
+          if (hash.empty()) {
+            engine::Debug::LogError("Password hashing failed for a registration");
+            rsp.result = ServerResult::Failed;
+          } else if (const auto id = db_.CreateAccount(account, hash, Now())) {
+            Info("Registered player " + std::to_string(*id));
+            rsp.playerId = *id;
+            rsp.result = LoginResult::Success;
+          } else {
+            rsp.result = LoginResult::AccountExists;  // taken while we were hashing
+          }
+        } catch (const std::exception& e) {
+          engine::Debug::LogError(std::string("Registration failed: ") + e.what());
+          rsp.result = ServerResult::Failed;
+        }
+        Reply(*p, rsp);
+      });
+    }, false};
+  }
+
+  const auto account = db_.FindAccount(req.account);
+  if (!account) {
+    answer(LoginResult::AccountNotFound);
+    return std::nullopt;
+  }
+  Peer* p = &peer;
+  return Deferred{[this, p, rsp, stored = account->passHash, id = account->playerId, password = req.passwd]() mutable {
+    const bool ok = VerifyPassword(password, stored);
+    return std::function<void()>([this, p, rsp, ok, id]() mutable {
+      if (!ok) {
+        rsp.result = LoginResult::WrongPassword;
+        Reply(*p, rsp);
+        return;
+      }
+      // The password never comes back: the client returns this ticket in its login request.
+      p->ticket = NewTicket();
+      p->ticketPlayer = id;
+      p->ticketExpiry = std::chrono::steady_clock::now() + cfg_.ticketLife;
+      rsp.playerId = id;
+      rsp.passwd = p->ticket;
+      rsp.result = p->ticket.empty() ? ServerResult::Failed : LoginResult::Success;
+      Reply(*p, rsp);
+    });
+  }, true};
+}
+
+void GameService::OnLogin(Peer& peer, const net::Frame& f) {
+  MsgLoginReq req;
+  MsgLoginRsp rsp;
+  if (!Decode(f, req)) {
+    Error(peer, ErrorCode::MalformedBody, f.msgId);
+    return;
+  }
+  const bool valid = !peer.ticket.empty() && SameSecret(req.passwd, peer.ticket) && req.playerId == peer.ticketPlayer &&
+                     std::chrono::steady_clock::now() < peer.ticketExpiry;
+  peer.ticket.clear();  // one use, right or wrong
+  if (!valid) {
+    rsp.result = LoginResult::WrongPassword;
+    Reply(peer, rsp);
+    return;
+  }
+  const auto profile = db_.GetProfile(req.playerId);
+  if (!profile) {
+    rsp.result = LoginResult::AccountNotFound;
+    Reply(peer, rsp);
+    return;
+  }
+  if (peer.playerId != 0 && peer.playerId != req.playerId) OnClosed(peer);  // switching players on one connection
+  if (Peer* older = Online(req.playerId); older && older != &peer) {
+    Info("Player " + std::to_string(req.playerId) + " logged in again; kicking " + Who(*older));
+    older->playerId = 0;
+    older->Kick();
+  }
+  peer.playerId = req.playerId;
+  online_[req.playerId] = &peer;
+  db_.SetLastLogin(req.playerId, Now());
+  Info("Player " + std::to_string(req.playerId) + " logged in on " + Who(peer));
+
+  rsp.result = LoginResult::Success;
+  rsp.isFirstLogin = db_.HasBaseData(req.playerId) ? 0 : 1;
+  rsp.nowtime = static_cast<int32_t>(Now());
+  rsp.roleName = profile->roleName;
+  rsp.level = db_.Level(req.playerId);
+  rsp.headId = profile->headId;
+  Reply(peer, rsp);
+}
+
+void GameService::OnClosed(Peer& peer) {
+  if (peer.playerId == 0) return;
+  auto it = online_.find(peer.playerId);
+  if (it != online_.end() && it->second == &peer) {
+    online_.erase(it);
+    try {
+      db_.SetLastLogout(peer.playerId, Now());
+    } catch (const std::exception& e) {
+      engine::Debug::LogError(std::string("Recording a logout failed: ") + e.what());
+    }
+  }
+  peer.playerId = 0;
+}
+
+}  // namespace server
