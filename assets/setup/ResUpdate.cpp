@@ -1,7 +1,5 @@
 #include "assets/setup/ResUpdate.h"
 
-#include <openssl/evp.h>
-
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +16,7 @@
 #include "framework/core/EventManager.h"
 #include "framework/core/GameSetting.h"
 #include "framework/utils/AtomicFile.h"
+#include "framework/utils/Crypto.h"
 #include "framework/utils/FileUtil.h"
 #include "tables/CSVEditor.h"
 #include "tables/CSVTips_info.h"
@@ -395,28 +394,15 @@ engine::Routine KeldWebRequest::DownloadFile(std::string url, std::string filePa
 // ---- MD5Tool ----
 
 std::optional<std::string> MD5Tool::GetMD5(const std::vector<std::uint8_t>& bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int len = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest, &len, EVP_md5(), nullptr) != 1) {
-    LogError("GetMD5() fail, error:digest failed");
-    return std::nullopt;
-  }
-  static const char* hex = "0123456789abcdef";
-  std::string out;
-  for (unsigned i = 0; i < len; ++i) {
-    out += hex[digest[i] >> 4];
-    out += hex[digest[i] & 15];
-  }
-  return out;
+  auto digest = Crypto::Md5Hex(bytes);
+  if (!digest) LogError("GetMD5() fail, error:digest failed");
+  return digest;
 }
 
 std::optional<std::string> MD5Tool::GetMD5(std::istream& stream) {
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-  if (stream.bad()) {
-    LogError("GetMD5() fail, error:the stream could not be read");
-    return std::nullopt;
-  }
-  return GetMD5(bytes);
+  auto digest = Crypto::Md5Hex(stream);
+  if (!digest) LogError("GetMD5() fail, error:the stream could not be read");
+  return digest;
 }
 
 }  // namespace ZVK

@@ -1,6 +1,5 @@
 #include "tools/bundlepack/BundlePacker.h"
 
-#include <openssl/evp.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 
 #include "engine/resources/SafePath.h"
 #include "framework/utils/AtomicFile.h"
+#include "framework/utils/Crypto.h"
 
 namespace bundlepack {
 
@@ -112,19 +112,6 @@ bool ReadAssetsTable(const fs::path& tsv, std::map<int, AssetRow>& rows, std::st
     rows.emplace(r.id, r);  // first row of an id wins, as in the game
   }
   return true;
-}
-
-std::string Md5Hex(const Bytes& bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int len = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest, &len, EVP_md5(), nullptr);
-  static const char* hex = "0123456789abcdef";
-  std::string out;
-  for (unsigned i = 0; i < len; ++i) {
-    out += hex[digest[i] >> 4];
-    out += hex[digest[i] & 15];
-  }
-  return out;
 }
 
 bool WriteZip(const fs::path& path, const std::vector<std::pair<std::string, Bytes>>& entries,
@@ -314,7 +301,12 @@ bool Pack(const Options& o, std::string& error) {
     for (const auto& n : written) {
       Bytes bytes;
       if (!ReadBytes(bundleDir / n, bytes, error)) return false;
-      filelist += n + "," + Md5Hex(bytes) + "," + std::to_string(bytes.size()) + "\n";
+      const auto digest = ZVK::Crypto::Md5Hex(bytes);
+      if (!digest) {
+        error = "cannot digest " + n;
+        return false;
+      }
+      filelist += n + "," + *digest + "," + std::to_string(bytes.size()) + "\n";
     }
     if (!WriteFileAtomic(bundleDir / "filelist.txt", TextBytes(filelist), error)) return false;
     // "time": the packing time, so every new pack is newer than the copies made of older ones.

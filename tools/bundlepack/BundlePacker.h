@@ -61,6 +61,4 @@ bool Pack(const Options& options, std::string& error);
 bool WriteZip(const std::filesystem::path& path,
               const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& entries, std::string& error);
 
-std::string Md5Hex(const std::vector<std::uint8_t>& bytes);
-
 }  // namespace bundlepack
