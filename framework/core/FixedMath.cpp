@@ -185,6 +185,21 @@ U BitSqrt(U n) {
   }
   return res;
 }
+// Squares of up to three 32-bit components: each is at most 2^62, so the sum
+// fits 64 unsigned bits (not signed ones, near INT32_MIN).
+template <class... I>
+std::uint64_t SumOfSquares(I... c) {
+  return ((static_cast<std::uint64_t>(static_cast<std::int64_t>(c) * c)) + ...);
+}
+std::int64_t SaturateSquares(std::uint64_t sum) {
+  constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+  return static_cast<std::int64_t>(sum > kMax ? kMax : sum);
+}
+// The root of a sum of three squares is below 2^32.
+std::int64_t RootOfSquares(std::uint64_t sum) { return static_cast<std::int64_t>(BitSqrt(sum)); }
+int SaturateRoot(std::int64_t root) {
+  return root > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(root);
+}
 }  // namespace
 
 std::uint32_t IntMath::Sqrt(std::int64_t a) {
@@ -239,12 +254,10 @@ VInt2 VInt2::Rotate(int r) const {
   return {Rotations[k] * x + Rotations[k + 1] * y, Rotations[k + 2] * x + Rotations[k + 3] * y};
 }
 
-std::int64_t VInt2::sqrMagnitudeLong() const {
-  return static_cast<std::int64_t>(x) * x + static_cast<std::int64_t>(y) * y;
-}
-int VInt2::magnitude() const { return static_cast<int>(IntMath::Sqrt(sqrMagnitudeLong())); }
+std::int64_t VInt2::sqrMagnitudeLong() const { return SaturateSquares(SumOfSquares(x, y)); }
+int VInt2::magnitude() const { return SaturateRoot(RootOfSquares(SumOfSquares(x, y))); }
 VInt2 VInt2::Normalized() const {
-  const std::int64_t len = magnitude();
+  const std::int64_t len = RootOfSquares(SumOfSquares(x, y));
   if (len == 0) return zero;
   return {static_cast<int>(IntMath::Divide(static_cast<std::int64_t>(x) * Precision, len)),
           static_cast<int>(IntMath::Divide(static_cast<std::int64_t>(y) * Precision, len))};
@@ -270,12 +283,10 @@ VInt3 VInt3::FromVector3(engine::Vector3 v) {
           static_cast<int>(std::lround(static_cast<double>(v.z) * Precision))};
 }
 
-std::int64_t VInt3::sqrMagnitudeLong() const {
-  return static_cast<std::int64_t>(x) * x + static_cast<std::int64_t>(y) * y + static_cast<std::int64_t>(z) * z;
-}
-int VInt3::magnitude() const { return static_cast<int>(IntMath::Sqrt(sqrMagnitudeLong())); }
+std::int64_t VInt3::sqrMagnitudeLong() const { return SaturateSquares(SumOfSquares(x, y, z)); }
+int VInt3::magnitude() const { return SaturateRoot(RootOfSquares(SumOfSquares(x, y, z))); }
 VInt3 VInt3::Normalized() const {
-  const std::int64_t len = magnitude();
+  const std::int64_t len = RootOfSquares(SumOfSquares(x, y, z));
   if (len == 0) return zero;
   return {static_cast<int>(IntMath::Divide(static_cast<std::int64_t>(x) * Precision, len)),
           static_cast<int>(IntMath::Divide(static_cast<std::int64_t>(y) * Precision, len)),

@@ -1,7 +1,6 @@
 #include "framework/core/Utilities.h"
 
 #include <cmath>
-#include <regex>
 
 #include "engine/device/Log.h"
 #include "engine/scene/SceneObject.h"
@@ -37,14 +36,29 @@ engine::Vector2 Utilities::GetScreenPosition(engine::Vector3 position) {
   return {p.x, p.y};
 }
 
+namespace {
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
+// Plain scans rather than regular expressions: the library's matcher recurses
+// once per character and overflows the stack on long input.
 std::string Utilities::CleanStringForFloat(const std::string& input) {
   if (input.empty()) return {};
-  static const std::regex pattern(R"(^-?[0-9]*(?:\.[0-9]*)?$)");
-  return std::regex_match(input, pattern) ? input : "0";
+  // The whole text is -?[0-9]*(\.[0-9]*)?
+  std::size_t i = 0;
+  if (input[i] == '-') ++i;
+  while (i < input.size() && IsDigit(input[i])) ++i;
+  if (i < input.size() && input[i] == '.') {
+    ++i;
+    while (i < input.size() && IsDigit(input[i])) ++i;
+  }
+  return i == input.size() ? input : "0";
 }
 
 std::string Utilities::CleanStringForInt(const std::string& input) {
   if (input.empty()) return {};
-  static const std::regex pattern(R"(([-+]?[0-9]+))");
-  return std::regex_search(input, pattern) ? input : "0";
+  // [-+]?[0-9]+ is found somewhere exactly when some character is a digit.
+  for (const char c : input)
+    if (IsDigit(c)) return input;
+  return "0";
 }

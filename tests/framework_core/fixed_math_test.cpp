@@ -116,6 +116,38 @@ TEST(VInt, ConstantsAndRotations) {
   EXPECT_EQ(VInt3(1, 2, 3).ToString(), "(1, 2, 3)");
 }
 
+// Squares of components near INT32_MIN overflow a signed 64-bit sum, and
+// their roots do not fit an int.
+TEST(VInt, HugeComponentsSaturate) {
+  constexpr int kMin = std::numeric_limits<int>::min();
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr std::int64_t kLongMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMinSquare = static_cast<std::int64_t>(kMin) * kMin;  // 2^62
+  struct Case {
+    const char* name;
+    VInt3 v;
+    std::int64_t sqr;
+    int length;
+  } cases[] = {
+      {"one at INT32_MIN", {kMin, 0, 0}, kMinSquare, kMax},
+      {"two at INT32_MIN", {kMin, kMin, 0}, kLongMax, kMax},
+      {"three at INT32_MIN", {kMin, kMin, kMin}, kLongMax, kMax},
+      {"three at INT32_MAX", {kMax, kMax, kMax}, kLongMax, kMax},
+      {"root just fits", {kMax, 0, 0}, static_cast<std::int64_t>(kMax) * kMax, kMax},
+      {"ordinary", {-3000, 4000, 0}, 25000000, 5000},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.v.sqrMagnitudeLong(), c.sqr) << c.name;
+    EXPECT_EQ(c.v.magnitude(), c.length) << c.name;
+    EXPECT_GE(c.v.magnitude(), 0) << c.name;
+  }
+  EXPECT_EQ(VInt2(kMin, kMin).sqrMagnitudeLong(), kLongMax);
+  EXPECT_EQ(VInt2(kMin, kMin).magnitude(), kMax);
+  // Direction survives lengths past the int range.
+  EXPECT_EQ(VInt3(kMin, 0, 0).Normalized(), VInt3(-1000, 0, 0));
+  EXPECT_EQ(VInt3(kMin, kMin, kMin).Normalized(), VInt3(-577, -577, -577));
+}
+
 TEST(VQuaternion, ProductAndScale) {
   const VQuaternion qY90(0, 707, 0, 707);
   struct Case {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
+#include <string>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "engine/device/Log.h"
@@ -227,6 +230,32 @@ TEST(UtilitiesTest, NumericInputText) {
     EXPECT_EQ(Utilities::CleanStringForFloat(c.in), c.asFloat) << c.in;
     EXPECT_EQ(Utilities::CleanStringForInt(c.in), c.asInt) << c.in;
   }
+}
+
+// The scans give what the regular expressions gave, on every short text over
+// a small alphabet, and do not overflow the stack on long text.
+TEST(UtilitiesTest, NumericInputTextMatchesTheExpressions) {
+  const std::regex asFloat(R"(^-?[0-9]*(?:\.[0-9]*)?$)");
+  const std::regex asInt(R"(([-+]?[0-9]+))");
+  const std::string alphabet = "-+.1a ";
+  std::vector<std::string> texts = {""};
+  for (int len = 1; len <= 5; ++len) {
+    const std::size_t before = texts.size();
+    for (std::size_t i = 0; i < before; ++i)
+      if (texts[i].size() == static_cast<std::size_t>(len - 1))
+        for (char c : alphabet) texts.push_back(texts[i] + c);
+  }
+  for (const std::string& t : texts) {
+    if (t.empty()) continue;
+    EXPECT_EQ(Utilities::CleanStringForFloat(t), std::regex_match(t, asFloat) ? t : "0") << t;
+    EXPECT_EQ(Utilities::CleanStringForInt(t), std::regex_search(t, asInt) ? t : "0") << t;
+  }
+  const std::string digits(200000, '7');
+  EXPECT_EQ(Utilities::CleanStringForFloat(digits), digits);
+  EXPECT_EQ(Utilities::CleanStringForFloat("-" + digits + "." + digits), "-" + digits + "." + digits);
+  EXPECT_EQ(Utilities::CleanStringForFloat(digits + "x"), "0");
+  EXPECT_EQ(Utilities::CleanStringForInt(std::string(200000, 'x') + "1"), std::string(200000, 'x') + "1");
+  EXPECT_EQ(Utilities::CleanStringForInt(std::string(200000, 'x')), "0");
 }
 
 TEST(V3ToolsTest, Projections) {
