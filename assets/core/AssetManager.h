@@ -142,7 +142,7 @@ class AssetManager : public ZVK::Singleton<AssetManager> {
   engine::Routine GetSrcDataInfo();
   void GetDesDataInfo();
   void ComparedVersionDone();
-  // Where the copy is assembled before it replaces the persistent bundle folder.
+  // Where the copied files are assembled before they replace their persistent copies.
   std::string StagingFolder() const { return des + ".copying"; }
 
   std::vector<std::string> LocalFiles;
@@ -164,6 +164,8 @@ class AssetManager : public ZVK::Singleton<AssetManager> {
   GameObject NewInstance(const TemplatePtr& tmpl, engine::Transform* parent);
   // Ends the copy: a failure removes what it assembled and moves on to step 1.
   void FinishCopy(bool ok, const std::string& why);
+  // Moves every staged file over its persistent copy, in copy order; false with why.
+  bool MoveCopyIntoPlace(std::string& why);
 
   std::map<int, CacheInfo> m_CacheAssetDict;
   std::map<std::string, std::shared_ptr<SpriteCollection>> m_CacheSpriteDict;
@@ -174,6 +176,8 @@ class AssetManager : public ZVK::Singleton<AssetManager> {
   engine::Signal<const std::string&>::Id m_SceneLoadedHook = 0;
   engine::Signal<const std::string&>::Id m_SceneUnloadedHook = 0;
   bool m_Copying = false;
+  // Names of the copy in copy order (the stamp last): the files moved into place at the end.
+  std::vector<std::string> m_CopyNames;
 };
 
 }  // namespace ZVK

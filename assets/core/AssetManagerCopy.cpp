@@ -1,10 +1,12 @@
 // The first-run copy of the packaged bundles to the persistent folder (login
-// step 0). The copy is assembled in a staging folder beside the persistent
-// bundle folder, one file at a time, each written to a temporary name and
-// renamed when complete, the stamp "datainfo.txt" last; only a complete copy
-// replaces the persistent folder. A failed copy leaves the persistent bundles
-// as they were (none on a first run: the packaged ones are used) and login goes
-// on with step 1 instead of the restart prompt.
+// step 0). The listed files are assembled in a staging folder beside the
+// persistent bundle folder, one file at a time, each written to a temporary
+// name and renamed when complete. Only a complete copy is moved into place,
+// file by file over the stored ones, the stamp "datainfo.txt" last; files the
+// packaged list does not name (downloaded bundles, unpacked scripts) stay. A
+// failed copy leaves the persistent bundles as they were (none on a first run:
+// the packaged ones are used) and login goes on with step 1 instead of the
+// restart prompt.
 #include <filesystem>
 #include <system_error>
 
@@ -117,6 +119,7 @@ bool AssetManager::ReadFileLists() {
   // The stamp goes last: an interrupted copy never carries the new stamp.
   LocalFiles.push_back("filelist.txt");
   LocalFiles.push_back("datainfo.txt");
+  m_CopyNames = LocalFiles;
   return true;
 }
 
@@ -148,28 +151,33 @@ engine::Routine AssetManager::Download(std::string name) {
   }
 }
 
-void AssetManager::FinishCopy(bool ok, const std::string& why) {
-  m_Copying = false;
+bool AssetManager::MoveCopyIntoPlace(std::string& why) {
   const std::string staging = StagingFolder();
-  const std::string old = des + ".old";
-  std::error_code ec;
-  if (ok) {
-    fs::remove_all(old, ec);
-    if (fs::exists(des, ec)) fs::rename(des, old, ec);
-    if (!ec) fs::rename(staging, des, ec);
+  for (const auto& name : m_CopyNames) {
+    auto from = engine::ResolveInside(staging, name);
+    auto to = engine::ResolveInside(des, name);
+    if (!from || !to) continue;  // refused when the list was read
+    std::error_code ec;
+    fs::create_directories(to->parent_path(), ec);
+    fs::rename(*from, *to, ec);
     if (ec) {
-      const std::string reason = ec.message();
-      std::error_code ignore;
-      if (!fs::exists(des, ignore) && fs::exists(old, ignore)) fs::rename(old, des, ignore);
-      ok = false;
-      LogError("CopyStreamingFileToPersistentpath Error the copy could not replace " + des + ": " + reason);
-    } else {
-      fs::remove_all(old, ec);
+      // The stamp goes last, so what was moved so far is copied again next start.
+      why = "could not move " + name + " into place: " + ec.message();
+      return false;
     }
   }
+  return true;
+}
+
+void AssetManager::FinishCopy(bool ok, const std::string& why) {
+  m_Copying = false;
+  std::string reason = why;
+  if (ok) ok = MoveCopyIntoPlace(reason);
+  std::error_code ec;
+  fs::remove_all(StagingFolder(), ec);
+  m_CopyNames.clear();
   if (!ok) {
-    if (!why.empty()) LogError("CopyStreamingFileToPersistentpath Error " + why);
-    fs::remove_all(staging, ec);
+    if (!reason.empty()) LogError("CopyStreamingFileToPersistentpath Error " + reason);
     LocalFiles.clear();
     NotifyStep(1);
     return;

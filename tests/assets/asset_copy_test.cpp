@@ -107,6 +107,26 @@ TEST_F(AssetCopyTest, StampsDecide) {
   }
 }
 
+TEST_F(AssetCopyTest, ARecopyReplacesTheListedFilesAndKeepsTheRest) {
+  WriteFile(Des("a.ab"), "old and longer");
+  WriteFile(Des("ui/panels/b.ab"), "old");
+  WriteFile(Des("datainfo.txt"), "20");
+  // Not in the packaged list: a bundle the update check downloaded and an unpacked script.
+  WriteFile(Des("downloaded.ab"), "from the server");
+  WriteFile(Des("Lua/main.txt"), "print(1)");
+  WriteFile(Des("ui/panels/extra.ab"), "kept");
+  EXPECT_EQ(Copy(), std::vector<int>{99});
+  EXPECT_EQ(ReadFile(Des("a.ab")), "AAAA");
+  EXPECT_EQ(ReadFile(Des("ui/panels/b.ab")), "BB");
+  EXPECT_EQ(ReadFile(Des("datainfo.txt")), " 21\n");
+  EXPECT_EQ(ReadFile(Des("filelist.txt")), ReadFile(Src("filelist.txt")));
+  EXPECT_EQ(ReadFile(Des("downloaded.ab")), "from the server");
+  EXPECT_EQ(ReadFile(Des("Lua/main.txt")), "print(1)");
+  EXPECT_EQ(ReadFile(Des("ui/panels/extra.ab")), "kept");
+  EXPECT_FALSE(fs::exists(AssetManager::Instance().StagingFolder()));
+  EXPECT_FALSE(fs::exists(dir_ / "persistent/AssetBundles.old"));
+}
+
 TEST_F(AssetCopyTest, AFailedCopyLeavesThePersistentBundlesAsTheyWereAndIsNoFinishedUpdate) {
   WriteFile(Des("a.ab"), "old");
   WriteFile(Des("datainfo.txt"), "20");
