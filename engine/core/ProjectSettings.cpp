@@ -9,7 +9,7 @@ const std::array<const char*, 32>& LayerNames() {
       "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "",
       "UI_Depth_Bg", "UI_Depth_MainBack", "UI_Depth_MainFront", "UI_Depth_Transitions",
       "BaseItemCollider", "GroundCollider", "BaseItemSprite", "Animal", "DragBaseItemCollider", "Role",
-      "", "", "", "", "", "", "", "", "", "", "", "", "", ""};
+      "Actor", "Particles", "Hide", "", "", "", "", "", "", "", "", "", "", ""};
   return names;
 }
 }  // namespace
@@ -49,11 +49,13 @@ bool Tags::IsDefined(std::string_view tag) {
 }
 
 const std::vector<std::string>& SortingLayers::All() {
-  static const std::vector<std::string> layers = {"Default", "Deafult", "Sprite", "VFX", "StopPanel"};
+  static const std::vector<std::string> layers = {"Default", "Sprite", "VFX", "StopPanel", "Tips"};
   return layers;
 }
 
 int SortingLayers::IndexOf(std::string_view name) {
+  // The content spells Default both ways; both name the one layer.
+  if (name == "Deafult") return 0;
   const auto& all = All();
   for (std::size_t i = 0; i < all.size(); ++i)
     if (all[i] == name) return static_cast<int>(i);

@@ -24,6 +24,11 @@ inline constexpr int BaseItemSprite = 14;
 inline constexpr int Animal = 15;
 inline constexpr int DragBaseItemCollider = 16;
 inline constexpr int Role = 17;
+// Shown scene objects and their particle systems, and hidden ones: the
+// show/hide helpers move whole hierarchies between these.
+inline constexpr int Actor = 18;
+inline constexpr int Particles = 19;
+inline constexpr int Hide = 20;
 inline constexpr int Count = 32;
 }  // namespace Layers
 
@@ -45,7 +50,7 @@ class Tags {
   static const std::vector<std::string>& All();
 };
 
-// Sorting layers in draw order (earlier draws first).
+// Sorting layers in draw order (earlier draws first); "Deafult" is another name of "Default".
 class SortingLayers {
  public:
   static const std::vector<std::string>& All();

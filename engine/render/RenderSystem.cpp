@@ -1,0 +1,139 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/device/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+namespace {
+struct SourceEntry {
+  int order;
+  DrawSource* source;
+};
+
+struct State {
+  bool installed = false;
+  DrawList list;
+  std::vector<Camera*> cameras;  // reused every frame
+  std::vector<SourceEntry> overlay, cameraSources;
+  RenderSystem::Presenter presenter;
+  unsigned frames = 0;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+void Insert(std::vector<SourceEntry>& list, DrawSource* source, int order) {
+  for (auto& e : list)
+    if (e.source == source) return;
+  auto it = std::upper_bound(list.begin(), list.end(), order,
+                             [](int o, const SourceEntry& e) { return o < e.order; });
+  list.insert(it, {order, source});
+}
+
+void Submit(std::vector<SourceEntry>& list, DrawPass& pass) {
+  // Index access: a source may remove itself (or another) while submitting.
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].source) list[i].source->SubmitDraws(pass);
+  std::erase_if(list, [](const SourceEntry& e) { return e.source == nullptr; });
+}
+}  // namespace
+
+void RenderSystem::EnsureInstalled() {
+  auto& s = S();
+  if (s.installed) return;
+  s.installed = true;
+  Runtime::AddPhaseHook(FramePhase::Render, [] { BuildFrame(); });
+  Runtime::AddResetHook([] {
+    S().list.Clear();
+    RenderTexture::ClearPool();
+  }, 100);
+}
+
+void RenderSystem::AddOverlaySource(DrawSource* source, int order) {
+  EnsureInstalled();
+  if (source) Insert(S().overlay, source, order);
+}
+
+void RenderSystem::AddCameraSource(DrawSource* source, int order) {
+  EnsureInstalled();
+  if (source) Insert(S().cameraSources, source, order);
+}
+
+void RenderSystem::RemoveSource(DrawSource* source) {
+  for (auto* list : {&S().overlay, &S().cameraSources})
+    for (auto& e : *list)
+      if (e.source == source) e.source = nullptr;
+}
+
+const DrawList& RenderSystem::LastFrame() { return S().list; }
+unsigned RenderSystem::FrameCount() { return S().frames; }
+
+RenderSystem::Presenter RenderSystem::SetPresenter(Presenter presenter) {
+  Presenter old = std::move(S().presenter);
+  S().presenter = std::move(presenter);
+  return old;
+}
+
+void RenderSystem::BuildFrame() {
+  auto& s = S();
+  s.list.Clear();
+
+  // Cameras that draw into textures first (their images are sampled later), then by depth.
+  s.cameras.assign(Camera::AllCameras().begin(), Camera::AllCameras().end());
+  std::stable_sort(s.cameras.begin(), s.cameras.end(), [](const Camera* a, const Camera* b) {
+    const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
+    if (ta != tb) return ta;
+    return a->depth < b->depth;
+  });
+
+  for (Camera* cam : s.cameras) {
+    if (!cam->IsActiveAndEnabled()) continue;
+    const Rect px = cam->pixelRect();
+    if (px.width <= 0 || px.height <= 0) continue;
+    if (!cam->fixedAspect && !cam->HasCustomProjection()) cam->aspect = px.width / px.height;
+    DrawPass& pass = s.list.AddPass();
+    pass.camera = cam;
+    pass.target = cam->targetTexture.get();
+    pass.viewProjection = cam->projectionMatrix() * cam->worldToCameraMatrix();
+    pass.viewport = px;
+    pass.clearColor = cam->clearFlags == CameraClearFlags::SolidColor || cam->clearFlags == CameraClearFlags::Skybox;
+    pass.clearDepth = cam->clearFlags != CameraClearFlags::Nothing;
+    pass.background = cam->backgroundColor;
+    pass.viewPosition = cam->GetTransform().position();
+    pass.viewForward = cam->GetTransform().forward();
+    pass.cullingMask = cam->cullingMask;
+    for (Renderer* r : Renderer::Enabled()) {
+      const int layer = r->GetGameObject().Layer();
+      if (layer < 0 || layer > 31 || !(cam->cullingMask & (1 << layer))) continue;
+      if (!r->IsActiveAndEnabled()) continue;
+      r->Submit(pass);
+    }
+    Submit(s.cameraSources, pass);
+    pass.Sort();
+    if (cam->targetTexture) cam->targetTexture->MarkDrawn();
+  }
+
+  if (!s.overlay.empty()) {
+    DrawPass& pass = s.list.AddPass();
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    pass.viewProjection = Matrix4x4::Ortho(0, w, 0, h, -10000, 10000);
+    pass.viewport = {0, 0, w, h};
+    pass.viewPosition = {0, 0, -10000};
+    Submit(s.overlay, pass);
+    pass.Sort();
+  }
+
+  ++s.frames;
+  if (s.presenter) s.presenter(s.list);
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// Builds the frame's draw list in the render phase: a pass per enabled camera
+// (render-texture cameras first, then by depth), each with the renderers its
+// culling mask sees and the camera draw sources; then the screen overlay pass
+// (pixels, origin bottom left) with the overlay draw sources (canvases). The
+// list stays readable until the next frame: headless tests read it, the window
+// backend draws it. Main thread only.
+#include <functional>
+
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+class Camera;
+
+// Something that is not a Renderer but draws: a canvas of the widget toolkit.
+class DrawSource {
+ public:
+  virtual ~DrawSource() = default;
+  // Adds this frame's geometry. Overlay sources get the screen pass; camera
+  // sources get every camera pass and pick theirs by pass.camera.
+  virtual void SubmitDraws(DrawPass& pass) = 0;
+};
+
+class RenderSystem {
+ public:
+  // Adds the render phase to the frame (done by the first renderer, camera or source).
+  static void EnsureInstalled();
+
+  // order: lower submits first (sorting ties keep submission order).
+  static void AddOverlaySource(DrawSource* source, int order = 0);
+  static void AddCameraSource(DrawSource* source, int order = 0);
+  static void RemoveSource(DrawSource* source);
+
+  // The last frame's list.
+  static const DrawList& LastFrame();
+  // Builds the list now (the render phase calls it; tests may too).
+  static void BuildFrame();
+  // Frames built since start (tests).
+  static unsigned FrameCount();
+
+  // Called after every BuildFrame with the list (the window backend draws it).
+  // One presenter at a time; returns the previous one.
+  using Presenter = std::function<void(const DrawList&)>;
+  static Presenter SetPresenter(Presenter presenter);
+};
+
+}  // namespace engine

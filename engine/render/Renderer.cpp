@@ -1,0 +1,143 @@
+#include "engine/render/Renderer.h"
+
+#include <set>
+#include <vector>
+
+#include "engine/core/ProjectSettings.h"
+#include "engine/device/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/FieldReader.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+namespace {
+std::vector<Renderer*>& List() {
+  static std::vector<Renderer*> list;
+  return list;
+}
+
+void LogOnce(const std::string& line) {
+  static std::set<std::string> seen;
+  if (seen.insert(line).second) Log(LogLevel::Warning, line);
+}
+}  // namespace
+
+Renderer::~Renderer() {
+  if (listIndex_ >= 0) OnDisable();
+}
+
+void Renderer::SetSortingLayerName(std::string_view name) {
+  int index = SortingLayers::IndexOf(name);
+  if (index < 0) {
+    LogOnce("Renderer: unknown sorting layer \"" + std::string(name) + "\"; drawn on Default");
+    index = 0;
+  }
+  sortingLayerName_ = std::string(name);
+  sortingLayer_ = index;
+}
+
+std::shared_ptr<Material> Renderer::material() {
+  if (material_ && material_.use_count() > 1) material_ = Material::CopyOf(*material_);
+  if (!material_) material_ = std::make_shared<Material>("Sprites-Default", Shader::Find("Sprites/Default"));
+  return material_;
+}
+
+void Renderer::OnEnable() {
+  RenderSystem::EnsureInstalled();
+  if (listIndex_ >= 0) return;
+  listIndex_ = static_cast<int>(List().size());
+  List().push_back(this);
+}
+
+void Renderer::OnDisable() {
+  if (listIndex_ < 0) return;
+  auto& list = List();
+  // Swap-remove keeps disabling cheap; Enabled() order is only "order of enabling" until one leaves.
+  Renderer* last = list.back();
+  list[listIndex_] = last;
+  last->listIndex_ = listIndex_;
+  list.pop_back();
+  listIndex_ = -1;
+}
+
+std::span<Renderer* const> Renderer::Enabled() { return List(); }
+
+void Renderer::ReadFields(const FieldReader& fields) {
+  if (fields.Has("sortingLayerName")) SetSortingLayerName(fields.GetString("sortingLayerName"));
+  sortingOrder = fields.GetInt("sortingOrder", sortingOrder);
+  if (fields.Has("material")) {
+    const std::string name = fields.GetString("material");
+    auto m = Resources::Load<Material>(name);
+    if (!m) LogOnce("Renderer: material \"" + name + "\" not found; drawn with the sprite material");
+    material_ = m;
+  }
+}
+
+DrawState Renderer::BaseState(const DrawPass& pass, Vector3 worldCenter) const {
+  DrawState s;
+  s.sortingLayer = sortingLayer_;
+  s.sortingOrder = sortingOrder;
+  s.depth = pass.DepthOf(worldCenter);
+  s.source = this;
+  if (material_) {
+    if (material_->renderQueue() >= 0) s.renderQueue = material_->renderQueue();
+    s.shader = material_->shader().get();
+  }
+  return s;
+}
+
+TextureBinding ResolveTextureName(std::string_view name) {
+  TextureBinding b;
+  if (name.empty()) return b;
+  if (auto rt = RenderTexture::FindByName(name)) {
+    b.target = rt.get();
+    return b;
+  }
+  if (auto tex = Resources::Load<Texture2D>(name)) {
+    b.image = tex.get();
+    return b;
+  }
+  LogOnce("Renderer: texture \"" + std::string(name) + "\" not found; drawn as the placeholder");
+  b.missing = true;
+  return b;
+}
+
+TextureBinding Renderer::ResolveMainTexture(const TextureBinding& fallback) const {
+  if (const auto* rt = block_.GetRenderTexture("_MainTex")) {
+    TextureBinding b;
+    b.target = rt->get();
+    return b;
+  }
+  if (const auto* img = block_.GetImage("_MainTex")) {
+    TextureBinding b;
+    b.image = img->get();
+    return b;
+  }
+  if (fallback.IsNone() && material_ && material_->HasProperty("_MainTex"))
+    return ResolveTextureName(material_->GetTexture("_MainTex"));
+  return fallback;
+}
+
+Color Renderer::ResolveTint() const {
+  Color c = Color::white();
+  if (material_ && material_->HasProperty("_Color")) {
+    auto v = material_->GetVector("_Color", {1, 1, 1, 1});
+    c = {v[0], v[1], v[2], v[3]};
+  }
+  if (block_.HasProperty("_Color")) c = block_.GetColor("_Color");
+  return c;
+}
+
+Vector4 Renderer::ResolveMainTextureST() const {
+  Vector4 st{1, 1, 0, 0};
+  if (material_ && material_->HasProperty("_MainTex_ST")) {
+    auto v = material_->GetVector("_MainTex_ST", {1, 1, 0, 0});
+    st = {v[0], v[1], v[2], v[3]};
+  }
+  if (block_.HasProperty("_MainTex_ST")) st = block_.GetVector("_MainTex_ST");
+  return st;
+}
+
+}  // namespace engine

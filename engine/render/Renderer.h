@@ -1,0 +1,71 @@
+#pragma once
+// Base of everything the cameras draw: sorting layer and order, the material
+// (through MaterialSlot) and a per-renderer property block. Enabled renderers on
+// active objects are listed for the render phase; Submit adds this frame's
+// geometry to a camera's pass.
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/render/Bounds.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/resources/Asset.h"
+#include "engine/resources/MaterialSlot.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Renderer : public Component, public MaterialSlot {
+ public:
+  ~Renderer() override;
+
+  // Unknown names fall back to "Default" (logged once per name).
+  const std::string& sortingLayerName() const { return sortingLayerName_; }
+  void SetSortingLayerName(std::string_view name);
+  int sortingLayerValue() const { return sortingLayer_; }
+  int sortingOrder = 0;
+
+  std::shared_ptr<Material> sharedMaterial() const override { return material_; }
+  void SetSharedMaterial(std::shared_ptr<Material> material) override { material_ = std::move(material); }
+  // A copy of the shared material owned by this renderer from now on.
+  std::shared_ptr<Material> material();
+
+  void SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
+  void GetPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
+  bool HasPropertyBlock() const { return !block_.isEmpty(); }
+  const MaterialPropertyBlock& propertyBlock() const { return block_; }
+
+  // World-space box of what it draws.
+  virtual Bounds bounds() const = 0;
+  virtual void Submit(DrawPass& pass) = 0;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void ReadFields(const FieldReader& fields) override;
+
+  // Enabled renderers on active objects, in order of enabling.
+  static std::span<Renderer* const> Enabled();
+
+ protected:
+  // The state shared by every item of this renderer in the pass: sort keys and shader.
+  DrawState BaseState(const DrawPass& pass, Vector3 worldCenter) const;
+  // Texture and tint this renderer draws with: property block over material over `fallback`.
+  TextureBinding ResolveMainTexture(const TextureBinding& fallback) const;
+  Color ResolveTint() const;
+  // uv * (x, y) + (z, w) from "_MainTex_ST".
+  Vector4 ResolveMainTextureST() const;
+
+ private:
+  std::string sortingLayerName_ = "Default";
+  int sortingLayer_ = 0;
+  std::shared_ptr<Material> material_;
+  MaterialPropertyBlock block_;
+  int listIndex_ = -1;
+};
+
+// A texture named by a material ("_MainTex" = a resources path or a render texture's name).
+TextureBinding ResolveTextureName(std::string_view name);
+
+}  // namespace engine

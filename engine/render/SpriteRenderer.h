@@ -1,0 +1,30 @@
+#pragma once
+// Draws a sprite: its rect at its pixels per unit around its pivot, tinted by
+// colour, optionally flipped; Tiled repeats the sprite across `size` (world units,
+// partial tiles cut). A missing sprite draws nothing; a sprite whose texture is
+// gone draws the placeholder (logged once).
+#include <memory>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+enum class SpriteDrawMode { Simple, Sliced, Tiled };
+
+class SpriteRenderer : public Renderer {
+ public:
+  std::shared_ptr<Sprite> sprite;
+  Color color = Color::white();
+  bool flipX = false, flipY = false;
+  SpriteDrawMode drawMode = SpriteDrawMode::Simple;
+  Vector2 size{1, 1};  // Tiled and Sliced: the drawn size in local units
+
+  void ReadFields(const FieldReader& fields) override;
+  Bounds bounds() const override;
+  void Submit(DrawPass& pass) override;
+
+  // Corners of the simple quad in local units (bottom left, top left, top right, bottom right).
+  static void LocalQuad(const Sprite& sprite, bool flipX, bool flipY, Vector3 out[4], Vector2 uv[4]);
+};
+
+}  // namespace engine
