@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -24,6 +26,8 @@ struct WebRequest::State {
   std::vector<std::uint8_t> body;
   std::size_t taken = 0;
   std::int64_t contentLength = -1;
+  std::uint64_t maxBytes = 0;  // 0: no limit
+  bool tooLarge = false;
 
   void Finish(Result r, std::string err, long code) {
     {
@@ -57,11 +61,15 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+// An announced length is trusted for one allocation only this far.
+constexpr std::uint64_t kMaxReserve = std::uint64_t{64} << 20;
+
 struct Job {
   std::shared_ptr<WebRequest::State> state;
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   std::string url;
+  bool headOnly = false;
   char errbuf[CURL_ERROR_SIZE] = {};
 };
 
@@ -69,9 +77,19 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* job = static_cast<Job*>(user);
   const size_t n = size * count;
   if (job->state->abortRequested.load(std::memory_order_relaxed)) return 0;  // makes curl stop
-  std::lock_guard lock(job->state->mutex);
-  job->state->body.insert(job->state->body.end(), reinterpret_cast<std::uint8_t*>(data),
-                          reinterpret_cast<std::uint8_t*>(data) + n);
+  auto& st = *job->state;
+  std::lock_guard lock(st.mutex);
+  if (st.maxBytes != 0 && n > st.maxBytes - st.body.size()) {
+    st.tooLarge = true;
+    return 0;  // makes curl stop; nothing past the limit is kept
+  }
+  if (st.body.empty() && st.contentLength > 0) {
+    // One allocation for an announced body (never beyond the limit).
+    auto want = static_cast<std::uint64_t>(st.contentLength);
+    if (st.maxBytes != 0) want = std::min(want, st.maxBytes);
+    st.body.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(want, kMaxReserve)));
+  }
+  st.body.insert(st.body.end(), reinterpret_cast<std::uint8_t*>(data), reinterpret_cast<std::uint8_t*>(data) + n);
   return n;
 }
 
@@ -93,6 +111,12 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     try {
       job->state->contentLength = std::stoll(value);
     } catch (...) {
+    }
+    const auto& st = *job->state;
+    if (!job->headOnly && st.maxBytes != 0 && st.contentLength > 0 &&
+        static_cast<std::uint64_t>(st.contentLength) > st.maxBytes) {
+      job->state->tooLarge = true;
+      return 0;  // refused before any of the body is read
     }
   }
   job->state->headers.emplace_back(std::move(name), std::move(value));
@@ -198,6 +222,12 @@ class Worker {
     curl_easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &status);
     if (code != CURLE_OK) {
       std::string reason = job.errbuf[0] ? std::string(job.errbuf) : curl_easy_strerror(code);
+      bool tooLarge = code == CURLE_FILESIZE_EXCEEDED;
+      {
+        std::lock_guard lock(job.state->mutex);
+        tooLarge = tooLarge || job.state->tooLarge;
+      }
+      if (tooLarge) reason = "the answer is larger than " + std::to_string(job.state->maxBytes) + " bytes";
       if (job.state->abortRequested.load()) {
         job.state->Finish(WebRequest::Result::Aborted, "aborted", status);
       } else {
@@ -243,10 +273,17 @@ class Worker {
 
 std::string ToRequestUrl(std::string_view pathOrUrl) {
   if (pathOrUrl.find("://") != std::string_view::npos) return std::string(pathOrUrl);
+  // A file URL names a path from the root: a relative one is taken from the working folder.
+  std::string path(pathOrUrl);
+  if (!path.empty() && path.front() != '/') {
+    std::error_code ec;
+    auto absolute = std::filesystem::absolute(path, ec);
+    if (!ec) path = absolute.lexically_normal().generic_string();
+  }
   static const char* hex = "0123456789ABCDEF";
   std::string out = "file://";
-  if (pathOrUrl.empty() || pathOrUrl.front() != '/') out += '/';
-  for (unsigned char c : pathOrUrl) {
+  if (path.empty() || path.front() != '/') out += '/';
+  for (unsigned char c : path) {
     const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                        c == '-' || c == '_' || c == '.' || c == '~' || c == '/';
     if (plain) {
@@ -279,7 +316,18 @@ void WebRequest::SetRequestHeader(std::string name, std::string value) {
   headers_.emplace_back(std::move(name), std::move(value));
 }
 
-void WebRequest::SetTimeoutSeconds(int seconds) { timeoutSeconds_ = seconds < 0 ? 0 : seconds; }
+void WebRequest::SetTimeoutSeconds(int seconds) { timeoutMs_ = seconds < 0 ? 0 : seconds * 1000L; }
+
+void WebRequest::SetTimeout(std::chrono::milliseconds timeout) {
+  timeoutMs_ = timeout.count() < 0 ? 0 : static_cast<long>(timeout.count());
+}
+
+void WebRequest::SetLowSpeedLimit(long bytesPerSecond, long seconds) {
+  lowSpeedBytes_ = std::max(0L, bytesPerSecond);
+  lowSpeedSeconds_ = std::max(0L, seconds);
+}
+
+void WebRequest::SetMaxBytes(std::uint64_t bytes) { maxBytes_ = bytes; }
 
 void WebRequest::Send() {
   if (sent_) return;
@@ -300,7 +348,15 @@ void WebRequest::Send() {
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, 15L);
-  if (timeoutSeconds_ > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT, static_cast<long>(timeoutSeconds_));
+  if (timeoutMs_ > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs_);
+  if (lowSpeedBytes_ > 0 && lowSpeedSeconds_ > 0) {
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, lowSpeedBytes_);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, lowSpeedSeconds_);
+  }
+  state_->maxBytes = maxBytes_;
+  job->headOnly = method_ == Method::Head;
+  if (maxBytes_ > 0 && method_ == Method::Get)
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<std::uint64_t>(maxBytes_, INT64_MAX)));
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, job->errbuf);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, job.get());
@@ -365,6 +421,15 @@ std::vector<std::pair<std::string, std::string>> WebRequest::GetResponseHeaders(
 std::vector<std::uint8_t> WebRequest::bytes() const {
   std::lock_guard lock(state_->mutex);
   return state_->body;
+}
+
+std::vector<std::uint8_t> WebRequest::TakeBytes() {
+  std::lock_guard lock(state_->mutex);
+  if (!state_->done.load()) return {};
+  std::vector<std::uint8_t> out;
+  out.swap(state_->body);
+  state_->taken = 0;
+  return out;
 }
 
 std::string WebRequest::text() const {

@@ -28,6 +28,13 @@ class WebRequest {
   // Before Send.
   void SetRequestHeader(std::string name, std::string value);
   void SetTimeoutSeconds(int seconds);  // whole request; 0 = no limit (default)
+  void SetTimeout(std::chrono::milliseconds timeout);  // the same, finer
+  // A transfer slower than `bytesPerSecond` for `seconds` in a row is ended as a
+  // network error: a server that sends headers and then stalls cannot hold a request.
+  void SetLowSpeedLimit(long bytesPerSecond, long seconds);
+  // A body larger than this (announced or arriving) ends the request as a network
+  // error as soon as it shows; nothing beyond it is kept. 0 = no limit (default).
+  void SetMaxBytes(std::uint64_t bytes);
 
   // Starts the request. A second call does nothing.
   void Send();
@@ -49,6 +56,9 @@ class WebRequest {
 
   // The body received so far (all of it once done).
   std::vector<std::uint8_t> bytes() const;
+  // Moves the whole body out once the request is done (empty before, and after a
+  // first call): for large bodies that are only written on.
+  std::vector<std::uint8_t> TakeBytes();
   std::string text() const;  // the body as UTF-8, a leading byte-order mark dropped
   std::uint64_t downloadedBytes() const;
   // Appends to `out` the body bytes that arrived since the previous call; returns how many.
@@ -66,7 +76,10 @@ class WebRequest {
   Method method_;
   std::string url_;
   std::vector<std::pair<std::string, std::string>> headers_;
-  int timeoutSeconds_ = 0;
+  long timeoutMs_ = 0;
+  long lowSpeedBytes_ = 0;
+  long lowSpeedSeconds_ = 0;
+  std::uint64_t maxBytes_ = 0;
   bool sent_ = false;
   std::shared_ptr<State> state_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // A tiny HTTP/1.1 server on 127.0.0.1 for tests: serves files of a folder,
-// answers HEAD and "Range: bytes=a-b", and can be told to fail every request.
+// answers HEAD and "Range: bytes=a-b", can be told to fail every request, and
+// can misbehave on chosen paths (stall after the headers, trickle, send forever).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -9,6 +10,8 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <poll.h>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -46,6 +49,18 @@ class TestHttpServer {
   std::string base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
   // Every request gets this status (0: serve normally).
   void FailWith(int status) { failStatus_ = status; }
+
+  enum class Mode {
+    Normal,
+    StallAfterHeaders,  // headers with the file's length, then silence until the client leaves
+    Trickle,            // the file one byte every 50 ms
+    Endless,            // no length, bytes until the client leaves
+  };
+  // How a path ("/name", as requested) is answered.
+  void SetMode(const std::string& target, Mode mode) {
+    std::lock_guard lock(mutex_);
+    modes_[target] = mode;
+  }
 
   std::vector<std::string> requests() const {
     std::lock_guard lock(mutex_);
@@ -90,6 +105,11 @@ class TestHttpServer {
       Send(c, failStatus_, "Failed", "", method == "HEAD");
       return;
     }
+    Mode mode = Mode::Normal;
+    {
+      std::lock_guard lock(mutex_);
+      if (auto it = modes_.find(target); it != modes_.end()) mode = it->second;
+    }
     std::string rel = target.substr(1);
     auto q = rel.find('?');
     if (q != std::string::npos) rel.resize(q);
@@ -115,7 +135,43 @@ class TestHttpServer {
       Send(c, 206, "Partial Content", body, method == "HEAD");
       return;
     }
+    if (mode != Mode::Normal) {
+      Misbehave(c, mode, body);
+      return;
+    }
     Send(c, 200, "OK", body, method == "HEAD");
+  }
+
+  // Until the client has gone or the server stops.
+  void Misbehave(int c, Mode mode, const std::string& body) {
+    std::string head = "HTTP/1.1 200 OK\r\n";
+    if (mode != Mode::Endless) head += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    if (!SendAll(c, head)) return;
+    const std::string chunk(64 * 1024, 'z');
+    for (std::size_t sent = 0; !stop_;) {
+      pollfd p{c, POLLIN, 0};
+      if (::poll(&p, 1, mode == Mode::Endless ? 0 : 50) > 0) {
+        char b;
+        if (::recv(c, &b, 1, MSG_DONTWAIT) <= 0) return;  // the client closed
+      }
+      if (mode == Mode::Trickle) {
+        if (sent >= body.size()) return;
+        if (!SendAll(c, body.substr(sent++, 1))) return;
+      } else if (mode == Mode::Endless) {
+        if (!SendAll(c, chunk)) return;
+      }
+    }
+  }
+
+  static bool SendAll(int c, const std::string& out) {
+    size_t sent = 0;
+    while (sent < out.size()) {
+      ssize_t n = ::send(c, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      sent += static_cast<size_t>(n);
+    }
+    return true;
   }
 
   static std::string Decode(const std::string& s) {
@@ -151,6 +207,7 @@ class TestHttpServer {
   std::thread thread_;
   mutable std::mutex mutex_;
   std::vector<std::string> requests_;
+  std::map<std::string, Mode> modes_;
 };
 
 }  // namespace testing_http

@@ -93,4 +93,70 @@ TEST_F(WebRequestTest, RefusedConnectionAndAbort) {
   EXPECT_EQ(never->result(), WebRequest::Result::Aborted);
 }
 
+TEST_F(WebRequestTest, ARelativePathIsReadFromTheWorkingFolder) {
+  const fs::path local = fs::current_path() / ("web_request_rel_" + std::to_string(::getpid()));
+  fs::create_directories(local);
+  Write(local / "x.txt", "here");
+  auto r = Run(WebRequest::Get((local.filename() / "x.txt").string()));
+  EXPECT_EQ(r->result(), WebRequest::Result::Success) << r->error();
+  EXPECT_EQ(r->text(), "here");
+  EXPECT_EQ(engine::ToRequestUrl("a b/c.txt"),
+            engine::ToRequestUrl((fs::current_path() / "a b/c.txt").string()));
+  fs::remove_all(local);
+}
+
+TEST_F(WebRequestTest, ABodyBeyondItsLimitIsStoppedAsItArrives) {
+  testing_http::TestHttpServer server(dir_);
+  server.SetMode("/endless", testing_http::TestHttpServer::Mode::Endless);
+  Write(dir_ / "endless", "");
+  struct Case {
+    const char* what;
+    std::string url;
+    std::uint64_t limit;
+    bool ok;
+  } cases[] = {
+      {"announced length over the limit", server.base() + "sub%20dir/data.bin", 3002, false},
+      {"announced length at the limit", server.base() + "sub%20dir/data.bin", 3003, true},
+      {"no length, never ends", server.base() + "endless", 100000, false},
+      {"a file over the limit", (dir_ / "sub dir" / "data.bin").string(), 100, false},
+  };
+  for (const auto& c : cases) {
+    auto r = WebRequest::Get(c.url);
+    r->SetMaxBytes(c.limit);
+    Run(r);
+    EXPECT_EQ(r->result() == WebRequest::Result::Success, c.ok) << c.what << ": " << r->error();
+    EXPECT_LE(r->downloadedBytes(), c.limit) << c.what;
+    if (!c.ok) EXPECT_TRUE(r->isNetworkError()) << c.what;
+  }
+}
+
+TEST_F(WebRequestTest, StalledAndCrawlingServersAreGivenUpOn) {
+  testing_http::TestHttpServer server(dir_);
+  server.SetMode("/stall", testing_http::TestHttpServer::Mode::StallAfterHeaders);
+  server.SetMode("/crawl", testing_http::TestHttpServer::Mode::Trickle);
+  Write(dir_ / "stall", std::string(100, 's'));
+  Write(dir_ / "crawl", std::string(1000, 'c'));
+
+  auto stalled = WebRequest::Get(server.base() + "stall");
+  stalled->SetLowSpeedLimit(1, 1);
+  Run(stalled);
+  EXPECT_TRUE(stalled->isNetworkError()) << stalled->error();
+
+  // Twenty bytes a second passes the speed floor but not the overall limit.
+  auto crawling = WebRequest::Get(server.base() + "crawl");
+  crawling->SetLowSpeedLimit(1, 1);
+  crawling->SetTimeout(std::chrono::milliseconds(1500));
+  const auto start = std::chrono::steady_clock::now();
+  Run(crawling);
+  EXPECT_TRUE(crawling->isNetworkError()) << crawling->error();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+}
+
+TEST_F(WebRequestTest, TheBodyIsTakenOnceWhenDone) {
+  auto r = Run(WebRequest::Get((dir_ / "sub dir" / "data.bin").string()));
+  auto body = r->TakeBytes();
+  EXPECT_EQ(body.size(), 3003u);
+  EXPECT_TRUE(r->TakeBytes().empty());
+}
+
 }  // namespace
