@@ -60,6 +60,28 @@ std::optional<std::int64_t> FileList::ParseInt64(std::string_view text) {
   return static_cast<std::int64_t>(v);
 }
 
+bool FileList::IsMarkerName(std::string_view name) {
+  auto same = [](std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      char c = a[i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c != b[i]) return false;
+    }
+    return true;
+  };
+  // Either case: a case-blind file system would take "DataInfo.txt" for the stamp.
+  return same(name, "datainfo.txt") || same(name, "filelist.txt");
+}
+
+bool FileList::AddSize(std::int64_t& total, std::int64_t size) {
+  if (size < 0 || size > kMaxFileSize || total < 0) return false;
+  std::int64_t sum = 0;
+  if (__builtin_add_overflow(total, size, &sum) || sum > kMaxTotalSize) return false;
+  total = sum;
+  return true;
+}
+
 std::vector<std::string> FileList::ParseNames(std::string_view text) {
   std::vector<std::string> names;
   std::set<std::string, std::less<>> seen;
@@ -93,8 +115,10 @@ std::optional<FileListEntry> FileList::ParseLine(std::string_view line, std::str
   e.version = std::string(line.substr(c1 + 1, c2 - c1 - 1));
   const std::string_view sizeText = line.substr(c2 + 1);
   if (!engine::IsSafeRelativeName(e.name)) return fail("unsafe file name");
+  if (IsMarkerName(e.name)) return fail("a copy marker is not a bundle file");
   auto size = ParseInt64(sizeText);
   if (!size || *size < 0) return fail("size is not a byte count");
+  if (*size > kMaxFileSize) return fail("size above the largest a file may have");
   e.size = *size;
   return e;
 }

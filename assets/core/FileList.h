@@ -21,12 +21,28 @@ struct FileListEntry {
 
 class FileList {
  public:
+  // Largest size one listed file may claim. Downloads are held in memory until
+  // checked, and no bundle of ours comes near this; a bigger claim is a broken or
+  // hostile list, and sums of such claims overflow.
+  static constexpr std::int64_t kMaxFileSize = std::int64_t{1} << 30;
+  // Largest total a download list may add up to.
+  static constexpr std::int64_t kMaxTotalSize = std::int64_t{16} << 30;
+
+  // The copy markers live beside the bundles but are never bundles themselves: a
+  // list that names them would overwrite the stamp.
+  static bool IsMarkerName(std::string_view name);
+
+  // total += size, when size is a byte count within kMaxFileSize and the sum stays
+  // within kMaxTotalSize; false (total unchanged) otherwise.
+  static bool AddSize(std::int64_t& total, std::int64_t size);
+
   // The copy's reading: the part of each line before the first comma, in order,
   // without duplicates. Empty names are skipped silently, unsafe ones with a log line.
   static std::vector<std::string> ParseNames(std::string_view text);
 
   // The update check's reading of one line: exactly three comma parts, a safe name
-  // and a size of decimal digits that fits 64 bits. Nothing (and why) otherwise.
+  // that is not a copy marker and a size of decimal digits within kMaxFileSize.
+  // Nothing (and why) otherwise.
   static std::optional<FileListEntry> ParseLine(std::string_view line, std::string* why = nullptr);
   // Every good line in order (a later line of the same name replaces the earlier one);
   // bad lines are logged with `source` and skipped.

@@ -1,5 +1,6 @@
 #include "assets/setup/ResUpdate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -118,7 +119,13 @@ void ResUpdate::DownLoad() {
   StartCoroutine(DownLoad(res_update_path + FILELIST_FILE, [this](engine::WebRequest& request) {
     ParseVersionFile(request.text(), ServerResVersion, ServerFileSize, &ServerOrder, "server filelist.txt");
     CompareVersion();
-    GetAllNeedDownFilesSize();
+    if (!GetAllNeedDownFilesSize()) {
+      // Nothing is downloaded from a list whose sizes cannot be right.
+      NeedDownFiles.clear();
+      ShowNetworkError("ResUpdate: the server file list is refused: its sizes add up to more than " +
+                       std::to_string(FileList::kMaxTotalSize) + " bytes");
+      return;
+    }
     Log("allNeedDownFilesSize===============" + std::to_string(allNeedDownFilesSize));
     if (allNeedDownFilesSize <= 0) {
       DownLoadRes();
@@ -130,11 +137,17 @@ void ResUpdate::DownLoad() {
                 FileSizeAdapte(static_cast<float>(allNeedDownFilesSize)));
     UITipSimple::Instance().ShowTip(false, text, TipText(1522, "确定"), "", false, [this] { DownLoadRes(); },
                                     nullptr);
-  }));
+  }, kMaxFileListBytes));
 }
 
-engine::Routine ResUpdate::DownLoad(std::string url, HandleFinishDownload finishFun) {
+engine::Routine ResUpdate::DownLoad(std::string url, HandleFinishDownload finishFun, std::uint64_t maxBytes) {
   auto request = engine::WebRequest::Get(url);
+  request->SetLowSpeedLimit(limits.lowSpeedBytesPerSecond, limits.lowSpeedSeconds);
+  auto timeout = limits.timeout;
+  if (maxBytes > 0 && limits.slowestBytesPerSecond > 0)
+    timeout += std::chrono::milliseconds(static_cast<std::int64_t>(maxBytes) / limits.slowestBytesPerSecond * 1000);
+  request->SetTimeout(timeout);
+  request->SetMaxBytes(maxBytes);
   request->Send();
   co_await engine::WaitUntil{[request] { return request->IsDone(); }};
   if (request->isHttpError() || request->isNetworkError()) {
@@ -163,11 +176,17 @@ void ResUpdate::CompareVersion() {
   }
 }
 
-void ResUpdate::GetAllNeedDownFilesSize() {
+bool ResUpdate::GetAllNeedDownFilesSize() {
+  std::int64_t total = allNeedDownFilesSize;
   for (const auto& name : NeedDownFiles) {
     auto it = ServerFileSize.find(name);
-    if (it != ServerFileSize.end()) allNeedDownFilesSize += it->second;
+    if (it != ServerFileSize.end() && !FileList::AddSize(total, it->second)) {
+      allNeedDownFilesSize = 0;
+      return false;
+    }
   }
+  allNeedDownFilesSize = total;
+  return true;
 }
 
 std::int64_t ResUpdate::GetFileSize(const std::string& FileName) const {
@@ -192,9 +211,12 @@ void ResUpdate::DownLoadRes() {
   }
   const std::string name = NeedDownFiles.front();
   NeedDownFiles.erase(NeedDownFiles.begin());
-  StartCoroutine(DownLoad(res_update_path + name, [this, name](engine::WebRequest& request) {
-    const auto bytes = request.bytes();
-    const std::int64_t listed = GetFileSize(name);
+  const std::int64_t listed = GetFileSize(name);
+  // The body may not grow past its listed size (an empty file is allowed one byte,
+  // which the exact-size check below then refuses).
+  const auto cap = static_cast<std::uint64_t>(std::max<std::int64_t>(listed, 1));
+  StartCoroutine(DownLoad(res_update_path + name, [this, name, listed](engine::WebRequest& request) {
+    const auto bytes = request.TakeBytes();
     if (static_cast<std::int64_t>(bytes.size()) != listed) {
       // A short (or padded) answer is never stored under the real name.
       ShowNetworkError("ResUpdate: " + name + " arrived with " + std::to_string(bytes.size()) + " bytes, listed " +
@@ -211,7 +233,7 @@ void ResUpdate::DownLoadRes() {
                                     FileSizeAdapte(static_cast<float>(fileSizeCount)),
                                     FileSizeAdapte(static_cast<float>(allNeedDownFilesSize)));
     DownLoadRes();
-  }));
+  }, cap));
 }
 
 bool ResUpdate::ReplaceLocalRes(const std::string& fileName, const std::vector<std::uint8_t>& data) {
@@ -251,9 +273,17 @@ engine::Routine ResUpdate::HoldFiles(std::function<void()> callBack) {
     Log("ResUpdate: no script bundle at " + path + "; nothing to unpack");
   } else {
     // Each name is paired with its own entry, so a text never lands under another name.
+    std::uint64_t unpacked = 0;
     for (const auto& name : bundle->GetAllAssetNames()) {
       auto text = bundle->LoadAsset<engine::TextAsset>(name);
       if (!text) continue;
+      unpacked += text->bytes().size();
+      if (unpacked > maxScriptBytes) {
+        // Each entry has its own cap; many of them must not fill the device either.
+        LogError("ResUpdate: the script bundle unpacks to more than " + std::to_string(maxScriptBytes) +
+                 " bytes; unpacking stops before " + name);
+        break;
+      }
       auto target = engine::ResolveInside(LOCAL_RES_URL, name);
       if (!target) {
         LogError("ResUpdate: a script name that leaves the bundle folder is skipped: " + name);

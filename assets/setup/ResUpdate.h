@@ -9,7 +9,10 @@
 // Sound handling of hostile or broken lists: names become paths only when they
 // are safe relative names inside the bundle folder; a file is written to a
 // temporary name, checked against its listed size and only then renamed over
-// the stored one; sizes are 64-bit byte counts.
+// the stored one; sizes are 64-bit byte counts, capped per file and in total.
+// Every request has a speed floor, an overall time-out and a body cap (the
+// listed size for a file), and a request that breaks one ends in the prompt.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <istream>
@@ -36,8 +39,23 @@ class ResUpdate : public engine::Component {
   void Awake() override;
   void Start() override;
 
+  // Limits of every update request. A transfer under the speed floor for that many
+  // seconds, or longer than the time-out (plus the time the body needs at the
+  // slowest rate), ends in the network prompt.
+  struct RequestLimits {
+    long lowSpeedBytesPerSecond = 64;
+    long lowSpeedSeconds = 30;
+    std::chrono::milliseconds timeout{60000};
+    std::int64_t slowestBytesPerSecond = 8 * 1024;
+  };
+  // The server's file list is text of a line per bundle; anything longer is not one.
+  static constexpr std::uint64_t kMaxFileListBytes = 16u << 20;
+  // Total text the script bundle may unpack to.
+  static constexpr std::uint64_t kMaxScriptBytes = 128u << 20;
+
   void DownLoad();
-  engine::Routine DownLoad(std::string url, HandleFinishDownload finishFun);
+  // maxBytes: the body cap (0: none).
+  engine::Routine DownLoad(std::string url, HandleFinishDownload finishFun, std::uint64_t maxBytes = 0);
   // Name-to-version and name-to-size from a file-list text (good lines only).
   static void ParseVersionFile(std::string_view content, std::map<std::string, std::string>& dict,
                                std::map<std::string, std::int64_t>& dictFileSize,
@@ -45,7 +63,9 @@ class ResUpdate : public engine::Component {
   // Clears the changed flag and lists the server files whose stored copy is missing
   // or carries another version.
   void CompareVersion();
-  void GetAllNeedDownFilesSize();
+  // Adds up the sizes of the download list; false (total left at 0) when they are
+  // out of bounds or the sum overflows, and then the list is not acted on.
+  bool GetAllNeedDownFilesSize();
   void DownLoadRes();
   std::int64_t GetFileSize(const std::string& FileName) const;
   // Replaces the stored file with exactly the bytes, through a temporary file; false
@@ -78,6 +98,8 @@ class ResUpdate : public engine::Component {
   bool NeedUpdateLocalVersionFile = false;
   std::int64_t allNeedDownFilesSize = 0;
   std::int64_t fileSizeCount = 0;
+  RequestLimits limits;
+  std::uint64_t maxScriptBytes = kMaxScriptBytes;
 
  private:
   void ShowNetworkError(const std::string& error);

@@ -1,5 +1,7 @@
 #include "assets/setup/ResUpdate.h"
 
+#include "assets/core/FileList.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -207,6 +209,154 @@ TEST_F(ResUpdateTest, UpdatesOffMeansStep2AtOnceWithoutARequest) {
   backend_.Frame();
   EXPECT_EQ(rec_.steps, std::vector<int>{2});
   EXPECT_TRUE(http.requests().empty());
+}
+
+TEST_F(ResUpdateTest, HugeListedSizesAreRefusedAndNothingIsDownloadedUnasked) {
+  // Two claims of 2^62 bytes: their sum wraps past the 64-bit range.
+  TempDir server("server");
+  WriteFile(server / "a.ab", "abc");
+  WriteFile(server / "b.ab", "abc");
+  WriteFile(server / "filelist.txt", "a.ab,v1,4611686018427387904\nb.ab,v1,4611686018427387904\n");
+  testing_http::TestHttpServer http(server.path());
+  engine::LogCapture log;
+  StartCheck(http.base());
+  ASSERT_TRUE(RunUntilStep());
+  EXPECT_EQ(rec_.steps, std::vector<int>{2});
+  EXPECT_THAT(http.requests(), ::testing::ElementsAre("GET /filelist.txt"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "size above the largest a file may have"));
+  EXPECT_FALSE(fs::exists(Local("a.ab")));
+}
+
+TEST_F(ResUpdateTest, AListAddingUpBeyondTheTotalCapIsRefused) {
+  TempDir server("server");
+  std::string list;
+  for (int i = 0; i < 17; ++i) list += "f" + std::to_string(i) + ".ab,v1,1073741824\n";  // 17 GiB in all
+  WriteFile(server / "filelist.txt", list);
+  testing_http::TestHttpServer http(server.path());
+  StartCheck(http.base());
+  ASSERT_TRUE(RunUntilPrompt());
+  EXPECT_EQ(UITipSimple::Instance().GetView().text, "无法检测到网络链接");
+  EXPECT_TRUE(rec_.steps.empty());
+  EXPECT_THAT(http.requests(), ::testing::ElementsAre("GET /filelist.txt"));
+}
+
+TEST_F(ResUpdateTest, AListNamingTheCopyMarkersNeverTouchesThem) {
+  TempDir server("server");
+  WriteFile(server / "datainfo.txt", "1");
+  WriteFile(server / "DataInfo.txt", "1");
+  WriteFile(server / "ok.ab", "abc");
+  WriteFile(server / "filelist.txt", "datainfo.txt,v9,1\nDataInfo.txt,v9,1\nfilelist.txt,v9,40\nok.ab,v1,3\n");
+  WriteFile(Local("datainfo.txt"), "20");
+  testing_http::TestHttpServer http(server.path());
+  StartCheck(http.base());
+  ASSERT_TRUE(RunUntilPrompt());
+  UITipSimple::Instance().TipConfirm();
+  ASSERT_TRUE(RunUntilStep());
+  EXPECT_EQ(rec_.steps, std::vector<int>{99});
+  EXPECT_THAT(http.requests(), ::testing::ElementsAre("GET /filelist.txt", "GET /ok.ab"));
+  EXPECT_EQ(ReadFile(Local("datainfo.txt")), "20");
+  EXPECT_EQ(ReadFile(Local("filelist.txt")), "ok.ab,v1,3\n");
+}
+
+TEST_F(ResUpdateTest, TheScriptBundleUnpacksWithinItsTotalCap) {
+  TempDir server("server");
+  WriteZip(server / "lua.ab", {{"Lua/a.txt", std::string(600, 'a')}, {"Lua/b.txt", std::string(600, 'b')}});
+  const std::string lua = ReadFile(server / "lua.ab");
+  WriteFile(server / "filelist.txt", "lua.ab,1," + std::to_string(lua.size()) + "\n");
+  testing_http::TestHttpServer http(server.path());
+  engine::LogCapture log;
+  auto* check = StartCheck(http.base());
+  check->maxScriptBytes = 1000;  // each entry fits, both do not
+  ASSERT_TRUE(RunUntilPrompt());
+  UITipSimple::Instance().TipConfirm();
+  ASSERT_TRUE(RunUntilStep());
+  EXPECT_EQ(rec_.steps, std::vector<int>{99});
+  EXPECT_EQ(ReadFile(Local("Lua/a.txt")), std::string(600, 'a'));
+  EXPECT_FALSE(fs::exists(Local("Lua/b.txt")));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "unpacks to more than 1000 bytes"));
+}
+
+TEST_F(ResUpdateTest, StalledOrOverlongAnswersEndInTheRetryPrompt) {
+  struct Case {
+    const char* what;
+    testing_http::TestHttpServer::Mode mode;
+    const char* target;  // the misbehaving path
+  } cases[] = {
+      {"file list stalls after its headers", testing_http::TestHttpServer::Mode::StallAfterHeaders, "/filelist.txt"},
+      {"file stalls after its headers", testing_http::TestHttpServer::Mode::StallAfterHeaders, "/a.ab"},
+      {"file crawls past the time-out", testing_http::TestHttpServer::Mode::Trickle, "/a.ab"},
+      {"file never ends", testing_http::TestHttpServer::Mode::Endless, "/a.ab"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    rec_.steps.clear();
+    UITipSimple::EmptyInstance();
+    TempDir server("server");
+    WriteFile(server / "a.ab", std::string(1000, 'a'));
+    WriteFile(server / "filelist.txt", "a.ab,v1,1000\n");
+    testing_http::TestHttpServer http(server.path());
+    http.SetMode(c.target, c.mode);
+    auto* check = StartCheck(http.base());
+    check->limits.lowSpeedBytesPerSecond = 1;
+    check->limits.lowSpeedSeconds = 1;
+    check->limits.timeout = std::chrono::milliseconds(1500);
+    check->limits.slowestBytesPerSecond = 0;
+    if (std::string(c.target) != "/filelist.txt") {
+      ASSERT_TRUE(RunUntilPrompt());
+      UITipSimple::Instance().TipConfirm();
+    }
+    ASSERT_TRUE(RunUntil([&] { return UITipSimple::Instance().GetView().text == "无法检测到网络链接"; }));
+    EXPECT_TRUE(rec_.steps.empty());
+    EXPECT_FALSE(fs::exists(Local("a.ab")));
+  }
+}
+
+TEST(FileListLines, WhatTheUpdateCheckAccepts) {
+  struct Case {
+    const char* line;
+    bool ok;
+    std::int64_t size;
+  } cases[] = {
+      {"a.ab,v1,0", true, 0},
+      {"a.ab,v1,1073741824", true, 1073741824},
+      {"a.ab,v1,1073741825", false, 0},
+      {"a.ab,v1,9223372036854775807", false, 0},
+      {"a.ab,v1,99999999999999999999", false, 0},
+      {"a.ab,v1,-1", false, 0},
+      {"a.ab,v1,1e3", false, 0},
+      {"datainfo.txt,v1,1", false, 0},
+      {"FILELIST.TXT,v1,1", false, 0},
+      {"sub/datainfo.txt,v1,1", true, 1},  // only the markers beside the bundles are special
+  };
+  for (const auto& c : cases) {
+    auto e = ZVK::FileList::ParseLine(c.line);
+    EXPECT_EQ(e.has_value(), c.ok) << c.line;
+    if (e && c.ok) EXPECT_EQ(e->size, c.size) << c.line;
+  }
+}
+
+TEST(FileListLines, SizesAddUpWithinTheirCaps) {
+  using ZVK::FileList;
+  struct Case {
+    const char* what;
+    std::int64_t total, size;
+    bool ok;
+    std::int64_t after;
+  } cases[] = {
+      {"plain", 10, 5, true, 15},
+      {"one file at the cap", 0, FileList::kMaxFileSize, true, FileList::kMaxFileSize},
+      {"one file above the cap", 0, FileList::kMaxFileSize + 1, false, 0},
+      {"negative", 10, -1, false, 10},
+      {"total at the cap", FileList::kMaxTotalSize - 1, 1, true, FileList::kMaxTotalSize},
+      {"total above the cap", FileList::kMaxTotalSize, 1, false, FileList::kMaxTotalSize},
+      {"would overflow", INT64_MAX - 1, 2, false, INT64_MAX - 1},
+      {"broken total", -5, 1, false, -5},
+  };
+  for (const auto& c : cases) {
+    std::int64_t total = c.total;
+    EXPECT_EQ(FileList::AddSize(total, c.size), c.ok) << c.what;
+    EXPECT_EQ(total, c.after) << c.what;
+  }
 }
 
 TEST(ResUpdateFormats, SizeTextAndProgress) {
