@@ -28,13 +28,24 @@ std::string Slashes(std::string s) {
 }
 
 bool ReadBytes(const fs::path& p, Bytes& out, std::string& error) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + p.string();
+  std::error_code ec;
+  // A folder opens as a stream but throws on the first read.
+  if (!fs::is_regular_file(p, ec)) {
+    error = "cannot read " + p.string() + ": not a file";
     return false;
   }
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
+  try {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) {
+      error = "cannot read " + p.string();
+      return false;
+    }
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+  } catch (const std::exception& e) {
+    error = "cannot read " + p.string() + ": " + e.what();
+    return false;
+  }
 }
 
 bool WriteFileAtomic(const fs::path& p, const Bytes& bytes, std::string& error) {
@@ -68,11 +79,12 @@ std::string AssetRow::ResourcesPath() const { return name.empty() ? Slashes(dir)
 std::string AssetRow::AssetPath() const { return "Assets/Res/" + ResourcesPath() + (name.empty() ? "" : suffix); }
 
 bool ReadAssetsTable(const fs::path& tsv, std::map<int, AssetRow>& rows, std::string& error) {
-  std::ifstream in(tsv, std::ios::binary);
-  if (!in) {
-    error = "cannot read the assets table " + tsv.string();
+  Bytes bytes;
+  if (!ReadBytes(tsv, bytes, error)) {
+    error = "cannot read the assets table " + tsv.string() + " (" + error + ")";
     return false;
   }
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
   std::string line;
   std::vector<std::string> header;
   int lineNo = 0;
@@ -160,12 +172,12 @@ bool WriteZip(const fs::path& path, const std::vector<std::pair<std::string, Byt
 }
 
 bool Pack(const Options& o, std::string& error) {
-  std::ifstream listIn(o.packingList, std::ios::binary);
-  if (!listIn) {
-    error = "cannot read the packing list " + o.packingList.string();
+  Bytes listBytes;
+  if (!ReadBytes(o.packingList, listBytes, error)) {
+    error = "cannot read the packing list " + o.packingList.string() + " (" + error + ")";
     return false;
   }
-  json list = json::parse(listIn, nullptr, false);
+  json list = json::parse(listBytes.begin(), listBytes.end(), nullptr, false);
   if (list.is_discarded() || !list.is_object()) {
     error = "the packing list is not a JSON object";
     return false;

@@ -23,7 +23,15 @@ int main(int argc, char** argv) {
     else if (a == "--assets-table") o.assetsTable = next();
     else if (a == "--out") o.outDir = next();
     else if (a == "--resources-out") o.resourcesOut = next();
-    else if (a == "--stamp") o.stamp = std::stoll(next());
+    else if (a == "--stamp") {
+      const std::string v = next();
+      char* end = nullptr;
+      o.stamp = std::strtoll(v.c_str(), &end, 10);
+      if (v.empty() || *end) {
+        std::fprintf(stderr, "bundlepack: --stamp wants a whole number\n");
+        return 2;
+      }
+    }
     else if (a == "--var") {
       std::string kv = next();
       auto eq = kv.find('=');

@@ -15,7 +15,9 @@
 
 namespace fs = std::filesystem;
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
   fs::path in, out;
   bool decipher = false;
   for (int i = 1; i < argc; ++i) {
@@ -32,12 +34,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: setupcipher --in file --out file [--decipher]\n");
     return 2;
   }
+  std::error_code ec;
+  if (!fs::is_regular_file(in, ec)) {
+    std::fprintf(stderr, "setupcipher: cannot read %s: not a file\n", in.c_str());
+    return 1;
+  }
   std::ifstream f(in, std::ios::binary);
   if (!f) {
     std::fprintf(stderr, "setupcipher: cannot read %s\n", in.c_str());
     return 1;
   }
   ZVK::Bytes bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  if (fs::is_directory(out, ec)) {
+    std::fprintf(stderr, "setupcipher: cannot write %s: it is a folder\n", out.c_str());
+    return 1;
+  }
   ZVK::Bytes plain = decipher ? ZVK::EncryptTool::Decrypt(bytes, "") : bytes;
   pugi::xml_document doc;
   auto parsed = doc.load_buffer(plain.data(), plain.size());
@@ -58,4 +69,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "setupcipher: %s\n", e.what());
+    return 1;
+  }
 }

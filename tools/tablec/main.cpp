@@ -35,11 +35,19 @@ column name of the table's schema once, in any order, plus optionally "@key"
           [3, 5, 8]   [0.5, 1]   ["0#103#5", "0#102#10"]
 )";
 
+// False for anything that is not a readable plain file (a folder makes the
+// stream library throw while reading).
 bool ReadFile(const fs::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return false;
+  try {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 // Writes through a temporary file so a failed write never leaves a half table.
@@ -89,8 +97,18 @@ int Dump(const fs::path& file, const std::string& table) {
 
 }  // namespace
 
+int Run(const std::vector<std::string>& args);
+
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  try {
+    return Run(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::exception& e) {
+    std::cerr << "tablec: " << e.what() << '\n';
+    return 1;
+  }
+}
+
+int Run(const std::vector<std::string>& args) {
   if (args.empty() || args[0] == "--help" || args[0] == "-h") {
     std::cout << kUsage;
     return args.empty() ? 2 : 0;
