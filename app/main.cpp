@@ -138,6 +138,10 @@ bool Parse(int argc, char** argv, Options& o) {
     }
   }
   if (o.persistent.empty()) o.persistent = DefaultPersistent();
+  // Folders are read through file URLs, which name paths from the root.
+  std::error_code ec;
+  o.data = std::filesystem::absolute(o.data, ec).lexically_normal();
+  o.persistent = std::filesystem::absolute(o.persistent, ec).lexically_normal();
   if (o.accountFile.empty()) {
     o.accountFile = o.persistent / "dev-account.json";
     if (!std::filesystem::exists(o.accountFile)) o.accountFile = GAME_DEV_ACCOUNT_FILE;
