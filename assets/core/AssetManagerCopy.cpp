@@ -135,7 +135,7 @@ engine::Routine AssetManager::Download(std::string name) {
     }
     auto target = engine::ResolveInside(staging, name);
     std::string error;
-    const auto bytes = request->bytes();
+    const auto bytes = request->TakeBytes();
     if (!target ||
         !AtomicFile::Write(*target, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                            error)) {
