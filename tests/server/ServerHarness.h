@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,15 +57,27 @@ class ServerProcess {
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     int out[2];
-    if (::pipe(out) != 0) throw std::runtime_error("pipe");
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-    posix_spawn_file_actions_addclose(&fa, out[0]);
-    const int rc = ::posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
+    if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    // The server dies with the test: a test that crashes (no destructor runs)
+    // must not leave a server holding ctest's output open. The signal follows
+    // the thread that started the server, so start servers on the test's thread.
+    const pid_t parent = ::getpid();
+    pid_ = ::fork();
+    if (pid_ < 0) {
+      ::close(out[0]);
+      ::close(out[1]);
+      throw std::runtime_error("cannot start game-server");
+    }
+    if (pid_ == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (::getppid() != parent) ::_exit(127);  // the test died before the line above
+      ::dup2(out[1], 1);
+      ::close(out[0]);
+      ::close(out[1]);
+      ::execve(argv[0], argv.data(), environ);
+      ::_exit(127);
+    }
     ::close(out[1]);
-    if (rc != 0) throw std::runtime_error("cannot start game-server");
     // First line: "listening 127.0.0.1:<port>".
     std::string line;
     char c;
@@ -73,12 +85,16 @@ class ServerProcess {
     while (line.size() < 200 && ::poll(&p, 1, 10000) > 0 && ::read(out[0], &c, 1) == 1 && c != '\n') line += c;
     ::close(out[0]);
     const std::string prefix = "listening 127.0.0.1:";
-    if (line.rfind(prefix, 0) != 0) throw std::runtime_error("game-server said: " + line);
+    if (line.rfind(prefix, 0) != 0) {
+      Stop();  // a thrown constructor runs no destructor
+      throw std::runtime_error("game-server said: " + line);
+    }
     port_ = static_cast<uint16_t>(std::stoi(line.substr(prefix.size())));
   }
   ~ServerProcess() { Stop(); }
 
   uint16_t port() const { return port_; }
+  pid_t pid() const { return pid_; }
 
   // SIGTERM and wait; the exit status (or -1 when it did not stop in time).
   int Stop() {
