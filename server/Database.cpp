@@ -1,8 +1,34 @@
 // The database file: opening it, the schema, the statement cache.
 #include "server/DatabaseInternal.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace server {
 namespace {
+
+// The file holds password hashes: only its owner may read it. SQLite gives
+// the write-ahead log and the shared-memory file the database file's mode,
+// so creating (or tightening) the main file first covers all three; the two
+// others are tightened too in case an older server left them open.
+void MakeOwnerOnly(const std::string& path) {
+  if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0) return;
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  if (fd < 0) throw std::runtime_error("cannot open database " + path + ": " + std::strerror(errno));
+  const int rc = ::fchmod(fd, S_IRUSR | S_IWUSR);
+  const int err = errno;
+  ::close(fd);
+  if (rc != 0) throw std::runtime_error("cannot make database " + path + " private: " + std::strerror(err));
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    const std::string side = path + suffix;
+    if (::chmod(side.c_str(), S_IRUSR | S_IWUSR) != 0 && errno != ENOENT)
+      throw std::runtime_error("cannot make " + side + " private: " + std::strerror(errno));
+  }
+}
 
 const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS players(
@@ -68,6 +94,7 @@ PRAGMA user_version = 1;
 }  // namespace
 
 Database::Database(const std::string& path, StoreLimits limits) : limits_(limits) {
+  MakeOwnerOnly(path);
   if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
       SQLITE_OK) {
     const std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";

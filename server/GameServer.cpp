@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <list>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -14,9 +15,12 @@
 #include "net/protocol/FrameReader.h"
 #include "net/protocol/Proto.h"
 #include "net/protocol/ProtoCodeDef.h"
+#include "server/ReceiveBuffer.h"
 
 namespace server {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // Runs password hashing off the logic thread. Each connection has at most one
 // job waiting (it pauses until its job is done), so the queue is bounded by
@@ -65,18 +69,19 @@ class HashPool {
   std::vector<std::thread> threads_;
 };
 
-// Few hash threads: scrypt is memory-bound, and more threads than this make
-// every hash (and so every login) slower through cache and core contention
-// while adding little throughput.
+// One hash thread per core but one (the logic thread's): scrypt is
+// memory-bound, so hashes in flight beyond the cores only slow each other.
 int HashThreads(int asked) {
   if (asked > 0) return asked;
   const int hw = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(hw - 1, 1, 4);
+  return std::max(hw - 1, 1);
 }
 
-// The client pings every 30 s; a connection silent for much longer is gone.
-constexpr auto kIdleTimeout = std::chrono::seconds(180);
 constexpr auto kKickGrace = std::chrono::seconds(2);
+
+std::string Ms(Clock::duration d) {
+  return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()) + " ms";
+}
 
 }  // namespace
 
@@ -89,7 +94,9 @@ struct GameServer::Impl {
         db(cfg.dbPath),
         service(db, cfg.service),
         pool(HashThreads(cfg.hashThreads)),
-        acceptRetry(io) {
+        budget(cfg.limits.receiveBudget),
+        acceptRetry(io),
+        sweep(io) {
     const asio::ip::tcp::endpoint ep(asio::ip::make_address_v4("127.0.0.1"), cfg.port);
     acceptor.open(ep.protocol());
     acceptor.set_option(asio::socket_base::reuse_address(true));
@@ -98,6 +105,14 @@ struct GameServer::Impl {
   }
 
   void Accept();
+  void Admit(asio::ip::tcp::socket socket);
+  void Refuse(asio::ip::tcp::socket& socket, const char* why);
+  // Closes the oldest connection (of `address`, when given) that has waited
+  // past the login deadline without logging in; false when there is none.
+  bool EvictOldest(const std::string* address);
+  void Sweep();
+  void ArmSweep();
+  void WakeBudgetWaiters();
   void StopNow();
 
   ServerConfig cfg;
@@ -106,29 +121,40 @@ struct GameServer::Impl {
   Database db;
   GameService service;
   HashPool pool;
+  ReceiveBudget budget;
   asio::steady_timer acceptRetry;
+  asio::steady_timer sweep;
   std::optional<asio::signal_set> signals;
   std::unordered_map<uint64_t, std::shared_ptr<Session>> sessions;
+  size_t open = 0;  // sessions not closed yet
+  // Connections not logged in yet, oldest first, and their count per address.
+  std::list<Session*> waiting;
+  std::unordered_map<std::string, size_t> waitingAt;
+  std::deque<std::weak_ptr<Session>> budgetWaiters;
   uint64_t nextId = 1;
   bool stopping = false;
+  // Refusals are logged at most once a second, with how many there were.
+  Clock::time_point lastRefusalLog{};
+  size_t refusalsUnlogged = 0;
 };
 
 // One client connection. Everything here runs on the logic thread.
 class Session : public Peer, public std::enable_shared_from_this<Session> {
  public:
-  Session(GameServer::Impl& srv, asio::ip::tcp::socket socket, uint64_t sessionId)
-      : srv_(srv), socket_(std::move(socket)), idle_(srv.io) {
+  Session(GameServer::Impl& srv, asio::ip::tcp::socket socket, uint64_t sessionId, std::string addr)
+      : srv_(srv), socket_(std::move(socket)), buffer_(srv.budget), opened_(Clock::now()), lastFrame_(opened_) {
     id = sessionId;
+    address = std::move(addr);
+    waitingAt_ = srv_.waiting.insert(srv_.waiting.end(), this);
+    ++srv_.waitingAt[address];
+    ++srv_.open;
   }
 
-  void Start() {
-    ArmIdle();
-    ReadMore();
-  }
+  void Start() { Process(); }
 
   void Send(Bytes frame) override {
     if (closed_ || closeAfterFlush_) return;
-    if (queued_ + frame.size() > srv_.cfg.maxQueuedBytesPerConnection) {
+    if (queued_ + frame.size() > srv_.cfg.limits.maxQueuedBytesPerConnection) {
       Close("it stopped reading (" + std::to_string(queued_) + " bytes waiting)");
       return;
     }
@@ -140,12 +166,7 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
   void Kick() override {
     Send(net::BuildEmptyFrame(ProtoCodeDef::MsgKickRsp, net::kServerType));
     closeAfterFlush_ = true;
-    // A peer that does not read its kick is closed anyway, shortly.
-    idle_.expires_after(kKickGrace);
-    idle_.async_wait([weak = weak_from_this()](const asio::error_code& ec) {
-      auto self = weak.lock();
-      if (!ec && self) self->Close("kicked");
-    });
+    kickDeadline_ = Clock::now() + kKickGrace;  // a peer that does not read its kick is closed anyway
     if (!writing_) WriteMore();
   }
 
@@ -154,9 +175,10 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
   void Close(const std::string& why) {
     if (closed_) return;
     closed_ = true;
+    --srv_.open;
+    LeaveWaiting();
     engine::Debug::Log("Closing connection " + std::to_string(id) + ": " + why);
     asio::error_code ignored;
-    idle_.cancel();
     socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     socket_.close(ignored);
     auto self = shared_from_this();
@@ -165,74 +187,143 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
 
   void Forget() {
     srv_.service.OnClosed(*this);
+    if (buffer_.Extra() > 0) {
+      buffer_.Drop();
+      srv_.WakeBudgetWaiters();
+    }
     srv_.sessions.erase(id);
   }
 
+  // The sweep's look at this connection's deadlines.
+  void CheckDeadlines(Clock::time_point now) {
+    if (closed_) return;
+    const ConnectionLimits& lim = srv_.cfg.limits;
+    if (kickDeadline_ && now >= *kickDeadline_) return Close("kicked");
+    if (frameStart_ && !waitingForBudget_ && now - *frameStart_ > lim.frameDeadline)
+      return Close("a frame not whole after " + Ms(now - *frameStart_) + " (" + std::to_string(buffer_.Partial()) +
+                   " bytes of it)");
+    if (!loggedIn_ && now - opened_ > lim.loginLimit) return Close("not logged in after " + Ms(now - opened_));
+    if (!paused_ && now - lastFrame_ > lim.idleTimeout) return Close("no frame for " + Ms(now - lastFrame_));
+  }
+
+  bool Evictable(Clock::time_point now) const { return !closed_ && now - opened_ >= srv_.cfg.limits.loginDeadline; }
+  Clock::duration Age(Clock::time_point now) const { return now - opened_; }
+
+  // Called when budget came back while this connection waited for it.
+  void BudgetFreed() {
+    if (closed_ || !waitingForBudget_) return;
+    waitingForBudget_ = false;
+    frameStart_ = Clock::now();  // the wait was ours, not the peer's
+    Process();
+  }
+
  private:
-  void ArmIdle() {
-    if (closeAfterFlush_) return;  // the kick's deadline stands
-    idle_.expires_after(kIdleTimeout);
-    idle_.async_wait([weak = weak_from_this()](const asio::error_code& ec) {
-      auto self = weak.lock();
-      if (!ec && self) self->Close("idle for " + std::to_string(kIdleTimeout.count()) + " s");
-    });
+  int32_t MaxFrame() const {
+    return loggedIn_ ? net::kMaxFrameLength : std::min(srv_.cfg.limits.maxFrameBeforeLogin, net::kMaxFrameLength);
+  }
+
+  void LeaveWaiting() {
+    if (!inWaiting_) return;
+    inWaiting_ = false;
+    srv_.waiting.erase(waitingAt_);
+    auto it = srv_.waitingAt.find(address);
+    if (it != srv_.waitingAt.end() && --it->second == 0) srv_.waitingAt.erase(it);
+  }
+
+  // A connection that logged in no longer counts against its address or the
+  // slots of those that have not.
+  void NoteLogin() {
+    if (loggedIn_ || playerId == 0) return;
+    loggedIn_ = true;
+    LeaveWaiting();
   }
 
   void ReadMore() {
-    reader_.MakeRoom();
-    socket_.async_read_some(asio::buffer(reader_.WritePtr(), static_cast<size_t>(reader_.WriteRoom())),
+    const std::span<uint8_t> room = buffer_.WriteSpan();
+    socket_.async_read_some(asio::buffer(room.data(), room.size()),
                             [self = shared_from_this()](const asio::error_code& ec, size_t n) { self->OnRead(ec, n); });
   }
 
   void OnRead(const asio::error_code& ec, size_t n) {
     if (closed_) return;
     if (ec || n == 0) {
-      const int32_t partial = reader_.Pending();
+      const size_t partial = buffer_.Partial();
       std::string why = ec && ec != asio::error::eof ? ec.message() : "closed by the client";
       if (partial > 0) why += " inside a frame (" + std::to_string(partial) + " bytes unread)";
       Close(why);
       return;
     }
-    reader_.Commit(static_cast<int32_t>(n));
-    ArmIdle();
+    buffer_.Commit(n);
     Process();
   }
 
-  // Handles buffered frames one at a time, in order; a frame that needs
-  // hashing holds back the ones after it until it is answered.
+  // Handles buffered frames one at a time, in order, a few per turn so that
+  // one busy connection cannot hold the others back; a frame that needs
+  // hashing holds back the ones after it until it is answered. Exactly one
+  // of these is outstanding at any time: a receive, a deferred job, a turn
+  // given up, or a wait for receive budget.
   void Process() {
+    int handled = 0;
     while (!closed_ && !paused_ && !closeAfterFlush_) {
+      if (handled == srv_.cfg.limits.framesPerTurn) {
+        asio::post(srv_.io, [self = shared_from_this()] { self->Process(); });
+        return;
+      }
       net::Frame f;
-      const auto st = reader_.Next(f);
-      if (st == net::FrameReader::Status::BadLength) {
-        engine::Debug::LogWarning("Connection " + std::to_string(id) + " sent a frame length of " +
-                                  std::to_string(reader_.BadLength()) + " (must be 18 to " +
-                                  std::to_string(net::kMaxFrameLength) + ")");
-        Close("broken frame");
-        return;
+      const bool large = buffer_.Extra() > 0;
+      switch (buffer_.Next(f, MaxFrame())) {
+        case ReceiveBuffer::Status::BadLength:
+          engine::Debug::LogWarning("Connection " + std::to_string(id) + " sent a frame length of " +
+                                    std::to_string(buffer_.BadLength()) + " (must be 18 to " +
+                                    std::to_string(MaxFrame()) + (loggedIn_ ? ")" : " before login)"));
+          Close("broken frame");
+          return;
+        case ReceiveBuffer::Status::WaitForBudget:
+          waitingForBudget_ = true;
+          srv_.budgetWaiters.push_back(weak_from_this());
+          return;
+        case ReceiveBuffer::Status::NeedMore:
+          if (buffer_.Partial() == 0)
+            frameStart_.reset();
+          else if (!frameStart_)
+            frameStart_ = Clock::now();
+          ReadMore();
+          return;
+        case ReceiveBuffer::Status::Frame:
+          break;
       }
-      if (st == net::FrameReader::Status::NeedMore) {
-        ReadMore();
-        return;
-      }
+      ++handled;
+      lastFrame_ = Clock::now();
+      frameStart_.reset();
+      if (large) srv_.WakeBudgetWaiters();
       std::optional<Deferred> work = srv_.service.Handle(*this, f);
+      NoteLogin();
       if (work) {
         paused_ = true;
-        auto self = shared_from_this();
-        const bool urgent = work->urgent;
-        srv_.pool.Submit(
-            [self, job = std::move(work->work)] {
-              std::function<void()> then = job();
-              asio::post(self->srv_.io, [self, then = std::move(then)] {
-                if (!self->srv_.stopping) then();
-                self->paused_ = false;
-                self->Process();
-              });
-            },
-            urgent);
+        Defer(std::move(*work));
         return;
       }
     }
+  }
+
+  void Defer(Deferred work) {
+    auto submit = [self = shared_from_this(), job = std::move(work.work), urgent = work.urgent]() mutable {
+      self->srv_.pool.Submit(
+          [self, job = std::move(job)] {
+            std::function<void()> then = job();
+            asio::post(self->srv_.io, [self, then = std::move(then)] {
+              if (!self->srv_.stopping) then();
+              self->paused_ = false;
+              self->NoteLogin();
+              self->Process();
+            });
+          },
+          urgent);
+    };
+    if (work.delay.count() <= 0) return submit();
+    // Runs even when the connection closes meanwhile, so what the job counts is counted.
+    delay_ = std::make_unique<asio::steady_timer>(srv_.io, work.delay);
+    delay_->async_wait([submit = std::move(submit)](const asio::error_code&) mutable { submit(); });
   }
 
   void WriteMore() {
@@ -258,14 +349,22 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
 
   GameServer::Impl& srv_;
   asio::ip::tcp::socket socket_;
-  asio::steady_timer idle_;
-  net::FrameReader reader_;
+  ReceiveBuffer buffer_;
+  std::unique_ptr<asio::steady_timer> delay_;
+  std::list<Session*>::iterator waitingAt_;
+  bool inWaiting_ = true;
+  bool loggedIn_ = false;
+  Clock::time_point opened_;
+  Clock::time_point lastFrame_;
+  std::optional<Clock::time_point> frameStart_;
+  std::optional<Clock::time_point> kickDeadline_;
   std::deque<Bytes> out_;
   size_t queued_ = 0;
   bool writing_ = false;
   bool closeAfterFlush_ = false;
   bool closed_ = false;
   bool paused_ = false;
+  bool waitingForBudget_ = false;
 };
 
 void GameServer::Impl::Accept() {
@@ -280,20 +379,82 @@ void GameServer::Impl::Accept() {
       });
       return;
     }
-    if (sessions.size() >= cfg.maxConnections) {
-      engine::Debug::LogWarning("Connection refused: " + std::to_string(sessions.size()) + " open already");
-      asio::error_code ignored;
-      socket.close(ignored);
-    } else {
-      asio::error_code ignored;
-      socket.set_option(asio::ip::tcp::no_delay(true), ignored);
-      const uint64_t sid = nextId++;
-      auto s = std::make_shared<Session>(*this, std::move(socket), sid);
-      sessions.emplace(sid, s);
-      s->Start();
-    }
+    Admit(std::move(socket));
     Accept();
   });
+}
+
+void GameServer::Impl::Refuse(asio::ip::tcp::socket& socket, const char* why) {
+  asio::error_code ignored;
+  socket.close(ignored);
+  ++refusalsUnlogged;
+  const auto now = Clock::now();
+  if (now - lastRefusalLog < std::chrono::seconds(1)) return;
+  engine::Debug::LogWarning("Connection refused (" + std::string(why) + "); " + std::to_string(refusalsUnlogged) +
+                            " refused since the last such line");
+  lastRefusalLog = now;
+  refusalsUnlogged = 0;
+}
+
+bool GameServer::Impl::EvictOldest(const std::string* address) {
+  const auto now = Clock::now();
+  for (Session* s : waiting) {
+    if (address && s->address != *address) continue;
+    if (!s->Evictable(now)) return false;  // the oldest is too young, and so are the rest
+    s->Close("gave its slot up: not logged in after " + Ms(s->Age(now)));
+    return true;
+  }
+  return false;
+}
+
+void GameServer::Impl::Admit(asio::ip::tcp::socket socket) {
+  asio::error_code ec;
+  const auto remote = socket.remote_endpoint(ec);
+  if (ec) {
+    socket.close(ec);
+    return;
+  }
+  std::string addr = remote.address().to_string();
+  const ConnectionLimits& lim = cfg.limits;
+  if (open >= lim.maxConnections) return Refuse(socket, "the server is full");
+  const size_t waitingRoom = lim.maxConnections - std::min(lim.keptForPlayers, lim.maxConnections);
+  if (waiting.size() >= waitingRoom && !EvictOldest(nullptr))
+    return Refuse(socket, "every slot for connections not logged in is taken");
+  if (auto it = waitingAt.find(addr); it != waitingAt.end() && it->second >= lim.maxPerAddress && !EvictOldest(&addr))
+    return Refuse(socket, "too many connections not logged in from one address");
+  socket.set_option(asio::ip::tcp::no_delay(true), ec);
+  const uint64_t sid = nextId++;
+  auto s = std::make_shared<Session>(*this, std::move(socket), sid, std::move(addr));
+  sessions.emplace(sid, s);
+  s->Start();
+}
+
+void GameServer::Impl::WakeBudgetWaiters() {
+  std::deque<std::weak_ptr<Session>> all;
+  all.swap(budgetWaiters);
+  for (auto& w : all)
+    if (auto s = w.lock()) asio::post(io, [s] { s->BudgetFreed(); });
+}
+
+void GameServer::Impl::ArmSweep() {
+  const ConnectionLimits& lim = cfg.limits;
+  const auto shortest = std::min({lim.frameDeadline, lim.loginLimit, lim.idleTimeout});
+  const auto tick = std::clamp<std::chrono::milliseconds>(shortest / 4, std::chrono::milliseconds(5),
+                                                          std::chrono::milliseconds(1000));
+  sweep.expires_after(tick);
+  sweep.async_wait([this](const asio::error_code& ec) {
+    if (ec || stopping) return;
+    Sweep();
+    ArmSweep();
+  });
+}
+
+void GameServer::Impl::Sweep() {
+  const auto now = Clock::now();
+  std::vector<std::shared_ptr<Session>> all;
+  all.reserve(sessions.size());
+  for (auto& [sid, s] : sessions) all.push_back(s);
+  for (auto& s : all) s->CheckDeadlines(now);
 }
 
 void GameServer::Impl::StopNow() {
@@ -303,6 +464,7 @@ void GameServer::Impl::StopNow() {
   asio::error_code ignored;
   acceptor.close(ignored);
   acceptRetry.cancel();
+  sweep.cancel();
   if (signals) signals->cancel(ignored);
   auto all = sessions;
   for (auto& [sid, s] : all) {
@@ -326,6 +488,7 @@ void GameServer::Run(bool handleSignals) {
     });
   }
   impl_->Accept();
+  impl_->ArmSweep();
   // A failure that escapes a handler is logged and serving goes on.
   for (;;) {
     try {

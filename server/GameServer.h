@@ -2,6 +2,7 @@
 // The game server's network side: listens on 127.0.0.1, one logic thread for
 // every connection, the service and the database, and a few threads for
 // password hashing.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,12 +13,38 @@
 
 namespace server {
 
+// What one host may hold of the server before and after logging in.
+struct ConnectionLimits {
+  size_t maxConnections = 4096;
+  // Slots that only logged-in players may fill: connections that have not
+  // logged in hold at most maxConnections - keptForPlayers.
+  size_t keptForPlayers = 1024;
+  // Connections of one address that have not logged in (players who share an
+  // address are not limited once logged in).
+  size_t maxPerAddress = 64;
+  // A frame must be whole this long after its first byte arrived.
+  std::chrono::milliseconds frameDeadline{10000};
+  // A connection that has not logged in this long after it opened gives its
+  // slot up to a newcomer when the server (or its address) is full...
+  std::chrono::milliseconds loginDeadline{10000};
+  // ...and is closed outright after this long (a person may be typing).
+  std::chrono::milliseconds loginLimit{300000};
+  // No whole frame for this long (the client pings every 30 s): gone.
+  std::chrono::milliseconds idleTimeout{180000};
+  // Init and login bodies are tiny; larger frames wait until a login.
+  int32_t maxFrameBeforeLogin = 4096;
+  // Bytes of frames larger than a connection's own buffer, all connections together.
+  size_t receiveBudget = 64u << 20;
+  size_t maxQueuedBytesPerConnection = 8u << 20;
+  // Frames of one connection handled before the others get their turn.
+  int framesPerTurn = 8;
+};
+
 struct ServerConfig {
   uint16_t port = 6700;  // 0: any free port
   std::string dbPath = "game-server.db";
   ServiceConfig service;
-  size_t maxConnections = 4096;
-  size_t maxQueuedBytesPerConnection = 8u << 20;
+  ConnectionLimits limits;
   int hashThreads = 0;  // 0: by the processor count
 };
 

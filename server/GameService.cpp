@@ -28,7 +28,7 @@ bool ExpectsReply(uint16_t id) {
 
 }  // namespace
 
-GameService::GameService(Database& db, ServiceConfig cfg) : db_(db), cfg_(std::move(cfg)) {}
+GameService::GameService(Database& db, ServiceConfig cfg) : db_(db), cfg_(std::move(cfg)), throttle_(cfg_.throttle) {}
 
 int64_t GameService::Now() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();

@@ -13,6 +13,7 @@
 #include "net/protocol/FrameReader.h"
 #include "net/protocol/FriendMessages.h"
 #include "server/Database.h"
+#include "server/LoginThrottle.h"
 #include "server/PasswordHash.h"
 
 namespace server {
@@ -28,6 +29,7 @@ class Peer {
   virtual void Kick() = 0;
 
   uint64_t id = 0;
+  std::string address;   // the peer's IP address, as text
   int64_t playerId = 0;  // 0 until a login succeeds
   size_t framesSent = 0;
   // The one-time login ticket a successful init handed out.
@@ -39,16 +41,19 @@ class Peer {
 // Work for the hash threads. It returns what to do back on the logic thread;
 // the peer's next frame waits until that has run. Urgent work (checking a
 // password at login) goes ahead of the rest (hashing a new account's
-// password), so a burst of registrations does not hold logins back.
+// password), so a burst of registrations does not hold logins back. A delay
+// holds the work back first (a throttled password check).
 struct Deferred {
   std::function<std::function<void()>()> work;
   bool urgent = false;
+  std::chrono::milliseconds delay{0};
 };
 
 struct ServiceConfig {
   ScryptCost cost;  // for new passwords; a stored hash keeps its own
   std::vector<std::string> notices;  // the texts of the notice reply
   std::chrono::seconds ticketLife{120};
+  ThrottleConfig throttle;
 };
 
 // Codes of the error record (104) the server sends for a request it cannot answer
@@ -62,7 +67,7 @@ struct ErrorCode {
 
 // Results of replies beyond the protocol's own codes.
 struct ServerResult {
-  static constexpr int32_t Failed = 0;          // init/login: input over a length limit, unknown entry
+  static constexpr int32_t Failed = 0;  // init/login: input over a length limit, unknown entry, throttled
   static constexpr int32_t NameInvalid = 30001;  // empty or too long
   static constexpr int32_t NameTaken = 30002;
   static constexpr int32_t HeadIdInvalid = 30007;
@@ -128,6 +133,7 @@ class GameService {
 
   Database& db_;
   ServiceConfig cfg_;
+  LoginThrottle throttle_;
   std::unordered_map<int64_t, Peer*> online_;
 };
 

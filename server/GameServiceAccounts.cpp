@@ -62,20 +62,45 @@ std::optional<Deferred> GameService::OnInit(Peer& peer, const net::Frame& f) {
     }, false};
   }
 
-  const auto account = db_.FindAccount(req.account);
-  if (!account) {
-    answer(LoginResult::AccountNotFound);
+  // A password check: its turn comes from the throttle, and every outcome is counted there.
+  const auto now = std::chrono::steady_clock::now();
+  const std::optional<std::chrono::steady_clock::duration> wait = throttle_.Admit(req.account, peer.address, now);
+  if (!wait) {
+    Warn("Login refused from " + peer.address + ": too many failed attempts for that account or address");
+    answer(ServerResult::Failed);
     return std::nullopt;
   }
+  const auto delay = std::chrono::ceil<std::chrono::milliseconds>(*wait);
   Peer* p = &peer;
-  return Deferred{[this, p, rsp, stored = account->passHash, id = account->playerId, password = req.passwd]() mutable {
+  const auto account = db_.FindAccount(req.account);
+  if (!account) {
+    auto notFound = [this, p, rsp, name = req.account]() mutable {
+      throttle_.Failed(name, p->address, std::chrono::steady_clock::now());
+      // The typed name is not logged: people type passwords into it.
+      Warn("Login failed from " + p->address + ": no such account");
+      rsp.result = LoginResult::AccountNotFound;
+      Reply(*p, rsp);
+    };
+    if (delay.count() == 0) {
+      notFound();
+      return std::nullopt;
+    }
+    return Deferred{[then = std::move(notFound)]() mutable { return std::function<void()>(std::move(then)); }, true,
+                    delay};
+  }
+  return Deferred{[this, p, rsp, name = req.account, stored = account->passHash, id = account->playerId,
+                   password = req.passwd]() mutable {
     const bool ok = VerifyPassword(password, stored);
-    return std::function<void()>([this, p, rsp, ok, id]() mutable {
+    return std::function<void()>([this, p, rsp, ok, id, name]() mutable {
       if (!ok) {
+        const int inARow = throttle_.Failed(name, p->address, std::chrono::steady_clock::now());
+        Warn("Login failed for player " + std::to_string(id) + " from " + p->address + ": wrong password (" +
+             std::to_string(inARow) + " in a row)");
         rsp.result = LoginResult::WrongPassword;
         Reply(*p, rsp);
         return;
       }
+      throttle_.Succeeded(name, p->address);
       // The password never comes back: the client returns this ticket in its login request.
       p->ticket = NewTicket();
       p->ticketPlayer = id;
@@ -85,7 +110,7 @@ std::optional<Deferred> GameService::OnInit(Peer& peer, const net::Frame& f) {
       rsp.result = p->ticket.empty() ? ServerResult::Failed : LoginResult::Success;
       Reply(*p, rsp);
     });
-  }, true};
+  }, true, delay};
 }
 
 void GameService::OnLogin(Peer& peer, const net::Frame& f) {

@@ -1,6 +1,7 @@
 // game-server: the local game server the client logs in to.
 //
-//   game-server [--port N] [--db PATH] [--scrypt-log2n N] [--notice TEXT]... [--quiet]
+//   game-server [--port N] [--db PATH] [--scrypt-log2n N] [--notice TEXT]... [--hash-threads N] [--quiet]
+//               [limits, see Usage]
 //
 // Listens on 127.0.0.1 (port 6700 by default; 0 picks a free port). The first
 // line on stdout is "listening 127.0.0.1:<port>".
@@ -16,8 +17,15 @@
 namespace {
 
 int Usage(const char* why) {
-  std::fprintf(stderr, "game-server: %s\nusage: game-server [--port N] [--db PATH] [--scrypt-log2n N] "
-                       "[--notice TEXT]... [--hash-threads N] [--quiet]\n", why);
+  std::fprintf(stderr,
+               "game-server: %s\nusage: game-server [--port N] [--db PATH] [--scrypt-log2n N] "
+               "[--notice TEXT]... [--hash-threads N] [--quiet]\n"
+               "  connections: [--max-connections N] [--kept-for-players N] [--max-per-address N]\n"
+               "    [--frame-deadline-ms N] [--login-deadline-ms N] [--login-limit-ms N] [--idle-timeout-ms N]\n"
+               "    [--max-frame-before-login BYTES] [--receive-budget BYTES] [--frames-per-turn N]\n"
+               "  password guessing: [--login-free-failures N] [--login-first-delay-ms N] [--login-max-delay-ms N]\n"
+               "    [--login-forget-s N]\n",
+               why);
   return 2;
 }
 
@@ -28,6 +36,38 @@ bool ParseInt(const std::string& s, long lo, long hi, long& out) {
   if (errno || end == s.c_str() || *end || v < lo || v > hi) return false;
   out = v;
   return true;
+}
+
+// The numeric settings of the connection limits and the login throttle.
+struct Limit {
+  const char* flag;
+  long lo, hi;
+  void (*set)(server::ServerConfig&, long);
+};
+using std::chrono::milliseconds;
+const Limit kLimits[] = {
+    {"--max-connections", 1, 1000000, [](auto& c, long v) { c.limits.maxConnections = static_cast<size_t>(v); }},
+    {"--kept-for-players", 0, 1000000, [](auto& c, long v) { c.limits.keptForPlayers = static_cast<size_t>(v); }},
+    {"--max-per-address", 1, 1000000, [](auto& c, long v) { c.limits.maxPerAddress = static_cast<size_t>(v); }},
+    {"--frame-deadline-ms", 1, 3600000, [](auto& c, long v) { c.limits.frameDeadline = milliseconds(v); }},
+    {"--login-deadline-ms", 0, 3600000, [](auto& c, long v) { c.limits.loginDeadline = milliseconds(v); }},
+    {"--login-limit-ms", 1, 86400000, [](auto& c, long v) { c.limits.loginLimit = milliseconds(v); }},
+    {"--idle-timeout-ms", 1, 86400000, [](auto& c, long v) { c.limits.idleTimeout = milliseconds(v); }},
+    {"--max-frame-before-login", 18, 1 << 20,
+     [](auto& c, long v) { c.limits.maxFrameBeforeLogin = static_cast<int32_t>(v); }},
+    {"--receive-budget", 1 << 20, 1L << 34, [](auto& c, long v) { c.limits.receiveBudget = static_cast<size_t>(v); }},
+    {"--frames-per-turn", 1, 10000, [](auto& c, long v) { c.limits.framesPerTurn = static_cast<int>(v); }},
+    {"--login-free-failures", 0, 1000, [](auto& c, long v) { c.service.throttle.freeFailures = static_cast<int>(v); }},
+    {"--login-first-delay-ms", 0, 3600000, [](auto& c, long v) { c.service.throttle.firstDelay = milliseconds(v); }},
+    {"--login-max-delay-ms", 0, 3600000, [](auto& c, long v) { c.service.throttle.maxDelay = milliseconds(v); }},
+    {"--login-forget-s", 1, 86400 * 30,
+     [](auto& c, long v) { c.service.throttle.forgetAfter = std::chrono::seconds(v); }},
+};
+
+const Limit* FindLimit(const std::string& arg) {
+  for (const Limit& l : kLimits)
+    if (arg == l.flag) return &l;
+  return nullptr;
 }
 
 }  // namespace
@@ -54,6 +94,11 @@ int main(int argc, char** argv) {
       const char* v = value();
       if (!v || !ParseInt(v, 1, 64, n)) return Usage("--hash-threads needs 1 to 64");
       cfg.hashThreads = static_cast<int>(n);
+    } else if (const auto* f = FindLimit(arg)) {
+      const char* v = value();
+      if (!v || !ParseInt(v, f->lo, f->hi, n))
+        return Usage((arg + " needs " + std::to_string(f->lo) + " to " + std::to_string(f->hi)).c_str());
+      f->set(cfg, n);
     } else if (arg == "--notice") {
       const char* v = value();
       if (!v) return Usage("--notice needs a text");
