@@ -93,7 +93,7 @@ void Lumo_Math::SetLayerRecursively(engine::SceneObject& obj, int layer, bool bF
 void Lumo_Math::SetLayerRecursively(engine::SceneObject& obj, int layer, int layerParticles,
                                     bool bFileSkillIndicator) {
   if (bFileSkillIndicator && obj.Tag() == "SCI") return;
-  const bool particles = HasParticleSystem != nullptr && HasParticleSystem(obj);
+  const bool particles = HasParticleSystem(obj);
   obj.SetLayer(particles ? layerParticles : layer);
   for (engine::Transform* child : obj.GetTransform().Children())
     SetLayerRecursively(child->GetGameObject(), layer, layerParticles, bFileSkillIndicator);

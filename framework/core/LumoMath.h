@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Hook.h"
 #include "engine/math/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
@@ -84,8 +85,7 @@ class Lumo_Math {
                                       float near, float far);
   static bool isMirror(const engine::Matrix4x4& m);
 
-
-  // Whether an object carries a particle system; the effects layer sets it
-  // once its particle component exists. Empty: nothing counts as one.
-  static inline bool (*HasParticleSystem)(const engine::SceneObject&) = nullptr;
+  // Whether an object carries a particle system; the effects layer installs
+  // it once its particle component exists. Unset: nothing counts as one.
+  static inline engine::Hook<bool(const engine::SceneObject&)> HasParticleSystem;
 };
