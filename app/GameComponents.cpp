@@ -7,7 +7,6 @@
 #include "net/login/Login.h"
 #include "net/login/NetManagerMono.h"
 #include "platform/audio/AkGameObj.h"
-#include "quests/reward/UIReward.h"
 #include "ui/manager/UIBase.h"
 #include "ui/manager/UIManager.h"
 #include "ui/panels/UITipSimple.h"
@@ -22,5 +21,4 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<UIWidgetBinds>("UIWidgetBinds");
   engine::ComponentRegistry::Register<UIRoot>("UIRoot");
   UITipSimple::RegisterScreen();
-  UIReward::RegisterScreen();
 }

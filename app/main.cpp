@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/GameComponents.h"
+#include "app/GameHooks.h"
 #include "app/GameServices.h"
 #include "app/HeadlessPlayer.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -173,6 +174,7 @@ int main(int argc, char** argv) {
   engine::SceneManager::SetBuildScenes({"Start", "Main", "Logo", "Login", "World"});
   RegisterGameComponents();
   InstallGameServices();
+  const GameHooks hooks;
   GameServerEndpoint::SetOverride(opt.server);
   std::optional<DevAccount> account = DevAccount::Load(opt.accountFile);
   if (!account) return 1;

@@ -15,7 +15,7 @@
 
 #include "assets/table/CSVData.h"
 #include "assets/table/CSVTable.h"
-#include "assets/table/OrderedMap.h"
+#include "framework/core/OrderedMap.h"
 #include "framework/Singleton.h"
 
 // Dictionary of a coded text: enumerates in the order of the text.

@@ -11,9 +11,9 @@
 
 #include "assets/table/CSVData.h"
 #include "assets/table/CSVManager.h"
-#include "assets/table/OrderedMap.h"
 #include "assets/table/RowChunks.h"
 #include "engine/device/Log.h"
+#include "framework/core/OrderedMap.h"
 
 template <class T>
 class CSVRecord : public CSVData {

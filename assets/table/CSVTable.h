@@ -8,7 +8,7 @@
 
 #include "assets/table/CSVBytesData.h"
 #include "assets/table/CSVHelper.h"
-#include "assets/table/OrderedMap.h"
+#include "framework/core/OrderedMap.h"
 
 class CSVTable {
  public:

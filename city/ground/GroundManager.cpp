@@ -15,22 +15,13 @@ std::optional<int> GroundManager::AreaTypeAt(int x, int z) const {
   return column[static_cast<std::size_t>(z)];
 }
 
-namespace {
-// The grid whose answer the store hears; a grid going away takes back only its own.
-const GroundManager* hookOwner = nullptr;
-}  // namespace
-
 void GroundManager::Awake() {
-  hookOwner = this;
   engine::Ref<GroundManager> self = SelfRef<GroundManager>();
-  UserData::GetHooks().cellAreaType = [self](int x, int z) -> std::optional<int> {
+  areaHook = UserData::cellAreaType.Install([self](int x, int z) -> std::optional<int> {
     if (GroundManager* grid = self.Get()) return grid->AreaTypeAt(x, z);
     return std::nullopt;
-  };
+  });
 }
 
-void GroundManager::OnDestroy() {
-  if (hookOwner != this) return;
-  hookOwner = nullptr;
-  UserData::GetHooks().cellAreaType = nullptr;
-}
+// A grid going away takes back only its own answer.
+void GroundManager::OnDestroy() { areaHook.Reset(); }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/Hook.h"
 #include "framework/core/SingletonBehaviour.h"
 
 class GroundManager : public SingletonBehaviourDestroy<GroundManager> {
@@ -21,4 +22,8 @@ class GroundManager : public SingletonBehaviourDestroy<GroundManager> {
 
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  // This grid's answer to the store's cell-area question, while it lives.
+  engine::HookToken areaHook;
 };

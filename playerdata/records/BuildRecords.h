@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "playerdata/store/InsertionMap.h"
+#include "framework/core/InsertionMap.h"
 
 // Upgrade materials: material id -> "0" / "1", both as decimal text.
 using UpgradeMaterials = InsertionMap<std::string, std::string>;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "playerdata/store/InsertionMap.h"
+#include "framework/core/InsertionMap.h"
 
 namespace playerdata::recjson {
 

@@ -43,8 +43,7 @@ bool ItemData::CheckCanSave(int curLevel) const {
   if (HasType(row, 23)) return true;
   // Without a ground grid (or off it) the cell's area is unknown: keep the
   // item rather than lose it.
-  auto& cellAreaType = UserData::GetHooks().cellAreaType;
-  std::optional<int> area = cellAreaType ? cellAreaType(x, z) : std::nullopt;
+  std::optional<int> area = UserData::cellAreaType(x, z);
   if (!area) return true;
   return store.CheckCurAreaType(*area);
 }

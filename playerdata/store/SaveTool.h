@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/Singleton.h"
-#include "playerdata/store/InsertionMap.h"
+#include "framework/core/InsertionMap.h"
 
 // A snapshot of the player data store keyed by text, as the local user-data
 // file would hold it.

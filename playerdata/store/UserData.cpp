@@ -17,8 +17,6 @@
 #include "tables/CSVItem_info.h"
 #include "tables/CSVLevel_info.h"
 #include "tables/CSVRole_info.h"
-#include "ui/manager/EUIType.h"
-#include "ui/manager/UIManager.h"
 
 using namespace playerdata::internal;
 
@@ -31,11 +29,6 @@ ZVK::EventManager& Bus() { return ZVK::EventManager::Instance(); }
 
 UserData::UserData() = default;
 UserData::~UserData() = default;
-
-UserData::Hooks& UserData::GetHooks() {
-  static Hooks hooks;
-  return hooks;
-}
 
 namespace playerdata {
 
@@ -253,8 +246,7 @@ void UserData::RefreshExp() {
   // The popup only shows the level's reward; it is credited here, once.
   if (rewards) SetRewardValue(rewards);
 
-  if (UIManager* ui = UIManager::Find()) ui->OpenUI(EUIType::UIReward);
-  if (auto& init = GetHooks().initRewardPopup) init(0, rewards, "升级奖励");
+  openRewardPopup(0, rewards, "升级奖励");
 
   Bus().Notify(EventDefine::LevelUp);
   Bus().Notify(EventDefine::MenuRefreshInfo, 0);

@@ -8,7 +8,6 @@
 // Main thread only. The accessors of the single instance are static where
 // the game reads them without an instance (Level, Diam, ...).
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,15 +15,16 @@
 #include <vector>
 
 #include "assets/table/CSVManager.h"
+#include "engine/core/Hook.h"
 #include "engine/math/Vector2.h"
 #include "engine/routine/Routine.h"
 #include "framework/Singleton.h"
 #include "framework/core/EventManager.h"
+#include "framework/core/InsertionMap.h"
 #include "net/protocol/SaveDataMessages.h"
 #include "playerdata/records/BuildRecords.h"
 #include "playerdata/store/CredentialStore.h"
 #include "playerdata/store/GameSettingData.h"
-#include "playerdata/store/InsertionMap.h"
 #include "playerdata/store/ItemData.h"
 
 class CSVEvent_info;
@@ -129,6 +129,10 @@ class UserData : public Singleton<UserData> {
   void SendDelectData(int map_id, int id);
   // Drops everything pending; nothing queued before is ever sent.
   void NetInit();
+  // Sends every pending kind now rather than at the end of the frame: for
+  // the log-out (while the connection is still open) and for quit, after
+  // which no frame ends.
+  void FlushPendingUploads();
 
   // ================= login intake and teardown =================
   InsertionMap<int, std::string> ItemData;  // building records by key, as on the server
@@ -338,18 +342,19 @@ class UserData : public Singleton<UserData> {
 
   // ================= neighbours =================
   // What the store asks of subsystems built on top of it. Each is installed
-  // by its owner while it exists; unset, the store goes without.
-  struct Hooks {
-    // The area type of a cell of the current map's ground grid; nullopt when
-    // no grid is built or the cell lies outside it.
-    std::function<std::optional<int>(int x, int z)> cellAreaType;
-    // Fills the open reward popup (type 0: level-up page).
-    std::function<void(int type, const std::optional<IntDict>& rewards, const std::string& title)> initRewardPopup;
-    // Text of a built-in data file by resources path and suffix; by default
-    // the asset manager when it is registered, else the built-in resources folder.
-    std::function<std::optional<std::string>(const std::string& path, const std::string& suffix)> loadText;
-  };
-  static Hooks& GetHooks();
+  // by whoever answers it, which keeps the token while it can; unset, the
+  // store goes without. Static, so a teardown's fresh store keeps them.
+
+  // The area type of a cell of the current map's ground grid; nullopt when
+  // no grid is built or the cell lies outside it.
+  static inline engine::Hook<std::optional<int>(int x, int z)> cellAreaType;
+  // Opens the reward popup and fills it (type 0: level-up page).
+  static inline engine::Hook<void(int type, const std::optional<IntDict>& rewards, const std::string& title)>
+      openRewardPopup;
+  // Text of a built-in data file by resources path and suffix; unset, the
+  // asset manager when it is registered, else the built-in resources folder.
+  static inline engine::Hook<std::optional<std::string>(const std::string& path, const std::string& suffix)>
+      loadText;
 
  private:
   template <class Json, class Dic>

@@ -34,9 +34,8 @@ std::optional<std::string> DefaultLoadText(const std::string& path, const std::s
 
 std::vector<ItemDataPtr> UserData::LoadOriginMapEditor(int map_id) {
   std::vector<ItemDataPtr> list;
-  auto& load = GetHooks().loadText;
   const std::string path = "Data/Terrain/" + std::to_string(map_id);
-  std::optional<std::string> text = load ? load(path, ".json") : DefaultLoadText(path, ".json");
+  std::optional<std::string> text = loadText ? loadText(path, ".json") : DefaultLoadText(path, ".json");
   if (!text) return list;
   std::string why;
   auto layout = ::SceneData::FromJson(*text, &why);

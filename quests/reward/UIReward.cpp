@@ -4,6 +4,8 @@
 #include "framework/core/EventManager.h"
 #include "platform/audio/WAudioManager.h"
 #include "playerdata/store/UserData.h"
+#include "ui/manager/EUIType.h"
+#include "ui/manager/UIManager.h"
 
 void UIReward::Init(int type, const std::optional<IntDict>& _rewards, const std::string& title) {
   WAudioManager::Instance().PostEvent(true, 100036, false);
@@ -27,8 +29,10 @@ void UIReward::ShowReward() {
   view.rewardsShown = true;
 }
 
-void UIReward::RegisterScreen() {
-  UserData::GetHooks().initRewardPopup = [](int type, const std::optional<IntDict>& rewards, const std::string& title) {
-    UIReward::Instance().Init(type, rewards, title);
-  };
+engine::HookToken UIReward::RegisterScreen() {
+  return UserData::openRewardPopup.Install(
+      [](int type, const std::optional<IntDict>& rewards, const std::string& title) {
+        if (UIManager* ui = UIManager::Find()) ui->OpenUI(EUIType::UIReward);
+        UIReward::Instance().Init(type, rewards, title);
+      });
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "assets/table/CSVManager.h"
+#include "engine/core/Hook.h"
 #include "framework/Singleton.h"
 
 class UIReward : public Singleton<UIReward> {
@@ -15,8 +16,9 @@ class UIReward : public Singleton<UIReward> {
   // The level-up page's continue: on to the rewards.
   void ShowReward();
 
-  // Lets the player data store fill the popup at a level-up.
-  static void RegisterScreen();
+  // Lets the player data store open and fill the popup at a level-up, for as
+  // long as the token is kept.
+  [[nodiscard]] static engine::HookToken RegisterScreen();
 
   struct View {
     int type = -1;

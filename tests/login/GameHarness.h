@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/GameComponents.h"
+#include "app/GameHooks.h"
 #include "app/GameServices.h"
 #include "app/HeadlessPlayer.h"
 #include "assets/core/AssetInfo.h"
@@ -55,6 +56,7 @@ class GameHarness {
     engine::SceneManager::SetBuildScenes({"Start", "Main", "Logo", "Login", "World"});
     RegisterGameComponents();
     InstallGameServices();
+    hooks.emplace();
     GameServerEndpoint::SetOverride(GameServerEndpoint{"127.0.0.1", serverPort});
     auto account = DevAccount::Load(accountFile);
     if (account) player = std::make_unique<HeadlessPlayer>(*account);
@@ -119,6 +121,7 @@ class GameHarness {
   }
 
   engine::HeadlessBackend backend;
+  std::optional<GameHooks> hooks;  // the launcher's answers to the lower layers' hooks
   std::unique_ptr<HeadlessPlayer> player;
   std::vector<int> steps;
   std::vector<ZVK::StateDefine> states;

@@ -125,12 +125,12 @@ class PlayerData : public ::testing::Test {
       if (it == tables.end()) return std::nullopt;
       return it->second;
     };
-    UserData::GetHooks() = {};
-    UserData::GetHooks().loadText = [this](const std::string& path, const std::string& suffix) -> std::optional<std::string> {
-      auto it = texts.find(path + suffix);
-      if (it == texts.end()) return std::nullopt;
-      return it->second;
-    };
+    textHook = UserData::loadText.Install(
+        [this](const std::string& path, const std::string& suffix) -> std::optional<std::string> {
+          auto it = texts.find(path + suffix);
+          if (it == texts.end()) return std::nullopt;
+          return it->second;
+        });
     UserData::CurVolume = 0;
     UserData::VolumeMax = 0;
     net = &Singleton<NetManager>::EmptyInstance();
@@ -142,7 +142,7 @@ class PlayerData : public ::testing::Test {
   void TearDown() override {
     store->DoDestory();
     for (auto& [id, key] : spied) ZVK::EventManager::Instance().RemoveAllEventListener(id);
-    UserData::GetHooks() = {};
+    textHook.Reset();
     net->Shutdown();
     CSVManager::Instance().UnLoadALLTable();
     CSVHelper::loadBytes = savedLoader;
@@ -278,6 +278,7 @@ class PlayerData : public ::testing::Test {
   std::vector<Event> events;
   std::multimap<int, int> spied;
   LoadBytesHandler savedLoader;
+  engine::HookToken textHook;
 };
 
 }  // namespace pdtest

@@ -147,10 +147,10 @@ class LevelUp : public PlayerData {
  protected:
   void SetUp() override {
     PlayerData::SetUp();
-    UserData::GetHooks().initRewardPopup = [this](int type, const std::optional<IntDict>& rewards,
-                                                  const std::string& title) {
-      popups.push_back({type, rewards, title});
-    };
+    popupHook = UserData::openRewardPopup.Install(
+        [this](int type, const std::optional<IntDict>& rewards, const std::string& title) {
+          popups.push_back({type, rewards, title});
+        });
   }
   struct Popup {
     int type;
@@ -158,6 +158,7 @@ class LevelUp : public PlayerData {
     std::string title;
   };
   std::vector<Popup> popups;
+  engine::HookToken popupHook;
 };
 
 TEST_F(LevelUp, OneLevelWithItsRewardAndEvents) {

@@ -17,10 +17,10 @@ TEST(RewardPopup, ALevelUpShowsTheLevelPageFirst) {
       EventDefine::MenuHideTopUI, ZVK::EventManager::EventDelegate::Keyed(&hidden, 1, [&](const ZVK::EventArgs& a) {
         hidden.push_back(ZVK::EventArgOr(a, 0, false));
       }));
-  UIReward::RegisterScreen();
+  const engine::HookToken popup = UIReward::RegisterScreen();
   IntDict rewards;
   rewards.insert(103, 3);
-  UserData::GetHooks().initRewardPopup(0, rewards, "升级奖励");
+  UserData::openRewardPopup(0, rewards, "升级奖励");
   const UIReward::View& view = UIReward::Instance().GetView();
   EXPECT_EQ(view.title, "升级奖励");
   EXPECT_EQ(view.level, 4);
@@ -36,6 +36,5 @@ TEST(RewardPopup, ALevelUpShowsTheLevelPageFirst) {
   EXPECT_TRUE(UIReward::Instance().GetView().rewardsShown) << "gifts show at once";
   EXPECT_TRUE(UIReward::Instance().GetView().rewards.empty());
   ZVK::EventManager::Instance().RemoveAllEventListener(EventDefine::MenuHideTopUI);
-  UserData::GetHooks() = {};
   backend.Shutdown();
 }

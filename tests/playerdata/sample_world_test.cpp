@@ -12,7 +12,7 @@ class SampleWorld : public pdtest::PlayerData {
     CSVManager::Instance().UnLoadALLTable();
     CSVHelper::SetResourcesRoot(std::filesystem::path(GAME_PACKAGED_DIR) / "Resources");
     CSVHelper::loadBytes = [](const std::string& path) { return CSVHelper::ReadBuiltinBytes(path); };
-    UserData::GetHooks().loadText = nullptr;  // through the asset manager, like the tables
+    textHook.Reset();  // through the asset manager, like the tables
   }
   void TearDown() override {
     PlayerData::TearDown();

@@ -202,7 +202,7 @@ TEST_F(Scene, OnlyItemsThePlayerMayKeepAreSaved) {
   ItemDataPtr late = store->AddOrUpdateItemData(true, false, 5201, -1, 1, 0, 5, 1, 10, false);
   EXPECT_TRUE(store->tempSceneData.find(30001)->contains(late->ind)) << "unlocked now";
   engine::DestroyImmediate(*go);
-  EXPECT_FALSE(UserData::GetHooks().cellAreaType);
+  EXPECT_FALSE(UserData::cellAreaType.IsSet());
 }
 
 TEST_F(Scene, TheSceneListsAreRebuiltOncePerFrame) {
