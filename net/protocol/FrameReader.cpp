@@ -14,13 +14,20 @@ int32_t ReadI32(const uint8_t* p) {
 
 FrameReader::FrameReader(int32_t initialSize, int32_t maxFrame) : buff_(initialSize), maxFrame_(maxFrame) {}
 
+void FrameReader::Settle() {
+  if (!unsettled_) return;
+  unsettled_ = false;
+  buff_.CheckAndMoveBytes();
+}
+
 void FrameReader::Commit(int32_t n) {
   if (n < 0 || n > buff_.remain()) n = n < 0 ? 0 : buff_.remain();
   buff_.writeIdx += n;
 }
 
-FrameReader::Status FrameReader::Next(Frame& out) {
+FrameReader::Status FrameReader::Next(FrameView& out) {
   if (broken_) return Status::BadLength;
+  Settle();
   if (buff_.length() < 4) return Status::NeedMore;
   const uint8_t* p = buff_.ReadPtr();
   const int32_t len = ReadI32(p);
@@ -36,13 +43,27 @@ FrameReader::Status FrameReader::Next(Frame& out) {
   out.type = header.ReadInt();
   out.sid = header.ReadLong();
   out.msgId = header.ReadUShort();
-  out.body.assign(p + kHeaderSize, p + len);
+  out.body = std::span<const uint8_t>(p + kHeaderSize, static_cast<size_t>(len - kHeaderSize));
   buff_.readIdx += len;
-  buff_.CheckAndMoveBytes();
+  unsettled_ = true;
+  return Status::Frame;
+}
+
+FrameReader::Status FrameReader::Next(Frame& out) {
+  FrameView view;
+  const Status st = Next(view);
+  if (st != Status::Frame) return st;
+  out.len = view.len;
+  out.type = view.type;
+  out.sid = view.sid;
+  out.msgId = view.msgId;
+  out.body.assign(view.body.begin(), view.body.end());
+  Settle();
   return Status::Frame;
 }
 
 void FrameReader::MakeRoom() {
+  Settle();
   if (buff_.remain() <= 7) {
     buff_.MoveBytes();
     buff_.ReSize(buff_.length() * 2);

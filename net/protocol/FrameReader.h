@@ -10,6 +10,7 @@
 // the largest frame.
 #include <cstdint>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "net/protocol/ByteArray.h"
@@ -25,6 +26,16 @@ struct Frame {
   std::vector<uint8_t> body;
 };
 
+// A frame whose body stays in the reader's buffer: valid until the next call
+// on the reader.
+struct FrameView {
+  int32_t len = 0;
+  int32_t type = 0;
+  int64_t sid = 0;
+  uint16_t msgId = 0;
+  std::span<const uint8_t> body;
+};
+
 class FrameReader {
  public:
   enum class Status { Frame, NeedMore, BadLength };
@@ -32,20 +43,25 @@ class FrameReader {
   explicit FrameReader(int32_t initialSize = ByteArray::DEFAULT_SIZE, int32_t maxFrame = kMaxFrameLength);
 
   // Where the next receive may write, and how much.
-  uint8_t* WritePtr() { return buff_.WritePtr(); }
+  uint8_t* WritePtr() {
+    Settle();
+    return buff_.WritePtr();
+  }
   int32_t WriteRoom() const { return buff_.remain(); }
   // A receive wrote n bytes at WritePtr.
   void Commit(int32_t n);
 
-  // The next whole frame, when one is buffered.
+  // The next whole frame, when one is buffered: copied out, or seen in place.
   Status Next(Frame& out);
+  Status Next(FrameView& out);
 
   // Before re-arming a receive: compact, and grow while the buffer is nearly
   // full so a frame larger than the buffer can arrive.
   void MakeRoom();
 
   // Copies bytes in (for tests, fuzzing and benches), calling `onFrame` for
-  // every whole frame. Returns false at a bad length; the rest is not read.
+  // every whole frame: with a FrameView when it takes one, else with a Frame.
+  // Returns false at a bad length; the rest is not read.
   template <class F>
   bool Feed(std::span<const uint8_t> bytes, F&& onFrame);
 
@@ -56,8 +72,12 @@ class FrameReader {
   int32_t MaxFrame() const { return maxFrame_; }
 
  private:
+  // Compaction after a frame waits for the next call, so a view stays valid.
+  void Settle();
+
   ByteArray buff_;
   int32_t maxFrame_;
+  bool unsettled_ = false;
   int32_t badLength_ = 0;
   bool broken_ = false;
 };
@@ -65,7 +85,8 @@ class FrameReader {
 template <class F>
 bool FrameReader::Feed(std::span<const uint8_t> bytes, F&& onFrame) {
   size_t at = 0;
-  Frame frame;
+  using Out = std::conditional_t<std::is_invocable_v<F&, const FrameView&>, FrameView, Frame>;
+  Out frame;
   while (true) {
     for (;;) {
       const Status st = Next(frame);

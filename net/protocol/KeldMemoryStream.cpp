@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "net/protocol/Utf8.h"
+#include "framework/utils/Utf8.h"
 
 StringTooLongError::StringTooLongError() : std::length_error("字符串超出范围") {}
 
@@ -15,7 +15,7 @@ KeldMemoryStream::KeldMemoryStream(std::span<const uint8_t> buffer)
 void KeldMemoryStream::Take(uint8_t* dst, size_t n) {
   const size_t have = Remaining();
   const size_t k = have < n ? have : n;
-  if (k > 0) std::memcpy(dst, (growable_ ? owned_.data() : data_) + position_, k);
+  if (k > 0) std::memcpy(dst, Data() + position_, k);
   if (k < n) {
     std::memset(dst + k, 0, n - k);
     truncated_ = true;
@@ -34,9 +34,15 @@ void KeldMemoryStream::Put(const uint8_t* src, size_t n) {
 template <class U>
 U KeldMemoryStream::ReadLE() {
   uint8_t b[sizeof(U)];
-  Take(b, sizeof(U));
+  const uint8_t* p = b;
+  if (Remaining() >= sizeof(U)) {
+    p = Data() + position_;
+    position_ += sizeof(U);
+  } else {
+    Take(b, sizeof(U));
+  }
   U v = 0;
-  for (size_t i = 0; i < sizeof(U); ++i) v |= static_cast<U>(static_cast<U>(b[i]) << (8 * i));
+  for (size_t i = 0; i < sizeof(U); ++i) v |= static_cast<U>(static_cast<U>(p[i]) << (8 * i));
   return v;
 }
 
@@ -65,14 +71,22 @@ bool KeldMemoryStream::ReadBool() {
 std::string KeldMemoryStream::ReadUTF8String() {
   const uint16_t n = ReadUShort();
   if (n == 0) return {};
-  // The count is at most 65535, so this allocation is bounded whatever the
-  // body claims; bytes missing at the end read as zero.
-  std::string raw(n, '\0');
-  Take(reinterpret_cast<uint8_t*>(raw.data()), n);
-  if (net::IsValidUtf8(raw)) return raw;
+  if (n > Remaining()) {
+    // A count past the end of the body: the body is broken, so nothing is
+    // allocated or checked for it; what follows reads as zero.
+    position_ += n;
+    truncated_ = true;
+    malformed_ = true;
+    return {};
+  }
+  // Checked where it lies, then copied once.
+  const std::string_view text(reinterpret_cast<const char*>(Data() + position_), n);
+  position_ += n;
+  if (ZVK::Utf8::IsValid(text)) return std::string(text);
+  invalidText_ = true;
   // Replacement characters are longer than the bytes they replace; the text is
   // cut so that it can always be written again.
-  return net::SanitizeUtf8(raw, kMaxStringBytes);
+  return ZVK::Utf8::Sanitize(text, kMaxStringBytes);
 }
 
 void KeldMemoryStream::WriteShort(int16_t v) { WriteLE(static_cast<uint16_t>(v)); }
@@ -98,14 +112,14 @@ void KeldMemoryStream::WriteUTF8String(std::string_view utf8) {
 size_t KeldMemoryStream::Read(std::span<uint8_t> dst) {
   const size_t have = Remaining();
   const size_t k = have < dst.size() ? have : dst.size();
-  if (k > 0) std::memcpy(dst.data(), (growable_ ? owned_.data() : data_) + position_, k);
+  if (k > 0) std::memcpy(dst.data(), Data() + position_, k);
   position_ += k;
   return k;
 }
 
 int KeldMemoryStream::ReadByte() {
   if (Remaining() == 0) return -1;
-  const uint8_t b = (growable_ ? owned_.data() : data_)[position_];
+  const uint8_t b = Data()[position_];
   ++position_;
   return b;
 }

@@ -4,9 +4,10 @@
 //
 // Reads never fail for lack of data: missing bytes count as zero, so reading
 // past the end gives 0, false or an empty string. The stream remembers that it
-// ran short (Truncated) and whether a list count claimed more entries than the
-// bytes could hold (Malformed), so callers that must not act on a broken body
-// (the server) can tell.
+// ran short (Truncated), whether a list count or a string's byte count claimed
+// more than the bytes could hold (Malformed; such a string reads as empty) and
+// whether a string was not UTF-8 and was repaired with U+FFFD (InvalidText),
+// so callers that must not act on a broken body (the server) can tell.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -74,12 +75,14 @@ class KeldMemoryStream {
   bool Truncated() const { return truncated_; }
   bool Malformed() const { return malformed_; }
   void MarkMalformed() { malformed_ = true; }
+  bool InvalidText() const { return invalidText_; }
 
  private:
   // Copies `n` bytes at the position into dst (zero-filling what is missing)
   // and advances by n.
   void Take(uint8_t* dst, size_t n);
   void Put(const uint8_t* src, size_t n);
+  const uint8_t* Data() const { return growable_ ? owned_.data() : data_; }
   template <class U>
   U ReadLE();
   template <class U>
@@ -92,4 +95,5 @@ class KeldMemoryStream {
   bool growable_ = true;
   bool truncated_ = false;
   bool malformed_ = false;
+  bool invalidText_ = false;
 };

@@ -25,9 +25,13 @@ constexpr int32_t kMaxFrameLength = 1 << 20;
 
 // What a decode noticed about the body.
 struct DecodeStatus {
-  bool truncated = false;  // fields ran past the end and read as zero
-  bool malformed = false;  // a list count did not fit the bytes present
-  bool ok() const { return !truncated && !malformed; }
+  bool truncated = false;    // fields ran past the end and read as zero
+  bool malformed = false;    // a list count or a string length did not fit the bytes present
+  bool invalidText = false;  // a string was not UTF-8 (it reads repaired with U+FFFD)
+  bool trailing = false;     // bytes were left after the last field
+  // Exactly the bytes the record writes: nothing missing, nothing extra, and
+  // no text that would alias another once repaired.
+  bool ok() const { return !truncated && !malformed && !invalidText && !trailing; }
 };
 
 }  // namespace net
@@ -60,6 +64,8 @@ struct Proto : net::WireTag {
     if (status) {
       status->truncated = s.Truncated();
       status->malformed = s.Malformed();
+      status->invalidText = s.InvalidText();
+      status->trailing = s.Remaining() > 0;
     }
     return rec;
   }

@@ -184,25 +184,64 @@ TEST(Records, CountsAreCheckedBeforeAnythingIsAllocated) {
   EXPECT_TRUE(st.malformed);
 }
 
-TEST(Records, CountThatFitsButRunsShortZeroFillsTheLastEntry) {
+TEST(Records, StringCountPastTheEndIsMalformedAndReadsEmpty) {
   // Two item entries claimed; the second entry's string count runs past the end.
   const Bytes body{2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 'a', 2, 0, 0, 0, 9, 0};
   net::DecodeStatus st;
   const auto rsp = MsgItemDataRsp::GetProto(body, &st);
   ASSERT_EQ(rsp.tempBaseData.size(), 2u);
   EXPECT_EQ(rsp.tempBaseData[0], (std::pair<int32_t, std::string>{1, "a"}));
-  EXPECT_EQ(rsp.tempBaseData[1].first, 2);
-  EXPECT_EQ(rsp.tempBaseData[1].second, std::string(9, '\0'));
+  EXPECT_EQ(rsp.tempBaseData[1], (std::pair<int32_t, std::string>{2, ""}));
   EXPECT_TRUE(st.truncated);
-  EXPECT_FALSE(st.malformed);
+  EXPECT_TRUE(st.malformed);
   EXPECT_EQ(rsp.lenArray, 2);
 }
 
-TEST(Records, LongerBodyIgnoresTheExtraBytes) {
+TEST(Records, LongerBodyReadsItsFieldsButIsNotExact) {
   const Bytes body{7, 0, 0, 0, 0xAA, 0xBB};
   net::DecodeStatus st;
   EXPECT_EQ(MsgPong::GetProto(body, &st).nowtime, 7);
-  EXPECT_TRUE(st.ok());
+  EXPECT_TRUE(st.trailing);
+  EXPECT_FALSE(st.malformed);
+  EXPECT_FALSE(st.ok());
+}
+
+// What the server refuses in a login body, field by field:
+// int64 playerId, int32 backId, string account, string passwd.
+TEST(Records, LoginBodiesThatAreNotExactlyARecordAreRefused) {
+  const Bytes head{7, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+  auto body = [&](std::initializer_list<uint8_t> rest) {
+    Bytes b = head;
+    b.insert(b.end(), rest);
+    return b;
+  };
+  struct Case {
+    const char* name;
+    Bytes body;
+    bool truncated, malformed, invalidText, trailing;
+    const char* passwd;
+  };
+  const Case cases[] = {
+      {"exact", body({1, 0, 'a', 2, 0, 'p', 'w'}), false, false, false, false, "pw"},
+      {"a byte after the body", body({1, 0, 'a', 2, 0, 'p', 'w', 0}), false, false, false, true, "pw"},
+      {"password not UTF-8", body({1, 0, 'a', 2, 0, 0xFF, 'w'}), false, false, true, false, "\xEF\xBF\xBDw"},
+      {"another password not UTF-8", body({1, 0, 'a', 2, 0, 0xFE, 'w'}), false, false, true, false,
+       "\xEF\xBF\xBDw"},
+      {"overlong slash", body({1, 0, 'a', 2, 0, 0xC0, 0xAF}), false, false, true, false,
+       "\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"password count past the end", body({1, 0, 'a', 0xFF, 0xFF, 'p'}), true, true, false, false, ""},
+      {"password missing", body({1, 0, 'a'}), true, false, false, false, ""},
+  };
+  for (const Case& c : cases) {
+    net::DecodeStatus st;
+    const auto req = MsgLoginReq::GetProto(c.body, &st);
+    EXPECT_EQ(st.truncated, c.truncated) << c.name;
+    EXPECT_EQ(st.malformed, c.malformed) << c.name;
+    EXPECT_EQ(st.invalidText, c.invalidText) << c.name;
+    EXPECT_EQ(st.trailing, c.trailing) << c.name;
+    EXPECT_EQ(st.ok(), !c.truncated && !c.malformed && !c.invalidText && !c.trailing) << c.name;
+    EXPECT_EQ(req.passwd, c.passwd) << c.name;
+  }
 }
 
 TEST(Records, DeleteListKeepsRepeatedIds) {

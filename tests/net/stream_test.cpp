@@ -131,11 +131,14 @@ TEST(KeldMemoryStream, MissingBytesReadAsZero) {
     EXPECT_EQ(s.ReadUTF8String(), "");
   }
   {
-    // A count running past the end: the remaining bytes, then zero bytes.
-    const Bytes b{5, 0, 'h', 'i'};
+    // A count running past the end: the body is broken; nothing is read for
+    // it and what follows reads as zero.
+    const Bytes b{9, 0, 'h', 'i', 1, 0, 0, 0};
     KeldMemoryStream s(b);
-    EXPECT_EQ(s.ReadUTF8String(), std::string("hi\0\0\0", 5));
+    EXPECT_EQ(s.ReadUTF8String(), "");
     EXPECT_TRUE(s.Truncated());
+    EXPECT_TRUE(s.Malformed());
+    EXPECT_EQ(s.ReadInt(), 0);
   }
 }
 
@@ -143,6 +146,8 @@ TEST(KeldMemoryStream, MalformedUtf8BecomesReplacementCharacters) {
   const Bytes b{6, 0, 'a', 0xFF, 0xE4, 0xBD, 'b', 0xC0};
   KeldMemoryStream s(b);
   EXPECT_EQ(s.ReadUTF8String(), "a\xEF\xBF\xBD\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+  EXPECT_TRUE(s.InvalidText());
+  EXPECT_FALSE(s.Malformed());
 }
 
 TEST(KeldMemoryStream, BlockReadsStopAtTheEnd) {
