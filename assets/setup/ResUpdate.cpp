@@ -176,16 +176,26 @@ void ResUpdate::CompareVersion() {
   }
 }
 
-bool ResUpdate::GetAllNeedDownFilesSize() {
-  std::int64_t total = allNeedDownFilesSize;
-  for (const auto& name : NeedDownFiles) {
-    auto it = ServerFileSize.find(name);
-    if (it != ServerFileSize.end() && !FileList::AddSize(total, it->second)) {
-      allNeedDownFilesSize = 0;
-      return false;
-    }
+std::optional<std::int64_t> ResUpdate::TotalSize(const std::vector<std::string>& names,
+                                                 const std::map<std::string, std::int64_t>& sizes) {
+  std::int64_t total = 0;
+  for (const auto& name : names) {
+    auto it = sizes.find(name);
+    if (it != sizes.end() && !FileList::AddSize(total, it->second)) return std::nullopt;
   }
-  allNeedDownFilesSize = total;
+  return total;
+}
+
+bool ResUpdate::GetAllNeedDownFilesSize() {
+  // Adds to what is there (0 at the start of every check).
+  const auto total = TotalSize(NeedDownFiles, ServerFileSize);
+  std::int64_t sum = 0;
+  if (!total || allNeedDownFilesSize < 0 || __builtin_add_overflow(*total, allNeedDownFilesSize, &sum) ||
+      sum > FileList::kMaxTotalSize) {
+    allNeedDownFilesSize = 0;
+    return false;
+  }
+  allNeedDownFilesSize = sum;
   return true;
 }
 

@@ -66,6 +66,10 @@ class ResUpdate : public engine::Component {
   // Adds up the sizes of the download list; false (total left at 0) when they are
   // out of bounds or the sum overflows, and then the list is not acted on.
   bool GetAllNeedDownFilesSize();
+  // The sizes of `names` in `sizes` added up (names without a size count 0); nothing
+  // when a size is out of bounds or the sum would pass the total cap.
+  static std::optional<std::int64_t> TotalSize(const std::vector<std::string>& names,
+                                               const std::map<std::string, std::int64_t>& sizes);
   void DownLoadRes();
   std::int64_t GetFileSize(const std::string& FileName) const;
   // Replaces the stored file with exactly the bytes, through a temporary file; false
