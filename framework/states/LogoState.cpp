@@ -21,20 +21,26 @@ void LogoState::DoLevelAfter() {
 
 bool LogoState::DoStart(StateDefine preType) {
   is_audio_playa = false;
-  timer = 0.0f;
+  timer = 0.0;
   return true;
 }
 
+namespace {
+constexpr double kSoundAt = 0.3;
+constexpr double kLoginAt = 4.0;
+constexpr double kMarkTolerance = 1e-6;
+}  // namespace
+
 void LogoState::DoUpdate(int _delta_time) {
   // Logo time follows the engine's frame time, not the millisecond argument.
-  timer += engine::Time::deltaTime();
-  if (timer >= 0.3f && !is_audio_playa) {
+  timer += static_cast<double>(engine::Time::deltaTime());
+  if (timer >= kSoundAt - kMarkTolerance && !is_audio_playa) {
     WAudioManager::Instance().PostEvent(true, 100013, false);
     is_audio_playa = true;
   }
-  if (timer >= 4.0f) {
+  if (timer >= kLoginAt - kMarkTolerance) {
     StateTransform::Instance().TransformState(STATE_LOGIN, nullptr);
-    timer = 0.0f;
+    timer = 0.0;
   }
 }
 

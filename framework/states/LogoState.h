@@ -13,7 +13,11 @@ class LogoState : public IState {
   void DoUpdate(int _delta_time) override;
   void NextState() {}
 
-  float timer = 0.0f;
+  // Seconds of logo time. Frame times come as floats, and a sum of them
+  // drifts below the true total (80 frames of 50 ms add up to 3.9999974 s in
+  // single precision), so the sum is kept in double and the marks are met
+  // within a microsecond: a frame that reaches a mark acts on it.
+  double timer = 0.0;
   bool is_audio_playa = false;
 };
 

@@ -125,6 +125,8 @@ void StateManager::OnGUI() {
 }
 
 void StateManager::Clear() {
+  // A transition left running would refuse the next boot's first request.
+  StateTransform::Instance().Cancel();
   isRegister = false;
   DoStateExit(m_curStateType);
   stateList.clear();

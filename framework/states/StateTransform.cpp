@@ -70,6 +70,18 @@ void StateTransform::Over() {
   isTransform = false;
 }
 
+void StateTransform::Cancel() {
+  Over();
+  step = TransformStep::SceneTransformStart;
+  action = 0;
+  next_param.reset();
+  nextState = STATE_NONE;
+  gSceneWasLoaded = false;
+  async.reset();
+  // An unload routine still waiting belongs to the cancelled transition.
+  ++serial;
+}
+
 std::string StateTransform::CheckSceneName() { return Instance().nextSceneName; }
 
 float StateTransform::LoadLevelProcess() const { return async ? async->progress() * 5.0f : 0.0f; }

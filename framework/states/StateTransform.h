@@ -82,6 +82,9 @@ class StateTransform : public Singleton<StateTransform> {
   void NotifySceneTransformStart() { step = TransformStep::StateExit; }
   void NotifySceneTransformEnd() { step = TransformStep::StateStart; }
   void Over();
+  // Ends a running transition where it stands (restart paths): nothing more
+  // of it runs, and the next request is taken.
+  void Cancel();
   StateDefine GetNextState() const { return isTransform ? nextState : STATE_NONE; }
   static std::string CheckSceneName();
   float LoadLevelProcess() const;

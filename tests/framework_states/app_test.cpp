@@ -172,6 +172,30 @@ TEST_F(LogoTest, SoundAtPointThreeSecondsLoginAtFourSeconds) {
   EXPECT_EQ(Posts(), 1);
 }
 
+// Frames whose lengths add up to 0.3 s and 4.0 s exactly act on those very
+// frames, not one frame later (a float sum of 80 frames of 50 ms is short of 4).
+TEST_F(LogoTest, FramesThatReachTheMarksExactlyActOnThoseFrames) {
+  struct Case {
+    float ms;
+    int soundFrame, loginFrame;
+  } cases[] = {{50, 6, 80}, {20, 15, 200}, {100, 3, 40}, {10, 30, 400}, {25, 12, 160}, {12.5f, 24, 320}, {300, 1, 14}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.ms) + " ms frames");
+    StateTransform::Instance().Over();
+    logo.DoStart(ZVK::STATE_NONE);
+    Audio().ClearCalls();
+    int soundFrame = -1, loginFrame = -1;
+    for (int frame = 1; frame <= c.loginFrame + 5 && loginFrame < 0; ++frame) {
+      backend.Frame(c.ms);
+      if (soundFrame < 0 && Posts() > 0) soundFrame = frame;
+      if (loginFrame < 0 && LoginRequested()) loginFrame = frame;
+    }
+    EXPECT_EQ(soundFrame, c.soundFrame);
+    EXPECT_EQ(loginFrame, c.loginFrame);
+    EXPECT_EQ(Posts(), 1);
+  }
+}
+
 TEST_F(LogoTest, OneFiveSecondFramePostsTheSoundAndRequestsLogin) {
   backend.Frame(5000);
   EXPECT_EQ(Posts(), 1);

@@ -137,3 +137,34 @@ TEST_F(TransitionTest, FadeWithoutPanelTakesNoExtraFrames) {
   ExpectSteps(F, 1);
   EXPECT_EQ(StateTransform::Instance().GetEffect(), nullptr);
 }
+
+// A restart clears the registry in the middle of a transition (the server
+// drops while the world loads): the next boot's first request must be taken.
+TEST_F(TransitionTest, ClearEndsARunningTransitionSoTheNextRequestIsTaken) {
+  engine::SceneManager::SetAsyncLoadFrames(3);
+  for (int framesIn : {1, 2, 4}) {
+    SCOPED_TRACE("cleared " + std::to_string(framesIn) + " frames into the transition");
+    StateTransform::Instance().TransformState(ZVK::STATE_LOGIN, nullptr);
+    backend.RunFrames(framesIn, 16);
+    ASSERT_TRUE(StateTransform::IsTransform());
+    StateManager::Instance().Clear();
+    EXPECT_FALSE(StateTransform::IsTransform());
+    EXPECT_EQ(StateTransform::Instance().GetNextState(), ZVK::STATE_NONE);
+
+    // The new boot registers fresh states and asks for the logo.
+    StateManager::Instance().Register();
+    a = std::make_shared<RecordingState>("Logo");
+    StateManager::Instance().Register(ZVK::STATE_LOGO, a);
+    StateManager::Instance().Register(ZVK::STATE_LOGIN, b);
+    StateTransform::Instance().TransformState(ZVK::STATE_LOGO, nullptr);
+    ASSERT_TRUE(StateTransform::IsTransform());
+    EXPECT_EQ(StateTransform::Instance().GetNextState(), ZVK::STATE_LOGO);
+    ASSERT_TRUE(backend.RunUntil([&] { return a->Count("update") > 0; }, 300, 16));
+    EXPECT_EQ(StateManager::Instance().GetStateType(), ZVK::STATE_LOGO);
+    EXPECT_EQ(a->Count("start"), 1);
+    // What the cancelled transition had started does not come back.
+    backend.RunFrames(30, 16);
+    EXPECT_EQ(StateManager::Instance().GetStateType(), ZVK::STATE_LOGO);
+    EXPECT_FALSE(StateTransform::IsTransform());
+  }
+}
