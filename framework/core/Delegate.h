@@ -4,6 +4,7 @@
 // method by a key the caller chooses. Listeners are removed by an equal
 // delegate, so the event bus and the network client both use this one.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -75,6 +76,19 @@ class Delegate {
            *methodType_ == *o.methodType_ && method_ == o.method_;
   }
   bool operator!=(const Delegate& o) const { return !(*this == o); }
+
+  // Equal delegates have equal hashes.
+  std::size_t IdentityHash() const {
+    std::size_t h = std::hash<const void*>{}(target_);
+    const auto mix = [&h](std::size_t v) { h ^= v + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2); };
+    mix(methodType_ ? methodType_->hash_code() : 0);
+    for (std::size_t i = 0; i < method_.size(); i += sizeof(std::size_t)) {
+      std::size_t w;
+      std::memcpy(&w, method_.data() + i, sizeof w);
+      mix(w);
+    }
+    return h;
+  }
 
   explicit operator bool() const { return static_cast<bool>(call_); }
   // False once the target (or a tied lifetime) is gone.

@@ -1,5 +1,7 @@
 #include "framework/core/EventManager.h"
 
+#include <algorithm>
+
 #include "framework/core/ApplicationUtils.h"
 
 namespace ZVK {
@@ -16,13 +18,10 @@ void EventManager::RemoveAllEventListener(int _event_id) {
   auto it = event_dic.find(_event_id);
   if (it == event_dic.end()) return;
   EventList& list = it->second;
-  if (list.dispatching > 0) {
-    for (auto& e : list.entities) e->removed = true;
-    list.dirty = !list.entities.empty();
-  } else {
-    list.entities.clear();
-    list.dirty = false;
-  }
+  list.index.Clear();
+  for (auto& e : list.entities) e->removed = true;
+  list.dirty = !list.entities.empty();
+  if (list.dispatching == 0) Compact(list);
 }
 
 bool EventManager::IsHasEventListener(int _event_id) const {
@@ -68,21 +67,21 @@ void EventManager::NotifyEvent(int _event_id, const EventArgs& _args) {
 
 void EventManager::AddEventListenerImpl(int id, EventDelegate func, const void* uiHandler) {
   EventList& list = event_dic[id];
-  // Drop delegates whose target died first: a new object at the same address
-  // must not read as "already added".
-  for (auto& e : list.entities) {
-    if (!e->removed && !e->eventDelegate.IsAlive()) {
-      e->removed = true;
-      list.dirty = true;
-    }
-  }
-  if (list.dispatching == 0 && list.dirty) Compact(list);
-
   if (!func || !func.IsAlive()) return;
   if (IsHasEventDelegate(list, func, uiHandler)) return;
-  auto entity = std::make_unique<EventEntity>();
+  std::unique_ptr<EventEntity> entity;
+  if (list.spare.empty()) {
+    entity = std::make_unique<EventEntity>();
+  } else {
+    entity = std::move(list.spare.back());
+    list.spare.pop_back();
+  }
+  entity->hash = func.IdentityHash();
   entity->eventDelegate = std::move(func);
   entity->uimanager = uiHandler;
+  entity->removed = false;
+  entity->order = list.nextOrder++;
+  list.index.Insert(entity.get());
   list.entities.push_back(std::move(entity));
 }
 
@@ -93,33 +92,67 @@ void EventManager::RemoveEventListenerImpl(int eventId, const EventDelegate& eve
   RemoveEventDelegate(eventId, it->second, eventFunc, uiHandler);
 }
 
-bool EventManager::IsHasEventDelegate(const EventList& list, const EventDelegate& d,
-                                      const void* uimanager) {
-  for (const auto& e : list.entities) {
-    if (e->removed || !e->eventDelegate.IsAlive()) continue;
-    if (uimanager && e->uimanager != uimanager) continue;
-    if (e->eventDelegate == d) return true;
+bool EventManager::IsHasEventDelegate(EventList& list, const EventDelegate& d, const void* uimanager) {
+  const std::size_t hash = d.IdentityHash();
+  for (;;) {
+    EventEntity* dead = nullptr;
+    bool found = false;
+    list.index.ForEach(hash, [&](EventEntity* e) {
+      if (!(e->eventDelegate == d)) return true;
+      // A delegate whose target died goes first: a new object at the same
+      // address must not read as "already added".
+      if (!e->eventDelegate.IsAlive()) {
+        dead = e;
+        return false;
+      }
+      if (uimanager && e->uimanager != uimanager) return true;
+      found = true;
+      return false;
+    });
+    if (!dead) return found;
+    MarkRemoved(list, *dead);
   }
-  return false;
 }
 
 void EventManager::RemoveEventDelegate(int /*eventId*/, EventList& list, const EventDelegate& eventFunc,
                                        const void* uiHandler) {
-  for (std::size_t i = list.entities.size(); i-- > 0;) {
-    EventEntity& e = *list.entities[i];
-    if (e.removed) continue;
-    if (uiHandler && e.uimanager != uiHandler) continue;
-    if (e.eventDelegate == eventFunc) {
-      MarkRemoved(list, e);
-      return;
-    }
-  }
+  // The equal one that stands last in the list: the one added last.
+  EventEntity* last = nullptr;
+  list.index.ForEach(eventFunc.IdentityHash(), [&](EventEntity* e) {
+    if (uiHandler && e->uimanager != uiHandler) return true;
+    if (e->eventDelegate == eventFunc && (!last || e->order > last->order)) last = e;
+    return true;
+  });
+  if (last) MarkRemoved(list, *last);
 }
 
 void EventManager::MarkRemoved(EventList& list, EventEntity& e) {
   e.removed = true;
-  list.dirty = true;
-  if (list.dispatching == 0) Compact(list);
+  list.index.Erase(&e);
+  if (list.dispatching > 0) {
+    list.dirty = true;
+    return;
+  }
+  // The list is in adding order, so the entity is found by its order and
+  // only the ones after it move (none for the last-added).
+  auto it = std::lower_bound(list.entities.begin(), list.entities.end(), e.order,
+                             [](const std::unique_ptr<EventEntity>& x, std::uint64_t order) { return x->order < order; });
+  if (it == list.entities.end() || it->get() != &e) {
+    list.dirty = true;
+    Compact(list);
+    return;
+  }
+  Retire(list, std::move(*it));
+  list.entities.erase(it);
+}
+
+void EventManager::Retire(EventList& list, std::unique_ptr<EventEntity> e) {
+  // A few spares cover the add-again-every-frame pattern; more would only
+  // hold memory.
+  constexpr std::size_t kMaxSpare = 8;
+  if (list.spare.size() >= kMaxSpare) return;
+  e->eventDelegate = {};  // lets go of what the callback holds
+  list.spare.push_back(std::move(e));
 }
 
 // Keeps the list consistent also when a listener throws: the walk count
@@ -131,8 +164,59 @@ EventManager::DispatchGuard::~DispatchGuard() {
 }
 
 void EventManager::Compact(EventList& list) {
-  std::erase_if(list.entities, [](const std::unique_ptr<EventEntity>& e) { return e->removed; });
+  std::size_t kept = 0;
+  for (auto& e : list.entities) {
+    if (!e->removed)
+      list.entities[kept++] = std::move(e);
+    else
+      Retire(list, std::move(e));
+  }
+  list.entities.resize(kept);
   list.dirty = false;
+}
+
+// ---- ListenerIndex
+
+void EventManager::ListenerIndex::Insert(EventEntity* e) {
+  if ((size_ + 1) * 2 > slots_.size()) Grow();
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = e->hash & mask;
+  while (slots_[i]) i = (i + 1) & mask;
+  slots_[i] = e;
+  ++size_;
+}
+
+void EventManager::ListenerIndex::Erase(const EventEntity* e) {
+  if (slots_.empty()) return;
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = e->hash & mask;
+  while (slots_[i] && slots_[i] != e) i = (i + 1) & mask;
+  if (!slots_[i]) return;
+  slots_[i] = nullptr;
+  --size_;
+  // Pull later members of the cluster back over the hole, unless their home
+  // slot lies cyclically after the hole (they would become unreachable).
+  for (std::size_t j = (i + 1) & mask; slots_[j]; j = (j + 1) & mask) {
+    const std::size_t home = slots_[j]->hash & mask;
+    const bool between = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+    if (between) continue;
+    slots_[i] = slots_[j];
+    slots_[j] = nullptr;
+    i = j;
+  }
+}
+
+void EventManager::ListenerIndex::Clear() {
+  std::fill(slots_.begin(), slots_.end(), nullptr);
+  size_ = 0;
+}
+
+void EventManager::ListenerIndex::Grow() {
+  std::vector<EventEntity*> old = std::move(slots_);
+  slots_.assign(old.empty() ? 8 : old.size() * 2, nullptr);
+  size_ = 0;
+  for (EventEntity* e : old)
+    if (e) Insert(e);
 }
 
 }  // namespace ZVK

@@ -47,7 +47,9 @@ class EventManager : public Singleton<EventManager> {
   struct EventEntity {
     EventDelegate eventDelegate;
     const void* uimanager = nullptr;
-    bool removed = false;  // taken out while a dispatch walks the list
+    bool removed = false;     // taken out while a dispatch walks the list
+    std::uint64_t order = 0;  // when it was added; later is greater
+    std::size_t hash = 0;     // eventDelegate.IdentityHash()
   };
 
   EventManager() = default;
@@ -76,8 +78,37 @@ class EventManager : public Singleton<EventManager> {
   EventReceiver eventReceiver;
 
  private:
+  // The entities of a list that are not removed, by delegate identity, so
+  // that the duplicate check on every add costs the same whatever the
+  // list's length. Open addressing with linear probing and backward-shift
+  // deletion: no tombstones, and no allocation except when it grows.
+  class ListenerIndex {
+   public:
+    void Insert(EventEntity* e);
+    void Erase(const EventEntity* e);
+    void Clear();
+    // Calls f(entity) for the entities with this hash until f returns false.
+    template <class F>
+    void ForEach(std::size_t hash, F&& f) const {
+      if (slots_.empty()) return;
+      const std::size_t mask = slots_.size() - 1;
+      for (std::size_t i = hash & mask; slots_[i]; i = (i + 1) & mask)
+        if (slots_[i]->hash == hash && !f(slots_[i])) return;
+    }
+
+   private:
+    void Grow();
+    std::vector<EventEntity*> slots_;  // a power of two in size, at most half full
+    std::size_t size_ = 0;
+  };
+
   struct EventList {
     std::vector<std::unique_ptr<EventEntity>> entities;
+    // Entities taken out, kept for the next adds so that a listener removed
+    // and added again every frame allocates nothing.
+    std::vector<std::unique_ptr<EventEntity>> spare;
+    ListenerIndex index;
+    std::uint64_t nextOrder = 0;
     int dispatching = 0;   // dispatches of this id in progress
     bool dirty = false;    // holds removed entities to drop
   };
@@ -98,11 +129,12 @@ class EventManager : public Singleton<EventManager> {
     EventList& list_;
   };
 
-  static bool IsHasEventDelegate(const EventList& list, const EventDelegate& d, const void* uimanager);
+  static bool IsHasEventDelegate(EventList& list, const EventDelegate& d, const void* uimanager);
   void RemoveEventDelegate(int eventId, EventList& list, const EventDelegate& eventFunc,
                            const void* uiHandler);
   static void MarkRemoved(EventList& list, EventEntity& e);
   static void Compact(EventList& list);
+  static void Retire(EventList& list, std::unique_ptr<EventEntity> e);
 
   // Lists are never erased, so a reference to one stays valid for the
   // process (node-based map).

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -157,6 +160,49 @@ TEST_F(EventManagerTest, ListenersChangingTheBusDuringDispatch) {
     log.clear();
     bus.NotifyEvent(kId);
     EXPECT_EQ(log, c.second);
+  }
+}
+
+// Random adds, removes and dispatches against the plain list the bus
+// describes (append unless an equal one is there, remove the last equal one,
+// call last-added first), over enough listeners to grow the lookup index and
+// with colliding identities (one target, many keys; many targets, one key).
+TEST_F(EventManagerTest, MatchesAPlainListUnderRandomAddsAndRemoves) {
+  std::vector<Plain> targets(24);
+  auto delegate = [&](int n, std::vector<int>* calls) {
+    Plain* t = &targets[static_cast<std::size_t>(n % 24)];
+    const auto key = static_cast<std::uintptr_t>(n / 24);
+    return Delegate::Keyed(t, key, [calls, n](const EventArgs&) { calls->push_back(n); });
+  };
+  std::vector<int> model;
+  std::vector<int> calls;
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  for (int step = 0; step < 4000; ++step) {
+    const int n = static_cast<int>(next(72));
+    switch (next(5)) {
+      case 0:
+      case 1:
+        bus.AddEventListener(kId, delegate(n, &calls));
+        if (std::find(model.begin(), model.end(), n) == model.end()) model.push_back(n);
+        break;
+      case 2:
+      case 3:
+        bus.RemoveEventListener(kId, delegate(n, &calls));
+        if (auto it = std::find(model.rbegin(), model.rend(), n); it != model.rend())
+          model.erase(std::next(it).base());
+        break;
+      default: {
+        calls.clear();
+        bus.NotifyEvent(kId);
+        const std::vector<int> expected(model.rbegin(), model.rend());
+        ASSERT_EQ(calls, expected) << "step " << step;
+      }
+    }
+    ASSERT_EQ(bus.ListenerCount(kId), model.size()) << "step " << step;
   }
 }
 
