@@ -3,9 +3,9 @@
 // random seed and the sensitive-word test.
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
-#include <unordered_set>
 
 #include "engine/device/Log.h"
 #include "framework/core/TimeUtil.h"
@@ -162,18 +162,30 @@ int UserData::GetRandomSeed() {
 }
 
 bool UserData::HaveBanChar(const std::string& _str) {
-  // Character boundaries of the UTF-8 text: substrings never split a character.
-  std::vector<std::size_t> starts;
-  for (std::size_t i = 0; i < _str.size(); ++i)
-    if ((static_cast<unsigned char>(_str[i]) & 0xC0) != 0x80) starts.push_back(i);
-  starts.push_back(_str.size());
-  const SensitiveData& words = SensitiveData::Instance();
-  std::unordered_set<std::string> seen;
-  for (std::size_t a = 0; a + 1 < starts.size(); ++a) {
-    for (std::size_t b = a + 1; b < starts.size(); ++b) {
-      std::string part = _str.substr(starts[a], starts[b] - starts[a]);
-      if (!seen.insert(part).second) continue;
-      if (words.IsBanWord(part)) return true;
+  const auto& words = CSVManager::Instance().sensitite_word;
+  if (words.empty() || _str.empty()) return false;
+  // The longest text the protocol carries; anything longer cannot be sent or
+  // stored anyway, and checking it would cost without bound.
+  constexpr std::size_t kMaxCheckedBytes = 65535;
+  if (_str.size() > kMaxCheckedBytes) {
+    engine::Debug::LogWarning("HaveBanChar: a text of " + std::to_string(_str.size()) + " bytes is refused unchecked");
+    return true;
+  }
+  // Only parts no longer than the longest word can be words, so each start
+  // looks at a bounded number of ends.
+  std::size_t longest = 0;
+  for (const auto& entry : words) longest = std::max(longest, entry.first.size());
+  const auto isStart = [&](std::size_t i) { return (static_cast<unsigned char>(_str[i]) & 0xC0) != 0x80; };
+  const SensitiveData& check = SensitiveData::Instance();
+  std::string part;
+  // Parts begin and end on character boundaries, never inside a character.
+  for (std::size_t a = 0; a < _str.size(); ++a) {
+    if (!isStart(a)) continue;
+    const std::size_t last = std::min(_str.size(), a + longest);
+    for (std::size_t b = a + 1; b <= last; ++b) {
+      if (b < _str.size() && !isStart(b)) continue;
+      part.assign(_str, a, b - a);
+      if (check.IsBanWord(part)) return true;
     }
   }
   return false;

@@ -229,6 +229,48 @@ TEST_F(Progress, SensitiveWordsAreFoundAnywhereInAText) {
   CSVManager::Instance().sensitite_word.clear();
 }
 
+// The bounded scan gives the verdicts of looking up every part of the text, on
+// every short text over a small alphabet (stray continuation bytes included),
+// and a long text costs little.
+TEST_F(Progress, SensitiveWordScanMatchesLookingUpEveryPart) {
+  auto saved = CSVManager::loadTextResource;
+  CSVManager::loadTextResource = [](const std::string&) -> std::optional<std::string> {
+    return std::string("傻瓜、坏、ab、、\xBD");
+  };
+  CSVManager::Instance().DoInitSensititeWord();
+  auto everyPart = [](const std::string& s) {
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < s.size(); ++i)
+      if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) starts.push_back(i);
+    starts.push_back(s.size());
+    for (std::size_t a = 0; a + 1 < starts.size(); ++a)
+      for (std::size_t b = a + 1; b < starts.size(); ++b)
+        if (SensitiveData::Instance().IsBanWord(s.substr(starts[a], starts[b] - starts[a]))) return true;
+    return false;
+  };
+  const std::vector<std::string> pieces = {"傻", "瓜", "坏", "a", "b", "\xBD", "好"};
+  std::vector<std::string> texts = {""};
+  for (std::size_t from = 0, len = 1; len <= 4; ++len) {
+    const std::size_t to = texts.size();
+    for (std::size_t i = from; i < to; ++i)
+      for (const std::string& p : pieces) texts.push_back(texts[i] + p);
+    from = to;
+  }
+  int refused = 0;
+  for (const std::string& t : texts) {
+    EXPECT_EQ(UserData::HaveBanChar(t), everyPart(t)) << t;
+    refused += everyPart(t);
+  }
+  EXPECT_GT(refused, 100);
+  std::string clean;
+  for (int i = 0; i < 4000; ++i) clean += "好";
+  EXPECT_FALSE(UserData::HaveBanChar(clean));
+  EXPECT_TRUE(UserData::HaveBanChar(clean + "傻瓜"));
+  EXPECT_TRUE(UserData::HaveBanChar(std::string(70000, 'x'))) << "too long to check";
+  CSVManager::loadTextResource = saved;
+  CSVManager::Instance().sensitite_word.clear();
+}
+
 TEST_F(Progress, PowerRecoveryStartReadsUnreadableTextAsZero) {
   EXPECT_EQ(store->GetPowerRecovryStartTime(), 0);
   store->DetailData.Set("101_recovry", "soon");
