@@ -16,14 +16,12 @@
 #include "framework/core/EventDefine.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/GameSetting.h"
+#include "framework/core/TipPrompt.h"
 #include "framework/utils/AtomicFile.h"
 #include "framework/utils/Crypto.h"
 #include "framework/utils/FileUtil.h"
 #include "tables/CSVEditor.h"
 #include "tables/CSVTips_info.h"
-#include "ui/manager/EUIType.h"
-#include "ui/manager/UIManager.h"
-#include "ui/panels/UITipSimple.h"
 
 namespace ZVK {
 
@@ -131,21 +129,20 @@ void ResUpdate::DownLoad() {
       DownLoadRes();
       return;
     }
-    if (UIManager* ui = UIManager::Instance()) ui->OpenUI(EUIType::UITipSimple);
     const std::string text =
         Replace(TipText(1523, "发现新资源，大小#size#，是否下载？"), "#size#",
                 FileSizeAdapte(static_cast<float>(allNeedDownFilesSize)));
-    UITipSimple::Instance().ShowTip(false, text, TipText(1522, "确定"), "", false, [this] { DownLoadRes(); },
-                                    nullptr);
+    TipPrompt::Show({.des = text, .confirm_btn_des = TipText(1522, "确定"), .fun = [this] { DownLoadRes(); }});
   }, kMaxFileListBytes));
 }
 
-engine::Routine ResUpdate::DownLoad(std::string url, HandleFinishDownload finishFun, std::uint64_t maxBytes) {
+engine::Routine ResUpdate::DownLoad(std::string url, HandleFinishDownload finishFun, std::uint64_t maxBytes,
+                                    std::int64_t expectedBytes) {
   auto request = engine::WebRequest::Get(url);
   request->SetLowSpeedLimit(limits.lowSpeedBytesPerSecond, limits.lowSpeedSeconds);
   auto timeout = limits.timeout;
-  if (maxBytes > 0 && limits.slowestBytesPerSecond > 0)
-    timeout += std::chrono::milliseconds(static_cast<std::int64_t>(maxBytes) / limits.slowestBytesPerSecond * 1000);
+  if (expectedBytes > 0 && limits.slowestBytesPerSecond > 0)
+    timeout += std::chrono::milliseconds(expectedBytes / limits.slowestBytesPerSecond * 1000);
   request->SetTimeout(timeout);
   request->SetMaxBytes(maxBytes);
   request->Send();
@@ -159,9 +156,12 @@ engine::Routine ResUpdate::DownLoad(std::string url, HandleFinishDownload finish
 
 void ResUpdate::ShowNetworkError(const std::string& error) {
   LogError(error);
-  if (UIManager* ui = UIManager::Instance()) ui->OpenUI(EUIType::UITipSimple);
-  UITipSimple::Instance().ShowTip(
-      true, "无法检测到网络链接", "刷新", "退出", false, [] { NotifyStep(1); }, [] { engine::Application::Quit(); });
+  TipPrompt::Show({.can_exit = true,
+                   .des = "无法检测到网络链接",
+                   .confirm_btn_des = "刷新",
+                   .cancel_btn_des = "退出",
+                   .fun = [] { NotifyStep(1); },
+                   .cancelFun = [] { engine::Application::Quit(); }});
 }
 
 void ResUpdate::CompareVersion() {
@@ -243,7 +243,7 @@ void ResUpdate::DownLoadRes() {
                                     FileSizeAdapte(static_cast<float>(fileSizeCount)),
                                     FileSizeAdapte(static_cast<float>(allNeedDownFilesSize)));
     DownLoadRes();
-  }, cap));
+  }, cap, listed));
 }
 
 bool ResUpdate::ReplaceLocalRes(const std::string& fileName, const std::vector<std::uint8_t>& data) {

@@ -54,8 +54,10 @@ class ResUpdate : public engine::Component {
   static constexpr std::uint64_t kMaxScriptBytes = 128u << 20;
 
   void DownLoad();
-  // maxBytes: the body cap (0: none).
-  engine::Routine DownLoad(std::string url, HandleFinishDownload finishFun, std::uint64_t maxBytes = 0);
+  // maxBytes: the body cap (0: none); expectedBytes: the listed size, which extends
+  // the time-out by the time it needs at the slowest rate.
+  engine::Routine DownLoad(std::string url, HandleFinishDownload finishFun, std::uint64_t maxBytes = 0,
+                           std::int64_t expectedBytes = 0);
   // Name-to-version and name-to-size from a file-list text (good lines only).
   static void ParseVersionFile(std::string_view content, std::map<std::string, std::string>& dict,
                                std::map<std::string, std::int64_t>& dictFileSize,
