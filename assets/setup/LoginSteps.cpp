@@ -9,9 +9,7 @@
 #include "framework/core/EventDefine.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/GameSetting.h"
-#include "ui/manager/EUIType.h"
-#include "ui/manager/UIManager.h"
-#include "ui/panels/UITipSimple.h"
+#include "framework/core/TipPrompt.h"
 
 namespace ZVK {
 
@@ -46,9 +44,10 @@ engine::Ref<engine::SceneObject> LoginSteps::Step1() {
 void LoginSteps::Step99(engine::Ref<engine::SceneObject>& resUpdateMono, std::function<void()> restart) {
   if (resUpdateMono) AssetManager::Instance().DestroySceneObject(resUpdateMono);
   resUpdateMono = {};
-  if (UIManager* ui = UIManager::Instance()) ui->OpenUI(EUIType::UITipSimple);
-  UITipSimple::Instance().ShowTip(false, "更新已完成,请重新启动游戏用户端已启用更新内容。", "确认", "", false, restart,
-                                  restart);
+  TipPrompt::Show({.des = "更新已完成,请重新启动游戏用户端已启用更新内容。",
+                   .confirm_btn_des = "确认",
+                   .fun = restart,
+                   .cancelFun = restart});
 }
 
 void LoginSteps::RestartCleanAssets() { AssetManager::Instance().Clean(true); }

@@ -12,27 +12,15 @@
 #include "engine/device/Log.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/RoutineRunner.h"
+#include "framework/core/TipPrompt.h"
 #include "playerdata/store/UserData.h"
 #include "tables/CSVEditor.h"
-#include "ui/manager/EUIType.h"
-#include "ui/manager/UIManager.h"
-#include "ui/panels/UITipSimple.h"
 
 using ZVK::DateTime;
 
 namespace {
 
 constexpr const char* kRegionCodes = "11x22x35x44x53x12x23x36x45x54x13x31x37x46x61x14x32x41x50x62x15x33x42x51x63x21x34x43x52x64x65x71x81x82x91";
-
-AntiAddictionSystemManager::RecordStore& Store() {
-  static AntiAddictionSystemManager::RecordStore store;
-  return store;
-}
-
-std::function<int()>& IntervalSource() {
-  static std::function<int()> source;
-  return source;
-}
 
 std::int64_t DayNumber(DateTime t) { return t.Date().ms / DateTime::MsPerDay; }
 
@@ -144,7 +132,7 @@ std::int64_t Int64Or0(double d) {
 }
 
 void Refuse(const std::string& text) {
-  UITipSimple::Instance().ShowTip(true, text, "确定", "", true, nullptr, nullptr);
+  ZVK::TipPrompt::Show({.can_exit = true, .des = text, .confirm_btn_des = "确定", .use_empty_exit = true});
 }
 
 }  // namespace
@@ -199,14 +187,9 @@ std::optional<AntiAdditionJson> AntiAdditionJson::FromJson(const std::string& te
   return r;
 }
 
-void AntiAddictionSystemManager::SetRecordStore(RecordStore store) { Store() = std::move(store); }
-
-void AntiAddictionSystemManager::SetSaveIntervalSource(std::function<int()> source) {
-  IntervalSource() = std::move(source);
-}
 
 int AntiAddictionSystemManager::SaveInterval() {
-  if (IntervalSource()) return IntervalSource()();
+  if (saveInterval) return saveInterval();
   if (auto row = CSVEditor::GetEditor(0)) return row->antiadditiondua;
   return 0;
 }
@@ -232,8 +215,8 @@ void AntiAddictionSystemManager::ResetState() {
 
 void AntiAddictionSystemManager::InfoLoad() {
   std::optional<std::string> text;
-  if (Store().load)
-    text = Store().load();
+  if (loadRecord)
+    text = loadRecord();
   else
     text = UserData::Instance().GetDetailJson(kDetailKey);
   if (!text || text->empty()) return;
@@ -284,8 +267,8 @@ void AntiAddictionSystemManager::InfoSave() {
   rec.LastYear = LastYear;
   rec.Money = Money;
   const std::string json = rec.ToJson();
-  if (Store().save)
-    Store().save(json);
+  if (saveRecord)
+    saveRecord(json);
   else
     UserData::Instance().SetDetailJson(kDetailKey, json, true);
 }
@@ -410,7 +393,7 @@ void AntiAddictionSystemManager::DoInit() {
     Skip();
     return;
   }
-  if (UIManager* ui = UIManager::Instance()) ui->OpenUI(EUIType::UIAntiAddictionSystem);
+  openPanel(kUIAntiAddictionSystem);
 }
 
 void AntiAddictionSystemManager::Skip() {
@@ -423,7 +406,7 @@ void AntiAddictionSystemManager::Skip() {
   show_anti_ui = ZVK::BehaviourExtensions::Delay(this, 0.5f, [self] {
     if (!self) return;
     self->show_anti_ui = {};
-    if (showAntiGameType) showAntiGameType(self->CurrentAntiType);
+    showAntiGameType(self->CurrentAntiType);
   });
 }
 
@@ -587,7 +570,7 @@ bool AntiAddictionSystemManager::CheckMoney(int amount) {
 
 bool AntiAddictionSystemManager::CheckAge(int amount) {
   if (CurrentAntiType == kAdult) return true;
-  if (UIManager* ui = UIManager::Instance(); ui && !ui->IsHasUI(EUIType::UITipSimple)) ui->OpenUI(EUIType::UITipSimple);
+  openPanel(kUITipSimple);
   if (Age <= 8) {
     Refuse("您未满8周岁,无法充值!");
     return false;

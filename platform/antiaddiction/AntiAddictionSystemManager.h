@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Hook.h"
 #include "engine/routine/Routine.h"
 #include "framework/core/DateTime.h"
 #include "framework/core/SingletonBehaviour.h"
@@ -68,18 +69,18 @@ class AntiAddictionSystemManager : public SingletonBehaviour<AntiAddictionSystem
   static constexpr int kAdult = 0, kMinor = 1, kVisitor = 2;
   static constexpr int kVisitorWindowDays = 15;
 
-  // Where the record lives; by default the player's detail record, whose
-  // upload goes at the end of the frame.
-  struct RecordStore {
-    std::function<std::optional<std::string>()> load;
-    std::function<void(const std::string&)> save;
-  };
-  static void SetRecordStore(RecordStore store);
-  // Seconds of counted play between two throttled saves; by default row 0
-  // of the editor table. Tests set their own.
-  static void SetSaveIntervalSource(std::function<int()> source);
+  // The panels the gate opens, by UI id; each opens only when it is not open.
+  static constexpr int kUITipSimple = 100032, kUIAntiAddictionSystem = 100033;
+  static inline engine::Hook<void(int uiType)> openPanel;
   // What the mode badge shows after the gate (the anti-addiction screen).
-  static inline std::function<void(int antiType)> showAntiGameType;
+  static inline engine::Hook<void(int antiType)> showAntiGameType;
+  // Where the record lives; unset, the player's detail record, whose upload
+  // goes at the end of the frame.
+  static inline engine::Hook<std::optional<std::string>()> loadRecord;
+  static inline engine::Hook<void(const std::string& json)> saveRecord;
+  // Seconds of counted play between two throttled saves; unset, row 0 of
+  // the editor table.
+  static inline engine::Hook<int()> saveInterval;
 
   // Gate entry (login step 20): loads the record, starts this session's count
   // and lets an adult through at once; anyone else gets panel 100033.

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/GameComponents.h"
+#include "app/GameHooks.h"
 #include "assets/core/AssetInfo.h"
 #include "assets/core/AssetManager.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -49,6 +50,7 @@ TEST(BootE2E, FirstStartCopiesTheBundlesThenARestartMovesOn) {
   engine::SceneManager::SetSceneFolder(config.sceneFolder);
   engine::SceneManager::SetBuildScenes({"Start", "Main", "Logo", "Login", "World"});
   RegisterGameComponents();
+  const GameHooks hooks;
   Steps steps;
 
   auto runUntil = [&](const std::function<bool()>& pred) {

@@ -16,6 +16,7 @@
 #include "framework/core/EventDefine.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/GameSetting.h"
+#include "framework/core/TipPrompt.h"
 #include "tests/assets/AssetFixtures.h"
 #include "tests/assets/TestHttpServer.h"
 #include "ui/panels/UITipSimple.h"
@@ -61,6 +62,11 @@ class ResUpdateTest : public ::testing::Test {
     backend_.Init(config);
     ZVK::GameSetting::hotUpdateMode = true;
     UITipSimple::EmptyInstance();
+    // The dialog panel stands above the update check; here it answers alone.
+    tips_ = ZVK::TipPrompt::panel.Install([](const ZVK::TipPrompt& p) {
+      UITipSimple::Instance().ShowTip(p.can_exit, p.des, p.confirm_btn_des, p.cancel_btn_des, p.use_empty_exit, p.fun,
+                                      p.cancelFun);
+    });
   }
   void TearDown() override {
     ZVK::GameSetting::hotUpdateMode = false;
@@ -94,6 +100,7 @@ class ResUpdateTest : public ::testing::Test {
 
   TempDir dir_{"update"};
   engine::HeadlessBackend backend_;
+  engine::HookToken tips_;
   Recorder rec_;
 };
 

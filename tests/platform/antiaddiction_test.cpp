@@ -16,6 +16,7 @@
 #include "engine/scene/SceneManager.h"
 #include "framework/core/DateTime.h"
 #include "framework/core/EventManager.h"
+#include "framework/core/TipPrompt.h"
 #include "platform/antiaddiction/AntiAddictionSystemManager.h"
 
 namespace {
@@ -50,11 +51,12 @@ class AntiAddictionTest : public ::testing::Test {
     engine::SceneManager::LoadScene("S");
     backend.Frame();
     engine::WallClock::SetSource([this] { return now.ms; });
-    Gate::SetRecordStore({[this] { return record; }, [this](const std::string& r) {
-                            record = r;
-                            ++saves;
-                          }});
-    Gate::SetSaveIntervalSource([] { return 10; });
+    hooks.push_back(Gate::loadRecord.Install([this] { return record; }));
+    hooks.push_back(Gate::saveRecord.Install([this](const std::string& r) {
+      record = r;
+      ++saves;
+    }));
+    hooks.push_back(Gate::saveInterval.Install([] { return 10; }));
     auto& bus = ZVK::EventManager::Instance();
     bus.AddEventListener(EventDefine::LOGIN_STATE, ZVK::EventManager::EventDelegate::Keyed(this, 1, [this](const ZVK::EventArgs& a) {
                            if (const int* s = ZVK::EventArg<int>(a, 0)) steps.push_back(*s);
@@ -63,8 +65,7 @@ class AntiAddictionTest : public ::testing::Test {
   void TearDown() override {
     ZVK::EventManager::Instance().RemoveEventListener(
         EventDefine::LOGIN_STATE, ZVK::EventManager::EventDelegate::Keyed(this, 1, [](const ZVK::EventArgs&) {}));
-    Gate::SetRecordStore({});
-    Gate::SetSaveIntervalSource({});
+    hooks.clear();
     engine::WallClock::Reset();
     backend.Shutdown();
     std::error_code ec;
@@ -88,6 +89,7 @@ class AntiAddictionTest : public ::testing::Test {
   DateTime now = At(2026, 3, 4);  // a Wednesday
   std::optional<std::string> record;
   int saves = 0;
+  std::vector<engine::HookToken> hooks;
   std::vector<int> steps;
   engine::LogCapture log;
 };
@@ -393,6 +395,43 @@ TEST_F(AntiAddictionTest, RealNameChecks) {
     EXPECT_EQ(r.message.find(kAdult30), std::string::npos);
     EXPECT_EQ(r.message.find(kName), std::string::npos);
   }
+}
+
+
+// ---- the panels above the gate ----
+
+TEST_F(AntiAddictionTest, PanelsPromptsAndTheBadgeGoThroughTheGatesHooks) {
+  std::vector<int> opened;
+  std::vector<ZVK::TipPrompt> prompts;
+  std::vector<int> badges;
+  hooks.push_back(Gate::openPanel.Install([&](int ui) { opened.push_back(ui); }));
+  hooks.push_back(ZVK::TipPrompt::panel.Install([&](const ZVK::TipPrompt& p) { prompts.push_back(p); }));
+  hooks.push_back(Gate::showAntiGameType.Install([&](int type) { badges.push_back(type); }));
+
+  // A minor at the gate gets the anti-addiction screen, then the badge once let through.
+  Enter(kMinor8);
+  EXPECT_EQ(opened, std::vector<int>{Gate::kUIAntiAddictionSystem});
+  for (int i = 0; i < 40; ++i) backend.Frame(20);
+  EXPECT_EQ(badges, std::vector<int>{Gate::kMinor});
+
+  // A refused purchase: the dialog panel, then the refusal in it.
+  opened.clear();
+  EXPECT_FALSE(gate().CheckAge(1));
+  EXPECT_EQ(opened, std::vector<int>{Gate::kUITipSimple});
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_EQ(prompts[0].des, "您未满8周岁,无法充值!");
+  EXPECT_EQ(prompts[0].confirm_btn_des, "确定");
+  EXPECT_TRUE(prompts[0].cancel_btn_des.empty());
+  EXPECT_TRUE(prompts[0].can_exit);
+  EXPECT_TRUE(prompts[0].use_empty_exit);
+  EXPECT_FALSE(prompts[0].fun);
+
+  // Without a dialog above, the refusal is still a refusal, and it is logged.
+  hooks.pop_back();
+  hooks.pop_back();
+  log.Clear();
+  EXPECT_FALSE(gate().CheckAge(1));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "您未满8周岁"));
 }
 
 }  // namespace
