@@ -1,0 +1,344 @@
+#include "engine/backend/sdl/GlRenderer.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <epoxy/gl.h>
+
+#include <cstring>
+
+#include "engine/backend/sdl/SdlFonts.h"
+#include "engine/device/Log.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/resources/Asset.h"
+
+namespace engine {
+namespace {
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uCoverage;
+out vec4 fragColor;
+void main() {
+  vec4 t = texture(uTexture, vUv);
+  if (uCoverage != 0) t = vec4(1.0, 1.0, 1.0, t.r);
+  fragColor = t * vColor;
+}
+)";
+
+unsigned Compile(unsigned type, const char* src) {
+  unsigned s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  int ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024];
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    Log(LogLevel::Error, std::string("GL: shader does not compile: ") + log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+void LogOnce(int key, const std::string& line) {
+  static std::unordered_map<int, bool> seen;
+  if (!seen[key]) {
+    seen[key] = true;
+    Log(LogLevel::Warning, line);
+  }
+}
+
+void ToGl(const Matrix4x4& m, float out[16]) {
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) out[c * 4 + r] = m.m[r][c];
+}
+}  // namespace
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() {
+  if (!program_) return;
+  for (auto& [id, tex] : images_)
+    if (tex != placeholder_) glDeleteTextures(1, &tex);
+  for (auto& [id, t] : targets_) {
+    glDeleteFramebuffers(1, &t.fbo);
+    glDeleteTextures(1, &t.color);
+    glDeleteRenderbuffers(1, &t.depth);
+  }
+  if (!glyphPages_.empty()) glDeleteTextures(static_cast<int>(glyphPages_.size()), glyphPages_.data());
+  glDeleteTextures(1, &white_);
+  glDeleteTextures(1, &placeholder_);
+  glDeleteBuffers(1, &vbo_);
+  glDeleteBuffers(1, &ibo_);
+  glDeleteVertexArrays(1, &vao_);
+  glDeleteProgram(program_);
+}
+
+unsigned GlRenderer::MakeTexture(int w, int h, const void* rgba, bool nearest) {
+  unsigned t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+  // Repeat, so tiled offsets and scales wrap.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  return t;
+}
+
+bool GlRenderer::Init() {
+  const unsigned vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
+  if (!vs || !fs) return false;
+  program_ = glCreateProgram();
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glLinkProgram(program_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  int ok = 0;
+  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    Log(LogLevel::Error, "GL: the sprite shader does not link");
+    glDeleteProgram(program_);
+    program_ = 0;
+    return false;
+  }
+  uViewProjection_ = glGetUniformLocation(program_, "uViewProjection");
+  uTexture_ = glGetUniformLocation(program_, "uTexture");
+  uCoverage_ = glGetUniformLocation(program_, "uCoverage");
+
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ibo_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), reinterpret_cast<void*>(offsetof(DrawVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), reinterpret_cast<void*>(offsetof(DrawVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(DrawVertex), reinterpret_cast<void*>(offsetof(DrawVertex, color)));
+
+  const std::uint32_t white = 0xffffffffu;
+  white_ = MakeTexture(1, 1, &white, true);
+  std::uint32_t checker[64];
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) checker[y * 8 + x] = ((x / 4 + y / 4) % 2) ? 0xffff00ffu : 0xff000000u;
+  placeholder_ = MakeTexture(8, 8, checker, true);
+  return true;
+}
+
+unsigned GlRenderer::TextureFor(const TextureBinding& b) {
+  if (b.missing) return placeholder_;
+  if (b.glyphPage >= 0) {
+    if (!fonts_) return placeholder_;
+    auto& pages = fonts_->pages();
+    if (b.glyphPage >= static_cast<int>(pages.size())) return placeholder_;
+    return glyphPages_[b.glyphPage];
+  }
+  if (b.target) return TargetFor(*b.target).color;
+  if (!b.image) return white_;
+  const int id = b.image->GetInstanceID();
+  auto it = images_.find(id);
+  if (it != images_.end()) return it->second;
+  unsigned tex = placeholder_;
+  const auto& bytes = b.image->encoded();
+  SDL_Surface* s = bytes.empty() ? nullptr : IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+  SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+  if (rgba) {
+    // Rows go bottom up, so v = 0 is the image's bottom edge as sprite rects count it.
+    std::vector<std::uint32_t> flipped(static_cast<std::size_t>(rgba->w) * rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+      std::memcpy(flipped.data() + static_cast<std::size_t>(rgba->h - 1 - y) * rgba->w,
+                  static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch, rgba->w * 4);
+    SDL_UnlockSurface(rgba);
+    tex = MakeTexture(rgba->w, rgba->h, flipped.data(), false);
+    SDL_FreeSurface(rgba);
+  } else {
+    LogOnce(id, "GL: texture " + b.image->name() + " cannot be decoded; drawn as the placeholder");
+  }
+  if (s) SDL_FreeSurface(s);
+  images_[id] = tex;
+  return tex;
+}
+
+GlRenderer::Target& GlRenderer::TargetFor(const RenderTexture& rt) {
+  Target& t = targets_[rt.id()];
+  if (t.fbo && t.w == rt.width() && t.h == rt.height()) return t;
+  if (t.fbo) {
+    glDeleteFramebuffers(1, &t.fbo);
+    glDeleteTextures(1, &t.color);
+    glDeleteRenderbuffers(1, &t.depth);
+  }
+  t.w = rt.width();
+  t.h = rt.height();
+  t.color = MakeTexture(t.w, t.h, nullptr, false);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenFramebuffers(1, &t.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+  glGenRenderbuffers(1, &t.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t.w, t.h);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    LogOnce(-rt.id(), "GL: render texture " + rt.name() + " is not complete");
+  // A fresh target reads as clear until a camera draws into it.
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return t;
+}
+
+void GlRenderer::Draw(const DrawList& list, int screenW, int screenH) {
+  drawCalls_ = 0;
+  if (!program_) return;
+  glBindVertexArray(vao_);
+  glUseProgram(program_);
+  glUniform1i(uTexture_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+  // Glyph pages the text layout filled since the last frame.
+  if (fonts_) {
+    auto& pages = fonts_->pages();
+    while (glyphPages_.size() < pages.size()) {
+      unsigned t = 0;
+      glGenTextures(1, &t);
+      glBindTexture(GL_TEXTURE_2D, t);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, SdlFonts::kPageSize, SdlFonts::kPageSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glyphPages_.push_back(t);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (std::size_t i = 0; i < pages.size(); ++i)
+      if (pages[i].dirty) {
+        glBindTexture(GL_TEXTURE_2D, glyphPages_[i]);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, SdlFonts::kPageSize, SdlFonts::kPageSize, GL_RED, GL_UNSIGNED_BYTE,
+                        pages[i].pixels.data());
+        pages[i].dirty = false;
+      }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  }
+
+  // Every vertex of the frame in one upload; indices follow the sorted order.
+  const auto& verts = list.vertices();
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const std::size_t vBytes = verts.size() * sizeof(DrawVertex);
+  if (vBytes > vboBytes_) {
+    vboBytes_ = vBytes * 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_STREAM_DRAW);
+  }
+  if (vBytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vBytes), verts.data());
+  indices_.clear();
+  for (const DrawPass& pass : list.passes())
+    for (std::size_t i = 0; i < pass.size(); ++i) {
+      const DrawItem& item = pass.Sorted(i);
+      for (std::uint32_t k : pass.Indices(item)) indices_.push_back(k + item.firstVertex);
+    }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  const std::size_t iBytes = indices_.size() * sizeof(std::uint32_t);
+  if (iBytes > iboBytes_) {
+    iboBytes_ = iBytes * 2;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(iboBytes_), nullptr, GL_STREAM_DRAW);
+  }
+  if (iBytes) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(iBytes), indices_.data());
+
+  std::size_t cursor = 0;  // into indices_
+  for (const DrawPass& pass : list.passes()) {
+    int targetH = screenH;
+    if (pass.target) {
+      Target& t = TargetFor(*pass.target);
+      glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+      targetH = t.h;
+    } else {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    const Rect& vp = pass.viewport;
+    glViewport(static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.width), static_cast<int>(vp.height));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.width), static_cast<int>(vp.height));
+    if (pass.clearColor || pass.clearDepth) {
+      glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
+      glClear((pass.clearColor ? GL_COLOR_BUFFER_BIT : 0) | (pass.clearDepth ? GL_DEPTH_BUFFER_BIT : 0));
+    }
+    float m[16];
+    ToGl(pass.viewProjection, m);
+    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, m);
+
+    std::size_t i = 0;
+    while (i < pass.size()) {
+      // A batch: consecutive items that draw alike.
+      const DrawState& first = pass.Sorted(i).state;
+      std::size_t count = pass.Sorted(i).indexCount;
+      std::size_t j = i + 1;
+      while (j < pass.size()) {
+        const DrawState& s = pass.Sorted(j).state;
+        if (!(s.texture == first.texture) || s.shader != first.shader || s.clip != first.clip ||
+            (s.clip && s.clipRect != first.clipRect))
+          break;
+        count += pass.Sorted(j).indexCount;
+        ++j;
+      }
+      if (first.clip) {
+        const Rect& c = first.clipRect;
+        glScissor(static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.width), static_cast<int>(c.height));
+      } else {
+        glScissor(static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.width), static_cast<int>(vp.height));
+      }
+      glBindTexture(GL_TEXTURE_2D, TextureFor(first.texture));
+      glUniform1i(uCoverage_, first.texture.glyphPage >= 0 && !first.texture.missing ? 1 : 0);
+      if (count) {
+        glDrawElements(GL_TRIANGLES, static_cast<int>(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(cursor * sizeof(std::uint32_t)));
+        ++drawCalls_;
+      }
+      cursor += count;
+      i = j;
+    }
+    (void)targetH;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GlRenderer::ReadScreen(int w, int h, std::vector<std::uint8_t>& rgba) {
+  if (w <= 0 || h <= 0) return false;
+  std::vector<std::uint8_t> raw(static_cast<std::size_t>(w) * h * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  rgba.resize(raw.size());
+  for (int y = 0; y < h; ++y)
+    std::memcpy(rgba.data() + static_cast<std::size_t>(y) * w * 4, raw.data() + static_cast<std::size_t>(h - 1 - y) * w * 4,
+                static_cast<std::size_t>(w) * 4);
+  return true;
+}
+
+}  // namespace engine

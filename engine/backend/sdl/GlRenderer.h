@@ -1,0 +1,57 @@
+#pragma once
+// Draws a frame's draw list with OpenGL 3.3 core (a context must be current).
+// Consecutive items of one texture, shader and clip merge into one draw call,
+// in the list's sorted order; alpha blending; render-texture passes draw into
+// framebuffers. Textures decode from PNG through SDL2_image on first use; a
+// texture that cannot be decoded (or is missing) draws a magenta checker,
+// logged once. Per-frame storage is reused, so a steady frame allocates nothing.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+class SdlFonts;
+
+class GlRenderer {
+ public:
+  GlRenderer();
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // False (with the reason logged) when the shaders do not build.
+  bool Init();
+  void SetFonts(SdlFonts* fonts) { fonts_ = fonts; }
+  // Draws every pass; the screen passes go to the default framebuffer of size w x h.
+  void Draw(const DrawList& list, int screenWidth, int screenHeight);
+  // RGBA rows, top row first, of the default framebuffer.
+  bool ReadScreen(int width, int height, std::vector<std::uint8_t>& rgba);
+
+  int drawCalls() const { return drawCalls_; }
+
+ private:
+  struct Target {
+    unsigned fbo = 0, color = 0, depth = 0;
+    int w = 0, h = 0;
+  };
+  unsigned TextureFor(const TextureBinding& b);
+  Target& TargetFor(const RenderTexture& rt);
+  unsigned MakeTexture(int w, int h, const void* rgba, bool nearest);
+
+  unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
+  int uViewProjection_ = -1, uTexture_ = -1, uCoverage_ = -1;
+  unsigned white_ = 0, placeholder_ = 0;
+  std::unordered_map<int, unsigned> images_;  // by asset instance id
+  std::unordered_map<int, Target> targets_;   // by render texture id
+  std::vector<unsigned> glyphPages_;
+  std::vector<std::uint32_t> indices_;  // reused every frame
+  std::size_t vboBytes_ = 0, iboBytes_ = 0;
+  SdlFonts* fonts_ = nullptr;
+  int drawCalls_ = 0;
+};
+
+}  // namespace engine
