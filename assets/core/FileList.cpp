@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/device/Log.h"
+#include "engine/resources/AssetDecoder.h"
 #include "engine/resources/SafePath.h"
 
 namespace ZVK {
@@ -61,17 +62,9 @@ std::optional<std::int64_t> FileList::ParseInt64(std::string_view text) {
 }
 
 bool FileList::IsMarkerName(std::string_view name) {
-  auto same = [](std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      char c = a[i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      if (c != b[i]) return false;
-    }
-    return true;
-  };
   // Either case: a case-blind file system would take "DataInfo.txt" for the stamp.
-  return same(name, "datainfo.txt") || same(name, "filelist.txt");
+  const std::string lower = engine::ToLowerAscii(name);
+  return lower == "datainfo.txt" || lower == "filelist.txt";
 }
 
 bool FileList::AddSize(std::int64_t& total, std::int64_t size) {
