@@ -1,0 +1,355 @@
+#include "engine/backend/headless/Scenario.h"
+
+#include <cxxabi.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/device/Log.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Text.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+namespace {
+using Kind = Scenario::Step::Kind;
+
+// Long runs of waiting are a typo more often than a plan; a day of frames is plenty.
+constexpr double kMaxWaitFrames = 60.0 * 60 * 60 * 24;
+
+std::vector<std::string> Words(std::string_view line) {
+  std::vector<std::string> out;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i >= line.size()) break;
+    std::string w;
+    if (line[i] == '"') {
+      const std::size_t end = line.find('"', i + 1);
+      if (end == std::string_view::npos) return {};  // an open quote: refused by the caller
+      w = std::string(line.substr(i + 1, end - i - 1));
+      i = end + 1;
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t') w += line[i++];
+    }
+    out.push_back(std::move(w));
+  }
+  return out;
+}
+
+bool Number(const std::string& s, float& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtof(s.c_str(), &end);
+  return end && *end == 0 && std::isfinite(out);
+}
+
+std::string TypeName(const Component& c) {
+  int status = 0;
+  const char* mangled = typeid(c).name();
+  std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  std::string name = status == 0 && d ? d.get() : mangled;
+  if (name.rfind("engine::", 0) == 0) name = name.substr(8);
+  return name;
+}
+
+nlohmann::json Vec(Vector3 v) { return {v.x, v.y, v.z}; }
+nlohmann::json Col(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+nlohmann::json ComponentJson(const Component& c) {
+  nlohmann::json j{{"type", TypeName(c)}, {"enabled", c.Enabled()}};
+  if (auto* r = dynamic_cast<const Renderer*>(&c)) {
+    j["sortingLayer"] = r->sortingLayerName();
+    j["sortingOrder"] = r->sortingOrder;
+  }
+  if (auto* s = dynamic_cast<const SpriteRenderer*>(&c)) {
+    j["sprite"] = s->sprite ? s->sprite->name() : "";
+    j["color"] = Col(s->color);
+    j["flipX"] = s->flipX;
+  }
+  if (auto* t = dynamic_cast<const TextRenderer*>(&c)) {
+    j["text"] = t->text;
+    j["color"] = Col(t->color);
+  }
+  if (auto* cam = dynamic_cast<const Camera*>(&c)) {
+    j["orthographic"] = cam->orthographic;
+    j["orthographicSize"] = cam->orthographicSize;
+    j["depth"] = cam->depth;
+    j["cullingMask"] = cam->cullingMask;
+  }
+  if (auto* col = dynamic_cast<const Collider*>(&c)) {
+    const Bounds b = col->bounds();
+    j["bounds"] = {{"center", Vec(b.center)}, {"size", Vec(b.size())}};
+  }
+  return j;
+}
+
+nlohmann::json ObjectJson(const SceneObject& o, bool withChildren, bool withComponents) {
+  const Transform& t = o.GetTransform();
+  nlohmann::json j{{"name", o.Name()},
+                   {"active", o.ActiveSelf()},
+                   {"activeInHierarchy", o.ActiveInHierarchy()},
+                   {"layer", o.Layer()},
+                   {"tag", o.Tag()},
+                   {"position", Vec(t.position())},
+                   {"localPosition", Vec(t.localPosition())},
+                   {"localEulerAngles", Vec(t.localEulerAngles())},
+                   {"localScale", Vec(t.localScale())}};
+  nlohmann::json comps = nlohmann::json::array();
+  for (const auto& c : o.Components())
+    if (!c->IsDestroyed()) comps.push_back(withComponents ? ComponentJson(*c) : nlohmann::json(TypeName(*c)));
+  j["components"] = std::move(comps);
+  if (withChildren) {
+    nlohmann::json kids = nlohmann::json::array();
+    for (Transform* child : t.Children())
+      if (!child->GetGameObject().IsDestroyed()) kids.push_back(ObjectJson(child->GetGameObject(), true, false));
+    j["children"] = std::move(kids);
+  }
+  return j;
+}
+
+bool WriteOut(const std::string& file, const std::string& text) {
+  if (file == "-") {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    return true;
+  }
+  std::error_code ec;
+  const std::filesystem::path p(file);
+  if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+  const std::filesystem::path tmp = file + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << text << '\n';
+    if (!out.flush()) return false;
+  }
+  std::filesystem::rename(tmp, p, ec);
+  if (ec) std::filesystem::remove(tmp, ec);
+  return !ec;
+}
+}  // namespace
+
+std::optional<Scenario> Scenario::Load(const std::filesystem::path& file, std::string* error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    if (error) *error = "scenario " + file.string() + ": cannot be read";
+    return std::nullopt;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return Parse(ss.str(), file.string(), error);
+}
+
+std::optional<Scenario> Scenario::Parse(std::string_view text, std::string name, std::string* error) {
+  Scenario sc;
+  sc.name_ = name;
+  int lineNo = 0;
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view raw = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNo;
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    auto bad = [&](const std::string& why) {
+      if (error) *error = "scenario " + name + ":" + std::to_string(lineNo) + ": " + why + " (" + std::string(raw) + ")";
+      return std::nullopt;
+    };
+    // A comment starts at '#' outside quotes.
+    std::string_view line = raw;
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if (line[i] == '"') quoted = !quoted;
+      if (line[i] == '#' && !quoted) {
+        line = line.substr(0, i);
+        break;
+      }
+    }
+    const auto w = Words(line);
+    if (w.empty()) {
+      if (line.find('"') != std::string_view::npos) return bad("an unclosed quote");
+      if (end == text.size()) break;
+      continue;
+    }
+    Step s;
+    s.line = lineNo;
+    const std::string& op = w[0];
+    auto args = [&](std::size_t n) { return w.size() == n + 1; };
+    if (op == "wait") {
+      if (!args(1)) return bad("wait wants one count of frames or seconds");
+      std::string v = w[1];
+      const bool seconds = !v.empty() && v.back() == 's';
+      if (seconds) v.pop_back();
+      float n = 0;
+      if (!Number(v, n) || n < 0 || (!seconds && n != std::floor(n)) || (seconds ? n * 60 : n) > kMaxWaitFrames)
+        return bad("wait wants a whole number of frames or a number of seconds such as 1.5s");
+      s.kind = seconds ? Kind::WaitSeconds : Kind::WaitFrames;
+      s.x = n;
+    } else if (op == "down" || op == "move" || op == "up" || op == "click") {
+      if (!args(2) || !Number(w[1], s.x) || !Number(w[2], s.y)) return bad(op + " wants X Y in pixels");
+      s.kind = op == "down" ? Kind::Down : op == "move" ? Kind::Move : op == "up" ? Kind::Up : Kind::Click;
+    } else if (op == "wheel") {
+      if (!args(1) || !Number(w[1], s.y)) return bad("wheel wants a number of notches");
+      s.kind = Kind::Wheel;
+    } else if (op == "key" || op == "keydown" || op == "keyup") {
+      if (!args(1) || KeyCodeFromName(w[1]) == KeyCode::None) return bad(op + " wants a key name such as Escape or A");
+      s.kind = op == "key" ? Kind::Key : op == "keydown" ? Kind::KeyDown : Kind::KeyUp;
+      s.text = w[1];
+    } else if (op == "text") {
+      const std::size_t at = line.find("text") + 4;
+      std::string_view rest = line.substr(at);
+      while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+      while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
+      if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
+      if (rest.empty()) return bad("text wants the words to type");
+      s.kind = Kind::Text;
+      s.text = std::string(rest);
+    } else if (op == "screenshot") {
+      if (!args(1)) return bad("screenshot wants a file");
+      s.kind = Kind::Screenshot;
+      s.file = w[1];
+    } else if (op == "dump") {
+      if (w.size() == 3 && w[1] == "tree") {
+        s.kind = Kind::DumpTree;
+        s.file = w[2];
+      } else if (w.size() == 4 && w[1] == "object") {
+        s.kind = Kind::DumpObject;
+        s.text = w[2];
+        s.file = w[3];
+      } else {
+        return bad("dump wants \"tree FILE\" or \"object PATH FILE\"");
+      }
+    } else if (op == "quit") {
+      if (!args(0)) return bad("quit takes nothing");
+      s.kind = Kind::Quit;
+    } else {
+      return bad("unknown step \"" + op + "\"");
+    }
+    sc.steps_.push_back(std::move(s));
+    if (end == text.size()) break;
+  }
+  return sc;
+}
+
+bool Scenario::Fail(const Step& step, const std::string& what) {
+  error_ = "scenario " + name_ + ":" + std::to_string(step.line) + ": " + what;
+  return false;
+}
+
+bool Scenario::Run(const Step& s, const ScreenshotFn& screenshot) {
+  using K = InputEvent::Kind;
+  switch (s.kind) {
+    case Kind::Down: Input::Queue({K::MouseDown, {s.x, s.y}, 0, {}}); break;
+    case Kind::Move: Input::Queue({K::MouseMove, {s.x, s.y}, 0, {}}); break;
+    case Kind::Up: Input::Queue({K::MouseUp, {s.x, s.y}, 0, {}}); break;
+    case Kind::Click:
+      Input::Queue({K::MouseDown, {s.x, s.y}, 0, {}});
+      releasePending_ = true;
+      releaseX_ = s.x;
+      releaseY_ = s.y;
+      break;
+    case Kind::Wheel: Input::Queue({K::Wheel, {0, s.y}, 0, {}}); break;
+    case Kind::Key:
+      Input::Queue({K::KeyDown, {}, static_cast<int>(KeyCodeFromName(s.text)), {}});
+      Input::Queue({K::KeyUp, {}, static_cast<int>(KeyCodeFromName(s.text)), {}});
+      break;
+    case Kind::KeyDown: Input::Queue({K::KeyDown, {}, static_cast<int>(KeyCodeFromName(s.text)), {}}); break;
+    case Kind::KeyUp: Input::Queue({K::KeyUp, {}, static_cast<int>(KeyCodeFromName(s.text)), {}}); break;
+    case Kind::Text: Input::Queue({K::Text, {}, 0, s.text}); break;
+    case Kind::Screenshot:
+      if (!screenshot) {
+        Log(LogLevel::Info, "scenario: screenshot " + s.file + " skipped: the headless backend draws nothing");
+        break;
+      }
+      if (!screenshot(s.file)) return Fail(s, "screenshot " + s.file + " could not be written");
+      break;
+    case Kind::DumpTree:
+      if (!WriteOut(s.file, DumpTree())) return Fail(s, "cannot write " + s.file);
+      break;
+    case Kind::DumpObject: {
+      SceneObject* o = FindByPath(s.text);
+      if (!o) return Fail(s, "no object \"" + s.text + "\"");
+      if (!WriteOut(s.file, DumpObject(*o))) return Fail(s, "cannot write " + s.file);
+      break;
+    }
+    default: break;
+  }
+  return true;
+}
+
+Scenario::Status Scenario::BeforeFrame(double nowMs, const ScreenshotFn& screenshot) {
+  if (!error_.empty()) return Status::Failed;
+  if (releasePending_) {
+    // The click's press had its frame; release it in the next.
+    Input::Queue({InputEvent::Kind::MouseUp, {releaseX_, releaseY_}, 0, {}});
+    releasePending_ = false;
+    return Status::Running;
+  }
+  if (waitFrames_ > 0) {
+    --waitFrames_;
+    return Status::Running;
+  }
+  if (waitUntilMs_ >= 0) {
+    if (nowMs + 1e-3 < waitUntilMs_) return Status::Running;  // float seconds are not exact
+    waitUntilMs_ = -1;
+  }
+  while (next_ < steps_.size()) {
+    const Step& s = steps_[next_++];
+    if (s.kind == Kind::Quit) return Status::Done;
+    if (s.kind == Kind::WaitFrames) {
+      if (s.x < 1) continue;
+      waitFrames_ = static_cast<int>(s.x) - 1;
+      return Status::Running;
+    }
+    if (s.kind == Kind::WaitSeconds) {
+      waitUntilMs_ = nowMs + s.x * 1000.0;
+      if (s.x <= 0) continue;
+      return Status::Running;
+    }
+    if (!Run(s, screenshot)) return Status::Failed;
+    if (s.kind == Kind::Click) return Status::Running;
+  }
+  return Status::Done;
+}
+
+SceneObject* Scenario::FindByPath(std::string_view path) {
+  std::vector<SceneObject*> roots;
+  detail::LoadedRoots(roots);
+  const std::size_t slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  for (SceneObject* r : roots) {
+    if (r->IsDestroyed() || r->Name() != first) continue;
+    if (slash == std::string_view::npos) return r;
+    if (Transform* t = r->GetTransform().Find(path.substr(slash + 1))) return &t->GetGameObject();
+  }
+  return nullptr;
+}
+
+std::string Scenario::DumpTree() {
+  std::vector<SceneObject*> roots;
+  detail::LoadedRoots(roots);
+  nlohmann::json out = nlohmann::json::array();
+  for (SceneObject* r : roots)
+    if (!r->IsDestroyed()) {
+      nlohmann::json j = ObjectJson(*r, true, false);
+      j["scene"] = r->SceneName();
+      out.push_back(std::move(j));
+    }
+  return out.dump(1);
+}
+
+std::string Scenario::DumpObject(const SceneObject& o) { return ObjectJson(o, false, true).dump(1); }
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// A scenario: timed input steps, screenshots and JSON dumps that drive the game
+// as a person would, on the simulated clock, in either backend. One step per line
+// ('#' starts a comment); points are pixels from the bottom left:
+//   wait N            N frames          wait 1.5s     simulated seconds
+//   down X Y          left button down  move X Y      pointer moves
+//   up X Y            left button up    click X Y     down, a frame, up
+//   wheel N           wheel notches (positive zooms in)
+//   key NAME          press and release keydown NAME / keyup NAME
+//   text WORDS        typed text (UTF-8, the rest of the line)
+//   screenshot FILE   the last frame as PNG (headless: logged, nothing written)
+//   dump tree FILE    every loaded object as JSON ("-": standard output)
+//   dump object PATH FILE   one object ("Root/Child/...") and its components
+//   quit              end here
+// A file is outside input: a bad line is refused with its number, and a step that
+// cannot be done (an unknown object, an unwritable file) fails the run.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class SceneObject;
+
+class Scenario {
+ public:
+  struct Step {
+    enum class Kind { WaitFrames, WaitSeconds, Down, Move, Up, Click, Wheel, Key, KeyDown, KeyUp, Text,
+                      Screenshot, DumpTree, DumpObject, Quit };
+    Kind kind = Kind::WaitFrames;
+    int line = 0;
+    float x = 0, y = 0;
+    std::string text;   // key name, typed text, object path
+    std::string file;
+  };
+  enum class Status { Running, Done, Failed };
+
+  // Screenshots go through this; empty: headless (logged, nothing written).
+  using ScreenshotFn = std::function<bool(const std::filesystem::path&)>;
+
+  static std::optional<Scenario> Load(const std::filesystem::path& file, std::string* error);
+  static std::optional<Scenario> Parse(std::string_view text, std::string name, std::string* error);
+
+  // Runs the steps due before the next frame. Running: step a frame and call again.
+  Status BeforeFrame(double simulatedMs, const ScreenshotFn& screenshot);
+  const std::string& error() const { return error_; }
+  const std::vector<Step>& steps() const { return steps_; }
+
+  // JSON of every loaded object, or of one object and its components.
+  static std::string DumpTree();
+  static std::string DumpObject(const SceneObject& object);
+  // By "Root/Child" path through the loaded scenes, inactive objects included.
+  static SceneObject* FindByPath(std::string_view path);
+
+ private:
+  bool Fail(const Step& step, const std::string& what);
+  bool Run(const Step& step, const ScreenshotFn& screenshot);
+  std::string name_;
+  std::vector<Step> steps_;
+  std::size_t next_ = 0;
+  int waitFrames_ = 0;
+  double waitUntilMs_ = -1;
+  bool releasePending_ = false;
+  float releaseX_ = 0, releaseY_ = 0;
+  std::string error_;
+};
+
+}  // namespace engine
