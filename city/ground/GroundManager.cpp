@@ -1,18 +1,80 @@
 #include "city/ground/GroundManager.h"
 
+#include "engine/device/Log.h"
+#include "engine/math/Quaternion.h"
+#include "engine/scene/Transform.h"
 #include "playerdata/store/UserData.h"
+#include "tables/CSVExmap_info.h"
 
-void GroundManager::ResetAreaNodes(int width, int height) {
-  nodeWidth = width > 0 ? width : 0;
-  nodeHeight = height > 0 ? height : 0;
-  areaNodes.assign(static_cast<std::size_t>(nodeWidth), std::vector<int>(static_cast<std::size_t>(nodeHeight), -1));
+namespace {
+
+// "x~y" as two floats; false when it does not read so.
+bool SplitPair(const std::string& text, float& a, float& b) {
+  const auto at = text.find('~');
+  if (at == std::string::npos) return false;
+  try {
+    a = std::stof(text.substr(0, at));
+    b = std::stof(text.substr(at + 1));
+    return true;
+  } catch (...) {
+    return false;
+  }
 }
 
+}  // namespace
+
+void GroundManager::DoInit(int curMapId) {
+  if (!bgContainer && sceneHooks.findBgContainer.IsSet()) bgContainer = sceneHooks.findBgContainer(GetGameObject());
+  InitGrid(curMapId);
+}
+
+std::array<float, 4> GroundManager::RefreshData() {
+  auto row = CSVExmap_info::GetExmap_info(CurNodeData.map);
+  if (!row) return {0, 0, 0, 0};
+  RefreshBg(row->id);
+  auto at = [](const std::vector<int>& v, std::size_t i) { return i < v.size() ? static_cast<float>(v[i]) : 0.0f; };
+  return {at(row->cam_xy, 0), at(row->cam_xy, 1), at(row->cam_wh, 0), at(row->cam_wh, 1)};
+}
+
+void GroundManager::RefreshBg(int map_id) {
+  auto row = CSVExmap_info::GetExmap_info(map_id);
+  if (!row || row->path.empty()) return;
+  if (!bg && sceneHooks.instantiateBackground.IsSet()) bg = sceneHooks.instantiateBackground();
+  engine::SceneObject* object = bg.Get();
+  if (!object) return;
+  sceneHooks.initBackground(*object, row->path);
+  engine::Transform& t = object->GetTransform();
+  float x = 0, y = 0;
+  if (!row->bg_xy.empty()) {
+    if (SplitPair(row->bg_xy, x, y))
+      t.SetLocalPosition(engine::Vector3(x, y, 0));
+    else
+      engine::Debug::LogError("GroundManager: bg_xy \"" + row->bg_xy + "\" of map " + std::to_string(map_id) +
+                              " is not x~y");
+  }
+  std::optional<engine::Vector3> forward;
+  if (sceneHooks.cameraForward.IsSet()) forward = sceneHooks.cameraForward();
+  t.SetRotation(engine::Quaternion::LookRotation(forward.value_or(engine::Vector3::forward())));
+  if (!row->bg_wh.empty()) {
+    if (SplitPair(row->bg_wh, x, y))
+      t.SetLocalScale(engine::Vector3(x, y, 0));
+    else
+      engine::Debug::LogError("GroundManager: bg_wh \"" + row->bg_wh + "\" of map " + std::to_string(map_id) +
+                              " is not w~h");
+  }
+}
+
+void GroundManager::DoUpdate() { sceneHooks.cameraUpdate(); }
+
+void GroundManager::DoLateUpdate() { sceneHooks.cameraLateUpdate(); }
+
+void GroundManager::DoDisable() { DisableGrid(); }
+
+void GroundManager::ResetAreaNodes(int width, int height) { areaNodes.Assign(width, height, -1); }
+
 std::optional<int> GroundManager::AreaTypeAt(int x, int z) const {
-  if (x < 0 || z < 0 || x >= static_cast<int>(areaNodes.size())) return std::nullopt;
-  const auto& column = areaNodes[static_cast<std::size_t>(x)];
-  if (z >= static_cast<int>(column.size())) return std::nullopt;
-  return column[static_cast<std::size_t>(z)];
+  if (!areaNodes.Inside(x, z)) return std::nullopt;
+  return areaNodes[x][z];
 }
 
 void GroundManager::Awake() {
