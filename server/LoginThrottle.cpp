@@ -36,13 +36,17 @@ std::optional<LoginThrottle::Clock::duration> LoginThrottle::Admit(const std::st
                                                                    const std::string& address, Clock::time_point now) {
   Entry& a = Get(accounts_, account, now);
   Entry& b = Get(addresses_, address, now);
-  const Clock::time_point turn = std::max({now, a.nextTurn, b.nextTurn});
+  const Clock::time_point accountTurn = std::max(now, a.nextTurn);
+  const Clock::time_point addressTurn = std::max(now, b.nextTurn);
+  const Clock::time_point turn = std::max(accountTurn, addressTurn);
   if (turn - now > cfg_.maxDelay) return std::nullopt;
-  // Until it is answered this check counts as a failure for the next one's turn.
-  for (Entry* e : {&a, &b}) {
-    ++e->inFlight;
-    e->nextTurn = turn + DelayAfter(e->failures + e->inFlight);
-  }
+  // Until it is answered, a check counts as a failure of its account, so
+  // guesses at one account cannot run side by side. An address is spaced by
+  // its failures only: many players behind one address log in at once.
+  ++a.inFlight;
+  a.nextTurn = accountTurn + DelayAfter(a.failures + a.inFlight);
+  ++b.inFlight;
+  if (const auto gap = DelayAfter(b.failures); gap > Clock::duration::zero()) b.nextTurn = addressTurn + gap;
   return turn - now;
 }
 
@@ -59,7 +63,7 @@ int LoginThrottle::Failed(const std::string& account, const std::string& address
     Entry& e = (*m)[m == &accounts_ ? account : address];
     ++e.failures;
     e.lastFailure = now;
-    e.nextTurn = std::max(e.nextTurn, now + DelayAfter(e.failures + e.inFlight));
+    e.nextTurn = std::max(e.nextTurn, now + DelayAfter(e.failures + (m == &accounts_ ? e.inFlight : 0)));
     if (m == &accounts_) accountFailures = e.failures;
   }
   return accountFailures;

@@ -1,10 +1,11 @@
 #pragma once
-// Slows password guessing. Every password check is counted against its
-// account and against the address it came from; after a few failures each
-// further check of that account or address waits, twice as long each time,
-// and checks in flight count as failures until they are answered, so many
-// connections cannot guess side by side. A success clears the account's
-// count (not the address's); failures are forgotten after a quiet while.
+// Slows password guessing. Every failed password check (or unknown account)
+// is counted against its account and against the address it came from; after
+// a few failures each further check of that account or address waits, twice
+// as long each time. Checks of one account still in flight count as its
+// failures until they are answered, so many connections cannot guess one
+// account side by side. A success clears the account's count (not the
+// address's); failures are forgotten after a quiet while.
 #include <chrono>
 #include <cstddef>
 #include <optional>

@@ -143,6 +143,20 @@ TEST(LoginThrottle, ChecksInFlightTakeTurnsAsIfTheyFailed) {
   EXPECT_EQ(t.DelayAfter(30), milliseconds(1000));  // capped, no overflow
 }
 
+TEST(LoginThrottle, ManyPlayersBehindOneAddressLogInTogether) {
+  LoginThrottle t;
+  const auto now = LoginThrottle::Clock::now();
+  for (int i = 0; i < 50; ++i)
+    EXPECT_EQ(t.Admit("p" + std::to_string(i), "shared", now), LoginThrottle::Clock::duration::zero()) << i;
+  for (int i = 0; i < 50; ++i) t.Succeeded("p" + std::to_string(i), "shared");
+  // Failures of that address do slow it, whichever account they were for.
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(t.Admit("q" + std::to_string(i), "shared", now));
+    t.Failed("q" + std::to_string(i), "shared", now);
+  }
+  EXPECT_GT(*t.Admit("p0", "shared", now), LoginThrottle::Clock::duration::zero());
+}
+
 TEST(LoginThrottle, FailuresAreForgottenAfterAQuietWhile) {
   server::ThrottleConfig cfg;
   cfg.freeFailures = 0;

@@ -1,0 +1,272 @@
+// Logins and saves against one game-server on loopback, beside the cost of
+// one password hash measured in the same run.
+//
+//   BM_HashReference        one scrypt check at the server's default cost, on one thread
+//   BM_HashParallel/T       T threads hashing side by side and nothing else: the hash
+//                           pool's own best on this machine at the moment
+//   BM_LoginThroughput      logins per second with many logins in flight, against
+//                           hash threads / one hash's time (goal: at least 80%) and
+//                           against the pool's own rate measured just before
+//   BM_ServeWithIdle        N logged-in clients connected and idle; then logins arriving
+//                           at random (Poisson) at half of hash threads / one hash's time
+//                           (or at half the pool's measured rate); goal: p99 under twice
+//                           one hash's time; and a save's round trip (a save, then a ping
+//                           answered after it; goal: p99 under 5 ms)
+//
+// The server runs with its default hash cost and threads (one per core but
+// one); BENCH_HASH_THREADS=<n> picks another count.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/PasswordHash.h"
+#include "tests/server/ServerHarness.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
+  return v[i];
+}
+
+// The median time of one password check at the server's default cost.
+double HashMs() {
+  const std::string stored = server::HashPassword("reference password", server::ScryptCost{});
+  std::vector<double> t;
+  for (int i = 0; i < 15; ++i) {
+    const auto t0 = Clock::now();
+    benchmark::DoNotOptimize(server::VerifyPassword("reference password", stored));
+    t.push_back(Ms(Clock::now() - t0));
+  }
+  return Percentile(t, 0.5);
+}
+
+// Hashes per second of `threads` threads checking passwords side by side and
+// nothing else: what the server's hash pool can do at best on this machine now.
+double PoolRate(int threads) {
+  const std::string stored = server::HashPassword("reference password", server::ScryptCost{});
+  constexpr int kEach = 8;
+  const auto t0 = Clock::now();
+  std::vector<std::thread> pool;
+  for (int t = 0; t < threads; ++t)
+    pool.emplace_back([&] {
+      for (int i = 0; i < kEach; ++i) benchmark::DoNotOptimize(server::VerifyPassword("reference password", stored));
+    });
+  for (auto& t : pool) t.join();
+  return threads * kEach / std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+int HashThreads() {
+  if (const char* v = std::getenv("BENCH_HASH_THREADS")) return std::max(1, std::atoi(v));
+  return std::max(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1);
+}
+
+class Server {
+ public:
+  Server()
+      : proc_((dir_ / "bench.db").string(),
+              {"--quiet", "--hash-threads", std::to_string(HashThreads()), "--max-per-address", "4096",
+               "--kept-for-players", "0", "--max-connections", "8192"},
+              /*cheapHash=*/false) {}
+  uint16_t port() const { return proc_.port(); }
+
+ private:
+  harness::TempDir dir_;
+  harness::ServerProcess proc_;
+};
+
+std::string Account(const std::string& prefix, int i) { return prefix + std::to_string(i); }
+
+// Registers accounts prefix0..prefix(n-1), a few at a time.
+void RegisterAll(uint16_t port, const std::string& prefix, int n) {
+  std::atomic<int> next{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 32; ++t)
+    threads.emplace_back([&] {
+      for (int i; (i = next++) < n;) {
+        harness::Client c(port);
+        c.waitMs = 60000;
+        c.Register(Account(prefix, i), "pw");
+      }
+    });
+  for (auto& t : threads) t.join();
+}
+
+// Connects, logs in and leaves; false when the login failed.
+bool LogInOnce(uint16_t port, const std::string& account) {
+  try {
+    harness::Client c(port);
+    c.waitMs = 60000;
+    return c.Login(account, "pw").result == 1;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void BM_HashReference(benchmark::State& state) {
+  for (auto _ : state) {
+    const double ms = HashMs();
+    state.SetIterationTime(ms / 1000);
+    state.counters["hash_ms"] = ms;
+  }
+}
+BENCHMARK(BM_HashReference)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// range(0) threads checking passwords side by side, nothing else: how far
+// hashes slow each other (scrypt is bound by memory, and the machine is shared).
+void BM_HashParallel(benchmark::State& state) {
+  const int threads = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    const double single = HashMs();
+    const double rate = PoolRate(threads);
+    state.SetIterationTime(threads * 8 / rate);
+    state.counters["hash_ms"] = single;
+    state.counters["hashes_per_s"] = rate;
+    state.counters["of_limit"] = rate / (threads / (single / 1000));
+  }
+}
+BENCHMARK(BM_HashParallel)->Arg(1)->Arg(2)->Arg(4)->Arg(7)->Arg(14)->Iterations(1)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_LoginThroughput(benchmark::State& state) {
+  const int threads = HashThreads();
+  const int logins = 100 * threads;
+  for (auto _ : state) {
+    Server srv;
+    RegisterAll(srv.port(), "t", logins);
+    const double hash = HashMs();
+    const double pool = PoolRate(threads);
+    std::atomic<int> next{0}, ok{0};
+    const auto t0 = Clock::now();
+    std::vector<std::thread> clients;
+    for (int t = 0; t < 3 * threads; ++t)
+      clients.emplace_back([&] {
+        for (int i; (i = next++) < logins;) ok += LogInOnce(srv.port(), Account("t", i)) ? 1 : 0;
+      });
+    for (auto& t : clients) t.join();
+    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    const double goal = threads / (hash / 1000);
+    state.SetIterationTime(seconds);
+    state.counters["hash_threads"] = threads;
+    state.counters["hash_ms"] = hash;
+    const double done = ok.load();
+    state.counters["logins_ok"] = done;
+    state.counters["logins_per_s"] = done / seconds;
+    state.counters["limit_per_s"] = goal;
+    state.counters["of_limit"] = done / seconds / goal;
+    state.counters["pool_per_s"] = pool;
+    state.counters["of_pool"] = done / seconds / pool;
+  }
+}
+BENCHMARK(BM_LoginThroughput)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// range(0) idle clients; range(1) 0: logins arrive at half of hash threads /
+// one hash's time, 1: at half of the hash pool's rate measured just before.
+void BM_ServeWithIdle(benchmark::State& state) {
+  const int idle = static_cast<int>(state.range(0));
+  const bool halfOfPool = state.range(1) != 0;
+  const int threads = HashThreads();
+  constexpr int kLogins = 1000;
+  constexpr int kSaves = 2000;
+  for (auto _ : state) {
+    Server srv;
+    RegisterAll(srv.port(), "idle", idle);
+    RegisterAll(srv.port(), "arrive", kLogins);
+    RegisterAll(srv.port(), "probe", 1);
+    // The idle crowd: logged in, then silent.
+    std::vector<std::unique_ptr<harness::Client>> crowd(static_cast<size_t>(idle));
+    {
+      std::atomic<int> next{0};
+      std::vector<std::thread> t;
+      for (int k = 0; k < 32; ++k)
+        t.emplace_back([&] {
+          for (int i; (i = next++) < idle;) {
+            auto c = std::make_unique<harness::Client>(srv.port());
+            c->waitMs = 60000;
+            if (c->Login(Account("idle", i), "pw").result == 1) crowd[static_cast<size_t>(i)] = std::move(c);
+          }
+        });
+      for (auto& x : t) x.join();
+    }
+    const int connected = static_cast<int>(std::count_if(crowd.begin(), crowd.end(), [](auto& c) { return !!c; }));
+    const double hash = HashMs();
+    const double pool = PoolRate(threads);
+
+    // Logins arriving at random at half the rate, timed from their arrival
+    // (so a late start counts against the server, not hidden).
+    const double rate = 0.5 * (halfOfPool ? pool : threads / (hash / 1000));
+    std::vector<Clock::time_point> arrivals(kLogins);
+    std::mt19937 rng(12345);
+    std::exponential_distribution<double> gap(rate);
+    auto at = Clock::now() + std::chrono::milliseconds(50);
+    for (auto& a : arrivals) {
+      at += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(gap(rng)));
+      a = at;
+    }
+    std::vector<double> loginMs(kLogins, -1);
+    {
+      std::atomic<int> next{0};
+      std::vector<std::thread> t;
+      for (int k = 0; k < 128; ++k)
+        t.emplace_back([&] {
+          for (int i; (i = next++) < kLogins;) {
+            std::this_thread::sleep_until(arrivals[static_cast<size_t>(i)]);
+            if (LogInOnce(srv.port(), Account("arrive", i)))
+              loginMs[static_cast<size_t>(i)] = Ms(Clock::now() - arrivals[static_cast<size_t>(i)]);
+          }
+        });
+      for (auto& x : t) x.join();
+    }
+    std::erase_if(loginMs, [](double v) { return v < 0; });
+
+    // A save's round trip beside the idle crowd.
+    harness::Client probe(srv.port());
+    probe.Login("probe0", "pw");
+    std::vector<double> saveMs;
+    for (int i = 0; i < kSaves; ++i) {
+      MsgItemDataSave save;
+      save.tempBaseData = {{i % 50, "{\"ind\":" + std::to_string(i) + ",\"itd\":3001,\"x\":4,\"z\":9,\"p\":10}"}};
+      const auto t0 = Clock::now();
+      probe.Send(save);
+      probe.Send(MsgPing{});
+      probe.Expect<MsgPong>();
+      saveMs.push_back(Ms(Clock::now() - t0));
+    }
+
+    state.SetIterationTime(hash / 1000);  // the rows' time is not the point; the counters are
+    state.counters["idle_clients"] = connected;
+    state.counters["hash_ms"] = hash;
+    state.counters["arrivals_per_s"] = rate;
+    state.counters["pool_per_s"] = pool;
+    state.counters["logins_ok"] = static_cast<double>(loginMs.size());
+    state.counters["login_p50_ms"] = Percentile(loginMs, 0.50);
+    state.counters["login_p99_ms"] = Percentile(loginMs, 0.99);
+    state.counters["login_p99_of_hash"] = Percentile(loginMs, 0.99) / hash;
+    state.counters["save_p50_ms"] = Percentile(saveMs, 0.50);
+    state.counters["save_p99_ms"] = Percentile(saveMs, 0.99);
+  }
+}
+BENCHMARK(BM_ServeWithIdle)
+    ->ArgsProduct({{100, 500, 1000}, {0, 1}})
+    ->ArgNames({"idle", "half_of_pool"})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
