@@ -1,6 +1,10 @@
-// Cutting and decoding a received stream of mixed frames.
+// Cutting and decoding a received stream of mixed frames, beside a memcpy of
+// the same bytes in the same run (the limit).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -60,11 +64,13 @@ Bytes MixedStream(int rounds, int* frames) {
 }
 
 template <class R>
-void DecodeAs(const net::Frame& f) {
-  benchmark::DoNotOptimize(R::GetProto(f.body));
+void DecodeAs(const net::FrameView& f) {
+  net::DecodeStatus st;
+  benchmark::DoNotOptimize(R::GetProto(f.body, &st));
+  if (!st.ok()) std::abort();
 }
 
-void Decode(const net::Frame& f) {
+void Decode(const net::FrameView& f) {
   switch (f.msgId) {
     case ProtoCodeDef::MsgPong: return DecodeAs<MsgPong>(f);
     case ProtoCodeDef::MsgChatNotify: return DecodeAs<MsgChatNotify>(f);
@@ -80,8 +86,9 @@ void BM_DecodeMixedFrames(benchmark::State& state) {
   int frames = 0;
   const Bytes stream = MixedStream(200, &frames);
   const size_t piece = static_cast<size_t>(state.range(0));
+  // One connection's reader, as the client keeps it.
+  net::FrameReader reader;
   for (auto _ : state) {
-    net::FrameReader reader;
     for (size_t at = 0; at < stream.size(); at += piece) {
       const size_t n = std::min(piece, stream.size() - at);
       reader.Feed(std::span<const uint8_t>(stream.data() + at, n), Decode);
@@ -93,19 +100,83 @@ void BM_DecodeMixedFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeMixedFrames)->Arg(1460)->Arg(65536);
 
+// The same, decoding each kind of message into one record kept from frame to
+// frame, so the records' lists and strings reuse their storage: what the
+// decoder costs without the allocator.
+struct KeptRecords {
+  MsgPong pong;
+  MsgChatNotify chat;
+  MsgSceneDataRsp scene;
+  MsgItemDataRsp items;
+  GCFriendListRsp friends;
+
+  template <class R>
+  void Into(const net::FrameView& f, R& rec) {
+    net::DecodeStatus st;
+    R::GetProto(f.body, rec, &st);
+    benchmark::DoNotOptimize(rec);
+    if (!st.ok()) std::abort();
+  }
+  void operator()(const net::FrameView& f) {
+    switch (f.msgId) {
+      case ProtoCodeDef::MsgPong: return Into(f, pong);
+      case ProtoCodeDef::MsgChatNotify: return Into(f, chat);
+      case ProtoCodeDef::MsgSceneDataRsp: return Into(f, scene);
+      case ProtoCodeDef::MsgItemDataRsp: return Into(f, items);
+      case ProtoCodeDef::GCFriendListRsp: return Into(f, friends);
+      default: return;
+    }
+  }
+};
+
+void BM_DecodeMixedFramesIntoKeptRecords(benchmark::State& state) {
+  int frames = 0;
+  const Bytes stream = MixedStream(200, &frames);
+  const size_t piece = static_cast<size_t>(state.range(0));
+  net::FrameReader reader;
+  KeptRecords kept;
+  for (auto _ : state) {
+    for (size_t at = 0; at < stream.size(); at += piece) {
+      const size_t n = std::min(piece, stream.size() - at);
+      reader.Feed(std::span<const uint8_t>(stream.data() + at, n), [&](const net::FrameView& f) { kept(f); });
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
+  state.counters["frames/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * frames, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DecodeMixedFramesIntoKeptRecords)->Arg(1460)->Arg(65536);
+
 // Cutting only, no record decoding.
 void BM_CutFrames(benchmark::State& state) {
   int frames = 0;
   const Bytes stream = MixedStream(200, &frames);
+  net::FrameReader reader;
   for (auto _ : state) {
-    net::FrameReader reader;
-    reader.Feed(stream, [](const net::Frame& f) { benchmark::DoNotOptimize(f.body.data()); });
+    reader.Feed(stream, [](const net::FrameView& f) { benchmark::DoNotOptimize(f.body.data()); });
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
   state.counters["frames/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * frames, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_CutFrames);
+
+// The limit: the same bytes copied once, in the same pieces.
+void BM_MemcpyStream(benchmark::State& state) {
+  int frames = 0;
+  const Bytes stream = MixedStream(200, &frames);
+  const size_t piece = static_cast<size_t>(state.range(0));
+  std::vector<uint8_t> to(stream.size());
+  for (auto _ : state) {
+    for (size_t at = 0; at < stream.size(); at += piece)
+      std::memcpy(to.data() + at, stream.data() + at, std::min(piece, stream.size() - at));
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
+  state.counters["frames/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * frames, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MemcpyStream)->Arg(1460)->Arg(65536);
 
 }  // namespace
 

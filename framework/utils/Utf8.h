@@ -4,6 +4,8 @@
 // Well-formed means no overlongs, no surrogates and nothing past U+10FFFF.
 // Pure functions; any thread.
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,8 +25,26 @@ struct Sequence {
 };
 Sequence Next(std::string_view text, std::size_t i);
 
-// True when the whole text is well-formed.
-bool IsValid(std::string_view text);
+// True when the whole text is well-formed. ASCII text is checked inline, a
+// word at a time (the last word overlaps the one before it); text with other
+// bytes goes on to the full check.
+bool IsValidNonAscii(std::string_view text);
+inline bool IsValid(std::string_view text) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  const std::size_t n = text.size();
+  std::uint64_t any = 0;
+  if (n >= 8) {
+    std::memcpy(&any, text.data() + n - 8, 8);
+    for (std::size_t at = 0; at + 8 <= n; at += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, text.data() + at, 8);
+      any |= w;
+    }
+  } else {
+    for (char c : text) any |= static_cast<std::uint8_t>(c);
+  }
+  return (any & kHighBits) == 0 || IsValidNonAscii(text);
+}
 
 // The text with every maximal ill-formed subpart replaced by U+FFFD. The
 // result is cut at a character boundary so that it never exceeds maxBytes.

@@ -66,7 +66,9 @@ void FrameReader::MakeRoom() {
   Settle();
   if (buff_.remain() <= 7) {
     buff_.MoveBytes();
-    buff_.ReSize(buff_.length() * 2);
+    // Grows only: a buffer that holds little after the move keeps its size
+    // rather than being reallocated smaller on every wrap.
+    if (buff_.length() * 2 > buff_.capacity) buff_.ReSize(buff_.length() * 2);
     // A tiny buffer that is still full (never the default size) doubles.
     if (buff_.remain() == 0) buff_.ReSize(buff_.capacity * 2);
   }

@@ -32,33 +32,12 @@ void KeldMemoryStream::Put(const uint8_t* src, size_t n) {
 }
 
 template <class U>
-U KeldMemoryStream::ReadLE() {
-  uint8_t b[sizeof(U)];
-  const uint8_t* p = b;
-  if (Remaining() >= sizeof(U)) {
-    p = Data() + position_;
-    position_ += sizeof(U);
-  } else {
-    Take(b, sizeof(U));
-  }
-  U v = 0;
-  for (size_t i = 0; i < sizeof(U); ++i) v |= static_cast<U>(static_cast<U>(p[i]) << (8 * i));
-  return v;
-}
-
-template <class U>
 void KeldMemoryStream::WriteLE(U v) {
   uint8_t b[sizeof(U)];
   for (size_t i = 0; i < sizeof(U); ++i) b[i] = static_cast<uint8_t>(v >> (8 * i));
   Put(b, sizeof(U));
 }
 
-int16_t KeldMemoryStream::ReadShort() { return static_cast<int16_t>(ReadLE<uint16_t>()); }
-uint16_t KeldMemoryStream::ReadUShort() { return ReadLE<uint16_t>(); }
-int32_t KeldMemoryStream::ReadInt() { return static_cast<int32_t>(ReadLE<uint32_t>()); }
-uint32_t KeldMemoryStream::ReadUInt() { return ReadLE<uint32_t>(); }
-int64_t KeldMemoryStream::ReadLong() { return static_cast<int64_t>(ReadLE<uint64_t>()); }
-uint64_t KeldMemoryStream::ReadULong() { return ReadLE<uint64_t>(); }
 float KeldMemoryStream::ReadFloat() { return std::bit_cast<float>(ReadLE<uint32_t>()); }
 double KeldMemoryStream::ReadDouble() { return std::bit_cast<double>(ReadLE<uint64_t>()); }
 
@@ -69,24 +48,42 @@ bool KeldMemoryStream::ReadBool() {
 }
 
 std::string KeldMemoryStream::ReadUTF8String() {
+  std::string out;
+  ReadUTF8String(out);
+  return out;
+}
+
+void KeldMemoryStream::ReadUTF8String(std::string& out) {
   const uint16_t n = ReadUShort();
-  if (n == 0) return {};
+  if (n == 0) {
+    out.clear();
+    return;
+  }
   if (n > Remaining()) {
     // A count past the end of the body: the body is broken, so nothing is
     // allocated or checked for it; what follows reads as zero.
     position_ += n;
     truncated_ = true;
     malformed_ = true;
-    return {};
+    out.clear();
+    return;
   }
   // Checked where it lies, then copied once.
   const std::string_view text(reinterpret_cast<const char*>(Data() + position_), n);
   position_ += n;
-  if (ZVK::Utf8::IsValid(text)) return std::string(text);
+  if (ZVK::Utf8::IsValid(text)) [[likely]] {
+    if (out.capacity() >= text.size()) {
+      out.resize(text.size());
+      std::memcpy(out.data(), text.data(), text.size());
+    } else {
+      out = std::string(text);  // a fresh string is built in one step
+    }
+    return;
+  }
   invalidText_ = true;
   // Replacement characters are longer than the bytes they replace; the text is
   // cut so that it can always be written again.
-  return ZVK::Utf8::Sanitize(text, kMaxStringBytes);
+  out = ZVK::Utf8::Sanitize(text, kMaxStringBytes);
 }
 
 void KeldMemoryStream::WriteShort(int16_t v) { WriteLE(static_cast<uint16_t>(v)); }

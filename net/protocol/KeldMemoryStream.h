@@ -35,16 +35,18 @@ class KeldMemoryStream {
   KeldMemoryStream(const KeldMemoryStream&) = delete;
   KeldMemoryStream& operator=(const KeldMemoryStream&) = delete;
 
-  int16_t ReadShort();
-  uint16_t ReadUShort();
-  int32_t ReadInt();
-  uint32_t ReadUInt();
-  int64_t ReadLong();
-  uint64_t ReadULong();
+  int16_t ReadShort() { return static_cast<int16_t>(ReadLE<uint16_t>()); }
+  uint16_t ReadUShort() { return ReadLE<uint16_t>(); }
+  int32_t ReadInt() { return static_cast<int32_t>(ReadLE<uint32_t>()); }
+  uint32_t ReadUInt() { return ReadLE<uint32_t>(); }
+  int64_t ReadLong() { return static_cast<int64_t>(ReadLE<uint64_t>()); }
+  uint64_t ReadULong() { return ReadLE<uint64_t>(); }
   float ReadFloat();
   double ReadDouble();
   bool ReadBool();  // true only for the byte 1
   std::string ReadUTF8String();
+  // The same into `out`, reusing its storage.
+  void ReadUTF8String(std::string& out);
 
   void WriteShort(int16_t v);
   void WriteUShort(uint16_t v);
@@ -83,8 +85,22 @@ class KeldMemoryStream {
   void Take(uint8_t* dst, size_t n);
   void Put(const uint8_t* src, size_t n);
   const uint8_t* Data() const { return growable_ ? owned_.data() : data_; }
+  // Typed reads are inline: a body is mostly small fields.
   template <class U>
-  U ReadLE();
+  U ReadLE() {
+    const uint8_t* p;
+    uint8_t b[sizeof(U)];
+    if (Remaining() >= sizeof(U)) [[likely]] {
+      p = Data() + position_;
+      position_ += sizeof(U);
+    } else {
+      Take(b, sizeof(U));
+      p = b;
+    }
+    U v = 0;
+    for (size_t i = 0; i < sizeof(U); ++i) v |= static_cast<U>(static_cast<U>(p[i]) << (8 * i));
+    return v;
+  }
   template <class U>
   void WriteLE(U v);
 

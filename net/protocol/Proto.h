@@ -57,6 +57,14 @@ struct Proto : net::WireTag {
 
   static Derived GetProto(std::span<const uint8_t> buffer, net::DecodeStatus* status = nullptr) {
     Derived rec{};
+    GetProto(buffer, rec, status);
+    return rec;
+  }
+
+  // Decodes into an existing record (every field is overwritten), reusing
+  // the storage of its lists and strings: a hot path that decodes one kind
+  // of message again and again allocates nothing once warmed up.
+  static void GetProto(std::span<const uint8_t> buffer, Derived& rec, net::DecodeStatus* status = nullptr) {
     KeldMemoryStream s(buffer);
     net::WireReader r(s);
     Derived::Fields(rec, r);
@@ -67,7 +75,6 @@ struct Proto : net::WireTag {
       status->invalidText = s.InvalidText();
       status->trailing = s.Remaining() > 0;
     }
-    return rec;
   }
 
   // Body size from the field widths; nullopt when the body cannot be encoded

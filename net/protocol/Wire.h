@@ -166,7 +166,7 @@ class WireReader {
     else if constexpr (std::is_same_v<T, uint32_t>) v = s_.ReadUInt();
     else if constexpr (std::is_same_v<T, int64_t>) v = s_.ReadLong();
     else if constexpr (std::is_same_v<T, uint64_t>) v = s_.ReadULong();
-    else if constexpr (std::is_same_v<T, std::string>) v = s_.ReadUTF8String();
+    else if constexpr (std::is_same_v<T, std::string>) s_.ReadUTF8String(v);
     else if constexpr (IsPair<T>::value) {
       (*this)(v.first);
       (*this)(v.second);
@@ -214,17 +214,14 @@ class WireReader {
     }
     return want;
   }
+  // Entries are read where they stand, so a record decoded again reuses its
+  // lists' and strings' storage.
   template <class C, class N>
   void ReadEntries(C& items, N n) {
-    items.clear();
     using E = typename C::value_type;
     const size_t count = Admit<E>(n);
-    items.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-      E e{};
-      (*this)(e);
-      items.push_back(std::move(e));
-    }
+    items.resize(count);
+    for (E& e : items) (*this)(e);
   }
   KeldMemoryStream& s_;
 };
