@@ -105,7 +105,8 @@ double Percentile(std::vector<double> v, double p) {
 // range(0): clients in flight at once (the rest wait for a free slot).
 void BM_ServerLoad(benchmark::State& state) {
   const int inFlight = static_cast<int>(state.range(0));
-  std::vector<std::string> extra{"--quiet"};
+  // Every client comes from 127.0.0.1: lift the cap on one address's connections not logged in.
+  std::vector<std::string> extra{"--quiet", "--max-per-address", "4096"};
   if (const char* cost = std::getenv("BENCH_SCRYPT_LOG2N")) {
     extra.push_back("--scrypt-log2n");
     extra.push_back(cost);
