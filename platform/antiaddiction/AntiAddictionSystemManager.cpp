@@ -1,18 +1,17 @@
 #include "platform/antiaddiction/AntiAddictionSystemManager.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <limits>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/WallClock.h"
 #include "engine/device/Log.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/RoutineRunner.h"
 #include "framework/core/TipPrompt.h"
+#include "framework/utils/Utf8.h"
 #include "playerdata/store/UserData.h"
 #include "tables/CSVEditor.h"
 
@@ -20,108 +19,12 @@ using ZVK::DateTime;
 
 namespace {
 
-constexpr const char* kRegionCodes = "11x22x35x44x53x12x23x36x45x54x13x31x37x46x61x14x32x41x50x62x15x33x42x51x63x21x34x43x52x64x65x71x81x82x91";
-
 std::int64_t DayNumber(DateTime t) { return t.Date().ms / DateTime::MsPerDay; }
 
 // 0 Sunday .. 6 Saturday; 1970-01-01 was a Thursday.
 int DayOfWeek(DateTime t) {
   const std::int64_t d = DayNumber(t);
   return static_cast<int>(((d + 4) % 7 + 7) % 7);
-}
-
-bool AllDigits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
-// A whole number of decimal digits, first not 0.
-bool LeadingNonZeroDigits(std::string_view s) { return AllDigits(s) && s.front() != '0'; }
-
-std::optional<int> ParseInt(std::string_view s) {
-  if (!AllDigits(s)) return std::nullopt;
-  int v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return v;
-}
-
-bool RegionKnown(std::string_view number) {
-  if (number.size() < 2) return false;
-  const std::string_view codes = kRegionCodes;
-  for (std::size_t i = 0; i + 1 < codes.size(); i += 3)
-    if (codes.substr(i, 2) == number.substr(0, 2)) return true;
-  return false;
-}
-
-// Code points of UTF-8 text; nothing for bytes that are not UTF-8.
-std::optional<std::vector<char32_t>> DecodeUtf8(const std::string& s) {
-  std::vector<char32_t> out;
-  for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    int n = 0;
-    char32_t cp = 0;
-    if (b < 0x80) {
-      cp = b;
-      n = 1;
-    } else if ((b & 0xE0) == 0xC0) {
-      cp = b & 0x1F;
-      n = 2;
-    } else if ((b & 0xF0) == 0xE0) {
-      cp = b & 0x0F;
-      n = 3;
-    } else if ((b & 0xF8) == 0xF0) {
-      cp = b & 0x07;
-      n = 4;
-    } else {
-      return std::nullopt;
-    }
-    if (i + n > s.size()) return std::nullopt;
-    for (int k = 1; k < n; ++k) {
-      const auto c = static_cast<unsigned char>(s[i + k]);
-      if ((c & 0xC0) != 0x80) return std::nullopt;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if ((n == 2 && cp < 0x80) || (n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-      return std::nullopt;
-    out.push_back(cp);
-    i += static_cast<std::size_t>(n);
-  }
-  return out;
-}
-
-// The ISO 7064 MOD 11-2 check character of the first 17 digits.
-char CheckCharacter(std::string_view first17) {
-  static const int weights[17] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
-  static const char codes[11] = {'1', '0', 'x', '9', '8', '7', '6', '5', '4', '3', '2'};
-  int sum = 0;
-  for (int i = 0; i < 17; ++i) sum += (first17[i] - '0') * weights[i];
-  return codes[sum % 11];
-}
-
-// Whole years from the birth date to today; a birthday not reached yet this
-// year does not count.
-int AgeOn(int birthYear, int birthMonth, int birthDay, DateTime today) {
-  int age = today.Year() - birthYear;
-  if (today.Month() < birthMonth || (today.Month() == birthMonth && today.Day() < birthDay)) --age;
-  return age;
-}
-
-double NumberOr0(const nlohmann::json& j, const char* key) {
-  auto it = j.find(key);
-  if (it == j.end() || !it->is_number()) return 0;
-  return it->get<double>();
-}
-
-int IntOr0(const nlohmann::json& j, const char* key) {
-  const double d = NumberOr0(j, key);
-  if (!std::isfinite(d)) return 0;
-  const double t = std::trunc(d);
-  if (t > std::numeric_limits<int>::max() || t < std::numeric_limits<int>::min()) return 0;
-  return static_cast<int>(t);
 }
 
 std::int64_t Int64Or0(double d) {
@@ -148,43 +51,6 @@ const char* TipsEventTypeName(TipsEventType type) {
     case TipsEventType::ChildTimeLimitLoginTips: return "ChildTimeLimitLoginTips";
   }
   return "Unknown";
-}
-
-// ---- the record ----
-
-std::string AntiAdditionJson::ToJson() const {
-  nlohmann::ordered_json j;
-  j["Age"] = Age;
-  j["IsFirstPlay"] = IsFirstPlay;
-  j["IsLockUp"] = IsLockUp;
-  j["CurrentAntiType"] = CurrentAntiType;
-  j["LastLogoutTime"] = LastLogoutTime;
-  j["LastLoginTime"] = LastLoginTime;
-  j["VistorModeTime"] = VistorModeTime;
-  j["AntiModeTime"] = AntiModeTime;
-  j["LastMouth"] = LastMouth;
-  j["LastYear"] = LastYear;
-  j["Money"] = Money;
-  return j.dump();
-}
-
-std::optional<AntiAdditionJson> AntiAdditionJson::FromJson(const std::string& text) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return std::nullopt;
-  AntiAdditionJson r;
-  r.Age = IntOr0(j, "Age");
-  r.IsFirstPlay = IntOr0(j, "IsFirstPlay");
-  r.IsLockUp = IntOr0(j, "IsLockUp");
-  r.CurrentAntiType = j.contains("CurrentAntiType") && j["CurrentAntiType"].is_number() ? IntOr0(j, "CurrentAntiType")
-                                                                                       : AntiAddictionSystemManager::kVisitor;
-  r.LastLogoutTime = NumberOr0(j, "LastLogoutTime");
-  r.LastLoginTime = NumberOr0(j, "LastLoginTime");
-  r.VistorModeTime = NumberOr0(j, "VistorModeTime");
-  r.AntiModeTime = NumberOr0(j, "AntiModeTime");
-  r.LastMouth = IntOr0(j, "LastMouth");
-  r.LastYear = IntOr0(j, "LastYear");
-  r.Money = IntOr0(j, "Money");
-  return r;
 }
 
 
@@ -379,6 +245,36 @@ void AntiAddictionSystemManager::SetExit() {
   InfoSave();
 }
 
+void AntiAddictionSystemManager::PlayTick() {
+  if (!isSkip || CurrentAntiType == kAdult) return;
+  (void)GetCurrntLimitTime();
+}
+
+void AntiAddictionSystemManager::EndSession() {
+  if (isSkip) SetExit();
+  isSkip = false;
+  atGate = false;
+}
+
+void AntiAddictionSystemManager::OnApplicationPause(bool paused) {
+  if (!isSkip) return;
+  if (paused) {
+    SetExit();
+    UserData::Instance().FlushPendingUploads();
+  } else {
+    // Time in the background is not play.
+    LastLoginTime = DateTime::Now();
+  }
+}
+
+void AntiAddictionSystemManager::OnApplicationQuit() {
+  if (isSkip) {
+    SetExit();
+    UserData::Instance().FlushPendingUploads();
+  }
+  SingletonBehaviour<AntiAddictionSystemManager>::OnApplicationQuit();
+}
+
 // ---- gate ----
 
 void AntiAddictionSystemManager::DoInit() {
@@ -417,88 +313,11 @@ void AntiAddictionSystemManager::OnDestroy() {
 
 // ---- real-name check ----
 
-std::optional<DateTime> AntiAddictionSystemManager::BirthDate(const std::string& number) {
-  std::optional<int> y, m, d;
-  if (number.size() == 18) {
-    y = ParseInt(std::string_view(number).substr(6, 4));
-    m = ParseInt(std::string_view(number).substr(10, 2));
-    d = ParseInt(std::string_view(number).substr(12, 2));
-  } else if (number.size() == 15) {
-    y = ParseInt(std::string_view(number).substr(6, 2));
-    if (y) *y += 1900;
-    m = ParseInt(std::string_view(number).substr(8, 2));
-    d = ParseInt(std::string_view(number).substr(10, 2));
-  }
-  if (!y || !m || !d) return std::nullopt;
-  return DateTime::FromDate(*y, *m, *d);
-}
-
-int AntiAddictionSystemManager::CheckOldFromIdCard(const std::string& number) {
-  if (number.size() < 10) return 0;
-  const DateTime today = DateTime::Now();
-  if (const std::optional<DateTime> birth = BirthDate(number))
-    return AgeOn(birth->Year(), birth->Month(), birth->Day(), today);
-  // No full date: from the year alone, counted as if the birthday were still
-  // to come, so the answer never makes anyone older than they are.
-  const std::optional<int> year = number.size() == 15 ? ParseInt(std::string_view(number).substr(6, 2))
-                                                      : ParseInt(std::string_view(number).substr(6, 4));
-  if (!year) return 0;
-  return today.Year() - (number.size() == 15 ? 1900 + *year : *year) - 1;
-}
-
-bool AntiAddictionSystemManager::CheckIDCard18(const std::string& number) {
-  if (number.size() != 18) return false;
-  const std::string_view n = number;
-  if (!LeadingNonZeroDigits(n.substr(0, 17))) return false;
-  const char last = n[17];
-  if (!((last >= '0' && last <= '9') || last == 'x' || last == 'X')) return false;
-  if (!RegionKnown(n)) return false;
-  if (!BirthDate(number)) return false;
-  const char expected = CheckCharacter(n.substr(0, 17));
-  const char got = last == 'X' ? 'x' : last;
-  return expected == got;
-}
-
-bool AntiAddictionSystemManager::CheckIDCard15(const std::string& number) {
-  if (number.size() != 15) return false;
-  if (!LeadingNonZeroDigits(number)) return false;
-  if (!RegionKnown(number)) return false;
-  return BirthDate(number).has_value();
-}
-
-bool AntiAddictionSystemManager::CheckIDCard(const std::string& number) {
-  bool formOk = false;
-  if (number.size() == 18)
-    formOk = CheckIDCard18(number) && CheckOldFromIdCard(number) <= 100;
-  else if (number.size() == 15)
-    formOk = CheckIDCard15(number);
-  if (!formOk) return false;
-  // Nobody is born after today.
-  const std::optional<DateTime> birth = BirthDate(number);
-  return birth && birth->Date() <= DateTime::Now().Date();
-}
-
-std::string AntiAddictionSystemManager::GetBrithdayFromIdCard(const std::string& number) {
-  if (number.size() == 15) return number.substr(6, 2) + "-" + number.substr(8, 2) + "-" + number.substr(10, 2);
-  if (number.size() == 18) return number.substr(6, 4) + "-" + number.substr(10, 2) + "-" + number.substr(12, 2);
-  return "1900-01-01";
-}
-
-std::string AntiAddictionSystemManager::GetSexFromIdCard(const std::string& number) {
-  std::optional<int> v;
-  if (number.size() == 15)
-    v = ParseInt(std::string_view(number).substr(12, 3));
-  else if (number.size() == 18)
-    v = ParseInt(std::string_view(number).substr(14, 3));
-  if (!v) return "";
-  return *v % 2 == 1 ? "男" : "女";
-}
-
 TipsEventType AntiAddictionSystemManager::Result(const std::string& name, const std::string& number, int& age) {
   age = 0;
   try {
     age = CheckOldFromIdCard(number);
-    const auto chars = DecodeUtf8(name);
+    const auto chars = ZVK::Utf8::Decode(name);
     if (!chars || chars->size() < 2) return TipsEventType::VerifyFailed;
     for (char32_t c : *chars)
       if (c < 128) return TipsEventType::VerifyFailed;

@@ -20,6 +20,8 @@
 #include "engine/routine/Routine.h"
 #include "framework/core/DateTime.h"
 #include "framework/core/SingletonBehaviour.h"
+#include "platform/antiaddiction/AntiAdditionJson.h"
+#include "platform/antiaddiction/IdCard.h"
 
 // The kinds of tip the gate's windows show, and the verdicts of the check.
 enum class TipsEventType : int {
@@ -44,24 +46,6 @@ struct TimeSpanTicks {
   friend TimeSpanTicks operator+(TimeSpanTicks a, TimeSpanTicks b) { return {a.ticks + b.ticks}; }
 };
 
-// The saved record, field by field.
-struct AntiAdditionJson {
-  int Age = 0;
-  int IsFirstPlay = 0;  // stored inverted: 1 once the first-play notice was shown
-  int IsLockUp = 0;     // stored inverted: 1 when not locked
-  int CurrentAntiType = 2;
-  double LastLogoutTime = 0;  // ms since 1970-01-01 00:00 UTC
-  double LastLoginTime = 0;
-  double VistorModeTime = 0;  // ticks
-  double AntiModeTime = 0;
-  int LastMouth = 0;
-  int LastYear = 0;  // the year of LastMouth; 0 in records written before it was kept
-  int Money = 0;
-
-  std::string ToJson() const;
-  // Nothing when the text is not a JSON object.
-  static std::optional<AntiAdditionJson> FromJson(const std::string& text);
-};
 
 class AntiAddictionSystemManager : public SingletonBehaviour<AntiAddictionSystemManager> {
  public:
@@ -119,6 +103,12 @@ class AntiAddictionSystemManager : public SingletonBehaviour<AntiAddictionSystem
   void SetLogin() { (void)GetCurrntLimitTime(); }
   // Closes a play period: what was played goes into the carried counters.
   void SetExit();
+  // Counts the play time once; the world state calls it every frame, so the
+  // throttled saves carry the time while the player plays.
+  void PlayTick();
+  // The session ends (log-out, lost connection, restart): the period is
+  // closed and saved, and nothing more is saved until the next gate.
+  void EndSession();
 
   // The real-name check: the verdict (0, 1 or 2) and the age read from the
   // number. Any failure inside is a VerifyFailed.
@@ -127,18 +117,16 @@ class AntiAddictionSystemManager : public SingletonBehaviour<AntiAddictionSystem
   // with the age). The caller lets the player through on a pass.
   TipsEventType SubmitRealName(const std::string& name, const std::string& number);
 
-  static bool CheckIDCard(const std::string& number);
-  static bool CheckIDCard18(const std::string& number);
-  static bool CheckIDCard15(const std::string& number);
-  // Whole years of age on today's date, from the full birth date; 0 when the
-  // number gives no birth year.
-  static int CheckOldFromIdCard(const std::string& number);
-  static int GetIdAge(const std::string& number) { return CheckOldFromIdCard(number); }
-  static bool CheckAdultFromIdCard(const std::string& number) { return CheckOldFromIdCard(number) > 17; }
-  static std::string GetBrithdayFromIdCard(const std::string& number);
-  static std::string GetSexFromIdCard(const std::string& number);
-  // The birth date of a number of 15 or 18 characters, when it is a real date.
-  static std::optional<ZVK::DateTime> BirthDate(const std::string& number);
+  // The identity-number checks (IdCard), under the gate's own names.
+  static bool CheckIDCard(const std::string& number) { return IdCard::Check(number); }
+  static bool CheckIDCard18(const std::string& number) { return IdCard::Check18(number); }
+  static bool CheckIDCard15(const std::string& number) { return IdCard::Check15(number); }
+  static int CheckOldFromIdCard(const std::string& number) { return IdCard::Age(number); }
+  static int GetIdAge(const std::string& number) { return IdCard::Age(number); }
+  static bool CheckAdultFromIdCard(const std::string& number) { return IdCard::Age(number) > 17; }
+  static std::string GetBrithdayFromIdCard(const std::string& number) { return IdCard::Birthday(number); }
+  static std::string GetSexFromIdCard(const std::string& number) { return IdCard::Sex(number); }
+  static std::optional<ZVK::DateTime> BirthDate(const std::string& number) { return IdCard::BirthDate(number); }
 
   // Purchase gate (amount in yuan): true lets the purchase go on.
   bool CheckAge(int amount);
@@ -146,6 +134,11 @@ class AntiAddictionSystemManager : public SingletonBehaviour<AntiAddictionSystem
   bool CheckMouthPass();
   int GetMoney() const { return Money; }
 
+  // Pause closes the play period and sends the record at once (the
+  // application may be ended in the background); resume starts a new one.
+  void OnApplicationPause(bool paused) override;
+  // Quit closes the period and sends the record: no frame end follows.
+  void OnApplicationQuit() override;
   void OnDestroy() override;
 
  private:

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -229,6 +230,63 @@ TEST_F(AntiAddictionTest, ThrottledSavesKeepTheCountWithoutAnExplicitSave) {
   // A run that ends without saving still leaves the count behind.
   gate().DoInit();
   EXPECT_EQ(gate().GetCurrntLimitTime().TotalMinutes(), 30);
+}
+
+// Play time reaches the record while the player plays (the world state
+// counts every frame) and at every way out of a session, so the minutes add
+// up over sessions; time in the background does not count.
+TEST_F(AntiAddictionTest, EveryWayOutOfASessionKeepsItsPlayTime) {
+  struct Case {
+    const char* what;
+    std::function<void(Gate&)> end;
+    int secondsKept;
+  } cases[] = {
+      {"pause", [](Gate& g) { g.OnApplicationPause(true); }, 25 * 60 + 40},
+      {"quit", [](Gate& g) { g.OnApplicationQuit(); }, 25 * 60 + 40},
+      {"log-out or lost connection", [](Gate& g) { g.EndSession(); }, 25 * 60 + 40},
+      {"killed: what the counting saved", [](Gate&) {}, 25 * 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    record.reset();
+    now = At(2026, 3, 4, 9, 0);
+    ASSERT_EQ(Enter(kMinor17), TipsEventType::VerifyPassChild);
+    for (int i = 0; i < 25; ++i) {
+      Play(1);
+      gate().PlayTick();  // the world state, once per frame
+    }
+    now = now.AddMilliseconds(40000);  // frames that did not reach a save
+    c.end(gate());
+    ASSERT_TRUE(record);
+    const auto rec = AntiAdditionJson::FromJson(*record);
+    ASSERT_TRUE(rec);
+    EXPECT_EQ(static_cast<std::int64_t>(rec->VistorModeTime) / TimeSpanTicks::PerSecond, c.secondsKept);
+
+    // The next session goes on from there.
+    now = At(2026, 3, 4, 13, 0);
+    gate().DoInit();
+    gate().Skip();
+    EXPECT_EQ(gate().GetCurrntLimitTime().TotalSeconds(), c.secondsKept);
+    gate().EndSession();
+  }
+
+  // After a pause, the time in the background is not play.
+  record.reset();
+  now = At(2026, 3, 4, 9, 0);
+  Enter(kMinor17);
+  Play(30);
+  gate().OnApplicationPause(true);
+  Play(60);
+  gate().OnApplicationPause(false);
+  Play(5);
+  gate().PlayTick();
+  EXPECT_EQ(gate().GetCurrntLimitTime().TotalMinutes(), 35);
+  gate().EndSession();
+  // Nothing is saved after the session ended.
+  const int saved = saves;
+  gate().InfoSave();
+  gate().PlayTick();
+  EXPECT_EQ(saves, saved);
 }
 
 // ---- gate entry ----
