@@ -8,7 +8,6 @@
 #include "tables/CSVRole_info.h"
 
 using namespace playerdata::recjson;
-using playerdata::internal::HasType;
 
 namespace {
 const auto kItemFields = [](auto& r, auto&& v) {
@@ -38,9 +37,9 @@ bool ItemData::CheckCanSave(int curLevel) const {
   auto row = CSVData_info::GetData_info(itd);
   if (row && curLevel < row->data_unlock_level) return false;
   UserData& store = UserData::Instance();
-  if (HasType(row, 25) && store.CheckInOriginalScene(ind)) return false;
+  if (HasDataType(row, ItemDataType::LayoutRemovalRecorded) && store.CheckInOriginalScene(ind)) return false;
   if (!ZVK::ApplicationUtils::IsPlaying) return true;
-  if (HasType(row, 23)) return true;
+  if (HasDataType(row, ItemDataType::SavedInAnyArea)) return true;
   // Without a ground grid (or off it) the cell's area is unknown: keep the
   // item rather than lose it.
   std::optional<int> area = UserData::cellAreaType(x, z);
@@ -51,16 +50,16 @@ bool ItemData::CheckCanSave(int curLevel) const {
 bool ItemData::CheckCanDelect(int curLevel) const {
   auto row = CSVData_info::GetData_info(itd);
   if (!row || curLevel < row->data_unlock_level) return false;
-  return HasType(row, 25) && UserData::Instance().CheckInOriginalScene(ind);
+  return HasDataType(row, ItemDataType::LayoutRemovalRecorded) && UserData::Instance().CheckInOriginalScene(ind);
 }
 
-bool ItemData::CheckCanReStore() const { return HasType(itd, 16); }
+bool ItemData::CheckCanReStore() const { return HasDataType(itd, ItemDataType::RecordByItemId); }
 
 bool ItemData::CheckAndDelectMapRole() const {
   auto row = CSVData_info::GetData_info(itd);
   if (!row) return false;
-  bool ownable = HasType(row, 12);
-  if (!ownable && HasType(row, 11)) {
+  bool ownable = HasDataType(row, ItemDataType::Animal);
+  if (!ownable && HasDataType(row, ItemDataType::Character)) {
     auto role = CSVRole_info::GetRole_info(itd);
     ownable = role && role->own_init != 0;
   }

@@ -11,7 +11,7 @@
 #include "engine/routine/Routine.h"
 #include "framework/core/ApplicationUtils.h"
 #include "framework/core/RoutineRunner.h"
-#include "tables/CSVData_info.h"
+#include "playerdata/store/ItemDataType.h"
 
 namespace playerdata::internal {
 
@@ -32,11 +32,6 @@ inline void Stop(engine::RoutineHandle& h) {
   if (h) ZVK::RoutineRunner::Stop(h);
   h = {};
 }
-
-inline bool HasType(const std::shared_ptr<const CSVData_info>& row, int type) {
-  return row && std::find(row->data_type.begin(), row->data_type.end(), type) != row->data_type.end();
-}
-inline bool HasType(int id, int type) { return HasType(CSVData_info::GetData_info(id), type); }
 
 // Sums that stay inside the 32-bit range instead of wrapping.
 inline int ClampAdd(int a, long long b) {

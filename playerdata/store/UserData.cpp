@@ -58,7 +58,7 @@ int UserData::GetValue(int id) const {
 void UserData::SetValue(int id, int value, bool send_save_msg) {
   // An id without a data_info row is stored like any owned count; only map
   // resources are kept out of the values.
-  if (HasType(id, 6)) return;
+  if (HasDataType(id, ItemDataType::MapResource)) return;
 
   const int* old = BaseData.find(id);
   const long long change = old ? static_cast<long long>(value) - *old : value;
@@ -165,7 +165,7 @@ int UserData::RefreshCurVolume() {
   for (const auto& [id, n] : BaseData) {
     if (n <= 0) continue;
     auto row = CSVData_info::GetData_info(id);
-    if (!HasType(row, 30) || HasType(row, 8)) continue;
+    if (!HasDataType(row, ItemDataType::StorableWare) || HasDataType(row, ItemDataType::NotInStorage)) continue;
     auto item = CSVItem_info::GetItem_info(id);
     if (!item || item->store_weight <= 0) continue;
     sum += static_cast<long long>(n) * item->store_weight;
@@ -204,7 +204,7 @@ void UserData::RefreshUserVolume(const ZVK::EventArgs&) {
 
 bool UserData::CheckVolumeIsFull(int itemID, int value) {
   if (itemID < 1000) return false;
-  if (!HasType(itemID, 30)) return false;
+  if (!HasDataType(itemID, ItemDataType::StorableWare)) return false;
   auto item = CSVItem_info::GetItem_info(itemID);
   if (!item || item->store_weight < 1) return false;
   return static_cast<double>(CurVolume) + value > static_cast<double>(VolumeMax);
@@ -271,7 +271,7 @@ void UserData::RefreshRoleData() {
   toolmans.clear();
   roles.clear();
   for (const auto& [id, value] : BaseData) {
-    if (!HasType(id, 11)) continue;
+    if (!HasDataType(id, ItemDataType::Character)) continue;
     auto role = CSVRole_info::GetRole_info(id);
     if (role && role->follow < 1)
       leads.push_back(id);

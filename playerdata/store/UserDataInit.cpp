@@ -201,20 +201,15 @@ void UserData::LoadSceneJson(bool firstLogin) {
 
 void UserData::CreateJson(const ItemDataPtr& item, bool upload) {
   const int itd = item->itd;
-  auto row = CSVData_info::GetData_info(itd);
-  if (HasType(row, 6)) return;
-  if (HasType(row, 19))
-    SaveProductorData(*item, ProductorJson(itd), upload);
-  else if (HasType(row, 15))
-    SaveFarmlandData(*item, FarmlandJson(item->ind), upload);
-  else if (HasType(row, 20))
-    SaveCanteenData(*item, CanteenJson(itd), upload);
-  else if (HasType(row, 21))
-    SaveTradeData(*item, TradeJson(itd), upload);
-  else if (HasType(row, 22))
-    SaveAltarData(*item, AltarJson(itd), upload);
-  else if (HasType(row, 7))
-    SaveBuildData(*item, BuildJson(itd), upload);
+  switch (RecordKindOf(CSVData_info::GetData_info(itd))) {
+    case RecordKind::Producer: SaveProductorData(*item, ProductorJson(itd), upload); break;
+    case RecordKind::FarmField: SaveFarmlandData(*item, FarmlandJson(item->ind), upload); break;
+    case RecordKind::Canteen: SaveCanteenData(*item, CanteenJson(itd), upload); break;
+    case RecordKind::ShipTrade: SaveTradeData(*item, TradeJson(itd), upload); break;
+    case RecordKind::Altar: SaveAltarData(*item, AltarJson(itd), upload); break;
+    case RecordKind::Building: SaveBuildData(*item, BuildJson(itd), upload); break;
+    case RecordKind::None: break;
+  }
 }
 
 void UserData::LoadJson(bool firstLogin) {
@@ -238,20 +233,15 @@ void UserData::LoadJson(bool firstLogin) {
       itemId = *placed;
     }
     if (itemId < 0) continue;
-    auto row = CSVData_info::GetData_info(itemId);
-    if (!row || HasType(row, 6)) continue;
-    if (HasType(row, 19))
-      LoadProductorJson(key, text);
-    else if (HasType(row, 15))
-      LoadFarmlandJson(key, text);
-    else if (HasType(row, 20))
-      LoadCanteenJson(key, text);
-    else if (HasType(row, 21))
-      LoadTradeJson(key, text);
-    else if (HasType(row, 22))
-      LoadAltarJson(key, text);
-    else if (HasType(row, 7))
-      LoadBuildJson(key, text);
+    switch (RecordKindOf(CSVData_info::GetData_info(itemId))) {
+      case RecordKind::Producer: LoadProductorJson(key, text); break;
+      case RecordKind::FarmField: LoadFarmlandJson(key, text); break;
+      case RecordKind::Canteen: LoadCanteenJson(key, text); break;
+      case RecordKind::ShipTrade: LoadTradeJson(key, text); break;
+      case RecordKind::Altar: LoadAltarJson(key, text); break;
+      case RecordKind::Building: LoadBuildJson(key, text); break;
+      case RecordKind::None: break;
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // The building record store: the key rule, get-or-create with its one
 // upload, loading the server's texts, and the record texts themselves.
 #include "framework/core/TimeUtil.h"
+#include "playerdata/store/ItemDataType.h"
 #include "tests/playerdata/PlayerDataFixture.h"
 
 namespace {
@@ -78,6 +79,22 @@ TEST_F(Records, TheServersRecordsAreLoadedByTheirItemsKind) {
   ASSERT_TRUE(store->ProductorJsonDic.count(100009));
   EXPECT_EQ(store->ProductorJsonDic[100009].lv, 10);
   EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "cannot be read"));
+}
+
+TEST_F(Records, AnItemOfSeveralKindsTakesTheFirstKindInOrder) {
+  Serve("data_info", {"id", "data_type"},
+        {{"1", "[7, 19]"}, {"2", "[22, 15]"}, {"3", "[21, 20]"}, {"4", "[22, 21]"}, {"5", "[7, 22]"},
+         {"6", "[19, 6]"}, {"7", "[16, 25]"}, {"8", "[]"}});
+  const struct {
+    int id;
+    RecordKind kind;
+  } cases[] = {{1, RecordKind::Producer},  {2, RecordKind::FarmField}, {3, RecordKind::Canteen},
+               {4, RecordKind::ShipTrade}, {5, RecordKind::Altar},     {6, RecordKind::None},
+               {7, RecordKind::None},      {8, RecordKind::None},      {9, RecordKind::None}};
+  for (const auto& c : cases)
+    EXPECT_EQ(RecordKindOf(CSVData_info::GetData_info(c.id)), c.kind) << "item " << c.id;
+  EXPECT_TRUE(HasDataType(7, ItemDataType::RecordByItemId));
+  EXPECT_FALSE(HasDataType(9, ItemDataType::MapResource)) << "no row";
 }
 
 TEST_F(Records, AnUnreadableRecordIsLoggedAndReplacedOnFirstUse) {
