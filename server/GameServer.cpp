@@ -90,11 +90,11 @@ class Session;
 struct GameServer::Impl {
   explicit Impl(ServerConfig c)
       : cfg(std::move(c)),
+        budget(cfg.limits.receiveBudget),
         acceptor(io),
         db(cfg.dbPath),
         service(db, cfg.service),
         pool(HashThreads(cfg.hashThreads)),
-        budget(cfg.limits.receiveBudget),
         acceptRetry(io),
         sweep(io) {
     const asio::ip::tcp::endpoint ep(asio::ip::make_address_v4("127.0.0.1"), cfg.port);
@@ -116,12 +116,13 @@ struct GameServer::Impl {
   void StopNow();
 
   ServerConfig cfg;
+  // Outlives the io context: sessions its handlers still hold give budget back.
+  ReceiveBudget budget;
   asio::io_context io;
   asio::ip::tcp::acceptor acceptor;
   Database db;
   GameService service;
   HashPool pool;
-  ReceiveBudget budget;
   asio::steady_timer acceptRetry;
   asio::steady_timer sweep;
   std::optional<asio::signal_set> signals;
