@@ -72,7 +72,7 @@ void LanguageManager::ReadLanguage() {
   if (defaultLanguage != ELanguageType::None) {
     SetLanguage(defaultLanguage);
   } else {
-    SetLanguage(getLanguageBySystem ? getLanguageBySystem() : ELanguageType::ZH_Hans);
+    SetLanguage(getLanguageBySystem.CallOr(ELanguageType::ZH_Hans));
   }
 }
 

@@ -3,7 +3,6 @@
 // "client_translation_<language>", and lookup of a translated text by its
 // Chinese source text. The game never turns it on, so it stays in simplified
 // Chinese; the hooks are left for an implementation that does.
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Hook.h"
 #include "framework/Singleton.h"
 
 namespace engine {
@@ -28,21 +28,16 @@ std::optional<ELanguageType> ParseLanguage(std::string_view text);
 
 class LanguageManager : public Singleton<LanguageManager> {
  public:
-  using LoadHandler = std::function<std::shared_ptr<engine::Asset>(int id)>;
-  using LoadSpriteHandler = std::function<std::shared_ptr<engine::Sprite>(int id, const std::string& spriteName)>;
-  using GetTextureID = std::function<int(const std::string& textureName)>;
-  using GetImageFontID = std::function<int(const std::string& fontName)>;
-  using GetFontID = std::function<int()>;
-  using GetLanguageBySystem = std::function<ELanguageType()>;
-  using SetFont = std::function<void(engine::SceneObject& widget, const std::shared_ptr<engine::Asset>& font)>;
-
-  static inline LoadHandler loadObject;
-  static inline LoadSpriteHandler loadSprite;
-  static inline GetTextureID getTextureID;
-  static inline GetImageFontID getImageFontID;
-  static inline GetFontID getFontID;
-  static inline GetLanguageBySystem getLanguageBySystem;
-  static inline SetFont setFont;
+  // What the language layer asks of the asset layer, the device and the
+  // widget toolkit; unset, the tools leave their widgets as they are.
+  static inline engine::Hook<std::shared_ptr<engine::Asset>(int id)> loadObject;
+  static inline engine::Hook<std::shared_ptr<engine::Sprite>(int id, const std::string& spriteName)> loadSprite;
+  static inline engine::Hook<int(const std::string& textureName)> getTextureID;
+  static inline engine::Hook<int(const std::string& fontName)> getImageFontID;
+  static inline engine::Hook<int()> getFontID;
+  // The device's language; unset, simplified Chinese.
+  static inline engine::Hook<ELanguageType()> getLanguageBySystem;
+  static inline engine::Hook<void(engine::SceneObject& widget, const std::shared_ptr<engine::Asset>& font)> setFont;
 
   static constexpr const char* key = "Language";
   static constexpr const char* kTablePrefix = "client_translation_";

@@ -17,15 +17,15 @@ void UIFontLanguageTool::Update() {
 }
 
 void UIFontLanguageTool::ReplaceFont() {
-  if (LanguageManager::getFontID) {
+  if (LanguageManager::getFontID.IsSet()) {
     int id = LanguageManager::getFontID();
     if (id != fontID) {
-      auto loaded = LanguageManager::loadObject ? LanguageManager::loadObject(id) : nullptr;
+      auto loaded = LanguageManager::loadObject(id);
       font = IsFontAsset(loaded) ? loaded : nullptr;
       fontID = id;
     }
   }
-  if (font && LanguageManager::setFont) LanguageManager::setFont(GetGameObject(), font);
+  if (font) LanguageManager::setFont(GetGameObject(), font);
 }
 
 void UIImageFontLanguageTool::Update() {
@@ -36,11 +36,12 @@ void UIImageFontLanguageTool::Update() {
 }
 
 void UIImageFontLanguageTool::ReplaceImageFont() {
-  if (!LanguageManager::getImageFontID || !LanguageManager::loadObject || !currentFontName) return;
+  if (!LanguageManager::getImageFontID.IsSet() || !LanguageManager::loadObject.IsSet() || !currentFontName.IsSet())
+    return;
   int id = LanguageManager::getImageFontID(currentFontName(GetGameObject())) +
            static_cast<int>(LanguageManager::Instance().CurLanguage());
   auto loaded = LanguageManager::loadObject(id);
-  if (IsFontAsset(loaded) && LanguageManager::setFont) LanguageManager::setFont(GetGameObject(), loaded);
+  if (IsFontAsset(loaded)) LanguageManager::setFont(GetGameObject(), loaded);
 }
 
 void UIImageLanguageTool::Update() {
@@ -51,11 +52,11 @@ void UIImageLanguageTool::Update() {
 }
 
 void UIImageLanguageTool::ReplaceSprite() {
-  if (!LanguageManager::getTextureID || !LanguageManager::loadSprite || !currentSprite) return;
+  if (!LanguageManager::getTextureID.IsSet() || !LanguageManager::loadSprite.IsSet() || !currentSprite.IsSet()) return;
   auto sprite = currentSprite(GetGameObject());
   if (!sprite) return;
   std::string textureName = sprite->texture() ? sprite->texture()->name() : std::string();
   int id = LanguageManager::getTextureID(textureName) + static_cast<int>(LanguageManager::Instance().CurLanguage());
   auto replaced = LanguageManager::loadSprite(id, sprite->name());
-  if (replaced && setSprite) setSprite(GetGameObject(), replaced);
+  if (replaced) setSprite(GetGameObject(), replaced);
 }

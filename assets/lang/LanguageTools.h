@@ -3,11 +3,11 @@
 // They act only while the language differs from the one they last applied;
 // the game never changes the language, so they never act. Widget access goes
 // through hooks so they stand apart from the widget toolkit.
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "assets/lang/LanguageManager.h"
+#include "engine/core/Hook.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -36,7 +36,7 @@ class UIImageFontLanguageTool : public engine::Component {
 
   ELanguageType fontImageLanguage = ELanguageType::ZH_Hans;
   // The widget's current font name.
-  static inline std::function<std::string(engine::SceneObject& widget)> currentFontName;
+  static inline engine::Hook<std::string(engine::SceneObject& widget)> currentFontName;
 };
 
 class UIImageLanguageTool : public engine::Component {
@@ -46,6 +46,6 @@ class UIImageLanguageTool : public engine::Component {
 
   ELanguageType imageLanguage = ELanguageType::ZH_Hans;
   // The image widget's current sprite, and setting a new one.
-  static inline std::function<std::shared_ptr<engine::Sprite>(engine::SceneObject& widget)> currentSprite;
-  static inline std::function<void(engine::SceneObject& widget, const std::shared_ptr<engine::Sprite>&)> setSprite;
+  static inline engine::Hook<std::shared_ptr<engine::Sprite>(engine::SceneObject& widget)> currentSprite;
+  static inline engine::Hook<void(engine::SceneObject& widget, const std::shared_ptr<engine::Sprite>&)> setSprite;
 };

@@ -1,6 +1,8 @@
 #include "city/camera/CameraManager.h"
 
+#include "engine/render/Camera.h"
 #include "engine/scene/FieldReader.h"
+#include "framework/core/CameraHooks.h"
 #include "platform/audio/AudioMiddleware.h"
 #include "platform/audio/WAudioManager.h"
 
@@ -12,6 +14,12 @@ void CameraManager::ReadFields(const engine::FieldReader& fields) {
 
 void CameraManager::Awake() {
   instance = this;
+  engine::Ref<CameraManager> self = SelfRef<CameraManager>();
+  worldToScreen = ZVK::CameraHooks::WorldToScreen.Install([self](engine::Vector3 world) {
+    engine::SceneObject* go = self ? self->MainCamera.Get() : nullptr;
+    engine::Camera* camera = go ? go->GetComponent<engine::Camera>() : nullptr;
+    return camera ? camera->WorldToScreenPoint(world) : engine::Vector3::zero();
+  });
   if (isAudioListenerInit) return;
   WAudioManager& audio = WAudioManager::Instance();
   audio.SetUIObj(uiObj);
@@ -22,4 +30,5 @@ void CameraManager::Awake() {
 
 void CameraManager::OnDestroy() {
   if (instance == this) instance = nullptr;
+  worldToScreen.Reset();
 }

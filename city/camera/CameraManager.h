@@ -1,6 +1,7 @@
 #pragma once
 // The world scene's camera rig. When it is created it hands the scene's UI
 // and music sound objects to the audio front and loads the game's sound bank.
+#include "engine/core/Hook.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
@@ -19,4 +20,8 @@ class CameraManager : public engine::Component {
   engine::Ref<engine::SceneObject> uiObj;
   engine::Ref<engine::SceneObject> bgmObj;
   bool isAudioListenerInit = false;
+
+ private:
+  // The city camera's answer to the screen-position helpers, while it lives.
+  engine::HookToken worldToScreen;
 };

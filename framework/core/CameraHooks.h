@@ -1,19 +1,19 @@
 #pragma once
 // The cameras that the screen-position helpers project through. The city
-// scene sets WorldToScreen while its camera manager lives; the panel manager
-// sets UIScreenToWorld for the camera of the main UI canvas. Either one empty
-// means "no such camera now".
-#include <functional>
-
+// scene's camera manager installs WorldToScreen while it lives; the panel
+// manager installs UIScreenToWorld for the camera of the main UI canvas.
+// Either one unset means "no such camera now".
+#include "engine/core/Hook.h"
 #include "engine/math/Vector3.h"
 
 namespace ZVK {
 
-struct CameraHooks {
+class CameraHooks {
+ public:
   // A world point of the city to screen pixels (bottom left origin) and depth.
-  static inline std::function<engine::Vector3(engine::Vector3)> WorldToScreen;
+  static inline engine::Hook<engine::Vector3(engine::Vector3)> WorldToScreen;
   // A screen point (with depth) to a world point on the UI plane.
-  static inline std::function<engine::Vector3(engine::Vector3)> UIScreenToWorld;
+  static inline engine::Hook<engine::Vector3(engine::Vector3)> UIScreenToWorld;
 };
 
 }  // namespace ZVK

@@ -28,7 +28,7 @@ float Utilities::ClockwiseAngleOf3Points(engine::Vector2 A, engine::Vector2 B, e
 }
 
 engine::Vector2 Utilities::GetScreenPosition(engine::Vector3 position) {
-  if (!ZVK::CameraHooks::WorldToScreen) {
+  if (!ZVK::CameraHooks::WorldToScreen.IsSet()) {
     engine::Debug::LogError("Utilities.GetScreenPosition: the city camera is missing");
     return engine::Vector2::zero();
   }

@@ -22,7 +22,7 @@ engine::Vector3 V3Tools::ExtractHorizontal(engine::Vector3 v, engine::Vector3 no
 }
 
 engine::Vector3 V3Tools::GetUIPosition(engine::Vector3 world_pos) {
-  if (!ZVK::CameraHooks::WorldToScreen || !ZVK::CameraHooks::UIScreenToWorld) {
+  if (!ZVK::CameraHooks::WorldToScreen.IsSet() || !ZVK::CameraHooks::UIScreenToWorld.IsSet()) {
     engine::Debug::LogError("V3Tools.GetUIPosition: the city camera or the UI camera is missing");
     return engine::Vector3::zero();
   }

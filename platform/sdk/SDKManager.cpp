@@ -40,19 +40,20 @@ void CallBackEvent::DoUpdate() {
   switch (status) {
     case Success: {
       SDKManager::SetMusicActive(true);
-      auto reward = std::move(videoCallBack);
-      videoCallBack = nullptr;
-      if (reward) reward();
+      // Taken before it runs, so a reward that stores the next one keeps it.
+      engine::HookToken reward = std::move(pending);
+      videoCallBack();
+      reward.Reset();
       SDKManager::Instance().LoadADVideo();
       break;
     }
     case NotComplete:
       SDKManager::SetMusicActive(true);
-      videoCallBack = nullptr;
+      clearVideoCallBack();
       break;
     case Error:
       SDKManager::SetMusicActive(true);
-      videoCallBack = nullptr;
+      clearVideoCallBack();
       SDKManager::Instance().LoadADVideo();
       break;
     default:
@@ -62,6 +63,6 @@ void CallBackEvent::DoUpdate() {
 
 void CallBackEvent::ShowADVideoFailed() {
   SDKManager::SetMusicActive(true);
-  videoCallBack = nullptr;
+  clearVideoCallBack();
   SDKManager::Instance().LoadADVideo();
 }

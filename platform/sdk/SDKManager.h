@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/Hook.h"
 #include "framework/Singleton.h"
 
 // Advert kinds; the game asks for BaseTaskAdv only.
@@ -53,11 +54,17 @@ class CallBackEvent {
   static void videoActionError() { callBackStatus.store(Error); }
 
   static void DoUpdate();
-  static void SetVideoCallBack(std::function<void()> action) { videoCallBack = std::move(action); }
-  static void clearVideoCallBack() { videoCallBack = nullptr; }
+  // Stores the reward action of the next advert, replacing one still pending.
+  // It runs once when the advert succeeds and is dropped on any other end.
+  static void SetVideoCallBack(std::function<void()> action) { pending = videoCallBack.Install(std::move(action)); }
+  static void clearVideoCallBack() { pending.Reset(); }
   static void ShowADVideoFailed();
   static void StartShowCheckError() { ShowADVideoFailed(); }
 
-  static inline std::function<void()> videoCallBack;
+  // The reward action of the pending advert, or none.
+  static inline engine::Hook<void()> videoCallBack;
   static inline std::atomic<int> callBackStatus{None};
+
+ private:
+  static inline engine::HookToken pending;
 };

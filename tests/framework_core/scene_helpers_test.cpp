@@ -273,20 +273,23 @@ TEST(V3ToolsTest, Projections) {
 TEST(CameraHooksTest, UiPositionThroughBothCameras) {
   {
     engine::LogCapture log;
-    ZVK::CameraHooks::WorldToScreen = nullptr;
     EXPECT_FLOAT_EQ(V3Tools::GetUIPosition({1, 2, 3}).SqrMagnitude(), 0);
     EXPECT_FLOAT_EQ(Utilities::GetScreenPosition({1, 2, 3}).SqrMagnitude(), 0);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 2u);
   }
-  ZVK::CameraHooks::WorldToScreen = [](Vector3 p) { return Vector3{p.x * 100, p.y * 100, 10}; };
-  ZVK::CameraHooks::UIScreenToWorld = [](Vector3 s) { return Vector3{s.x / 50, s.y / 50, s.z}; };
-  const Vector3 ui = V3Tools::GetUIPosition({1, 2, 3});
-  EXPECT_FLOAT_EQ(ui.x, 2);
-  EXPECT_FLOAT_EQ(ui.y, 4);
-  EXPECT_FLOAT_EQ(ui.z, 0);
+  auto city = ZVK::CameraHooks::WorldToScreen.Install([](Vector3 p) { return Vector3{p.x * 100, p.y * 100, 10}; });
+  {
+    // The city camera alone is not enough for a UI position.
+    engine::LogCapture log;
+    EXPECT_FLOAT_EQ(V3Tools::GetUIPosition({1, 2, 3}).SqrMagnitude(), 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+  }
+  auto ui = ZVK::CameraHooks::UIScreenToWorld.Install([](Vector3 s) { return Vector3{s.x / 50, s.y / 50, s.z}; });
+  const Vector3 onUi = V3Tools::GetUIPosition({1, 2, 3});
+  EXPECT_FLOAT_EQ(onUi.x, 2);
+  EXPECT_FLOAT_EQ(onUi.y, 4);
+  EXPECT_FLOAT_EQ(onUi.z, 0);
   EXPECT_FLOAT_EQ(Utilities::GetScreenPosition({1, 2, 3}).y, 200);
-  ZVK::CameraHooks::WorldToScreen = nullptr;
-  ZVK::CameraHooks::UIScreenToWorld = nullptr;
 }
 
 TEST_F(SceneHelpersTest, RandomPointsStayInside) {

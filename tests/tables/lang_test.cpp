@@ -139,12 +139,13 @@ TEST(LanguageTools, ReplaceTheFontOnlyWhenTheLanguageChanged) {
   auto go = engine::SceneObject::Create("Label");
   auto* tool = go->AddComponent<UIFontLanguageTool>();
   int loads = 0, applied = 0;
-  LanguageManager::getFontID = [] { return 7; };
-  LanguageManager::loadObject = [&loads](int) {
+  const auto fontId = LanguageManager::getFontID.Install([] { return 7; });
+  const auto loader = LanguageManager::loadObject.Install([&loads](int) {
     ++loads;
     return std::shared_ptr<engine::Asset>();
-  };
-  LanguageManager::setFont = [&applied](engine::SceneObject&, const std::shared_ptr<engine::Asset>&) { ++applied; };
+  });
+  const auto setter = LanguageManager::setFont.Install(
+      [&applied](engine::SceneObject&, const std::shared_ptr<engine::Asset>&) { ++applied; });
   tool->Update();
   EXPECT_EQ(loads, 0);  // same language: nothing
   LanguageManager::Instance().curLanguage = ELanguageType::English;
@@ -154,9 +155,6 @@ TEST(LanguageTools, ReplaceTheFontOnlyWhenTheLanguageChanged) {
   EXPECT_EQ(UIFontLanguageTool::fontID, 7);
   EXPECT_EQ(applied, 0);  // what came back is no font
   EXPECT_EQ(tool->fontLanguage, ELanguageType::English);
-  LanguageManager::getFontID = nullptr;
-  LanguageManager::loadObject = nullptr;
-  LanguageManager::setFont = nullptr;
   UIFontLanguageTool::fontID = 0;
   LanguageManager::EmptyInstance();
 }
