@@ -89,11 +89,14 @@ void RenderSystem::BuildFrame() {
 
   // Cameras that draw into textures first (their images are sampled later), then by depth.
   s.cameras.assign(Camera::AllCameras().begin(), Camera::AllCameras().end());
-  std::stable_sort(s.cameras.begin(), s.cameras.end(), [](const Camera* a, const Camera* b) {
+  // Insertion sort: stable, and unlike std::stable_sort it needs no buffer (a frame allocates nothing).
+  auto before = [](const Camera* a, const Camera* b) {
     const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
     if (ta != tb) return ta;
     return a->depth < b->depth;
-  });
+  };
+  for (std::size_t i = 1; i < s.cameras.size(); ++i)
+    for (std::size_t j = i; j > 0 && before(s.cameras[j], s.cameras[j - 1]); --j) std::swap(s.cameras[j], s.cameras[j - 1]);
 
   for (Camera* cam : s.cameras) {
     if (!cam->IsActiveAndEnabled()) continue;
