@@ -21,6 +21,7 @@
 #include "assets/setup/BaseSetup.h"
 #include "assets/setup/LoginSteps.h"
 #include "framework/quality/QualitySettingsManager.h"
+#include "framework/states/GameRestart.h"
 #include "framework/states/StateManager.h"
 #include "framework/states/StateTransform.h"
 #include "platform/audio/WAudioManager.h"
@@ -40,6 +41,11 @@ void AppManager::Awake() {
   engine::Application::SetTargetFrameRate(60);
   engine::Application::SetRunInBackground(true);
   BaseSetup::Setup();
+  restartHook = InstallConnectionRestart();
+  // The bridge's access through Instance marks this object persistent.
+  sdkStartHook = SDKManager::Instance().appStart.Install([] {
+    if (AppManager* app = AppManager::Instance()) app->StartSDK();
+  });
   SDKManager::Instance().Init_Awake();
 }
 
@@ -80,6 +86,8 @@ void AppManager::OnApplicationPause(bool paused) {
 void AppManager::OnApplicationQuit() {
   SingletonBehaviour<AppManager>::OnApplicationQuit();
   SaveTool::Instance().DoOnApplicationQuit();
+  // No frame end follows: what the last frame changed goes now.
+  UserData::Instance().FlushPendingUploads();
   try {
     engine::Application::Quit();
   } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 // order, asks for the logo state, then drives the per-frame loop.
 #include <string>
 
+#include "engine/core/Hook.h"
 #include "framework/core/SingletonBehaviour.h"
 
 namespace ZVK {
@@ -43,6 +44,12 @@ class AppManager : public SingletonBehaviour<AppManager> {
   bool login = false;
   std::string deviceID;
   bool isMainClint = false;
+
+ private:
+  // What the lower layers call back into, for as long as this object lives:
+  // the platform bridge's start hook and the login hub's full restart.
+  engine::HookToken sdkStartHook;
+  engine::HookToken restartHook;
 };
 
 // The boot component of the scene "Start": hands over to "Main".

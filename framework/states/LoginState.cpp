@@ -3,13 +3,11 @@
 #include "assets/core/AssetManager.h"
 #include "assets/setup/LoginSteps.h"
 #include "assets/table/CSVManager.h"
-#include "city/scene/CitySceneManager.h"
-#include "devtools/debug/Debugger.h"
 #include "engine/device/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/core/RoutineRunner.h"
-#include "framework/states/AppManager.h"
+#include "framework/states/GameRestart.h"
 #include "framework/states/StateManager.h"
 #include "framework/states/StateTransform.h"
 #include "net/client/NetManager.h"
@@ -224,17 +222,6 @@ void LoginState::Step99_RestartPrompt() {
   });
 }
 
-void LoginState::Destory() {
-  if (CitySceneManager* city = CitySceneManager::Instance) city->DoDisable();
-  StateManager::Instance().Clear();
-  WAudioManager::Instance().Clear();
-  LoginSteps::RestartCleanAssets();
-  if (Debugger::HasInstance()) Debugger::Instance()->ForceDestory();
-  if (AppManager* app = AppManager::Find()) app->ForceDestroy();
-  UserData::Instance().DoDestory();
-  CSVManager::Instance().UnLoadALLTable();
-  LoginSteps::RestartClearAssetRegistry();
-  engine::SceneManager::LoadScene("Start");
-}
+void LoginState::Destory() { FullRestart(RestartCause::Update); }
 
 }  // namespace ZVK

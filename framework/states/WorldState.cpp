@@ -5,6 +5,7 @@
 #include "framework/states/AppManager.h"
 #include "engine/device/Log.h"
 #include "framework/states/StateTransform.h"
+#include "platform/antiaddiction/AntiAddictionSystemManager.h"
 #include "platform/audio/WAudioManager.h"
 #include "platform/sdk/SDKManager.h"
 #include "playerdata/store/DataSaveController.h"
@@ -43,6 +44,8 @@ bool WorldState::DoStart(StateDefine) {
 
 void WorldState::DoUpdate(int) {
   if (CitySceneManager* city = CitySceneManager::Instance) city->DoUpdate();
+  // Play time is counted here until the anti-addiction screen counts it.
+  if (AntiAddictionSystemManager::HasInstance()) AntiAddictionSystemManager::Instance()->PlayTick();
 }
 
 void WorldState::DoLateUpdate() {

@@ -287,6 +287,17 @@ void NetManager::Close() {
   }
 }
 
+void NetManager::Drop(const std::string& why) {
+  auto c = conn_;
+  if (!c || !c->connected) return;
+  engine::Debug::LogWarning("Connection dropped: " + why);
+  // The send chain stops at its next completion; what it still held goes
+  // with the connection.
+  c->connected = false;
+  asio::post(io_->ctx, [c] { c->CloseSocket(); });
+  FireEvent(NetEvent::Close, why);
+}
+
 void NetManager::ClearSession() {
   isLogined = false;
   isFirstLogin = false;

@@ -45,6 +45,9 @@ class NetManager : public Singleton<NetManager> {
   void Send(Bytes msg);
   // Closes once the queue is empty; refuses new frames from then on.
   void Close();
+  // Closes now, dropping whatever is still queued: for a peer that stopped
+  // answering, whose queue may never drain. Logs why.
+  void Drop(const std::string& why);
   // Forgets the logged-in account (summary, chat and friend lists): the
   // client outlives a restart and the next account must find nothing of it.
   void ClearSession();

@@ -2,10 +2,6 @@
 
 #include <cmath>
 
-#include "assets/setup/LoginSteps.h"
-#include "assets/table/CSVManager.h"
-#include "city/scene/CitySceneManager.h"
-#include "devtools/debug/Debugger.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
 #include "engine/device/Application.h"
@@ -13,17 +9,13 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/core/EventManager.h"
-#include "framework/states/AppManager.h"
-#include "framework/states/StateManager.h"
 #include "net/client/ChatHandlers.h"
 #include "net/client/FriendHandlers.h"
 #include "net/client/LuaHelper.h"
 #include "net/client/NetManager.h"
-#include "net/client/SocialHooks.h"
 #include "net/login/GameServerEndpoint.h"
 #include "net/protocol/AccountMessages.h"
 #include "net/protocol/SaveDataMessages.h"
-#include "platform/audio/WAudioManager.h"
 #include "playerdata/store/UserData.h"
 #include "ui/manager/EUIType.h"
 #include "ui/manager/UIManager.h"
@@ -87,8 +79,19 @@ bool RejectBrokenDownload(bool ok) {
 
 // ---- lifecycle ----
 
+ZVK::EventManager::EventDelegate Login::StepListener() {
+  return ZVK::EventManager::EventDelegate(this, &Login::OnLoginStep);
+}
+
+void Login::OnLoginStep(const ZVK::EventArgs& args) {
+  if (const int* step = ZVK::EventArg<int>(args, 0)) loginStep = *step;
+}
+
 void Login::Start() {
   InitMsg();
+  // Added after the login state's own listener, so it hears each step first
+  // and the last one it heard is the deepest step reached.
+  ZVK::EventManager::Instance().AddEventListener(EventDefine::LOGIN_STATE, StepListener());
   isDisConnect = false;
   lastPingTime = lastPongTime = FrameTime();
   NetManager& net = NetManager::Instance();
@@ -116,6 +119,7 @@ void Login::Update() {
 
 void Login::OnDestroy() {
   RemoveMsg();
+  ZVK::EventManager::Instance().RemoveEventListener(EventDefine::LOGIN_STATE, StepListener());
   if (listening) {
     NetManager& net = NetManager::Instance();
     net.RemoveEventListener(NetManager::NetEvent::ConnectSucc, NetManager::NetEventListener(this, &Login::OnConnectSucc));
@@ -129,12 +133,6 @@ void Login::InitMsg() {
   for (const Entry& e : kHandlers) LuaHelper::AddMsgListener(e.id, Handler(this, e.method));
   ChatHandlers::RegisterAll();
   FriendHandlers::RegisterAll();
-  SocialHooks& hooks = SocialHooks::Get();
-  hooks.isHasUI = [](int type) {
-    UIManager* ui = UIManager::Find();
-    return ui && ui->IsHasUI(type);
-  };
-  hooks.addNotReadMessage = [](double playerId) { UserData::Instance().AddNotReadMessage(playerId); };
 }
 
 void Login::RemoveMsg() {
@@ -148,6 +146,7 @@ void Login::RemoveMsg() {
 
 void Login::OnConnectSucc(const std::string&) {
   engine::Debug::Log("OnConnectSucc");
+  wasConnected = true;
   UIManager* ui = UIManager::Instance();
   if (!ui) return;
   // The account screen sends the init request; nothing more to do once logged in.
@@ -166,11 +165,24 @@ void Login::OnConnectFail(const std::string&) {
 void Login::PingUpdate() {
   if (!isUsePing) return;
   NetManager& net = NetManager::Instance();
+  const float now = FrameTime();
+  // Pings that go unanswered for several intervals mean a server that is
+  // gone without closing: the connection counts as lost.
+  if (pongTimeoutIntervals > 0 && net.IsConnected() &&
+      now - lastPongTime > static_cast<float>(pingInterval) * static_cast<float>(pongTimeoutIntervals)) {
+    net.Drop("no pong for " + std::to_string(static_cast<int>(now - lastPongTime)) + " s");
+  }
   if (!net.HasSocket() || !net.IsConnected()) {
+    if (!net.isLogined && wasConnected) {
+      // Lost before a login: nothing to tear down, but the player must be
+      // told, and "刷新" connects again.
+      wasConnected = false;
+      engine::Debug::LogWarning("Login: the connection was lost before the login");
+      OnConnectFail("lost");
+    }
     DisConnect();
     if (IsDestroyed()) return;  // torn down: this object is gone
   }
-  const float now = FrameTime();
   if (now - lastPingTime > static_cast<float>(pingInterval)) {
     MsgPing ping;
     ping.nowtime = static_cast<int32_t>(now);
@@ -179,33 +191,30 @@ void Login::PingUpdate() {
   }
 }
 
+void Login::CloseSession() {
+  UserData::Instance().FlushPendingUploads();
+  NetManager& net = NetManager::Instance();
+  net.Close();
+  // The next account must see nothing of this one; a loss of the connection
+  // before the next login must not tear the new boot down again.
+  net.ClearSession();
+}
+
 void Login::DisConnect() {
   NetManager& net = NetManager::Instance();
   if (!net.isLogined || isDisConnect) return;
   isDisConnect = true;
   ++teardownCount;
-  engine::Debug::Log("Login.DisConnect: tearing the game down");
-  net.Close();
-  // The next account must see nothing of this one; a loss of the connection
-  // before the next login must not tear the new boot down again.
-  net.ClearSession();
-
-  if (UIManager* ui = UIManager::Find()) ui->CloseAllUI(UIManager::Normal);
-  ZVK::StateManager::Instance().Clear();
   isReconnect = false;
-  if (CitySceneManager* city = CitySceneManager::Instance) city->DoDisable();
-  WAudioManager::Instance().Clear();
-  ZVK::LoginSteps::RestartCleanAssets();
-  if (Debugger::HasInstance()) Debugger::Instance()->ForceDestory();
-  if (ZVK::AppManager* app = ZVK::AppManager::Find()) app->ForceDestroy();
-  UserData::Instance().DoDestory();
-  CSVManager::Instance().UnLoadALLTable();
-  ZVK::LoginSteps::RestartClearAssetRegistry();
-  // Its destruction removes the handlers and the connection listeners. The
-  // memory stays until the engine's outer call returns, but nothing of this
-  // object may be touched from here on.
+  engine::Debug::Log("Login.DisConnect: tearing the game down");
+  if (fullRestart) {
+    // Destroys this object on the way: nothing of it may be touched after.
+    fullRestart();
+    return;
+  }
+  CloseSession();
+  // Its destruction removes the handlers and the connection listeners.
   engine::DestroyImmediate(GetGameObject());
-  engine::SceneManager::LoadScene("Start");
 }
 
 // ---- account ----
@@ -354,6 +363,13 @@ void Login::OnMsgNoticeRsp(const Bytes& msg) {
   bool ok = true;
   (void)Decode<MsgNoticeRsp>(msg, ok);
   engine::Debug::Log("OnMsgNoticeRsp msgId = 9006");
+  // Only a login that waits between the notice (9) and the player data
+  // (18) goes on; at any other time the reply would initialise the player
+  // data a second time over a running game.
+  if (loginStep != 9 && loginStep != 18) {
+    engine::Debug::LogWarning("OnMsgNoticeRsp: ignored at login step " + std::to_string(loginStep));
+    return;
+  }
   NextStep(18);
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Hook.h"
+#include "framework/core/EventManager.h"
 #include "framework/core/SingletonBehaviour.h"
 
 class Login : public SingletonBehaviour<Login> {
@@ -24,6 +26,17 @@ class Login : public SingletonBehaviour<Login> {
   // The teardown: runs once, and only after a login succeeded.
   void DisConnect();
   void PingUpdate();
+
+  // Tears the whole game down and boots it again from "Start"; called by the
+  // teardown once it has marked itself done. The application installs it
+  // (the restart belongs to the layers above this one). It ends the
+  // session with CloseSession and destroys this hub's object, so nothing of
+  // the hub may be touched after it returns. Not installed, the teardown only
+  // ends the session and removes the hub.
+  static inline engine::Hook<void()> fullRestart;
+  // What the log-out frame changed goes up while the connection is still
+  // open; then the connection closes and the account is forgotten.
+  static void CloseSession();
 
   void InitMsg();
   void RemoveMsg();
@@ -58,6 +71,9 @@ class Login : public SingletonBehaviour<Login> {
 
   bool isUsePing = true;
   int32_t pingInterval = 30;
+  // Pings in a row that may go unanswered before the connection counts as
+  // lost (0: never).
+  int32_t pongTimeoutIntervals = 3;
   float lastPingTime = 0;
   float lastPongTime = 0;
   bool isReconnect = false;
@@ -65,7 +81,15 @@ class Login : public SingletonBehaviour<Login> {
 
   // How many teardowns ran in this process (diagnostics and tests).
   static inline int teardownCount = 0;
+  // The login step last started (event 50), -1 before any.
+  int loginStep = -1;
 
  private:
+  void OnLoginStep(const ZVK::EventArgs& args);
+  ZVK::EventManager::EventDelegate StepListener();
+
   bool listening = false;
+  // The connection was up since the last connect: its loss before a login
+  // shows the no-network dialog once.
+  bool wasConnected = false;
 };

@@ -1,12 +1,9 @@
 #include "platform/sdk/SDKManager.h"
 
 #include "engine/core/WallClock.h"
-#include "framework/states/AppManager.h"
 #include "platform/audio/WAudioManager.h"
 
-void SDKManager::Init_Awake() {
-  if (ZVK::AppManager* app = ZVK::AppManager::Instance()) app->StartSDK();
-}
+void SDKManager::Init_Awake() { appStart(); }
 
 void SDKManager::ShowADVideo(OrvoAnalytics::eAdvType, const std::function<void()>& reward) {
   if (reward) reward();

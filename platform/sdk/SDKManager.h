@@ -29,8 +29,11 @@ class YarvSDKManager : public Singleton<YarvSDKManager> {
 
 class SDKManager : public Singleton<SDKManager> {
  public:
-  // The application's start hook: hands straight back to AppManager::StartSDK.
+  // The application's start hook: hands straight back to the application
+  // object's service start-up (appStart).
   void Init_Awake();
+  // The service start-up of the application object, which installs it.
+  engine::Hook<void()> appStart;
   // Runs the reward at once; no advert is shown by the local wrapper.
   void ShowADVideo(OrvoAnalytics::eAdvType type, const std::function<void()>& reward);
   // Preloads a rewarded advert, at most once per 3 s while one is loading.

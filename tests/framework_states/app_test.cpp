@@ -12,6 +12,10 @@
 #include "engine/scene/Object.h"
 #include "framework/core/EventManager.h"
 #include "framework/states/LogoState.h"
+#include "framework/states/WorldState.h"
+#include "engine/core/WallClock.h"
+#include "framework/core/DateTime.h"
+#include "platform/antiaddiction/AntiAddictionSystemManager.h"
 #include "platform/audio/AudioMiddleware.h"
 #include "platform/audio/WAudioManager.h"
 #include "playerdata/store/UserData.h"
@@ -281,6 +285,34 @@ TEST_F(AppTest, BootOrderAndHeadlessBootIntoLogin) {
   EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Login");
   // The application object lived through both scene changes.
   EXPECT_EQ(engine::FindObjectOfType<AppManager>(), app);
+}
+
+// Until the anti-addiction screen counts play time, the world state does,
+// every frame, so a minor's minutes reach the record while playing.
+TEST_F(AppTest, WorldStateCountsPlayTimeIntoTheRecord) {
+  std::int64_t nowMs = ZVK::DateTime::FromDate(2026, 3, 4, 9, 0, 0)->ms;
+  engine::WallClock::SetSource([&] { return nowMs; });
+  std::optional<std::string> record;
+  std::vector<engine::HookToken> hooks;
+  hooks.push_back(AntiAddictionSystemManager::loadRecord.Install([&] { return record; }));
+  hooks.push_back(AntiAddictionSystemManager::saveRecord.Install([&](const std::string& r) { record = r; }));
+  hooks.push_back(AntiAddictionSystemManager::saveInterval.Install([] { return 10; }));
+  AntiAddictionSystemManager& gate = *AntiAddictionSystemManager::Instance();
+  gate.DoInit();
+  ASSERT_EQ(gate.SubmitRealName("张三", "310101200901101230"), TipsEventType::VerifyPassChild);
+  gate.Skip();
+
+  ZVK::WorldState world;
+  for (int frame = 0; frame < 20 * 60; ++frame) {  // 20 minutes, a frame a second
+    nowMs += 1000;
+    world.DoUpdate(1000);
+  }
+  ASSERT_TRUE(record);
+  const auto rec = AntiAdditionJson::FromJson(*record);
+  ASSERT_TRUE(rec);
+  EXPECT_GE(static_cast<std::int64_t>(rec->VistorModeTime) / TimeSpanTicks::PerSecond, 20 * 60 - 10);
+  gate.EndSession();
+  engine::WallClock::Reset();
 }
 
 }  // namespace

@@ -10,12 +10,15 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/core/Time.h"
 #include "framework/core/EventManager.h"
+#include "framework/states/GameRestart.h"
 #include "net/client/NetManager.h"
 #include "net/login/GameServerEndpoint.h"
 #include "net/login/Login.h"
 #include "net/login/NetManagerMono.h"
 #include "net/protocol/Messages.h"
+#include "platform/antiaddiction/AntiAddictionSystemManager.h"
 #include "playerdata/store/UserData.h"
 #include "tests/login/GameHarness.h"
 #include "tests/login/LoginTestSupport.h"
@@ -236,26 +239,58 @@ TEST_F(HubTest, ProfileRepliesChangeOnlyOnSuccess) {
   EXPECT_NE(net.headId, 9);
 }
 
-TEST_F(HubTest, PingsEveryThirtySecondsAndNothingTimesOutWithoutPongs) {
-  LoggedIn();
-  std::vector<int32_t> pings;
-  // 100 s in frames of a quarter second, no pong ever.
-  for (int i = 0; i < 400; ++i) {
-    backend.Frame(250);
-    while (auto f = peer.Next(5))
-      if (f->msgId == 198) pings.push_back(MsgPing::GetProto(f->body).nowtime);
+// A server that stops answering pings is gone: after the configured number
+// of intervals without a pong the connection is dropped and the teardown of
+// a lost connection runs. Answered pings keep it.
+TEST_F(HubTest, PingsEveryThirtySecondsAndMissedPongsDropTheConnection) {
+  struct Case {
+    int32_t intervals;  // pongTimeoutIntervals
+    bool answer;        // the server answers each ping
+    int pings;          // pings seen before the drop (or in 150 s)
+    float dropAt;       // seconds after the login; < 0: no drop
+  } cases[] = {{3, false, 2, 90.5f}, {2, false, 1, 60.5f}, {3, true, 4, -1}, {0, false, 4, -1}};
+  const float maxDelta = engine::Time::maximumDeltaTime();
+  engine::Time::SetMaximumDeltaTime(1.0f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.intervals) + " intervals, answered " + std::to_string(c.answer));
+    NetManager::Instance().isLogined = false;
+    Login* hub = LoggedIn();
+    hub->pongTimeoutIntervals = c.intervals;
+    const int teardowns = Login::teardownCount;
+    const float loginAt = engine::Time::time();
+    std::vector<int32_t> pings;
+    float droppedAt = -1;
+    auto drain = [&](int ms) {
+      while (auto f = peer.Next(ms)) {
+        if (f->msgId != 198) continue;
+        pings.push_back(MsgPing::GetProto(f->body).nowtime);
+        if (c.answer) peer.Send(MsgPong{});
+      }
+    };
+    // 150 s in frames of half a second; pongs reach the hub in real time.
+    for (int i = 0; i < 300 && droppedAt < 0; ++i) {
+      backend.Frame(500);
+      drain(1);
+      if (Login::teardownCount > teardowns) droppedAt = engine::Time::time() - loginAt;
+    }
+    drain(100);
+    EXPECT_EQ(static_cast<int>(pings.size()), c.pings);
+    for (size_t k = 1; k < pings.size(); ++k) {
+      EXPECT_GE(pings[k] - pings[k - 1], 30);
+      EXPECT_LE(pings[k] - pings[k - 1], 31);
+    }
+    if (c.dropAt < 0) {
+      EXPECT_LT(droppedAt, 0) << "dropped after " << droppedAt << " s";
+      EXPECT_TRUE(NetManager::Instance().isLogined);
+      if (Login* left = engine::FindObjectOfType<Login>()) engine::DestroyImmediate(left->GetGameObject());
+    } else {
+      EXPECT_NEAR(droppedAt, c.dropAt, 0.01f);
+      EXPECT_TRUE(log.Contains("Connection dropped: no pong"));
+      EXPECT_EQ(engine::FindObjectOfType<Login>(), nullptr) << "torn down as a lost connection";
+    }
+    NetManager::Instance().Shutdown();
   }
-  while (auto f = peer.Next(200))
-    if (f->msgId == 198) pings.push_back(MsgPing::GetProto(f->body).nowtime);
-  ASSERT_EQ(pings.size(), 3u) << "after more than 30 s, three times in 100 s";
-  // Whole seconds of the frame time, a little over 30 s apart.
-  for (int k : {1, 2}) {
-    EXPECT_GE(pings[k] - pings[k - 1], 30);
-    EXPECT_LE(pings[k] - pings[k - 1], 31);
-  }
-  EXPECT_GE(pings[0], 30);
-  EXPECT_TRUE(NetManager::Instance().isLogined);
-  EXPECT_NE(engine::FindObjectOfType<Login>(), nullptr);
+  engine::Time::SetMaximumDeltaTime(maxDelta);
 }
 
 TEST_F(HubTest, ConnectionFailureShowsTheDialogOnceAndTearsNothingDown) {
@@ -313,6 +348,7 @@ TEST_F(HubTest, ItemReplyIsHandedOnAndLogsItsLengthAndCount) {
 }
 
 TEST_F(HubTest, TeardownRunsOnceAndTheNextAccountSeesNothingOfTheLast) {
+  const engine::HookToken restart = ZVK::InstallConnectionRestart();
   Login* hub = LoggedIn();
   NetManager& net = NetManager::Instance();
   net.TempFriendList.push_back(PlayerFriend{});
@@ -345,6 +381,117 @@ TEST_F(HubTest, LostConnectionAfterLoginTearsDownOnTheNextFrame) {
   for (int i = 0; i < 30; ++i) backend.Frame();
   EXPECT_EQ(Login::teardownCount, teardowns + 1);
   EXPECT_TRUE(log.Contains("Login.DisConnect"));
+}
+
+// Changes made in the log-out frame go up before the connection closes,
+// the session's play time among them; what was never sent is not lost.
+TEST_F(HubTest, LogOutSendsWhatItsFrameChangedBeforeClosing) {
+  const engine::HookToken restart = ZVK::InstallConnectionRestart();
+  Login* hub = LoggedIn();
+  UserData& store = UserData::Instance();
+  AntiAdditionJson adult;
+  adult.Age = 30;
+  adult.IsFirstPlay = 1;
+  adult.IsLockUp = 1;
+  adult.CurrentAntiType = AntiAddictionSystemManager::kAdult;
+  store.DetailData.Set(AntiAddictionSystemManager::kDetailKey, adult.ToJson());
+  AntiAddictionSystemManager::Instance()->DoInit();  // an adult passes at once
+  backend.Frame();
+  while (peer.Next(50)) {
+  }
+  // The log-out button, in the frame of a change.
+  store.SendBaseData(103, 77);
+  store.SendItemData(10001, "{\"l\":10}");
+  hub->DisConnect();
+  std::vector<uint16_t> got;
+  bool value = false, record = false, playTime = false;
+  while (auto f = peer.Next(300)) {
+    got.push_back(f->msgId);
+    if (f->msgId == 8101) value = MsgBaseDataSave::GetProto(f->body).tempBaseData == IntIntTable{{103, 77}};
+    if (f->msgId == 8105) record = MsgItemDataSave::GetProto(f->body).tempBaseData.size() == 1;
+    if (f->msgId == 8103)
+      for (const auto& [k, v] : MsgDetailDataSave::GetProto(f->body).tempBaseData)
+        playTime |= k == AntiAddictionSystemManager::kDetailKey;
+  }
+  EXPECT_TRUE(value) << ::testing::PrintToString(got);
+  EXPECT_TRUE(record) << ::testing::PrintToString(got);
+  EXPECT_TRUE(playTime) << "the anti-addiction record went up at the log-out";
+  EXPECT_EQ(engine::FindObjectOfType<Login>(), nullptr);
+}
+
+// Before a login a lost connection has nothing to tear down, but the player
+// sees the no-network dialog once, whose "刷新" asks for login step 2.
+TEST_F(HubTest, ConnectionLostBeforeLoginShowsTheDialogOnce) {
+  const int teardowns = Login::teardownCount;
+  StartHub();
+  backend.Frame();
+  EXPECT_NE(TipText(), "无法检测到网络链接");
+  peer.ClosePeer();
+  ASSERT_TRUE(PumpUntil([] { return TipText() == "无法检测到网络链接"; }));
+  EXPECT_EQ(UITipSimple::Instance().GetView().confirmCaption, "刷新");
+  UITipSimple::Instance().ShowTip(false, "", "", "", false, nullptr, nullptr);
+  for (int i = 0; i < 30; ++i) backend.Frame();
+  EXPECT_EQ(TipText(), "") << "shown once per loss";
+  EXPECT_EQ(Login::teardownCount, teardowns);
+  EXPECT_NE(engine::FindObjectOfType<Login>(), nullptr);
+}
+
+// The notice reply goes on to the player data only while the login waits
+// between steps 9 and 18; at any other time it changes nothing.
+TEST_F(HubTest, NoticeReplyActsOnlyWhileTheLoginWaitsForIt) {
+  LoggedIn();
+  struct Case {
+    int lastStep;  // -1: none since the hub started
+    bool goesOn;
+  } cases[] = {{3, false}, {9, true}, {18, true}, {20, false}, {19, false}, {8, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("at step " + std::to_string(c.lastStep));
+    ZVK::EventManager::Instance().Notify(EventDefine::LOGIN_STATE, c.lastStep);
+    steps.clear();
+    MsgNoticeRsp notice;
+    peer.Send(notice);
+    ASSERT_TRUE(PumpUntil([&] { return log.Contains("OnMsgNoticeRsp msgId = 9006"); }));
+    log.Clear();
+    EXPECT_EQ(steps, c.goesOn ? std::vector<int>{18} : std::vector<int>{});
+  }
+}
+
+// One entry too long for the protocol, or a batch over the frame limit,
+// must not cost the other changes of its kind: the entry is left out with a
+// log line and a long batch goes in several messages.
+TEST_F(HubTest, OversizeUploadEntriesAreLeftOutAndLongBatchesSplit) {
+  LoggedIn();
+  UserData& store = UserData::Instance();
+  const std::string big(60000, 'x');
+  store.SendDetailData("a", "1");
+  store.SendDetailData("huge", std::string(70000, 'y'));
+  store.SendDetailData("b", "2");
+  for (int k = 0; k < 20; ++k) store.SendItemData(20000 + k, big);  // about 1.2 MB
+  for (int k = 0; k < 3; ++k) store.SendSceneData(30001, k + 1, big);
+  backend.Frame();  // the end-of-frame upload
+  StrStrTable details;
+  std::vector<int32_t> items;
+  size_t itemMessages = 0, sceneEntries = 0;
+  while (auto f = peer.Next(500)) {
+    if (f->msgId == 8103)
+      for (auto& e : MsgDetailDataSave::GetProto(f->body).tempBaseData) details.push_back(e);
+    if (f->msgId == 8105) {
+      ++itemMessages;
+      EXPECT_LE(f->len, net::kMaxFrameLength);
+      for (auto& [key, text] : MsgItemDataSave::GetProto(f->body).tempBaseData) {
+        items.push_back(key);
+        EXPECT_EQ(text.size(), big.size());
+      }
+    }
+    if (f->msgId == 8109) sceneEntries += MsgSceneDataSave::GetProto(f->body).tempBaseData.size();
+  }
+  EXPECT_EQ(details, (StrStrTable{{"a", "1"}, {"b", "2"}}));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "entry \"huge\" holds a text over 65535 bytes"));
+  std::vector<int32_t> expected;
+  for (int k = 0; k < 20; ++k) expected.push_back(20000 + k);
+  EXPECT_EQ(items, expected) << "every record, in order";
+  EXPECT_EQ(itemMessages, 2u);
+  EXPECT_EQ(sceneEntries, 3u);
 }
 
 }  // namespace

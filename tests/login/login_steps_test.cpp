@@ -142,4 +142,69 @@ TEST_F(StepsTest, RetryAfterAFailedConnectionReusesTheNetworkObject) {
   EXPECT_TRUE(NetManager::Instance().IsConnected());
 }
 
+// The loading bar follows the login steps with their own values, and the
+// world is asked for exactly once.
+TEST_F(StepsTest, ProgressValuesOfEachStepAndExactlyOneWorldRequest) {
+  ScriptedPeer peer;
+  ScriptedServer server{peer};
+  GameHarness game(peer.port(), kAccount, persistent);
+  std::vector<int> progress;
+  auto& bus = ZVK::EventManager::Instance();
+  const auto recorder = ZVK::EventManager::EventDelegate::Keyed(this, 100, [&](const ZVK::EventArgs& a) {
+    if (const int* p = ZVK::EventArg<int>(a, 0)) progress.push_back(*p);
+  });
+  bus.AddEventListener(EventDefine::LoadingProgress, recorder);
+  int worldRequests = 0;
+  bool wasRequested = false;
+  game.onFrame = [&] {
+    const bool requested =
+        ZVK::StateTransform::IsTransform() && ZVK::StateTransform::Instance().GetNextState() == ZVK::STATE_WORLD;
+    if (requested && !wasRequested) ++worldRequests;
+    wasRequested = requested;
+    if (NetManager::Instance().IsConnected()) server.Serve();
+  };
+  game.Boot();
+  ASSERT_TRUE(game.Pump([&] { return peer.Accept(0); }, 20000));
+  ASSERT_TRUE(game.PumpToWorld(20000));
+  for (int i = 0; i < 120; ++i) game.Frame();
+  bus.RemoveEventListener(EventDefine::LoadingProgress, recorder);
+
+  // Before the login: the copy, the update check (50 twice) and the connection.
+  EXPECT_TRUE(InOrder(progress, {30, 50, 50, 70})) << ::testing::PrintToString(progress);
+  // From the login on, one value per step (7 and 8 once per map and once
+  // more to move on), then the world: 94, the request with 100, and the
+  // world's own loading 30 and 100.
+  const auto from = std::find(progress.begin(), progress.end(), 77);
+  ASSERT_NE(from, progress.end()) << ::testing::PrintToString(progress);
+  const int maps = static_cast<int>(server.sceneAsks.size());
+  ASSERT_GT(maps, 0);
+  std::vector<int> expected = {77, 79, 80, 84};
+  expected.insert(expected.end(), maps + 1, 87);
+  expected.insert(expected.end(), maps + 1, 88);
+  for (int v : {89, 90, 94, 100, 30, 100}) expected.push_back(v);
+  EXPECT_EQ(std::vector<int>(from, progress.end()), expected);
+  EXPECT_EQ(worldRequests, 1);
+  EXPECT_EQ(std::count(game.states.begin(), game.states.end(), ZVK::STATE_WORLD), 1);
+  EXPECT_EQ(std::count(game.steps.begin(), game.steps.end(), 19), 1);
+}
+
+// A server that goes away after the connection and before the login: the
+// no-network dialog, and its "刷新" connects again with the same hub.
+TEST_F(StepsTest, ConnectionLostBeforeLoginShowsTheDialogAndRefreshConnectsAgain) {
+  ScriptedPeer peer;
+  GameHarness game(peer.port(), kAccount, persistent);
+  game.Boot();
+  ASSERT_TRUE(game.Pump([&] { return peer.Accept(0); }, 20000));
+  ASSERT_TRUE(game.Pump([] { return NetManager::Instance().IsConnected(); }, 3000));
+  peer.ClosePeer();
+  ASSERT_TRUE(game.Pump([] { return UITipSimple::Instance().GetView().text == "无法检测到网络链接"; }, 5000));
+  EXPECT_FALSE(NetManager::Instance().IsConnected());
+  UITipSimple::Instance().TipConfirm();  // "刷新"
+  EXPECT_TRUE(peer.Accept(3000));
+  ASSERT_TRUE(game.Pump([] { return NetManager::Instance().IsConnected(); }, 3000));
+  EXPECT_EQ(engine::FindObjectsOfType<Login>().size(), 1u);
+  // The account screen's init request goes out on the new connection.
+  EXPECT_TRUE(game.Pump([&] { return peer.NextOf(106, 1).has_value(); }, 3000));
+}
+
 }  // namespace
