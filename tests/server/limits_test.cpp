@@ -19,8 +19,15 @@ using namespace std::chrono_literals;
 class ServerLimitsTest : public ::testing::Test {
  protected:
   void Start(std::vector<std::string> flags) {
+    Stop();
     server_ = std::make_unique<ServerProcess>((dir_ / "limits.db").string(), flags);
   }
+  // The server stops cleanly whatever it went through (a sanitizer report would fail it).
+  void Stop() {
+    if (server_) EXPECT_EQ(server_->Stop(), 0);
+    server_.reset();
+  }
+  void TearDown() override { Stop(); }
   std::unique_ptr<Client> Connect() {
     auto c = std::make_unique<Client>(server_->port());
     c->waitMs = 2000;
@@ -79,7 +86,6 @@ TEST_F(ServerLimitsTest, TricklingBytesDoNotKeepAConnection) {
       std::this_thread::sleep_for(100ms);
     }
     EXPECT_TRUE(trickler->ClosedByServer(500)) << k.name;
-    server_.reset();
   }
 }
 
