@@ -194,4 +194,36 @@ TEST_F(ServerLimitsTest, LargeFramesWaitForTheSharedReceiveBudget) {
   }
 }
 
+TEST_F(ServerLimitsTest, BusyConnectionTakesTurnsWithTheOthers) {
+  Start({});
+  auto a = Player("hal");
+  auto b = Player("ivy");
+  // A large frame first: had a's receive buffer grown for it and stayed, its
+  // next read would bring the whole burst below, handled before anyone else.
+  MsgItemDataSave big;
+  for (int i = 0; i < 15; ++i) big.tempBaseData.emplace_back(i, std::string(60000, 'x'));
+  a->Send(big);
+  constexpr int kLines = 2000;
+  harness::Bytes burst;
+  MsgChatReq line;
+  line.channel = 1;
+  line.chattype = 1;
+  line.chatMessage = "松果";
+  const auto one = *net::BuildFrame(line);
+  for (int i = 0; i < kLines; ++i) burst.insert(burst.end(), one.begin(), one.end());
+  a->SendRaw(burst);
+  b->Send(MsgPing{});
+  // b hears each of a's lines as a push; its pong comes after those handled
+  // before its ping had its turn.
+  int pushesFirst = 0;
+  for (;;) {
+    const auto f = b->Next(20000);
+    ASSERT_TRUE(f.has_value());
+    if (f->msgId == ProtoCodeDef::MsgPong) break;
+    ASSERT_EQ(f->msgId, ProtoCodeDef::MsgChatNotify);
+    ++pushesFirst;
+  }
+  EXPECT_LT(pushesFirst, kLines / 2);
+}
+
 }  // namespace
