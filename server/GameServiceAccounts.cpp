@@ -124,6 +124,8 @@ void GameService::OnLogin(Peer& peer, const net::Frame& f) {
                      std::chrono::steady_clock::now() < peer.ticketExpiry;
   peer.ticket.clear();  // one use, right or wrong
   if (!valid) {
+    Warn("Login failed for player " + std::to_string(req.playerId) + " from " + peer.address +
+         ": no valid ticket for it on this connection");
     rsp.result = LoginResult::WrongPassword;
     Reply(peer, rsp);
     return;
