@@ -1,6 +1,7 @@
-// The game. Picks the headless backend, sets the packaged, persistent and
-// resources folders, boots the scene "Start" and runs the frame loop. Headless
-// it prints every application state it enters and every login step, logs in
+// The game. Opens the window when a display (or SDL's offscreen driver) is
+// there, else runs headless; sets the packaged, persistent and resources
+// folders, boots the scene "Start" and runs the frame loop. It can run a
+// scenario file and write the last frame as PNG. It prints every application state it enters and every login step, logs in
 // with the development account (see HeadlessPlayer), and stops after a bounded
 // number of frames, when the game asks to quit, or a number of frames after it
 // reached the world.
@@ -18,7 +19,12 @@
 #include "app/GameServices.h"
 #include "app/HeadlessPlayer.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/headless/Scenario.h"
+#ifdef GAME_HAS_WINDOW
+#include "engine/backend/sdl/SdlWindow.h"
+#endif
 #include "engine/device/Application.h"
+#include "engine/device/Screen.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/core/EventManager.h"
 #include "framework/states/StateManager.h"
@@ -43,7 +49,20 @@ struct Options {
   std::optional<GameServerEndpoint> server;
   bool fast = false;      // no real-time pacing
   int exitInWorld = -1;   // frames to run in the world state, then stop
+  bool framesGiven = false;
+  enum class Backend { Auto, Headless, Window } backend = Backend::Auto;
+  std::filesystem::path screenshot;
+  std::filesystem::path scenario;
+  int width = 1280, height = 720;
 };
+
+// A window when asked, or when there is somewhere to show one.
+bool WantsWindow(const Options& o) {
+  if (o.backend != Options::Backend::Auto) return o.backend == Options::Backend::Window;
+  for (const char* v : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* e = std::getenv(v); e && *e) return true;
+  return false;
+}
 
 std::filesystem::path DefaultPersistent() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "cityfarm";
@@ -56,6 +75,7 @@ void Usage() {
   std::fprintf(stderr,
                "usage: game [--data DIR] [--persistent DIR] [--frames N] [--frame-ms MS] [--server IP:PORT]\n"
                "            [--account-file FILE] [--exit-in-world N] [--fast]\n"
+               "            [--headless | --window] [--size WxH] [--screenshot FILE] [--scenario FILE]\n"
                "  --data DIR          packaged output folder (Scenes, Resources, StreamingAssets)\n"
                "  --persistent DIR    writable data folder (default $XDG_DATA_HOME/cityfarm)\n"
                "  --frames N          stop after N frames (default 1800)\n"
@@ -64,7 +84,12 @@ void Usage() {
                "  --account-file F    development account (default PERSISTENT/dev-account.json,\n"
                "                      else the one shipped with the build)\n"
                "  --exit-in-world N   stop N frames after reaching the world\n"
-               "  --fast              do not pace frames to real time\n");
+               "  --fast              do not pace frames to real time\n"
+               "  --headless          no window (the default without a display)\n"
+               "  --window            a window even without a display variable\n"
+               "  --size WxH          window size in points (default 1280x720)\n"
+               "  --screenshot FILE   write the last frame as PNG when the run ends\n"
+               "  --scenario FILE     run the steps of a scenario file, then stop (see README)\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -95,6 +120,7 @@ bool Parse(int argc, char** argv, Options& o) {
         return false;
       }
       o.frames = static_cast<int>(n);
+      o.framesGiven = true;
     } else if (a == "--frame-ms") {
       const char* v = value("--frame-ms");
       if (!v) return false;
@@ -129,6 +155,29 @@ bool Parse(int argc, char** argv, Options& o) {
       o.exitInWorld = static_cast<int>(n);
     } else if (a == "--fast") {
       o.fast = true;
+    } else if (a == "--headless") {
+      o.backend = Options::Backend::Headless;
+    } else if (a == "--window") {
+      o.backend = Options::Backend::Window;
+    } else if (a == "--size") {
+      const char* v = value("--size");
+      if (!v) return false;
+      int w = 0, h = 0;
+      char tail = 0;
+      if (std::sscanf(v, "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 16384 || h > 16384) {
+        std::fprintf(stderr, "game: --size wants WIDTHxHEIGHT, such as 1280x720\n");
+        return false;
+      }
+      o.width = w;
+      o.height = h;
+    } else if (a == "--screenshot") {
+      const char* v = value("--screenshot");
+      if (!v) return false;
+      o.screenshot = v;
+    } else if (a == "--scenario") {
+      const char* v = value("--scenario");
+      if (!v) return false;
+      o.scenario = v;
     } else if (a == "--help" || a == "-h") {
       Usage();
       std::exit(0);
@@ -168,8 +217,45 @@ int main(int argc, char** argv) {
   config.streamingAssetsPath = opt.data / "StreamingAssets";
   config.resourcesPath = opt.data / "Resources";
   config.sceneFolder = opt.data / "Scenes";
+  std::optional<engine::Scenario> scenario;
+  if (!opt.scenario.empty()) {
+    std::string error;
+    scenario = engine::Scenario::Load(opt.scenario, &error);
+    if (!scenario) {
+      std::fprintf(stderr, "game: %s\n", error.c_str());
+      return 2;
+    }
+  }
+
   engine::HeadlessBackend backend;
   backend.Init(config);
+#ifdef GAME_HAS_WINDOW
+  engine::SdlWindow window;
+  if (WantsWindow(opt)) {
+    engine::WindowConfig wc;
+    wc.title = "CityFarm";
+    wc.width = opt.width;
+    wc.height = opt.height;
+    if (window.Open(wc))
+      std::printf("window %dx%d\n", window.drawableWidth(), window.drawableHeight());
+    else
+      std::fprintf(stderr, "game: no window (%s); running headless\n", window.error().c_str());
+  }
+#else
+  if (WantsWindow(opt)) std::fprintf(stderr, "game: built without the window backend; running headless\n");
+#endif
+#ifdef GAME_HAS_WINDOW
+  const bool windowed = window.isOpen();
+#else
+  const bool windowed = false;
+#endif
+  const engine::Scenario::ScreenshotFn screenshot = [&](const std::filesystem::path& file) {
+#ifdef GAME_HAS_WINDOW
+    if (windowed) return window.Screenshot(file);
+#endif
+    (void)file;
+    return false;
+  };
   engine::SceneManager::SetSceneFolder(config.sceneFolder);
   engine::SceneManager::SetBuildScenes({"Start", "Main", "Logo", "Login", "World"});
   RegisterGameComponents();
@@ -195,13 +281,31 @@ int main(int argc, char** argv) {
 
   ZVK::StateDefine shown = ZVK::STATE_NONE;
   int worldFrames = 0;
+  int exitCode = 0;
   const auto started = std::chrono::steady_clock::now();
-  for (int frame = 0; frame < opt.frames && !backend.QuitRequested(); ++frame) {
+  // A scenario decides the length of its run unless --frames says otherwise.
+  const int frameLimit = scenario && !opt.framesGiven ? 100000000 : opt.frames;
+  for (int frame = 0; frame < frameLimit && !backend.QuitRequested(); ++frame) {
+#ifdef GAME_HAS_WINDOW
+    if (windowed && !window.PumpEvents()) break;
+#endif
+    if (scenario) {
+      const auto status = scenario->BeforeFrame(backend.ElapsedMs(), windowed ? screenshot : engine::Scenario::ScreenshotFn{});
+      if (status == engine::Scenario::Status::Failed) {
+        std::fprintf(stderr, "game: %s\n", scenario->error().c_str());
+        exitCode = 3;
+        break;
+      }
+      if (status == engine::Scenario::Status::Done) break;
+    }
     if (!opt.fast) {
       // The server answers in real time: frames keep its pace.
       std::this_thread::sleep_until(started + std::chrono::microseconds(static_cast<long long>(frame * opt.frameMs * 1000)));
     }
     backend.Frame(opt.frameMs);
+#ifdef GAME_HAS_WINDOW
+    if (windowed) window.Present();
+#endif
     player.Frame();
     bus.RemoveEventListener(EventDefine::LOGIN_STATE, printSteps);
     bus.AddEventListener(EventDefine::LOGIN_STATE, printSteps);
@@ -214,11 +318,24 @@ int main(int argc, char** argv) {
     if (now != ZVK::STATE_NONE) shown = now;
     if (now == ZVK::STATE_WORLD && opt.exitInWorld >= 0 && ++worldFrames > opt.exitInWorld) break;
   }
+  if (!opt.screenshot.empty()) {
+    if (!windowed) {
+      std::fprintf(stderr, "game: headless: no screenshot written to %s\n", opt.screenshot.string().c_str());
+    } else if (!screenshot(opt.screenshot)) {
+      std::fprintf(stderr, "game: cannot write the screenshot %s\n", opt.screenshot.string().c_str());
+      if (exitCode == 0) exitCode = 1;
+    } else {
+      std::printf("screenshot %s\n", opt.screenshot.string().c_str());
+    }
+  }
   // What the last frames queued goes out before the connection closes.
   NetManager& net = NetManager::Instance();
   net.Close();
   for (int i = 0; i < 200 && net.IsConnected(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   net.Shutdown();
+#ifdef GAME_HAS_WINDOW
+  window.Close();
+#endif
   backend.Shutdown();
-  return 0;
+  return exitCode;
 }

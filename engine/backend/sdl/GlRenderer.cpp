@@ -270,6 +270,13 @@ void GlRenderer::Draw(const DrawList& list, int screenW, int screenH) {
   }
   if (iBytes) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(iBytes), indices_.data());
 
+  // The screen starts black: a frame without a camera shows nothing rather than last frame's leftovers.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, screenW, screenH);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
   std::size_t cursor = 0;  // into indices_
   for (const DrawPass& pass : list.passes()) {
     int targetH = screenH;
