@@ -171,9 +171,12 @@ def record_source(t, prefix):
             lines.append("  %s = r.ReadToSingle();\n" % m)
         else:
             read, min_bytes = ELEMENT_READ[TYPES[typ][2]]
-            lines.append("  {\n    int n = r.ReadListCount(%d);\n" % min_bytes)
-            lines.append("    %s.reserve(static_cast<std::size_t>(n));\n" % m)
-            lines.append("    for (int i = 0; i < n; ++i) %s.push_back(r.%s());\n  }\n" % (m, read))
+            # Sized once, then every element read where it stands.
+            lines.append("  %s.resize(static_cast<std::size_t>(r.ReadListCount(%d)));\n" % (m, min_bytes))
+            if TYPES[typ][2] == "string":
+                lines.append("  for (std::string& e : %s) r.ReadStringTo(e);\n" % m)
+            else:
+                lines.append("  for (auto& e : %s) e = r.%s();\n" % (m, read))
     lines.append("}\n")
     return "".join(lines)
 

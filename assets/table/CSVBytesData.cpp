@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "assets/table/CSVHelper.h"
+#include "framework/utils/Utf8.h"
 
 namespace {
 
@@ -16,28 +17,6 @@ const std::string& NoName() {
   return empty;
 }
 
-bool IsCont(std::uint8_t b) { return (b & 0xC0) == 0x80; }
-
-// Length of the valid UTF-8 sequence at p (1 to 4), or 0 when it is not valid.
-std::size_t Utf8Sequence(const std::uint8_t* p, std::size_t left) {
-  std::uint8_t b = p[0];
-  if (b < 0x80) return 1;
-  if (b >= 0xC2 && b <= 0xDF) return left >= 2 && IsCont(p[1]) ? 2 : 0;
-  if (b >= 0xE0 && b <= 0xEF) {
-    if (left < 3 || !IsCont(p[1]) || !IsCont(p[2])) return 0;
-    if (b == 0xE0 && p[1] < 0xA0) return 0;  // overlong
-    if (b == 0xED && p[1] >= 0xA0) return 0;  // surrogates
-    return 3;
-  }
-  if (b >= 0xF0 && b <= 0xF4) {
-    if (left < 4 || !IsCont(p[1]) || !IsCont(p[2]) || !IsCont(p[3])) return 0;
-    if (b == 0xF0 && p[1] < 0x90) return 0;
-    if (b == 0xF4 && p[1] >= 0x90) return 0;
-    return 4;
-  }
-  return 0;
-}
-
 }  // namespace
 
 std::string DecodeTableText(const std::uint8_t* data, std::size_t size) {
@@ -47,58 +26,29 @@ std::string DecodeTableText(const std::uint8_t* data, std::size_t size) {
 }
 
 void DecodeTableTextTo(const std::uint8_t* data, std::size_t size, std::string& out) {
-  // Most texts are valid UTF-8 without a backslash-n: check, then copy once.
-  std::size_t i = 0;
-  while (i < size) {
-    // Eight plain ASCII bytes without a backslash at a time.
-    if (i + 8 <= size) {
-      std::uint64_t v;
-      std::memcpy(&v, data + i, 8);
-      std::uint64_t slash = v ^ 0x5C5C5C5C5C5C5C5CULL;
-      bool hasSlash = ((slash - 0x0101010101010101ULL) & ~slash & 0x8080808080808080ULL) != 0;
-      if ((v & 0x8080808080808080ULL) == 0 && !hasSlash) {
-        i += 8;
-        continue;
-      }
-    }
-    std::uint8_t b = data[i];
-    if (b < 0x80) {
-      if (b == '\\' && i + 1 < size && data[i + 1] == 'n') break;
-      ++i;
-      continue;
-    }
-    // The common case of Chinese text: a three-byte sequence.
-    if ((b & 0xF0) == 0xE0 && i + 2 < size && (data[i + 1] & 0xC0) == 0x80 && (data[i + 2] & 0xC0) == 0x80 &&
-        (b != 0xE0 || data[i + 1] >= 0xA0) && (b != 0xED || data[i + 1] < 0xA0)) {
-      i += 3;
-      continue;
-    }
-    std::size_t n = Utf8Sequence(data + i, size - i);
-    if (n == 0) break;
-    i += n;
-  }
-  if (i == size) {
-    out.assign(reinterpret_cast<const char*>(data), size);
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  // Most texts are valid UTF-8 without a backslash: check, then copy once.
+  if (std::memchr(data, '\\', size) == nullptr && ZVK::Utf8::IsValid(text)) {
+    if (out.capacity() < size)
+      out = std::string(text);
+    else
+      out.assign(text);
     return;
   }
-
-  std::string fixed(reinterpret_cast<const char*>(data), i);
+  std::string fixed;
   fixed.reserve(size + 2);
-  while (i < size) {
-    std::uint8_t b = data[i];
-    if (b == '\\' && i + 1 < size && data[i + 1] == 'n') {
+  for (std::size_t i = 0; i < size;) {
+    if (data[i] == '\\' && i + 1 < size && data[i + 1] == 'n') {
       fixed.push_back('\n');
       i += 2;
       continue;
     }
-    std::size_t n = Utf8Sequence(data + i, size - i);
-    if (n == 0) {
-      fixed += "\xEF\xBF\xBD";
-      ++i;
-      continue;
-    }
-    fixed.append(reinterpret_cast<const char*>(data + i), n);
-    i += n;
+    const ZVK::Utf8::Sequence seq = ZVK::Utf8::Next(text, i);
+    if (seq.valid)
+      fixed.append(text.substr(i, seq.length));
+    else
+      fixed.append(ZVK::Utf8::kReplacementBytes);
+    i += seq.length;
   }
   out = std::move(fixed);
 }

@@ -1,11 +1,15 @@
 // Loading a 200,000-row table of 20 mixed columns (parse, then decode every
-// row into its record) beside simdjson parsing the same rows written as JSON.
-// Goal: the table load at least 5x faster than the JSON parse. Times are wall
-// clock where helper threads take part.
+// row into its record) beside simdjson on the same rows written as JSON:
+// parsing alone, and parsing and building the same records into the same
+// dictionary (like with like). The limit is a memcpy of the table file's
+// bytes in the same run. Goals: the load at least 10x faster than simdjson
+// building the same records, and our parse within 3x of the memcpy. Times
+// are wall clock where helper threads take part.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
 #include <charconv>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <cstdint>
@@ -293,6 +297,73 @@ void BM_SimdjsonParseAndExtract(benchmark::State& state) {
   Rates(state, in.json.size());
 }
 
+// simdjson parse plus building the game's own records (the generated class,
+// in one block of records, in the same insertion-ordered dictionary of
+// shared records) from every value: what the table load produces.
+void BM_SimdjsonBuildSameRecords(benchmark::State& state) {
+  const Inputs& in = Data();
+  simdjson::dom::parser parser;
+  using Dic = CSVBench_rows::Dic;
+  std::size_t rows = 0;
+  auto ints = [](simdjson::dom::array a, std::vector<int>& v) {
+    v.reserve(a.size());
+    for (auto x : a) v.push_back(static_cast<int>(std::int64_t(x)));
+  };
+  auto text = [](simdjson::dom::element e, std::string& to) { to.assign(std::string_view(e)); };
+  for (auto _ : state) {
+    simdjson::dom::element doc = parser.parse(in.json);
+    simdjson::dom::array all(doc);
+    const std::size_t n = all.size();
+    std::shared_ptr<CSVBench_rows[]> block(new CSVBench_rows[n]);
+    auto dic = std::make_shared<Dic>();
+    dic->reserve(n);
+    std::size_t i = 0;
+    for (simdjson::dom::object o : all) {
+      CSVBench_rows& r = block[i++];
+      r.id = static_cast<int>(std::int64_t(o["id"]));
+      r.level = static_cast<int>(std::int64_t(o["level"]));
+      text(o["name"], r.name);
+      text(o["des"], r.des);
+      r.cost = static_cast<int>(std::int64_t(o["cost"]));
+      r.time = static_cast<int>(std::int64_t(o["time"]));
+      r.weight = static_cast<float>(double(o["weight"]));
+      r.scale = static_cast<float>(double(o["scale"]));
+      r.speed = static_cast<float>(double(o["speed"]));
+      ints(o["tags"], r.tags);
+      r.count = static_cast<int>(std::int64_t(o["count"]));
+      text(o["path"], r.path);
+      text(o["icon"], r.icon);
+      text(o["reward"], r.reward);
+      r.chance = static_cast<float>(double(o["chance"]));
+      ints(o["items"], r.items);
+      ints(o["q"], r.q);
+      r.flag = static_cast<int>(std::int64_t(o["flag"]));
+      r.kind = static_cast<int>(std::int64_t(o["kind"]));
+      r.unlock = static_cast<int>(std::int64_t(o["unlock"]));
+      dic->insert(CSVHelper::GetKey(r.id), std::shared_ptr<const CSVBench_rows>(block, &r));
+    }
+    rows = dic->size();
+    benchmark::DoNotOptimize(dic);
+    state.PauseTiming();
+    dic.reset();
+    block.reset();
+    state.ResumeTiming();
+  }
+  if (rows != static_cast<std::size_t>(kRows)) state.SkipWithError("rows missing");
+  Rates(state, in.json.size());
+}
+
+// The limit: the table file's bytes copied once.
+void BM_MemcpyTableBytes(benchmark::State& state) {
+  const Inputs& in = Data();
+  std::vector<std::uint8_t> to(in.table.size());
+  for (auto _ : state) {
+    std::memcpy(to.data(), in.table.data(), in.table.size());
+    benchmark::ClobberMemory();
+  }
+  Rates(state, in.table.size());
+}
+
 }  // namespace
 
 BENCHMARK(BM_TableLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -301,5 +372,7 @@ BENCHMARK(BM_TableParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimdjsonParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimdjsonParseFreshParser)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimdjsonParseAndExtract)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimdjsonBuildSameRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyTableBytes)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

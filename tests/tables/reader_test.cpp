@@ -248,7 +248,9 @@ TEST(TableRow, Strings) {
       {"06 00 00 00  E4 BD A0 E5 A5 BD", "你好"},
       {"0E 00 00 00  E6 9D BE E6 9E 9C E9 95 87 5C 6E E6 AC A2", "松果镇\n欢"},
       {"03 00 00 00  61 FF 62", "a\xEF\xBF\xBD" "b"},            // broken UTF-8 is replaced
-      {"02 00 00 00  E4 BD", "\xEF\xBF\xBD\xEF\xBF\xBD"},        // cut sequence
+      {"02 00 00 00  E4 BD", "\xEF\xBF\xBD"},                    // cut sequence: one replacement
+      {"05 00 00 00  E4 BD 5C 6E 61", "\xEF\xBF\xBD\na"},          // then backslash n
+      {"04 00 00 00  C0 AF ED A0", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // overlong, surrogate
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hex);
