@@ -1,7 +1,9 @@
 #include "app/GameHooks.h"
 
 #include "framework/core/TipPrompt.h"
+#include "net/client/SocialHooks.h"
 #include "platform/antiaddiction/AntiAddictionSystemManager.h"
+#include "playerdata/store/UserData.h"
 #include "quests/reward/UIReward.h"
 #include "ui/manager/EUIType.h"
 #include "ui/manager/UIManager.h"
@@ -27,4 +29,10 @@ GameHooks::GameHooks() {
   }));
   tokens.push_back(AntiAddictionSystemManager::openPanel.Install(OpenPanel));
   tokens.push_back(UIReward::RegisterScreen());
+  tokens.push_back(SocialHooks::isHasUI.Install([](int uiType) {
+    UIManager* ui = UIManager::Find();
+    return ui && ui->IsHasUI(uiType);
+  }));
+  tokens.push_back(SocialHooks::addNotReadMessage.Install(
+      [](double playerId) { UserData::Instance().AddNotReadMessage(playerId); }));
 }

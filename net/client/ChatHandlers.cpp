@@ -32,9 +32,8 @@ void ChatHandlers::PlaceLine(const ChatData& line) {
       break;
     case ChatType::eChatChannelPMNormal: {
       nm.TempPrivateChatList.push_back(line);
-      const SocialHooks& ui = SocialHooks::Get();
-      if (!ui.IsOpen(SocialHooks::kUIChat) && !ui.IsOpen(SocialHooks::kUIFriend)) {
-        if (ui.addNotReadMessage) ui.addNotReadMessage(static_cast<double>(line.playerInfo.playerId));
+      if (!SocialHooks::IsOpen(SocialHooks::kUIChat) && !SocialHooks::IsOpen(SocialHooks::kUIFriend)) {
+        SocialHooks::addNotReadMessage(static_cast<double>(line.playerInfo.playerId));
         Notify(EventDefine::ButtonTip, {std::string("FriendBtn")});
       }
       break;
@@ -53,7 +52,7 @@ void ChatHandlers::OnMsgGetChatDataRsp(const Bytes& msg) {
   nm.TempWorldChatList = std::move(data.worldChatList);
   nm.TempGangChatList = std::move(data.gangChatList);
   nm.TempPrivateChatList = std::move(data.pmChatList);
-  if (SocialHooks::Get().IsOpen(SocialHooks::kUIChat)) Notify(EventDefine::RefreshChatData);
+  if (SocialHooks::IsOpen(SocialHooks::kUIChat)) Notify(EventDefine::RefreshChatData);
 }
 
 void ChatHandlers::OnMsgChatRsp(const Bytes& msg) {
@@ -63,7 +62,7 @@ void ChatHandlers::OnMsgChatRsp(const Bytes& msg) {
   if (Refused(st, "MsgChatRsp")) return;
   if (data.result != 1) return;
   PlaceLine(data.chdata);
-  if (SocialHooks::Get().IsOpen(SocialHooks::kUIChat))
+  if (SocialHooks::IsOpen(SocialHooks::kUIChat))
     Notify(EventDefine::RefreshChatData);
   else
     Notify(EventDefine::ButtonTip, {std::string("FriendListBtn")});
@@ -78,7 +77,7 @@ void ChatHandlers::OnMsgChatNotify(const Bytes& msg) {
   engine::Debug::LogError("频道===============" + std::to_string(data.channel) +
                           " chatMessage=============== " + data.chatMessage);
   PlaceLine(data.ToChatData());
-  if (SocialHooks::Get().IsOpen(SocialHooks::kUIChat)) Notify(EventDefine::RefreshChatData);
+  if (SocialHooks::IsOpen(SocialHooks::kUIChat)) Notify(EventDefine::RefreshChatData);
 }
 
 void ChatHandlers::OnMsgOneChatDataNotify(const Bytes& msg) {

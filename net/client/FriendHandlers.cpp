@@ -72,9 +72,8 @@ void FriendHandlers::OnGCFriendRequestNotify(const Bytes& msg) {
   Log("这个人要添加你为好友: " + std::to_string(data.m_pf.playerId));
   Log("这个人要添加你为好友: " + data.m_pf.roleName);
   NetManager::Instance().SendCGFriendApplyListReq();
-  const SocialHooks& ui = SocialHooks::Get();
   std::string button = "FriendBtn";
-  if (ui.IsOpen(SocialHooks::kUIFriend)) button = ui.FriendTab() == 1 ? "BtnTwo" : "AddFriendBtn";
+  if (SocialHooks::IsOpen(SocialHooks::kUIFriend)) button = SocialHooks::FriendTab() == 1 ? "BtnTwo" : "AddFriendBtn";
   Notify(EventDefine::ButtonTip, {button});
 }
 

@@ -1,23 +1,24 @@
 #pragma once
 // What the chat and friend handlers ask of the screens and the player data
-// store. Those live in higher layers that depend on the network, so the login
-// hub plugs them in here; until then nothing counts as open and nothing is marked.
+// store. Those live in higher layers that depend on the network, so they
+// install their answers here; unset, nothing counts as open and nothing is
+// marked.
 #include <cstdint>
-#include <functional>
 
-struct SocialHooks {
+#include "engine/core/Hook.h"
+
+class SocialHooks {
+ public:
   static constexpr int kUIFriend = 100100;
   static constexpr int kUIChat = 100101;
 
-  // UIManager::IsHasUI(type).
-  std::function<bool(int uiType)> isHasUI;
+  // Whether the panel of that UI id is open.
+  static inline engine::Hook<bool(int uiType)> isHasUI;
   // The friends screen's selected tab (UIFriend curType): -1 none, 0 info, 1 add friend, 2 friend list.
-  std::function<int32_t()> friendScreenTab;
-  // UserData::AddNotReadMessage(sender id).
-  std::function<void(double playerId)> addNotReadMessage;
+  static inline engine::Hook<int32_t()> friendScreenTab;
+  // Marks a private message from that sender as unread (UserData::AddNotReadMessage).
+  static inline engine::Hook<void(double playerId)> addNotReadMessage;
 
-  static SocialHooks& Get();
-
-  bool IsOpen(int uiType) const { return isHasUI && isHasUI(uiType); }
-  int32_t FriendTab() const { return friendScreenTab ? friendScreenTab() : -1; }
+  static bool IsOpen(int uiType) { return isHasUI.CallOr(false, uiType); }
+  static int32_t FriendTab() { return friendScreenTab.CallOr(-1); }
 };

@@ -30,10 +30,11 @@ class Social : public ::testing::Test {
     SocketDispatcher::Clear();
     ChatHandlers::RegisterAll();
     FriendHandlers::RegisterAll();
-    auto& hooks = SocialHooks::Get();
-    hooks.isHasUI = [this](int ui) { return (ui == SocialHooks::kUIChat && chatOpen_) || (ui == SocialHooks::kUIFriend && friendsOpen_); };
-    hooks.friendScreenTab = [this] { return tab_; };
-    hooks.addNotReadMessage = [this](double id) { unread_.push_back(id); };
+    hooks_.push_back(SocialHooks::isHasUI.Install([this](int ui) {
+      return (ui == SocialHooks::kUIChat && chatOpen_) || (ui == SocialHooks::kUIFriend && friendsOpen_);
+    }));
+    hooks_.push_back(SocialHooks::friendScreenTab.Install([this] { return tab_; }));
+    hooks_.push_back(SocialHooks::addNotReadMessage.Install([this](double id) { unread_.push_back(id); }));
     ZVK::EventManager::Instance().eventReceiver = [this](int id, const ZVK::EventArgs& args) {
       Event e{id, ""};
       if (const auto* s = ZVK::EventArg<std::string>(args, 0)) e.arg = *s;
@@ -43,7 +44,7 @@ class Social : public ::testing::Test {
   }
   void TearDown() override {
     ZVK::EventManager::Instance().eventReceiver = nullptr;
-    SocialHooks::Get() = SocialHooks{};
+    hooks_.clear();
     SocketDispatcher::Clear();
   }
 
@@ -84,6 +85,7 @@ class Social : public ::testing::Test {
   bool chatOpen_ = false, friendsOpen_ = false;
   int tab_ = -1;
   std::vector<double> unread_;
+  std::vector<engine::HookToken> hooks_;
   std::vector<Event> events_;
   std::vector<PlayerFriend> searched_;
 };

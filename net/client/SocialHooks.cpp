@@ -1,6 +1,0 @@
-#include "net/client/SocialHooks.h"
-
-SocialHooks& SocialHooks::Get() {
-  static SocialHooks hooks;
-  return hooks;
-}
