@@ -5,6 +5,7 @@
 // with the development account (see HeadlessPlayer), and stops after a bounded
 // number of frames, when the game asks to quit, or a number of frames after it
 // reached the world.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -283,6 +284,7 @@ int main(int argc, char** argv) {
   int worldFrames = 0;
   int exitCode = 0;
   const auto started = std::chrono::steady_clock::now();
+  auto lastFrame = started;
   // A scenario decides the length of its run unless --frames says otherwise.
   const int frameLimit = scenario && !opt.framesGiven ? 100000000 : opt.frames;
   for (int frame = 0; frame < frameLimit && !backend.QuitRequested(); ++frame) {
@@ -302,7 +304,14 @@ int main(int argc, char** argv) {
       // The server answers in real time: frames keep its pace.
       std::this_thread::sleep_until(started + std::chrono::microseconds(static_cast<long long>(frame * opt.frameMs * 1000)));
     }
-    backend.Frame(opt.frameMs);
+    // A window plays in real time (a slow frame moves the game on by what it took, up
+    // to a tenth of a second); scenarios and headless runs keep the simulated step.
+    float frameMs = opt.frameMs;
+    const auto tick = std::chrono::steady_clock::now();
+    if (windowed && !scenario && !opt.fast && frame > 0)
+      frameMs = std::clamp(std::chrono::duration<float, std::milli>(tick - lastFrame).count(), 1.0f, 100.0f);
+    lastFrame = tick;
+    backend.Frame(frameMs);
 #ifdef GAME_HAS_WINDOW
     if (windowed) window.Present();
 #endif

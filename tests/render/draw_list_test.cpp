@@ -203,3 +203,22 @@ TEST(RenderTexturePool, ReusesBySizeAndDepth) {
 }
 
 }  // namespace
+
+#include "engine/render/MaterialTextures.h"
+
+namespace {
+using namespace engine;
+
+TEST_F(DrawListTest, MaterialTextureOffsetAndScaleMoveTheUvs) {
+  auto* r = AddSprite("s", "Default", 0, 0);
+  SetTextureScale(*r->material(), "_MainTex", {2, 1});
+  SetTextureOffset(*r->material(), "_MainTex", {0.25f, 0.5f});
+  EXPECT_EQ(GetTextureScale(*r->sharedMaterial(), "_MainTex"), Vector2(2, 1));
+  DrawOrder();
+  const DrawPass& pass = RenderSystem::LastFrame().passes()[0];
+  const auto v = pass.Vertices(pass.Sorted(0));
+  EXPECT_FLOAT_EQ(v[2].uv.x, 1 * 2 + 0.25f);
+  EXPECT_FLOAT_EQ(v[2].uv.y, 1 * 1 + 0.5f);
+  EXPECT_FLOAT_EQ(v[0].uv.x, 0.25f);
+}
+}  // namespace
