@@ -1,6 +1,7 @@
 #include "city/ground/PathFinder.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/device/Log.h"
@@ -26,16 +27,15 @@ PathFinder::PathFinder(int w, int h) {
   tempNodes.assign(count, 0);
 }
 
-Node& PathFinder::Touch(int index) {
+Node& PathFinder::Touch(int index, int x, int y) {
   Node& n = nodes[static_cast<std::size_t>(index)];
   if (n.search != searchNumber) {
     n.search = searchNumber;
     n.parentNode = -1;
     n.G = 0;
-    n.inOpenList = false;
+    n.openSlot = -1;
     n.isWalkable = searchParameters.map->Data()[index] != 0;
     n.State = n.isWalkable ? NodeState::Untested : NodeState::Closed;
-    const int x = index / height, y = index % height;
     n.H = endOnCell ? Node::GetTraversalCost(x - endX, y - endY)
                     : Node::GetTraversalCost(engine::Vector2(static_cast<float>(x), static_cast<float>(y)),
                                              searchParameters.endLocation);
@@ -46,7 +46,7 @@ Node& PathFinder::Touch(int index) {
 const Node& PathFinder::NodeAt(int x, int y) {
   static const Node none;
   if (!valid || x < 0 || y < 0 || x >= width || y >= height) return none;
-  return Touch(Index(x, y));
+  return Touch(Index(x, y), x, y);
 }
 
 void PathFinder::Set(const SearchParameters& parameters) {
@@ -72,12 +72,42 @@ void PathFinder::Set(const SearchParameters& parameters) {
   valid = true;
   startNode = Index(sx, sy);
   endNode = Index(ex, ey);
-  Touch(startNode).State = NodeState::Open;
+  Touch(startNode, sx, sy).State = NodeState::Open;
+}
+
+namespace {
+constexpr int kGap = INT_MAX;
+}  // namespace
+
+void PathFinder::AppendOpen(int index, Node& node) {
+  node.openSlot = static_cast<int>(openNode.size());
+  openF.push_back(node.F());
+  openH.push_back(node.H);
+  openNode.push_back(index);
+  ++openLive;
+}
+
+void PathFinder::CompactOpen() {
+  std::size_t to = 0;
+  for (std::size_t from = 0; from < openNode.size(); ++from) {
+    if (openF[from] == kGap) continue;
+    openF[to] = openF[from];
+    openH[to] = openH[from];
+    openNode[to] = openNode[from];
+    nodes[static_cast<std::size_t>(openNode[to])].openSlot = static_cast<int>(to);
+    ++to;
+  }
+  openF.resize(to);
+  openH.resize(to);
+  openNode.resize(to);
 }
 
 const std::vector<Vector2Int>& PathFinder::FindPath(bool consider_bias) {
   result.clear();
-  openList.clear();
+  openF.clear();
+  openH.clear();
+  openNode.clear();
+  openLive = 0;
   if (!valid) return result;
 
   // Neighbours in the finder's order; four of them with the bias.
@@ -86,37 +116,57 @@ const std::vector<Vector2Int>& PathFinder::FindPath(bool consider_bias) {
   const int (*offsets)[2] = consider_bias ? kFour : kEight;
   const int offsetCount = consider_bias ? 4 : 8;
 
-  openList.push_back(startNode);
-  nodes[static_cast<std::size_t>(startNode)].inOpenList = true;
-  while (!openList.empty()) {
-    // The choice: an entry wins when its F is at most the choice's and its H
-    // is strictly lower; a lower F alone does not.
-    std::size_t chosenAt = 0;
-    const Node* chosen = &nodes[static_cast<std::size_t>(openList[0])];
-    const std::size_t count = openList.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      const Node& entry = nodes[static_cast<std::size_t>(openList[i])];
-      if (entry.F() <= chosen->F() && entry.H < chosen->H) {
-        chosen = &entry;
-        chosenAt = i;
+  AppendOpen(startNode, nodes[static_cast<std::size_t>(startNode)]);
+  chain.assign(1, Link{-1, kGap, kGap});
+  scanned = 0;
+  while (openLive > 0) {
+    // The choice: the current choice starts as the first entry, and an entry
+    // replaces it when its F is at most the choice's and its H is strictly
+    // lower; a lower F alone does not. The sentinel gives way to the first
+    // live entry, gaps never win.
+    const std::size_t count = openF.size();
+    const int* f = openF.data();
+    const int* h = openH.data();
+    Link top = chain.back();
+    for (std::size_t i = scanned; i < count; ++i) {
+      if (f[i] <= top.F && h[i] < top.H) {
+        top = Link{static_cast<int>(i), f[i], h[i]};
+        chain.push_back(top);
       }
     }
-    const int current = openList[chosenAt];
-    openList.erase(openList.begin() + static_cast<std::ptrdiff_t>(chosenAt));
+    scanned = count;
+    const std::size_t chosenAt = static_cast<std::size_t>(top.slot);
+    const int current = openNode[chosenAt];
     Node& from = nodes[static_cast<std::size_t>(current)];
-    from.inOpenList = false;
+    from.openSlot = -1;
+    openF[chosenAt] = openH[chosenAt] = kGap;
+    --openLive;
+    // Entries after the choice were compared with it; they are compared
+    // again with the link before it.
+    chain.pop_back();
+    scanned = chosenAt + 1;
+    while (!openF.empty() && openF.back() == kGap) {
+      openF.pop_back();
+      openH.pop_back();
+      openNode.pop_back();
+    }
+    if (scanned > openF.size()) scanned = openF.size();
+    if (openF.size() > 64 && openF.size() > 2 * static_cast<std::size_t>(openLive)) {
+      CompactOpen();
+      chain.resize(1);
+      scanned = 0;
+    }
     if (current == endNode) {
       GeneratePath();
-      openList.clear();
       return result;
     }
 
-    const int fx = current / height, fy = current % height;
+    const int fx = current / height, fy = current - fx * height;
     for (int k = 0; k < offsetCount; ++k) {
       const int x = fx + offsets[k][0], y = fy + offsets[k][1];
       if (x < 0 || y < 0 || x >= width || y >= height) continue;
       const int index = Index(x, y);
-      Node& node = Touch(index);
+      Node& node = Touch(index, x, y);
       if (!node.isWalkable || node.State == NodeState::Closed) continue;
       const int g = from.G + ((offsets[k][0] != 0 && offsets[k][1] != 0) ? 14 : 10);
       if (node.State == NodeState::Open) {
@@ -127,9 +177,16 @@ const std::vector<Vector2Int>& PathFinder::FindPath(bool consider_bias) {
       node.G = g;
       node.parentNode = current;
       // Removed nodes stay Open and come back whenever a cheaper way shows up.
-      if (!node.inOpenList) {
-        node.inOpenList = true;
-        openList.push_back(index);
+      if (node.openSlot >= 0) {
+        const std::size_t slot = static_cast<std::size_t>(node.openSlot);
+        openF[slot] = node.F();
+        if (slot < scanned) {
+          // The chain before this entry stands; from here on it is scanned again.
+          while (chain.back().slot >= static_cast<int>(slot)) chain.pop_back();
+          scanned = slot;
+        }
+      } else {
+        AppendOpen(index, node);
       }
     }
   }
@@ -155,24 +212,25 @@ bool PathFinder::CheckPath() {
     std::fill(tempNodes.begin(), tempNodes.end(), 0u);
     floodNumber = 1;
   }
-  static constexpr int kFour[4][2] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
-  floodStack.clear();
-  floodStack.push_back(startNode);
-  while (!floodStack.empty()) {
-    const int cell = floodStack.back();
-    floodStack.pop_back();
-    const int cx = cell / height, cy = cell % height;
-    for (const auto& o : kFour) {
-      const int x = cx + o[0], y = cy + o[1];
-      if (x < 0 || y < 0 || x >= width || y >= height) continue;
-      const int index = Index(x, y);
+  // A cell is entered when the map lets it (after Set that is what "walkable
+  // and not closed" comes to, the opened start included). Breadth first, so
+  // a near goal is found before the flood spreads over the map.
+  const std::uint8_t* map = searchParameters.map->Data();
+  floodQueue.clear();
+  floodQueue.push_back(startNode);
+  for (std::size_t head = 0; head < floodQueue.size(); ++head) {
+    const int cell = floodQueue[head];
+    const int cx = cell / height, cy = cell - cx * height;
+    const int around[4][3] = {{cx - 1, cy, cell - height}, {cx, cy + 1, cell + 1}, {cx + 1, cy, cell + height},
+                              {cx, cy - 1, cell - 1}};
+    for (const auto& a : around) {
+      if (a[0] < 0 || a[1] < 0 || a[0] >= width || a[1] >= height) continue;
+      const int index = a[2];
       std::uint32_t& mark = tempNodes[static_cast<std::size_t>(index)];
-      if (mark == floodNumber) continue;
-      const Node& node = Touch(index);
-      if (!node.isWalkable || node.State == NodeState::Closed) continue;
+      if (mark == floodNumber || !map[index]) continue;
       mark = floodNumber;
       if (index == endNode) return true;
-      floodStack.push_back(index);
+      floodQueue.push_back(index);
     }
   }
   return false;

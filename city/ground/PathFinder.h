@@ -33,7 +33,7 @@ struct Node {
   int H = 0;  // traversal cost to the goal of the current search
   NodeState State = NodeState::Closed;
   bool isWalkable = false;
-  bool inOpenList = false;
+  int openSlot = -1;         // place in the open list; -1 when not in it
   std::uint32_t search = 0;  // the search that initialised this node
 
   int F() const { return G + H; }
@@ -67,8 +67,10 @@ class PathFinder {
 
  private:
   int Index(int x, int y) const { return x * height + y; }
-  Node& Touch(int index);
+  Node& Touch(int index, int x, int y);
   void GeneratePath();
+  void AppendOpen(int index, Node& node);
+  void CompactOpen();
 
   std::vector<Node> nodes;
   SearchParameters searchParameters;
@@ -79,8 +81,22 @@ class PathFinder {
   int endX = 0, endY = 0;
   bool endOnCell = true;  // the goal has whole coordinates (the integer cost serves)
 
-  std::vector<int> openList;
-  std::vector<int> floodStack;
+  // The open list in its order, as parallel arrays so the choice scan reads
+  // two packed ints per entry. A removed entry stays as a gap (F and H at
+  // the maximum, which never wins a choice) until the gaps are compacted, so
+  // the order of the others never changes.
+  std::vector<int> openF, openH, openNode;
+  int openLive = 0;
+  // The choice scan kept from one pick to the next: the chain of entries that
+  // replaced the choice in list order (a sentinel first) and how far the list
+  // has been scanned. Only what lies behind a change is scanned again: a
+  // removed choice, an entry whose F fell, new entries at the end.
+  struct Link {
+    int slot, F, H;
+  };
+  std::vector<Link> chain;
+  std::size_t scanned = 0;
+  std::vector<int> floodQueue;
   std::vector<std::uint32_t> tempNodes;  // flood marks: equal to floodNumber when marked
   std::uint32_t floodNumber = 0;
   std::vector<Vector2Int> result;

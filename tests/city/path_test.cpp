@@ -3,6 +3,9 @@
 // Expected walks come from working the rule by hand on each small grid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "city/ground/PathFinder.h"
 #include "tests/city/GroundFixture.h"
 
@@ -240,4 +243,83 @@ TEST(PathDistance, SumOfSteps) {
   EXPECT_FLOAT_EQ(path.GetDistanceAlongPath(), 0);
   path.nodes = {{0, 0, 0}, {3, 0, 4}, {3, 0, 5}};
   EXPECT_FLOAT_EQ(path.GetDistanceAlongPath(), 6);
+}
+
+namespace {
+
+// The search as plainly as it can be written: one node array set up afresh,
+// an open list scanned whole and erased from at every choice. The finder
+// keeps its choices in step with this on any grid.
+std::vector<Vector2Int> PlainSearch(const BoolGrid& map, Vector2Int s, Vector2Int e) {
+  const int w = map.Width(), h = map.Height();
+  struct N {
+    int parent = -1, G = 0, H = 0;
+    NodeState state = NodeState::Closed;
+    bool walkable = false;
+  };
+  std::vector<N> n(static_cast<std::size_t>(w * h));
+  for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y) {
+      N& c = n[static_cast<std::size_t>(x * h + y)];
+      c.walkable = map[x][y] != 0;
+      c.state = c.walkable ? NodeState::Untested : NodeState::Closed;
+      c.H = Node::GetTraversalCost(x - e.x, y - e.y);
+    }
+  const int start = s.x * h + s.y, goal = e.x * h + e.y;
+  n[static_cast<std::size_t>(start)].state = NodeState::Open;
+  std::vector<int> open{start};
+  static constexpr int kEight[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}};
+  while (!open.empty()) {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < open.size(); ++i) {
+      const N& a = n[static_cast<std::size_t>(open[i])];
+      const N& c = n[static_cast<std::size_t>(open[at])];
+      if (a.G + a.H <= c.G + c.H && a.H < c.H) at = i;
+    }
+    const int cur = open[at];
+    open.erase(open.begin() + static_cast<std::ptrdiff_t>(at));
+    if (cur == goal) {
+      std::vector<Vector2Int> path;
+      for (int k = goal; k != start; k = n[static_cast<std::size_t>(k)].parent) path.push_back({k / h, k % h});
+      return {path.rbegin(), path.rend()};
+    }
+    for (const auto& o : kEight) {
+      const int x = cur / h + o[0], y = cur % h + o[1];
+      if (x < 0 || y < 0 || x >= w || y >= h) continue;
+      N& m = n[static_cast<std::size_t>(x * h + y)];
+      if (!m.walkable || m.state == NodeState::Closed) continue;
+      const int g = n[static_cast<std::size_t>(cur)].G + ((o[0] && o[1]) ? 14 : 10);
+      if (m.state == NodeState::Open && m.G <= g) continue;
+      m.state = NodeState::Open;
+      m.G = g;
+      m.parent = cur;
+      if (std::find(open.begin(), open.end(), x * h + y) == open.end()) open.push_back(x * h + y);
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+TEST(PathFinder, KeepsToThePlainSearchOnRandomGrids) {
+  std::mt19937 rng(7);
+  int found = 0;
+  for (int round = 0; round < 400; ++round) {
+    const int w = 4 + static_cast<int>(rng() % 40), h = 4 + static_cast<int>(rng() % 40);
+    const int walls = static_cast<int>(rng() % 45);
+    BoolGrid map(w, h, 1);
+    for (int x = 0; x < w; ++x)
+      for (int y = 0; y < h; ++y)
+        if (static_cast<int>(rng() % 100) < walls) map[x][y] = 0;
+    const Vector2Int s{static_cast<int>(rng() % w), static_cast<int>(rng() % h)};
+    const Vector2Int e{static_cast<int>(rng() % w), static_cast<int>(rng() % h)};
+    map[s.x][s.y] = map[e.x][e.y] = 1;
+    PathFinder finder(w, h);
+    finder.Set(SearchParameters({static_cast<float>(s.x), static_cast<float>(s.y)},
+                                {static_cast<float>(e.x), static_cast<float>(e.y)}, &map));
+    const std::vector<Vector2Int> ours = finder.FindPath(false);
+    ASSERT_EQ(ours, PlainSearch(map, s, e)) << "round " << round << " " << w << "x" << h;
+    found += !ours.empty();
+  }
+  EXPECT_GT(found, 200);
 }

@@ -1,0 +1,336 @@
+// Path searches on an 80 x 80 map with about a thousand placed items (one
+// cell to 4 x 3), over a thousand start/goal pairs of city lengths: the
+// ground grid's own search beside Boost.Graph's astar_search on the same
+// grid, costs and pairs; and the grid's reachability test beside a plain BFS.
+// Allocations are counted per search after a warm-up. The run ends with the
+// ratios.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/astar_search.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "city/ground/GroundGrid.h"
+
+// ---------------------------------------------------------------- allocation counter
+
+static std::atomic<long long> g_allocations{0};
+
+void* operator new(std::size_t n) {
+  ++g_allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kSide = 80;
+constexpr int kItems = 1000;
+constexpr int kPairs = 1000;
+
+struct City {
+  GroundGrid grid;
+  std::vector<GroundItem> items;
+  std::vector<std::pair<Vector3Int, Vector3Int>> pairs;
+
+  City() {
+    grid.config.GroundLayerMax = 1;
+    auto token = grid.hooks.areaUnlocked.Install([](int) -> std::optional<bool> { return true; });
+    NodeData terrain(1, kSide, kSide, {});
+    for (int x = 0; x < kSide; ++x)
+      for (int z = 0; z < kSide; ++z) terrain.GroundData.push_back({x, z, 1});
+    grid.TerrainDatas[1] = terrain;
+    grid.InitGrid(1, true);
+    grid.UpdateAllNodes();
+
+    std::mt19937 rng(12345);
+    // Footprints of a city: mostly small props, some houses, a few big buildings;
+    // roads, flowers and fences (about a third) let walkers through.
+    const Vector2Int sizes[] = {{1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {2, 1}, {1, 2},
+                                {2, 2}, {2, 2}, {2, 2}, {3, 2}, {2, 3}, {3, 3}, {4, 3}, {3, 4}};
+    items.reserve(kItems);
+    int attempts = 0;
+    while (static_cast<int>(items.size()) < kItems && attempts++ < 200000) {
+      const Vector2Int s = sizes[rng() % std::size(sizes)];
+      const int x = static_cast<int>(rng() % (kSide - s.x + 1)), z = static_cast<int>(rng() % (kSide - s.y + 1));
+      if (!grid.CheckRangePosActive({x, 0, z}, s.x, s.y, -1, -1, false)) continue;
+      GroundItem item;
+      item.instanceId = 100000 + static_cast<int>(items.size());
+      item.walkableSideGridLimit = 100;
+      item.walkable = rng() % 3 == 0;
+      item.SetSize(s.x, s.y);
+      item.SetPosition(engine::Vector3(static_cast<float>(x), 0, static_cast<float>(z)));
+      items.push_back(item);
+      grid.UpdateBaseItemNodes(items.back(), GroundGrid::Action::ADD);
+    }
+    // Pairs of walkable cells 5 to 30 steps apart that a walker can join.
+    while (static_cast<int>(pairs.size()) < kPairs) {
+      const Vector3Int a{static_cast<int>(rng() % kSide), 0, static_cast<int>(rng() % kSide)};
+      const Vector3Int b{a.x + static_cast<int>(rng() % 61) - 30, 0, a.z + static_cast<int>(rng() % 61) - 30};
+      if (!grid.walkableNodes.Inside(b.x, b.z) || !grid.walkableNodes[a.x][a.z] || !grid.walkableNodes[b.x][b.z])
+        continue;
+      const int d = std::max(std::abs(a.x - b.x), std::abs(a.z - b.z));
+      if (d < 5 || d > 30 || !grid.CheckPath(a, b, true, false)) continue;
+      pairs.push_back({a, b});
+    }
+    token.Reset();
+    unlock = grid.hooks.areaUnlocked.Install([](int) -> std::optional<bool> { return true; });
+  }
+  engine::HookToken unlock;
+};
+
+City& TheCity() {
+  static City city;
+  return city;
+}
+
+// ---------------------------------------------------------------- Boost.Graph on the same grid
+
+using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
+                                    boost::property<boost::edge_weight_t, int>>;
+using Vertex = boost::graph_traits<Graph>::vertex_descriptor;
+
+struct FoundGoal {};
+
+class GoalVisitor : public boost::default_astar_visitor {
+ public:
+  explicit GoalVisitor(Vertex goal) : goal_(goal) {}
+  void examine_vertex(Vertex u, const Graph&) {
+    if (u == goal_) throw FoundGoal();
+  }
+
+ private:
+  Vertex goal_;
+};
+
+class Octile : public boost::astar_heuristic<Graph, int> {
+ public:
+  explicit Octile(Vertex goal) : gx_(static_cast<int>(goal) / kSide), gz_(static_cast<int>(goal) % kSide) {}
+  int operator()(Vertex v) const {
+    return Node::GetTraversalCost(static_cast<int>(v) / kSide - gx_, static_cast<int>(v) % kSide - gz_);
+  }
+
+ private:
+  int gx_, gz_;
+};
+
+struct BoostCity {
+  Graph graph{kSide * kSide};
+  std::vector<Vertex> predecessor;
+  std::vector<int> distance, cost;
+  std::vector<boost::default_color_type> color;
+
+  explicit BoostCity(const BoolGrid& map) {
+    static constexpr int kEight[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}};
+    for (int x = 0; x < kSide; ++x)
+      for (int z = 0; z < kSide; ++z) {
+        if (!map[x][z]) continue;
+        for (const auto& o : kEight) {
+          const int nx = x + o[0], nz = z + o[1];
+          if (nx < 0 || nz < 0 || nx >= kSide || nz >= kSide || !map[nx][nz]) continue;
+          boost::add_edge(static_cast<Vertex>(x * kSide + z), static_cast<Vertex>(nx * kSide + nz),
+                          (o[0] && o[1]) ? 14 : 10, graph);
+        }
+      }
+    predecessor.resize(kSide * kSide);
+    distance.resize(kSide * kSide);
+    cost.resize(kSide * kSide);
+    color.resize(kSide * kSide);
+  }
+
+  // The cost of the cheapest walk; -1 when none.
+  int Search(Vector3Int a, Vector3Int b) {
+    const Vertex start = static_cast<Vertex>(a.x * kSide + a.z), goal = static_cast<Vertex>(b.x * kSide + b.z);
+    try {
+      boost::astar_search(graph, start, Octile(goal),
+                          boost::predecessor_map(predecessor.data())
+                              .distance_map(distance.data())
+                              .rank_map(cost.data())
+                              .color_map(color.data())
+                              .visitor(GoalVisitor(goal)));
+    } catch (const FoundGoal&) {
+      return distance[goal];
+    }
+    return -1;
+  }
+};
+
+BoostCity& TheBoostCity() {
+  static BoostCity city(TheCity().grid.walkableNodes);
+  return city;
+}
+
+// ---------------------------------------------------------------- a plain BFS
+
+struct Bfs {
+  std::vector<int> queue;
+  std::vector<unsigned> seen;
+  unsigned stamp = 0;
+  BoolGrid map;
+
+  bool Reach(const BoolGrid& source, Vector3Int a, Vector3Int b) {
+    map.CopyFrom(source);
+    map[a.x][a.z] = 1;
+    map[b.x][b.z] = 1;
+    if (seen.size() != static_cast<std::size_t>(kSide * kSide)) seen.assign(kSide * kSide, 0);
+    ++stamp;
+    queue.clear();
+    const int start = a.x * kSide + a.z, goal = b.x * kSide + b.z;
+    if (start == goal) return true;
+    queue.push_back(start);
+    seen[static_cast<std::size_t>(start)] = stamp;
+    static constexpr int kFour[4][2] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+      const int c = queue[head], cx = c / kSide, cz = c % kSide;
+      for (const auto& o : kFour) {
+        const int x = cx + o[0], z = cz + o[1];
+        if (x < 0 || z < 0 || x >= kSide || z >= kSide || !map[x][z]) continue;
+        const int i = x * kSide + z;
+        if (seen[static_cast<std::size_t>(i)] == stamp) continue;
+        if (i == goal) return true;
+        seen[static_cast<std::size_t>(i)] = stamp;
+        queue.push_back(i);
+      }
+    }
+    return false;
+  }
+};
+
+void BM_GroundGetPath(benchmark::State& state) {
+  City& city = TheCity();
+  PathFinder finder(kSide, kSide);
+  SearchParameters parameters;
+  GroundGrid::Path path;
+  for (const auto& [a, b] : city.pairs) city.grid.GetPath(finder, parameters, a, b, true, path);  // warm-up
+  long long searches = 0, totalCost = 0, found = 0;
+  const long long before = g_allocations;
+  for (auto _ : state) {
+    for (const auto& [a, b] : city.pairs) {
+      city.grid.GetPath(finder, parameters, a, b, true, path);
+      benchmark::DoNotOptimize(path.nodes.data());
+      ++searches;
+      if (!path.nodes.empty()) ++found;
+    }
+  }
+  const long long allocations = g_allocations - before;
+  // Cost of the walks, with the cost rule, once outside the timing.
+  for (const auto& [a, b] : city.pairs) {
+    city.grid.GetPath(finder, parameters, a, b, true, path);
+    Vector3Int at = a;
+    for (Vector3Int n : path.nodes) {
+      totalCost += Node::GetTraversalCost(n.x - at.x, n.z - at.z);
+      at = n;
+    }
+  }
+  state.SetItemsProcessed(searches);
+  state.counters["allocs_per_search"] = static_cast<double>(allocations) / static_cast<double>(searches);
+  state.counters["found"] = static_cast<double>(found) / static_cast<double>(searches);
+  state.counters["mean_cost"] = static_cast<double>(totalCost) / static_cast<double>(city.pairs.size());
+}
+BENCHMARK(BM_GroundGetPath)->Unit(benchmark::kMillisecond);
+
+void BM_BoostAstar(benchmark::State& state) {
+  City& city = TheCity();
+  BoostCity& boostCity = TheBoostCity();
+  for (const auto& [a, b] : city.pairs) boostCity.Search(a, b);  // warm-up
+  long long searches = 0, totalCost = 0, found = 0;
+  const long long before = g_allocations;
+  for (auto _ : state) {
+    for (const auto& [a, b] : city.pairs) {
+      const int c = boostCity.Search(a, b);
+      benchmark::DoNotOptimize(c);
+      ++searches;
+      if (c >= 0) ++found;
+    }
+  }
+  const long long allocations = g_allocations - before;
+  for (const auto& [a, b] : city.pairs) totalCost += std::max(0, boostCity.Search(a, b));
+  state.SetItemsProcessed(searches);
+  state.counters["allocs_per_search"] = static_cast<double>(allocations) / static_cast<double>(searches);
+  state.counters["found"] = static_cast<double>(found) / static_cast<double>(searches);
+  state.counters["mean_cost"] = static_cast<double>(totalCost) / static_cast<double>(city.pairs.size());
+}
+BENCHMARK(BM_BoostAstar)->Unit(benchmark::kMillisecond);
+
+void BM_GroundCheckPath(benchmark::State& state) {
+  City& city = TheCity();
+  for (const auto& [a, b] : city.pairs) city.grid.CheckPath(a, b, true, false);
+  long long searches = 0, reached = 0;
+  const long long before = g_allocations;
+  for (auto _ : state) {
+    for (const auto& [a, b] : city.pairs) {
+      const bool r = city.grid.CheckPath(a, b, true, false);
+      benchmark::DoNotOptimize(r);
+      reached += r;
+      ++searches;
+    }
+  }
+  state.SetItemsProcessed(searches);
+  state.counters["allocs_per_search"] =
+      static_cast<double>(g_allocations - before) / static_cast<double>(searches);
+  state.counters["reached"] = static_cast<double>(reached) / static_cast<double>(searches);
+}
+BENCHMARK(BM_GroundCheckPath)->Unit(benchmark::kMillisecond);
+
+void BM_PlainBfs(benchmark::State& state) {
+  City& city = TheCity();
+  Bfs bfs;
+  for (const auto& [a, b] : city.pairs) bfs.Reach(city.grid.walkableNodes, a, b);
+  long long searches = 0, reached = 0;
+  for (auto _ : state) {
+    for (const auto& [a, b] : city.pairs) {
+      const bool r = bfs.Reach(city.grid.walkableNodes, a, b);
+      benchmark::DoNotOptimize(r);
+      reached += r;
+      ++searches;
+    }
+  }
+  state.SetItemsProcessed(searches);
+  state.counters["reached"] = static_cast<double>(reached) / static_cast<double>(searches);
+}
+BENCHMARK(BM_PlainBfs)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time per iteration for the ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> seconds;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+        seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  City& city = TheCity();
+  int solid = 0;
+  for (int x = 0; x < kSide; ++x)
+    for (int z = 0; z < kSide; ++z) solid += !city.grid.walkableNodes[x][z];
+  std::printf("map %dx%d, %zu items, %d cells closed to walkers, %zu pairs\n", kSide, kSide, city.items.size(), solid,
+              city.pairs.size());
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto ratio = [&](const char* slow, const char* fast) {
+    auto s = reporter.seconds.find(slow), f = reporter.seconds.find(fast);
+    if (s == reporter.seconds.end() || f == reporter.seconds.end() || f->second <= 0) return;
+    std::printf("%s / %s time: %.2f (%s is %.2fx as fast)\n", slow, fast, s->second / f->second, fast,
+                s->second / f->second);
+  };
+  ratio("BM_BoostAstar", "BM_GroundGetPath");
+  ratio("BM_PlainBfs", "BM_GroundCheckPath");
+  benchmark::Shutdown();
+  return 0;
+}
