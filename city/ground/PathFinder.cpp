@@ -6,6 +6,13 @@
 
 #include "engine/device/Log.h"
 
+namespace {
+// An open-list entry taken out: F and H at the maximum never win a choice.
+constexpr int kGap = INT_MAX;
+// Search numbers live in the top 30 bits of a stamp.
+constexpr std::uint32_t kMaxSearchNumber = (1u << 30) - 1;
+}  // namespace
+
 int Node::GetTraversalCost(int dx, int dy) {
   dx = dx < 0 ? -dx : dx;
   dy = dy < 0 ? -dy : dy;
@@ -23,37 +30,45 @@ PathFinder::PathFinder(int w, int h) {
   width = w > 0 ? w : 0;
   height = h > 0 ? h : 0;
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  nodes.resize(count);
+  stamps.assign(count, 0);
+  cells.resize(count);
   tempNodes.assign(count, 0);
 }
 
-Node& PathFinder::Touch(int index, int x, int y) {
-  Node& n = nodes[static_cast<std::size_t>(index)];
-  if (n.search != searchNumber) {
-    n.search = searchNumber;
-    n.parentNode = -1;
-    n.G = 0;
-    n.openSlot = -1;
-    n.isWalkable = searchParameters.map->Data()[index] != 0;
-    n.State = n.isWalkable ? NodeState::Untested : NodeState::Closed;
-    n.H = endOnCell ? Node::GetTraversalCost(x - endX, y - endY)
-                    : Node::GetTraversalCost(engine::Vector2(static_cast<float>(x), static_cast<float>(y)),
-                                             searchParameters.endLocation);
-  }
-  return n;
+int PathFinder::HOf(int index) const {
+  const int x = index / height, y = index - x * height;
+  if (endOnCell) return Node::GetTraversalCost(x - endX, y - endY);
+  return Node::GetTraversalCost(engine::Vector2(static_cast<float>(x), static_cast<float>(y)),
+                                searchParameters.endLocation);
 }
 
-const Node& PathFinder::NodeAt(int x, int y) {
-  static const Node none;
-  if (!valid || x < 0 || y < 0 || x >= width || y >= height) return none;
-  return Touch(Index(x, y), x, y);
+NodeState PathFinder::Touch(int index) {
+  const std::uint32_t stamp = stamps[static_cast<std::size_t>(index)];
+  if ((stamp >> 2) == searchNumber) return static_cast<NodeState>(stamp & 3u);
+  cells[static_cast<std::size_t>(index)] = Cell{};
+  const NodeState state = searchParameters.map->Data()[index] ? NodeState::Untested : NodeState::Closed;
+  SetState(index, state);
+  return state;
+}
+
+Node PathFinder::NodeAt(int x, int y) {
+  Node n;
+  if (!valid || x < 0 || y < 0 || x >= width || y >= height) return n;
+  const int index = Index(x, y);
+  n.State = Touch(index);
+  const Cell& c = cells[static_cast<std::size_t>(index)];
+  n.parentNode = c.parent;
+  n.G = c.G;
+  n.H = HOf(index);
+  n.isWalkable = searchParameters.map->Data()[index] != 0;
+  return n;
 }
 
 void PathFinder::Set(const SearchParameters& parameters) {
   searchParameters = parameters;
-  if (++searchNumber == 0) {
-    // After four billion searches the numbers come round: forget them all.
-    for (Node& n : nodes) n.search = 0;
+  if (++searchNumber > kMaxSearchNumber) {
+    // The numbers came round: forget every earlier search.
+    std::fill(stamps.begin(), stamps.end(), 0u);
     searchNumber = 1;
   }
   valid = false;
@@ -72,17 +87,16 @@ void PathFinder::Set(const SearchParameters& parameters) {
   valid = true;
   startNode = Index(sx, sy);
   endNode = Index(ex, ey);
-  Touch(startNode, sx, sy).State = NodeState::Open;
+  Touch(startNode);
+  SetState(startNode, NodeState::Open);
 }
 
-namespace {
-constexpr int kGap = INT_MAX;
-}  // namespace
-
-void PathFinder::AppendOpen(int index, Node& node) {
-  node.openSlot = static_cast<int>(openNode.size());
-  openF.push_back(node.F());
-  openH.push_back(node.H);
+void PathFinder::AppendOpen(int index) {
+  Cell& c = cells[static_cast<std::size_t>(index)];
+  const int h = HOf(index);
+  c.openSlot = static_cast<int>(openNode.size());
+  openF.push_back(c.G + h);
+  openH.push_back(h);
   openNode.push_back(index);
   ++openLive;
 }
@@ -94,7 +108,7 @@ void PathFinder::CompactOpen() {
     openF[to] = openF[from];
     openH[to] = openH[from];
     openNode[to] = openNode[from];
-    nodes[static_cast<std::size_t>(openNode[to])].openSlot = static_cast<int>(to);
+    cells[static_cast<std::size_t>(openNode[to])].openSlot = static_cast<int>(to);
     ++to;
   }
   openF.resize(to);
@@ -116,7 +130,7 @@ const std::vector<Vector2Int>& PathFinder::FindPath(bool consider_bias) {
   const int (*offsets)[2] = consider_bias ? kFour : kEight;
   const int offsetCount = consider_bias ? 4 : 8;
 
-  AppendOpen(startNode, nodes[static_cast<std::size_t>(startNode)]);
+  AppendOpen(startNode);
   chain.assign(1, Link{-1, kGap, kGap});
   scanned = 0;
   while (openLive > 0) {
@@ -134,10 +148,9 @@ const std::vector<Vector2Int>& PathFinder::FindPath(bool consider_bias) {
         chain.push_back(top);
       }
     }
-    scanned = count;
     const std::size_t chosenAt = static_cast<std::size_t>(top.slot);
     const int current = openNode[chosenAt];
-    Node& from = nodes[static_cast<std::size_t>(current)];
+    Cell& from = cells[static_cast<std::size_t>(current)];
     from.openSlot = -1;
     openF[chosenAt] = openH[chosenAt] = kGap;
     --openLive;
@@ -162,31 +175,34 @@ const std::vector<Vector2Int>& PathFinder::FindPath(bool consider_bias) {
     }
 
     const int fx = current / height, fy = current - fx * height;
+    const int fromG = from.G;
     for (int k = 0; k < offsetCount; ++k) {
       const int x = fx + offsets[k][0], y = fy + offsets[k][1];
       if (x < 0 || y < 0 || x >= width || y >= height) continue;
       const int index = Index(x, y);
-      Node& node = Touch(index, x, y);
-      if (!node.isWalkable || node.State == NodeState::Closed) continue;
-      const int g = from.G + ((offsets[k][0] != 0 && offsets[k][1] != 0) ? 14 : 10);
-      if (node.State == NodeState::Open) {
+      const NodeState state = Touch(index);
+      // Not walkable, or closed: passed over.
+      if (state == NodeState::Closed) continue;
+      const int g = fromG + ((offsets[k][0] != 0 && offsets[k][1] != 0) ? 14 : 10);
+      Cell& node = cells[static_cast<std::size_t>(index)];
+      if (state == NodeState::Open) {
         if (node.G <= g) continue;
       } else {
-        node.State = NodeState::Open;
+        SetState(index, NodeState::Open);
       }
       node.G = g;
-      node.parentNode = current;
+      node.parent = current;
       // Removed nodes stay Open and come back whenever a cheaper way shows up.
       if (node.openSlot >= 0) {
         const std::size_t slot = static_cast<std::size_t>(node.openSlot);
-        openF[slot] = node.F();
+        openF[slot] = g + openH[slot];
         if (slot < scanned) {
           // The chain before this entry stands; from here on it is scanned again.
           while (chain.back().slot >= static_cast<int>(slot)) chain.pop_back();
           scanned = slot;
         }
       } else {
-        AppendOpen(index, node);
+        AppendOpen(index);
       }
     }
   }
@@ -198,10 +214,10 @@ void PathFinder::GeneratePath() {
   if (endNode < 0) return;
   // G falls strictly along the parents, so the chain ends; the bound is a guard.
   int node = endNode;
-  std::size_t guard = nodes.size();
+  std::size_t guard = cells.size();
   while (node != startNode && node >= 0 && guard-- > 0) {
     result.push_back({node / height, node % height});
-    node = nodes[static_cast<std::size_t>(node)].parentNode;
+    node = cells[static_cast<std::size_t>(node)].parent;
   }
   std::reverse(result.begin(), result.end());
 }

@@ -27,14 +27,13 @@ struct SearchParameters {
 
 enum class NodeState : std::uint8_t { Untested = 0, Open = 1, Closed = 2 };
 
+// A node as a search sees it (NodeAt); the finder stores its nodes packed.
 struct Node {
   int parentNode = -1;  // index of the cell this one was reached from
   int G = 0;
   int H = 0;  // traversal cost to the goal of the current search
   NodeState State = NodeState::Closed;
   bool isWalkable = false;
-  int openSlot = -1;         // place in the open list; -1 when not in it
-  std::uint32_t search = 0;  // the search that initialised this node
 
   int F() const { return G + H; }
 
@@ -63,16 +62,31 @@ class PathFinder {
   int height = 0;
 
   // The node of a cell as the current search sees it (tests read G and parents).
-  const Node& NodeAt(int x, int y);
+  Node NodeAt(int x, int y);
 
  private:
+  // Per cell: the search that last initialised it (times four) plus its
+  // state, kept apart from the rest so the first test of a neighbour reads a
+  // small array. A cell is passable exactly when it is not Closed: the only
+  // impassable cell that can be open is the start, and nothing is cheaper
+  // to reach than the start.
+  struct Cell {
+    int parent = -1;
+    int G = 0;
+    int openSlot = -1;  // place in the open list; -1 when not in it
+  };
   int Index(int x, int y) const { return x * height + y; }
-  Node& Touch(int index, int x, int y);
+  NodeState Touch(int index);
+  void SetState(int index, NodeState state) {
+    stamps[static_cast<std::size_t>(index)] = (searchNumber << 2) | static_cast<std::uint32_t>(state);
+  }
+  int HOf(int index) const;
   void GeneratePath();
-  void AppendOpen(int index, Node& node);
+  void AppendOpen(int index);
   void CompactOpen();
 
-  std::vector<Node> nodes;
+  std::vector<std::uint32_t> stamps;
+  std::vector<Cell> cells;
   SearchParameters searchParameters;
   std::uint32_t searchNumber = 0;
   bool valid = false;
