@@ -21,6 +21,8 @@
 #include "app/HeadlessPlayer.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/headless/Scenario.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SoftwareRaster.h"
 #ifdef GAME_HAS_WINDOW
 #include "engine/backend/sdl/SdlWindow.h"
 #endif
@@ -254,8 +256,9 @@ int main(int argc, char** argv) {
 #ifdef GAME_HAS_WINDOW
     if (windowed) return window.Screenshot(file);
 #endif
-    (void)file;
-    return false;
+    // Headless: the last frame's draw list drawn on the CPU.
+    return engine::WriteDrawListPng(engine::RenderSystem::LastFrame(), engine::Screen::width(),
+                                    engine::Screen::height(), file);
   };
   engine::SceneManager::SetSceneFolder(config.sceneFolder);
   engine::SceneManager::SetBuildScenes({"Start", "Main", "Logo", "Login", "World"});
@@ -292,7 +295,7 @@ int main(int argc, char** argv) {
     if (windowed && !window.PumpEvents()) break;
 #endif
     if (scenario) {
-      const auto status = scenario->BeforeFrame(backend.ElapsedMs(), windowed ? screenshot : engine::Scenario::ScreenshotFn{});
+      const auto status = scenario->BeforeFrame(backend.ElapsedMs(), screenshot);
       if (status == engine::Scenario::Status::Failed) {
         std::fprintf(stderr, "game: %s\n", scenario->error().c_str());
         exitCode = 3;
@@ -328,9 +331,7 @@ int main(int argc, char** argv) {
     if (now == ZVK::STATE_WORLD && opt.exitInWorld >= 0 && ++worldFrames > opt.exitInWorld) break;
   }
   if (!opt.screenshot.empty()) {
-    if (!windowed) {
-      std::fprintf(stderr, "game: headless: no screenshot written to %s\n", opt.screenshot.string().c_str());
-    } else if (!screenshot(opt.screenshot)) {
+    if (!screenshot(opt.screenshot)) {
       std::fprintf(stderr, "game: cannot write the screenshot %s\n", opt.screenshot.string().c_str());
       if (exitCode == 0) exitCode = 1;
     } else {

@@ -78,6 +78,8 @@ std::shared_ptr<RenderTexture> RenderTexture::FindByName(std::string_view name) 
   return it->second->weak_from_this().lock();
 }
 
+bool RenderTexture::IsLive(int id) { return R().live.count(id) != 0; }
+
 void RenderTexture::ClearPool() { R().pool.clear(); }
 
 }  // namespace engine

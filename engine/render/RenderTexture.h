@@ -32,6 +32,8 @@ class RenderTexture : public std::enable_shared_from_this<RenderTexture> {
   static int PooledCount();
   // A live texture by its name, or null.
   static std::shared_ptr<RenderTexture> FindByName(std::string_view name);
+  // Whether a texture of this id still exists (backends drop their copies of the others).
+  static bool IsLive(int id);
   // Empties the pool (engine reset).
   static void ClearPool();
 

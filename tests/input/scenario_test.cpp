@@ -84,7 +84,7 @@ TEST(Scenario, DrivesInputOnTheSimulatedClockAndDumpsObjects) {
   EXPECT_NE(ss.str().find("\"SpriteRenderer\""), std::string::npos);
   EXPECT_NE(ss.str().find("\"sortingOrder\": 7"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(dir / "t.json"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "s.png"));  // headless writes no image
+  EXPECT_FALSE(std::filesystem::exists(dir / "s.png"));  // no screenshot function given
   std::filesystem::remove_all(dir);
   backend.Shutdown();
 }

@@ -57,6 +57,17 @@ TEST_F(GameBinary, ScreenshotOfTheFirstScreen) {
   SDL_FreeSurface(s);
 }
 
+TEST_F(GameBinary, HeadlessScreenshotIsDrawnOnTheCpu) {
+  const fs::path png = dir / "headless.png";
+  const GameRun r = Game("--headless --frames 5 " + Persistent() + " --screenshot " + png.string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  SDL_Surface* s = IMG_Load(png.string().c_str());
+  ASSERT_NE(s, nullptr) << r.output;
+  EXPECT_EQ(s->w, 1920);  // the headless screen
+  EXPECT_EQ(s->h, 1080);
+  SDL_FreeSurface(s);
+}
+
 TEST_F(GameBinary, ScenarioLinesAreCheckedBeforeTheRunAndStepsFailWithTheirLine) {
   const fs::path bad = dir / "bad.txt";
   std::ofstream(bad) << "wait 2\nclick 10\n";

@@ -12,7 +12,9 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/SoftwareRaster.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
 #include "engine/scene/SceneObject.h"
@@ -163,6 +165,15 @@ TEST_F(WindowTest, TestSceneDrawsLayersTilesMeshRenderTextureAndChineseText) {
   ExpectColour(190, 40, {0, 255, 255});   // inside the triangle
   ExpectColour(250, 90, {0, 0, 128});     // beyond its slanted edge
   ExpectColour(280, 60, {255, 255, 0});   // the render-texture quad shows the yellow model
+
+  // The CPU rasteriser of headless screenshots draws the same list alike (text aside).
+  std::vector<std::uint8_t> soft;
+  RasteriseDrawList(RenderSystem::LastFrame(), W, H, soft);
+  for (auto [x, y] : {std::pair{5, 5}, {30, 190}, {60, 190}, {5, 190}, {25, 190}, {165, 200}, {175, 200}, {190, 40},
+                      {250, 90}, {280, 60}}) {
+    const std::size_t i = (static_cast<std::size_t>(H - 1 - y) * W + x) * 4;
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(soft[i + c], pixels[i + c], 24) << "channel " << c << " at " << x << "," << y;
+  }
 
   // Text: ink inside its box, none far outside it.
   int ink = 0;

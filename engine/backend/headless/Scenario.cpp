@@ -270,7 +270,7 @@ bool Scenario::Run(const Step& s, const ScreenshotFn& screenshot) {
     case Kind::Text: Input::Queue({K::Text, {}, 0, s.text}); break;
     case Kind::Screenshot:
       if (!screenshot) {
-        Log(LogLevel::Info, "scenario: screenshot " + s.file + " skipped: the headless backend draws nothing");
+        Log(LogLevel::Info, "scenario: screenshot " + s.file + " skipped: nothing to draw it with");
         break;
       }
       if (!screenshot(s.file)) return Fail(s, "screenshot " + s.file + " could not be written");

@@ -8,7 +8,7 @@
 //   wheel N           wheel notches (positive zooms in)
 //   key NAME          press and release keydown NAME / keyup NAME
 //   text WORDS        typed text (UTF-8, the rest of the line)
-//   screenshot FILE   the last frame as PNG (headless: logged, nothing written)
+//   screenshot FILE   the last frame as PNG (through the screenshot function given)
 //   dump tree FILE    every loaded object as JSON ("-": standard output)
 //   dump object PATH FILE   one object ("Root/Child/...") and its components
 //   quit              end here
@@ -38,7 +38,7 @@ class Scenario {
   };
   enum class Status { Running, Done, Failed };
 
-  // Screenshots go through this; empty: headless (logged, nothing written).
+  // Screenshots go through this; empty: logged and skipped.
   using ScreenshotFn = std::function<bool(const std::filesystem::path&)>;
 
   static std::optional<Scenario> Load(const std::filesystem::path& file, std::string* error);

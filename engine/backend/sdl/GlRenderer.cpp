@@ -270,6 +270,19 @@ void GlRenderer::Draw(const DrawList& list, int screenW, int screenH) {
   }
   if (iBytes) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(iBytes), indices_.data());
 
+  // Framebuffers of render textures that are gone (a model released its texture).
+  if (++frames_ % 120 == 0)
+    for (auto it = targets_.begin(); it != targets_.end();) {
+      if (RenderTexture::IsLive(it->first)) {
+        ++it;
+        continue;
+      }
+      glDeleteFramebuffers(1, &it->second.fbo);
+      glDeleteTextures(1, &it->second.color);
+      glDeleteRenderbuffers(1, &it->second.depth);
+      it = targets_.erase(it);
+    }
+
   // The screen starts black: a frame without a camera shows nothing rather than last frame's leftovers.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);

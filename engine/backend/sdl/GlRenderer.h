@@ -52,6 +52,7 @@ class GlRenderer {
   std::size_t vboBytes_ = 0, iboBytes_ = 0;
   SdlFonts* fonts_ = nullptr;
   int drawCalls_ = 0;
+  unsigned frames_ = 0;
 };
 
 }  // namespace engine
