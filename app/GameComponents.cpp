@@ -7,9 +7,14 @@
 #include "net/login/Login.h"
 #include "net/login/NetManagerMono.h"
 #include "platform/audio/AkGameObj.h"
+#include "engine/widgets/Widgets.h"
+#include "ui/adapt/UIScreenAdaptive.h"
+#include "ui/core/ButtonExtension.h"
+#include "ui/core/EventUtil.h"
+#include "ui/core/X2InputField.h"
 #include "ui/manager/UIBase.h"
 #include "ui/manager/UIManager.h"
-#include "ui/panels/UITipSimple.h"
+#include "ui/panels/ScrollViewDataSource.h"
 
 void RegisterGameComponents() {
   ZVK::RegisterStateComponents();
@@ -20,5 +25,15 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<Login>("Login");
   engine::ComponentRegistry::Register<UIWidgetBinds>("UIWidgetBinds");
   engine::ComponentRegistry::Register<UIRoot>("UIRoot");
-  UITipSimple::RegisterScreen();
+  engine::RegisterWidgetComponents();
+  engine::ComponentRegistry::Register<ButtonExtension>("ButtonExtension");
+  engine::ComponentRegistry::Register<UIEventListener>("UIEventListener");
+  engine::ComponentRegistry::Register<PointerListener>("PointerListener");
+  engine::ComponentRegistry::Register<X2InputField>("X2InputField");
+  engine::ComponentRegistry::Register<ScrollViewDataItem>("ScrollViewDataItem");
+  engine::ComponentRegistry::Register<UIScreenAdaptive>("UIScreenAdaptive");
+  engine::ComponentRegistry::Register<UIScreenAdaptiveExcept>("UIScreenAdaptiveExcept");
+  engine::ComponentRegistry::Register<UIBgAdaptive>("UIBgAdaptive");
+  engine::ComponentRegistry::Register<UICanvasSorder>("UICanvasSorder");
+  engine::ComponentRegistry::Register<UIChangeRenderQueue>("UIChangeRenderQueue");
 }

@@ -1,18 +1,36 @@
 #include "app/GameServices.h"
 
+#include <vector>
+
 #include "assets/core/AssetInfo.h"
 #include "assets/core/AssetManager.h"
+#include "engine/core/Hook.h"
 #include "engine/resources/Asset.h"
+#include "net/client/NetManager.h"
+#include "playerdata/store/UserData.h"
+#include "tables/CSVData_info.h"
+#include "tables/CSVGlobal.h"
 #include "tables/CSVUi.h"
+#include "ui/adapt/UIScreenAdaptive.h"
+#include "ui/core/ButtonExtension.h"
 #include "ui/manager/UIManager.h"
+#include "ui/panels/UILoading.h"
+#include "ui/panels/UITipSimple.h"
 
 namespace {
 constexpr int kUIRootAssetId = 101;
+
+std::vector<engine::HookToken>& Tokens() {
+  static std::vector<engine::HookToken> tokens;
+  return tokens;
+}
 }  // namespace
 
 void InstallGameServices() {
-  UIManager::Services& s = UIManager::GetServices();
-  s.row = [](int id) -> std::optional<UIRow> {
+  std::vector<engine::HookToken>& tokens = Tokens();
+  tokens.clear();
+  UIManager::Hooks& ui = UIManager::hooks;
+  tokens.push_back(ui.row.Install([](int id) -> std::optional<UIRow> {
     if (!ZVK::AssetInfo::GetAssetInfo(id)) return std::nullopt;
     std::shared_ptr<const CSVUi> r = CSVUi::GetUi(id);
     if (!r) return std::nullopt;
@@ -36,12 +54,25 @@ void InstallGameServices() {
     row.fullFillScreen = r->fullFillScreen;
     row.isClearSpriteCache = r->isClearSpriteCache;
     return row;
-  };
-  s.loadTemplate = [](int id) -> engine::ObjectTemplate {
+  }));
+  tokens.push_back(ui.loadTemplate.Install([](int id) -> engine::ObjectTemplate {
     auto asset = ZVK::AssetManager::Instance().LoadAsset<engine::TemplateAsset>(id);
     return asset ? asset->Template() : engine::ObjectTemplate{};
-  };
-  s.createRoot = []() -> engine::Ref<engine::SceneObject> {
+  }));
+  tokens.push_back(ui.createRoot.Install([]() -> engine::Ref<engine::SceneObject> {
     return ZVK::AssetManager::Instance().LoadAssetAndInstantiate(kUIRootAssetId, false);
-  };
+  }));
+
+  tokens.push_back(UITipSimple::RegisterScreen());
+  tokens.push_back(UILoading::RegisterScreen());
+  tokens.push_back(UITransition::RegisterScreen());
+  tokens.push_back(UILogo::RegisterScreen());
+  tokens.push_back(UILoading::hooks.pumpNetwork.Install([] { NetManager::Instance().Update(); }));
+  tokens.push_back(UILoading::hooks.isHorizontal.Install([] { return UserData::isHorizontal; }));
+  tokens.push_back(UIScreenAdaptive::isHorizontal.Install([] { return UserData::isHorizontal; }));
+  tokens.push_back(ButtonExtension::hooks.globalValue.Install([](int id) -> std::optional<std::string> {
+    auto row = CSVGlobal::GetGlobal(id);
+    return row ? std::optional<std::string>(row->value) : std::nullopt;
+  }));
+  tokens.push_back(ButtonExtension::hooks.itemExists.Install([](int id) { return CSVData_info::GetData_info(id) != nullptr; }));
 }

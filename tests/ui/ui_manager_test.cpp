@@ -13,7 +13,7 @@ constexpr const char* kRoot = R"({"name":"UIRoot","components":[{"type":"UIRoot"
 
 // A panel as the content ships it: the component names no UI id.
 constexpr const char* kPanel = R"({"name":"Panel","rect":{},"components":[{"type":"UIWidgetBinds",
-  "widgets":[{"name":"Title","bindType":0,"bindObject":"Title"}]}],"children":[{"name":"Title","rect":{}}]})";
+  "widgets":[{"name":"Title","kind":"SceneObject","path":"Title"}]}],"children":[{"name":"Title","rect":{}}]})";
 
 constexpr const char* kPanelWithId = R"({"name":"Other","rect":{},"components":[{"type":"UIWidgetBinds","uiType":100012}]})";
 
@@ -23,25 +23,23 @@ class UIManagerTest : public ::testing::Test {
     backend.Init();
     engine::ComponentRegistry::Register<UIWidgetBinds>("UIWidgetBinds");
     engine::ComponentRegistry::Register<UIRoot>("UIRoot");
-    auto& s = UIManager::GetServices();
-    saved = s;
-    s.row = [](int id) -> std::optional<UIRow> {
+    tokens.push_back(UIManager::hooks.row.Install([](int id) -> std::optional<UIRow> {
       if (id != 100032 && id != 100012) return std::nullopt;
       UIRow row;
       row.id = id;
       return row;
-    };
-    s.loadTemplate = [](int id) {
-      return engine::ObjectTemplate::FromJsonText(id == 100032 ? kPanel : kPanelWithId);
-    };
-    s.createRoot = [] { return engine::Instantiate(engine::ObjectTemplate::FromJsonText(kRoot)); };
+    }));
+    tokens.push_back(UIManager::hooks.loadTemplate.Install(
+        [](int id) { return engine::ObjectTemplate::FromJsonText(id == 100032 ? kPanel : kPanelWithId); }));
+    tokens.push_back(UIManager::hooks.createRoot.Install(
+        [] { return engine::Instantiate(engine::ObjectTemplate::FromJsonText(kRoot)); }));
   }
   void TearDown() override {
-    UIManager::GetServices() = saved;
+    tokens.clear();
     backend.Shutdown();
   }
   engine::HeadlessBackend backend;
-  UIManager::Services saved;
+  std::vector<engine::HookToken> tokens;
 };
 
 TEST_F(UIManagerTest, APanelWithoutItsOwnIdTakesTheIdItWasOpenedBy) {

@@ -1,16 +1,30 @@
 #include "ui/manager/UIBase.h"
 
+#include "engine/core/Hook.h"
 #include "engine/device/Log.h"
 #include "engine/scene/FieldReader.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Template.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/Graphic.h"
+#include "engine/widgets/Selectable.h"
 #include "ui/manager/UIManager.h"
+
+namespace {
+constexpr int kMaskAssetId = 102;
+
+bool Flag(const std::optional<UIRow>& row, int UIRow::*field) { return row && (*row).*field >= 1; }
+}  // namespace
 
 bool UIBase::Visible() const { return created && root && root->ActiveSelf(); }
 
+engine::Canvas* UIBase::canvas() const { return GetComponent<engine::Canvas>(); }
+
 void UIBase::ReadFields(const engine::FieldReader& fields) {
-  // "type" names the component in a template, so the panel's UI id is "uiType".
+  // "type" names the component in a layout, so the panel's UI id is "uiType".
   type = fields.GetInt("uiType", type);
   sub_type = fields.GetString("sub_type", sub_type);
+  mask_color = fields.GetColor("mask_color", mask_color);
 }
 
 void UIBase::BindToLuaTable(engine::Ref<engine::SceneObject> rootObject) {
@@ -26,8 +40,61 @@ void UIBase::Init() {
     engine::Debug::LogError("UI csv 缺失");
     return;
   }
+  InitMaskEffect();
   DoBaseStart();
   OnEventListen();
+  InitFullScreenProcess();
+}
+
+void UIBase::InitMaskEffect() {
+  if (!Flag(csv_ui, &UIRow::needMask) || !root) return;
+  engine::ObjectTemplate tmpl = UIManager::hooks.loadTemplate.IsSet() ? UIManager::hooks.loadTemplate(kMaskAssetId)
+                                                                     : engine::ObjectTemplate{};
+  if (!tmpl) return;
+  engine::Ref<engine::SceneObject> mask = engine::Instantiate(tmpl, &root->GetTransform());
+  if (!mask) return;
+  lib_mask = mask;
+  mask->GetTransform().SetAsFirstSibling();
+  if (auto* rt = mask->GetRectTransform()) rt->SetSizeDelta({0, 0});
+  mask->GetTransform().SetLocalPosition({0, 0, -2});
+  mask->GetTransform().SetLocalScale({2, 2, 2});
+  SetMaskEffect(false);
+  if (Flag(csv_ui, &UIRow::needMaskClose))
+    if (auto* button = mask->GetComponent<engine::Button>()) {
+      engine::Ref<UIBase> self = SelfRef<UIBase>();
+      ListenWidgetEvent(button->onClick, [self] {
+        if (self) self->Close();
+      });
+    }
+}
+
+void UIBase::SetMaskEffect(bool mask) {
+  engine::SceneObject* m = lib_mask.Get();
+  if (!m) return;
+  m->SetActive(mask);
+  if (mask)
+    if (auto* img = m->GetComponent<engine::Image>()) img->color = mask_color;
+}
+
+void UIBase::InitFullScreenProcess() {
+  // Every panel draws and is hit-tested as its own canvas.
+  if (!GetComponent<engine::Canvas>()) AddComponent<engine::Canvas>();
+  if (!GetComponent<engine::GraphicRaycaster>()) AddComponent<engine::GraphicRaycaster>();
+  if (!Flag(csv_ui, &UIRow::fullFillScreen)) return;
+  UIManager* ui = UIManager::Find();
+  if (!ui) return;
+  for (UIBase* other : ui->OpenPanels()) {
+    if (!other || other == this) continue;
+    const int id = other->Type();
+    if (id >= 100001 && id <= 100003) continue;
+    if (engine::Canvas* c = other->canvas(); c && c->Enabled()) c->SetEnabled(false);
+  }
+}
+
+void UIBase::InitDone() {
+  engine::Canvas* c = canvas();
+  if (c && csv_ui && c->sortingLayerName() != csv_ui->sortingLayerName && !csv_ui->sortingLayerName.empty())
+    c->SetSortingLayerName(csv_ui->sortingLayerName);
 }
 
 void UIBase::_DoUpdate(int ms) {
@@ -39,16 +106,36 @@ void UIBase::_DoLateUpdate() {
 }
 
 void UIBase::Close() {
+  const bool wasCreated = created;
   created = false;
   is_active = false;
-  if (!root) return;
+  if (!root || !wasCreated) return;
   DoBaseClose();
   for (auto& remove : listenHandlers)
     if (remove) remove();
-  if (UIManager* ui = UIManager::Find()) ui->Remove(this);
-  // Pop windows shrink away before they go; without the tween library the
-  // panel goes at once, which is where the close motion ends anyway.
-  DoDestroy();
+  UIManager* ui = UIManager::Find();
+  if (ui) ui->Remove(this);
+  if (Flag(csv_ui, &UIRow::fullFillScreen) && ui) {
+    const auto& open = ui->OpenPanels();
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+      UIBase* p = *it;
+      if (!p) continue;
+      if (engine::Canvas* c = p->canvas(); c && !c->Enabled()) c->SetEnabled(true);
+      if (auto* rc = p->GetComponent<engine::GraphicRaycaster>(); rc && !rc->Enabled()) rc->SetEnabled(true);
+      if (Flag(p->csv(), &UIRow::fullFillScreen)) break;
+    }
+  }
+  if (engine::SceneObject* m = lib_mask.Get()) m->SetActive(false);
+  if (!Flag(csv_ui, &UIRow::isPopWindow) || !ui) {
+    DoDestroy();
+  } else {
+    engine::Ref<UIBase> self = SelfRef<UIBase>();
+    ui->UIEffectMotion(false, root, csv_ui->OpenEffect, [self] {
+      if (self) self->DoDestroy();
+    });
+  }
+  if (Flag(csv_ui, &UIRow::isClearSpriteCache) && UIManager::hooks.clearAssetCache.IsSet())
+    UIManager::hooks.clearAssetCache();
 }
 
 void UIBase::ForceClose() {
@@ -57,61 +144,94 @@ void UIBase::ForceClose() {
 }
 
 void UIBase::SetActive(bool value) {
+  if (engine::SceneObject* m = lib_mask.Get()) m->SetActive(value);
   is_active = value;
   if (root) root->SetActive(value);
 }
 
 void UIBase::DoDestroy() {
+  // A closing panel is destroyed once, whichever of its motion, a forced close
+  // or a later close's kill gets here first.
   if (destroyed_once) return;
   destroyed_once = true;
   SetActive(false);
   if (root) engine::Destroy(*root);
+  if (Flag(csv_ui, &UIRow::clearAsset) && UIManager::hooks.releaseUIResource.IsSet())
+    UIManager::hooks.releaseUIResource(type);
 }
 
-void UIBase::ListenMessage(int eventId, std::function<void(const ZVK::EventArgs&)> action) {
-  auto& bus = ZVK::EventManager::Instance();
-  const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(this) ^ (static_cast<std::uintptr_t>(listenHandlers.size()) << 1);
-  auto d = ZVK::EventManager::EventDelegate::Keyed(this, key, std::move(action));
-  bus.AddEventListener(eventId, d);
-  listenHandlers.push_back([eventId, d] { ZVK::EventManager::Instance().RemoveEventListener(eventId, d); });
-}
+// ---- UIWidgetBinds ----
 
-std::map<int, UIScreenHooks>& UIWidgetBinds::Screens() {
-  static std::map<int, UIScreenHooks> screens;
+namespace {
+std::map<int, engine::Hook<const UIScreenHooks*()>>& Screens() {
+  static std::map<int, engine::Hook<const UIScreenHooks*()>> screens;
   return screens;
 }
+}  // namespace
 
-void UIWidgetBinds::RegisterScreen(int uiId, UIScreenHooks hooks) { Screens()[uiId] = std::move(hooks); }
-void UIWidgetBinds::UnregisterScreen(int uiId) { Screens().erase(uiId); }
+engine::HookToken UIWidgetBinds::RegisterScreen(int uiId, UIScreenHooks hooks) {
+  auto held = std::make_shared<const UIScreenHooks>(std::move(hooks));
+  return Screens()[uiId].Install([held] { return held.get(); });
+}
+
+bool UIWidgetBinds::HasScreen(int uiId) {
+  auto it = Screens().find(uiId);
+  return it != Screens().end() && it->second.IsSet();
+}
 
 const UIScreenHooks* UIWidgetBinds::Hooks() const {
   auto it = Screens().find(type);
-  return it == Screens().end() ? nullptr : &it->second;
+  if (it == Screens().end() || !it->second.IsSet()) return nullptr;
+  return it->second();
 }
 
 void UIWidgetBinds::ReadFields(const engine::FieldReader& fields) {
   UIBase::ReadFields(fields);
-  for (const engine::FieldReader& w : fields.Children("widgets"))
-    AddWidget(w.GetString("name"), w.GetInt("bindType"), w.GetNode("bindObject"));
+  for (const engine::FieldReader& w : fields.Children("widgets")) {
+    const std::string name = w.GetString("name");
+    std::optional<WidgetBindType> kind;
+    if (w.Has("kind")) {
+      kind = WidgetBindTypeFromName(w.GetString("kind"));
+      if (!kind) engine::Debug::LogError("UIWidgetBinds: widget \"" + name + "\" has an unknown kind \"" + w.GetString("kind") + "\"");
+    } else {
+      kind = static_cast<WidgetBindType>(w.GetInt("bindType", 0));
+    }
+    engine::SceneObject* node = w.GetNode(w.Has("path") ? "path" : "bindObject");
+    if (kind && node) AddWidget(name, *kind, node);
+  }
 }
 
-void UIWidgetBinds::AddWidget(std::string name, int bindType, engine::SceneObject* obj) {
-  widgets.push_back({std::move(name), bindType, engine::Ref<engine::SceneObject>(obj)});
+void UIWidgetBinds::AddWidget(std::string name, WidgetBindType kind, engine::SceneObject* node) {
+  WidgetBindParam p;
+  p.name = std::move(name);
+  p.bindType = kind;
+  p.node = engine::Ref<engine::SceneObject>(node);
+  if (node && !BindsObject(kind)) p.bindObject = engine::Ref<engine::Component>(WidgetComponentOf(*node, kind));
+  widgets.push_back(std::move(p));
   widgets_dic.clear();
 }
 
 const UIWidgetBinds::WidgetBindParam* UIWidgetBinds::Find(const std::string& name) {
   if (widgets_dic.empty()) {
     for (std::size_t i = 0; i < widgets.size(); ++i) {
-      if (!widgets_dic.emplace(widgets[i].name, i).second) {
-        engine::Debug::LogError("UIWidgetBinds: widget name \"" + widgets[i].name + "\" appears twice");
-        widgets_dic.clear();
-        return nullptr;
-      }
+      // A name given twice keeps its first entry.
+      if (!widgets_dic.emplace(widgets[i].name, i).second)
+        engine::Debug::LogError("UIWidgetBinds: widget name \"" + widgets[i].name + "\" appears twice in panel " +
+                                std::to_string(type) + "; the first one is used");
     }
   }
   auto it = widgets_dic.find(name);
   return it == widgets_dic.end() ? nullptr : &widgets[it->second];
+}
+
+bool UIWidgetBinds::Check() const {
+  for (const auto& w : widgets) {
+    if (!w.node || (!BindsObject(w.bindType) && !w.bindObject)) {
+      engine::Debug::LogError(w.name + " is null");
+      return false;
+    }
+  }
+  return true;
 }
 
 void UIWidgetBinds::DoBaseStart() {

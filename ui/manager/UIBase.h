@@ -1,6 +1,7 @@
 #pragma once
 // The panel component on a panel template's root, and its widget registry.
-// Hooks are forwarded by UI id to the screen class that does the work.
+// Hooks are forwarded by UI id to the screen class that does the work; every
+// subscription a screen makes through the panel is undone when it closes.
 #include <functional>
 #include <map>
 #include <optional>
@@ -8,27 +9,40 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Hook.h"
+#include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
-#include "framework/core/EventManager.h"
+#include "engine/widgets/WidgetEvent.h"
+#include "ui/core/EventUtil.h"
 #include "ui/manager/UIRow.h"
+#include "ui/manager/WidgetBindType.h"
+
+namespace engine {
+class Canvas;
+}
 
 class UIBase : public engine::Component {
  public:
   int Type() const { return type; }
   const std::optional<UIRow>& csv() const { return csv_ui; }
+  const std::string& SubType() const { return sub_type; }
   engine::SceneObject* Root() const { return root.Get(); }
   bool IsActive() const { return is_active; }
   bool Created() const { return created; }
   // Created and its root object active.
   bool Visible() const;
+  // The canvas on the panel's own object.
+  engine::Canvas* canvas() const;
+  engine::SceneObject* GetMaskObj() const { return lib_mask.Get(); }
+  void SetMaskAlpha(float a) { mask_color.a = a; }
 
   // Panel manager side of opening.
   void BindToLuaTable(engine::Ref<engine::SceneObject> rootObject);
   void Init();
   void OnOpen() {}
-  virtual void InitDone() {}
+  virtual void InitDone();
   void _DoUpdate(int ms);
   void _DoLateUpdate();
 
@@ -36,29 +50,57 @@ class UIBase : public engine::Component {
   virtual void ForceClose();
   virtual void SetActive(bool value);
   void DoDestroy();
+  void SetMaskEffect(bool mask);
+  bool Destroyed() const { return destroyed_once; }
 
   // Subscriptions made through the panel end when it closes.
-  void ListenMessage(int eventId, std::function<void(const ZVK::EventArgs&)> action);
-  void AddListenHandler(std::function<void()> remove) { listenHandlers.push_back(std::move(remove)); }
+  template <class... A>
+  void ListenWidgetEvent(engine::WidgetEvent<A...>& event, std::type_identity_t<std::function<void(A...)>> fun) {
+    AddListenHandler(EventUtil::ListenWidgetEvent(event, std::move(fun)));
+  }
+  void ListenWidgetEvent(engine::WidgetEvent<>& event, std::function<void()> fun) {
+    AddListenHandler(EventUtil::ListenWidgetEvent(event, std::move(fun)));
+  }
+  void ListenPointerEvent(engine::SceneObject* obj, int eventType,
+                          std::function<void(engine::SceneObject*, engine::PointerEventData&)> action) {
+    AddListenHandler(EventUtil::ListenPointerEvent(obj, eventType, std::move(action)));
+  }
+  template <class... A>
+  void ListenMessage(int eventId, std::type_identity_t<std::function<void(A...)>> action) {
+    AddListenHandler(EventUtil::ListenMessage<A...>(eventId, std::move(action)));
+  }
+  void ListenMessageArgs(int eventId, std::function<void(const ZVK::EventArgs&)> action) {
+    AddListenHandler(EventUtil::ListenMessageArgs(eventId, std::move(action)));
+  }
+  void AddListenHandler(UndoAction remove) {
+    if (remove) listenHandlers.push_back(std::move(remove));
+  }
 
   void ReadFields(const engine::FieldReader& fields) override;
 
   int type = 0;
   std::string sub_type;
+  engine::Color mask_color{0, 0, 0, 0.47f};
+  float light_intensity = 0.2f;
 
  protected:
   virtual void DoBaseStart() {}
   virtual void OnEventListen() {}
+  virtual void DoBasePanelAniOver(bool isOpen) {}
   virtual void DoBaseUpdate(int ms) {}
   virtual void DoBaseLateUpdate() {}
   virtual void DoBaseClose() {}
+
+  void InitMaskEffect();
+  void InitFullScreenProcess();
 
   bool created = false;
   std::optional<UIRow> csv_ui;
   engine::Ref<engine::SceneObject> root;
   bool is_active = true;
   bool destroyed_once = false;
-  std::vector<std::function<void()>> listenHandlers;
+  engine::Ref<engine::SceneObject> lib_mask;
+  std::vector<UndoAction> listenHandlers;
 };
 
 // Hooks of a screen class, by UI id. A screen leaves out hooks it has none for.
@@ -75,29 +117,43 @@ class UIWidgetBinds : public UIBase {
  public:
   struct WidgetBindParam {
     std::string name;
-    int bindType = 0;
-    engine::Ref<engine::SceneObject> bindObject;
+    WidgetBindType bindType = WidgetBindType::None;
+    engine::Ref<engine::SceneObject> node;        // the bound node
+    engine::Ref<engine::Component> bindObject;    // its component of the kind, when the kind is a component
   };
 
-  // The widget of that name: the bound object itself for T = SceneObject,
-  // else the bound object's component of type T; null when absent or of
-  // another kind.
+  // The widget of that name when it is bound as a T; null when absent or of
+  // another kind. T = SceneObject for "SceneObject" and "Sprite" entries;
+  // Transform or RectTransform for the transform kinds.
   template <class T>
   T* Widget(const std::string& name) {
     const WidgetBindParam* p = Find(name);
-    if (!p || !p->bindObject) return nullptr;
-    if constexpr (std::is_same_v<T, engine::SceneObject>)
-      return p->bindObject.Get();
-    else
-      return p->bindObject->GetComponent<T>();
+    if (!p || !p->node) return nullptr;
+    if constexpr (std::is_same_v<T, engine::SceneObject>) {
+      return p->bindType == WidgetBindType::SceneObject || p->bindType == WidgetBindType::Sprite ? p->node.Get()
+                                                                                                   : nullptr;
+    } else if constexpr (std::is_same_v<T, engine::Transform>) {
+      return p->bindType == WidgetBindType::Transform || p->bindType == WidgetBindType::RectTransform
+                 ? &p->node->GetTransform()
+                 : nullptr;
+    } else if constexpr (std::is_same_v<T, engine::RectTransform>) {
+      return p->bindType == WidgetBindType::Transform || p->bindType == WidgetBindType::RectTransform
+                 ? p->node->GetRectTransform()
+                 : nullptr;
+    } else {
+      return p->bindObject ? dynamic_cast<T*>(p->bindObject.Get()) : nullptr;
+    }
   }
 
-  void AddWidget(std::string name, int bindType, engine::SceneObject* obj);
+  // Binds node as a widget of the kind (layout loading and tests).
+  void AddWidget(std::string name, WidgetBindType kind, engine::SceneObject* node);
   void ReadFields(const engine::FieldReader& fields) override;
   void InitDone() override;
+  // All public widget fields set (the screens' own check).
+  bool Check() const;
 
-  static void RegisterScreen(int uiId, UIScreenHooks hooks);
-  static void UnregisterScreen(int uiId);
+  [[nodiscard]] static engine::HookToken RegisterScreen(int uiId, UIScreenHooks hooks);
+  static bool HasScreen(int uiId);
 
   std::vector<WidgetBindParam> widgets;
 
@@ -110,7 +166,6 @@ class UIWidgetBinds : public UIBase {
 
  private:
   const WidgetBindParam* Find(const std::string& name);
-  static std::map<int, UIScreenHooks>& Screens();
   const UIScreenHooks* Hooks() const;
   std::map<std::string, std::size_t> widgets_dic;
 };

@@ -1,0 +1,115 @@
+#include "engine/widgets/Canvas.h"
+
+#include <algorithm>
+
+#include "engine/core/ProjectSettings.h"
+#include "engine/device/Screen.h"
+#include "engine/scene/FieldReader.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/widgets/WidgetSystem.h"
+
+namespace engine {
+
+RectTransform* UIBehaviour::rectTransform() const { return GetGameObject().GetRectTransform(); }
+
+namespace {
+Canvas* ParentCanvas(const SceneObject& obj) {
+  for (Transform* t = obj.GetTransform().Parent(); t; t = t->Parent())
+    for (auto& c : t->GetGameObject().Components())
+      if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && !canvas->IsDestroyed() && canvas->Enabled())
+        return canvas;
+  return nullptr;
+}
+}  // namespace
+
+void Canvas::SetSortingLayerName(std::string name) {
+  const int index = SortingLayers::IndexOf(name);
+  sortingLayerName_ = std::move(name);
+  sortingLayerIndex_ = index < 0 ? 0 : index;
+}
+
+bool Canvas::isRootCanvas() const { return ParentCanvas(GetGameObject()) == nullptr; }
+
+Canvas* Canvas::rootCanvas() {
+  Canvas* c = this;
+  while (Canvas* p = ParentCanvas(c->GetGameObject())) c = p;
+  return c;
+}
+
+const Canvas* Canvas::SortingSource() const {
+  const Canvas* c = this;
+  while (!c->overrideSorting) {
+    const Canvas* p = ParentCanvas(c->GetGameObject());
+    if (!p) break;
+    c = p;
+  }
+  return c;
+}
+
+float Canvas::scaleFactor() const {
+  if (auto* s = GetComponent<CanvasScaler>(); s && s->Enabled()) return s->scaleFactor();
+  return 1.0f;
+}
+
+Vector2 Canvas::ScreenToCanvas(Vector2 screen) const {
+  const float f = scaleFactor();
+  RectTransform* rt = rectTransform();
+  if (!rt) return screen / f;
+  const Rect r = rt->rect();
+  return {screen.x / f + r.x, screen.y / f + r.y};
+}
+
+Vector2 Canvas::CanvasToScreen(Vector2 local) const {
+  const float f = scaleFactor();
+  RectTransform* rt = rectTransform();
+  if (!rt) return local * f;
+  const Rect r = rt->rect();
+  return {(local.x - r.x) * f, (local.y - r.y) * f};
+}
+
+void Canvas::ReadFields(const FieldReader& fields) {
+  SetSortingLayerName(fields.GetString("sortingLayerName", sortingLayerName_));
+  sortingOrder = fields.GetInt("sortingOrder", sortingOrder);
+  overrideSorting = fields.GetBool("overrideSorting", overrideSorting);
+}
+
+void Canvas::OnEnable() {
+  WidgetSystem::Install();
+  WidgetSystem::CanvasEnabled(this);
+}
+void Canvas::OnDisable() { WidgetSystem::CanvasDisabled(this); }
+
+float CanvasScaler::ShortSideFactor(int w, int h, float reference) {
+  if (reference <= 0) return 1.0f;
+  return std::max(0.01f, static_cast<float>(std::min(w, h)) / reference);
+}
+
+void CanvasScaler::Refresh() {
+  if (uiScaleMode == ScaleMode::ShortSide) scaleFactor_ = ShortSideFactor(Screen::width(), Screen::height(), referenceShortSide);
+  RectTransform* rt = rectTransform();
+  if (!rt || scaleFactor_ <= 0) return;
+  const Vector2 size{Screen::width() / scaleFactor_, Screen::height() / scaleFactor_};
+  if (rt->sizeDelta() != size || rt->anchorMin() != rt->anchorMax()) {
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({0, 0});
+    rt->SetSizeDelta(size);
+  }
+}
+
+void CanvasScaler::ReadFields(const FieldReader& fields) {
+  const std::string mode = fields.GetString("uiScaleMode", "ConstantPixelSize");
+  uiScaleMode = mode == "ShortSide" ? ScaleMode::ShortSide : ScaleMode::ConstantPixelSize;
+  referenceShortSide = fields.GetFloat("referenceShortSide", referenceShortSide);
+  scaleFactor_ = fields.GetFloat("scaleFactor", scaleFactor_);
+}
+
+void CanvasGroup::ReadFields(const FieldReader& fields) {
+  alpha = fields.GetFloat("alpha", alpha);
+  interactable = fields.GetBool("interactable", interactable);
+  blocksRaycasts = fields.GetBool("blocksRaycasts", blocksRaycasts);
+  ignoreParentGroups = fields.GetBool("ignoreParentGroups", ignoreParentGroups);
+}
+
+void Mask::ReadFields(const FieldReader& fields) { showMaskGraphic = fields.GetBool("showMaskGraphic", showMaskGraphic); }
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// A single-line text input field. Selecting it (a press) gives it focus; the
+// backend's text input (IME on desktop) arrives through the event system's
+// TextInput, edit keys through Key. Caret and selection are code point indices.
+#include <string>
+
+#include "engine/widgets/WidgetEvent.h"
+#include "engine/scene/Ref.h"
+#include "engine/widgets/Selectable.h"
+
+namespace engine {
+
+class Text;
+
+class InputField : public Selectable, public ITextInputHandler, public ISelectHandler, public IDeselectHandler {
+ public:
+  enum class ContentType { Standard = 0, IntegerNumber = 1, DecimalNumber = 2, Alphanumeric = 3 };
+  Ref<Text> textComponent;
+  Ref<Text> placeholder;
+  int characterLimit = 0;  // 0: none
+  ContentType contentType = ContentType::Standard;
+  WidgetEvent<const std::string&> onValueChanged;
+  WidgetEvent<const std::string&> onEndEdit;
+
+  const std::string& text() const { return text_; }
+  void SetText(std::string value, bool notify = true);
+  bool isFocused() const { return focused_; }
+  void ActivateInputField();
+  void DeactivateInputField();
+
+  int caretPosition() const { return caret_; }
+  void SetCaretPosition(int index);
+  int selectionAnchorPosition() const { return anchor_; }
+  void SetSelectionAnchorPosition(int index);
+  int selectionFocusPosition() const { return caret_; }
+  bool HasSelection() const { return anchor_ != caret_; }
+  std::string SelectedText() const;
+  // The code point under a screen point on the text component (0..length).
+  int CharIndexAtScreen(Vector2 screen) const;
+
+  void OnTextInput(std::string_view utf8) override;
+  void OnEditKey(EditKey key, bool shift) override;
+  void OnSelect() override { ActivateInputField(); }
+  void OnDeselect() override { DeactivateInputField(); }
+  void OnPointerDown(PointerEventData& e) override;
+  void ReadFields(const FieldReader& fields) override;
+
+ protected:
+  void DeleteSelection();
+  void UpdateLabel();
+  bool Accepts(char32_t cp) const;
+
+  std::string text_;
+  bool focused_ = false;
+  int caret_ = 0;
+  int anchor_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+// How big a text is. The default measure is deterministic so headless tests
+// read exact sizes: a CJK or full-width code point advances one font size, any
+// other code point half of it, a line is one font size times the line spacing.
+// The window backend installs its font's real measure.
+#include <string>
+#include <string_view>
+
+#include "engine/core/Hook.h"
+
+namespace engine {
+
+struct TextSize {
+  float width = 0;
+  float height = 0;
+  int lines = 0;
+};
+
+struct TextStyle {
+  int fontSize = 28;
+  float lineSpacing = 1.0f;
+  bool richText = true;
+};
+
+class TextMetrics {
+ public:
+  // wrapWidth <= 0: no wrapping.
+  static TextSize Measure(std::string_view text, const TextStyle& style, float wrapWidth = 0);
+  // Advance of the code points before `index` on a single line.
+  static float CaretX(std::string_view text, const TextStyle& style, int index);
+  // The code point index whose cell holds x (0..count) on a single line.
+  static int IndexAtX(std::string_view text, const TextStyle& style, float x);
+
+  // The backend's measure; the default answers when none is installed.
+  static Hook<TextSize(std::string_view, const TextStyle&, float)> measure;
+
+  static TextSize DefaultMeasure(std::string_view text, const TextStyle& style, float wrapWidth);
+  static float Advance(char32_t cp, int fontSize);
+};
+
+// UTF-8 helpers shared by text and the input field.
+namespace utf8 {
+// Decodes the code point at `pos`, advancing it; U+FFFD on a bad byte.
+char32_t Next(std::string_view s, std::size_t& pos);
+std::size_t Count(std::string_view s);
+// Byte offset of code point `index` (clamped to the end).
+std::size_t Offset(std::string_view s, std::size_t index);
+void Append(std::string& out, char32_t cp);
+// The text without rich tags (<color=..>, </color>, <b>, <i>, <size=..>).
+std::string StripTags(std::string_view s);
+}  // namespace utf8
+
+}  // namespace engine
