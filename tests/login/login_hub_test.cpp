@@ -248,9 +248,13 @@ TEST_F(HubTest, PingsEveryThirtySecondsAndMissedPongsDropTheConnection) {
     bool answer;        // the server answers each ping
     int pings;          // pings seen before the drop (or in 150 s)
     float dropAt;       // seconds after the login; < 0: no drop
-  } cases[] = {{3, false, 2, 90.5f}, {2, false, 1, 60.5f}, {3, true, 4, -1}, {0, false, 4, -1}};
-  const float maxDelta = engine::Time::maximumDeltaTime();
-  engine::Time::SetMaximumDeltaTime(1.0f);
+  } cases[] = {{3, false, 2, 90}, {2, false, 1, 60}, {3, true, 4, -1}, {0, false, 4, -1}};
+  // Frames of half a second count whole; the default cap is shorter.
+  struct LongFrames {
+    float was = engine::Time::maximumDeltaTime();
+    LongFrames() { engine::Time::SetMaximumDeltaTime(1.0f); }
+    ~LongFrames() { engine::Time::SetMaximumDeltaTime(was); }
+  } longFrames;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.intervals) + " intervals, answered " + std::to_string(c.answer));
     NetManager::Instance().isLogined = false;
@@ -260,20 +264,26 @@ TEST_F(HubTest, PingsEveryThirtySecondsAndMissedPongsDropTheConnection) {
     const float loginAt = engine::Time::time();
     std::vector<int32_t> pings;
     float droppedAt = -1;
-    auto drain = [&](int ms) {
-      while (auto f = peer.Next(ms)) {
-        if (f->msgId != 198) continue;
-        pings.push_back(MsgPing::GetProto(f->body).nowtime);
-        if (c.answer) peer.Send(MsgPong{});
-      }
-    };
-    // 150 s in frames of half a second; pongs reach the hub in real time.
-    for (int i = 0; i < 300 && droppedAt < 0; ++i) {
+    float pingSeen = hub->lastPingTime;
+    // 150 s in frames of half a second. The simulated time runs far ahead of
+    // the real one, so each ping is waited for as it leaves, and each pong
+    // until it is in the inbox.
+    for (int i = 0; i < 300; ++i) {
       backend.Frame(500);
-      drain(1);
-      if (Login::teardownCount > teardowns) droppedAt = engine::Time::time() - loginAt;
+      if (Login::teardownCount > teardowns) {
+        droppedAt = engine::Time::time() - loginAt;
+        break;
+      }
+      if (hub->lastPingTime == pingSeen) continue;
+      pingSeen = hub->lastPingTime;
+      std::optional<net::Frame> ping = peer.NextOf(198, 3000);
+      ASSERT_TRUE(ping) << "the ping at " << pingSeen << " s never arrived";
+      pings.push_back(MsgPing::GetProto(ping->body).nowtime);
+      if (!c.answer) continue;
+      peer.Send(MsgPong{});
+      for (int waited = 0; waited < 3000 && NetManager::Instance().msgCount() == 0; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    drain(100);
     EXPECT_EQ(static_cast<int>(pings.size()), c.pings);
     for (size_t k = 1; k < pings.size(); ++k) {
       EXPECT_GE(pings[k] - pings[k - 1], 30);
@@ -284,13 +294,15 @@ TEST_F(HubTest, PingsEveryThirtySecondsAndMissedPongsDropTheConnection) {
       EXPECT_TRUE(NetManager::Instance().isLogined);
       if (Login* left = engine::FindObjectOfType<Login>()) engine::DestroyImmediate(left->GetGameObject());
     } else {
-      EXPECT_NEAR(droppedAt, c.dropAt, 0.01f);
+      // On the first frame past the mark (times are floats: at the mark itself
+      // the difference may come out a hair over).
+      EXPECT_GE(droppedAt, c.dropAt - 0.01f);
+      EXPECT_LE(droppedAt, c.dropAt + 0.51f);
       EXPECT_TRUE(log.Contains("Connection dropped: no pong"));
       EXPECT_EQ(engine::FindObjectOfType<Login>(), nullptr) << "torn down as a lost connection";
     }
     NetManager::Instance().Shutdown();
   }
-  engine::Time::SetMaximumDeltaTime(maxDelta);
 }
 
 TEST_F(HubTest, ConnectionFailureShowsTheDialogOnceAndTearsNothingDown) {

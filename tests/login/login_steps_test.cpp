@@ -207,4 +207,35 @@ TEST_F(StepsTest, ConnectionLostBeforeLoginShowsTheDialogAndRefreshConnectsAgain
   EXPECT_TRUE(game.Pump([&] { return peer.NextOf(106, 1).has_value(); }, 3000));
 }
 
+// The server goes away while the login moves on to the world: the teardown
+// restarts the game in the middle of that transition, and the new boot gets
+// through the logo to the login again and connects.
+TEST_F(StepsTest, ServerLostDuringTheWorldTransitionBootsTheGameAgain) {
+  ScriptedPeer peer;
+  ScriptedServer server{peer};
+  GameHarness game(peer.port(), kAccount, persistent);
+  bool dropped = false;
+  game.onFrame = [&] {
+    if (dropped) return;
+    if (ZVK::StateTransform::IsTransform() && ZVK::StateTransform::Instance().GetNextState() == ZVK::STATE_WORLD) {
+      peer.ClosePeer();
+      dropped = true;
+      return;
+    }
+    if (NetManager::Instance().IsConnected()) server.Serve();
+  };
+  const int teardowns = Login::teardownCount;
+  game.Boot();
+  ASSERT_TRUE(game.Pump([&] { return peer.Accept(0); }, 20000));
+  ASSERT_TRUE(game.Pump([&] { return dropped; }, 20000));
+  const size_t from = game.states.size();
+  ASSERT_TRUE(game.Pump([&] { return peer.Accept(0); }, 20000)) << "the new boot never connected";
+  EXPECT_EQ(Login::teardownCount, teardowns + 1);
+  std::vector<ZVK::StateDefine> since(game.states.begin() + static_cast<std::ptrdiff_t>(from), game.states.end());
+  // The world may have become the active state before the teardown ran.
+  if (!since.empty() && since.front() == ZVK::STATE_WORLD) since.erase(since.begin());
+  EXPECT_EQ(since, (std::vector<ZVK::StateDefine>{ZVK::STATE_LOGO, ZVK::STATE_LOGIN}));
+  EXPECT_EQ(engine::FindObjectsOfType<Login>().size(), 1u);
+}
+
 }  // namespace
