@@ -252,6 +252,11 @@ int main(int argc, char** argv) {
 #else
   const bool windowed = false;
 #endif
+  // A window resizes itself (its events then set the screen); headless the screen is set at once.
+  engine::Scenario::ResizeFn resize;
+#ifdef GAME_HAS_WINDOW
+  if (windowed) resize = [&](int w, int h) { window.SetSize(w, h); };
+#endif
   const engine::Scenario::ScreenshotFn screenshot = [&](const std::filesystem::path& file) {
 #ifdef GAME_HAS_WINDOW
     if (windowed) return window.Screenshot(file);
@@ -295,7 +300,7 @@ int main(int argc, char** argv) {
     if (windowed && !window.PumpEvents()) break;
 #endif
     if (scenario) {
-      const auto status = scenario->BeforeFrame(backend.ElapsedMs(), screenshot);
+      const auto status = scenario->BeforeFrame(backend.ElapsedMs(), screenshot, resize);
       if (status == engine::Scenario::Status::Failed) {
         std::fprintf(stderr, "game: %s\n", scenario->error().c_str());
         exitCode = 3;

@@ -386,13 +386,25 @@ Bounds TextRenderer::bounds() const {
 
 void TextRenderer::Submit(DrawPass& pass) {
   if (text.empty()) return;
-  TextSettings s;
-  s.fontSize = fontSize;
-  s.color = color * ResolveTint();
-  s.alignment = alignment;
-  s.richText = richText;
-  s.horizontalOverflow = HorizontalWrap::Overflow;
-  LayoutText(text, s, {0, 0, 0, 0}, layout_);
+  const Color tinted = color * ResolveTint();
+  const GlyphSource& source = Fonts::Current();
+  if (text != laidText_ || fontSize != laidSize_ || tinted != laidColor_ || alignment != laidAlignment_ ||
+      richText != laidRich_ || &source != laidSource_ || source.generation() != laidGeneration_) {
+    TextSettings s;
+    s.fontSize = fontSize;
+    s.color = tinted;
+    s.alignment = alignment;
+    s.richText = richText;
+    s.horizontalOverflow = HorizontalWrap::Overflow;
+    LayoutText(text, s, {0, 0, 0, 0}, layout_);
+    laidText_ = text;
+    laidSize_ = fontSize;
+    laidColor_ = tinted;
+    laidAlignment_ = alignment;
+    laidRich_ = richText;
+    laidSource_ = &source;
+    laidGeneration_ = source.generation();
+  }
   SubmitText(pass, layout_, GetTransform().localToWorldMatrix(), characterSize,
              BaseState(pass, GetTransform().position()));
 }

@@ -51,6 +51,8 @@ class GlyphSource {
   virtual bool Glyph(char32_t c, float pixelSize, GlyphMetrics& out) = 0;
   virtual float Ascent(float pixelSize) const = 0;
   virtual float LineHeight(float pixelSize) const = 0;
+  // Changes when earlier glyph metrics are no longer valid (an atlas refilled).
+  virtual unsigned generation() const { return 0; }
 };
 
 // The fixed advance model of headless runs.
@@ -129,7 +131,15 @@ class TextRenderer : public Renderer {
   Bounds bounds() const override;
 
  private:
+  // Laid out again only when what it depends on changes.
   TextLayoutResult layout_;
+  std::string laidText_;
+  float laidSize_ = -1;
+  Color laidColor_;
+  TextAnchor laidAlignment_ = TextAnchor::MiddleCenter;
+  bool laidRich_ = true;
+  const GlyphSource* laidSource_ = nullptr;
+  unsigned laidGeneration_ = 0;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/headless/Scenario.h"
+#include "engine/device/Screen.h"
 #include "engine/input/Gestures.h"
 #include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
@@ -29,6 +30,7 @@ TEST(Scenario, RefusesBadLinesWithTheirNumber) {
       {"dump thing a.json\n", "x.txt:1: dump wants"},
       {"dump object \"Canvas/Main a.json\n", "x.txt:1: an unclosed quote"},
       {"move 1 nan\n", "x.txt:1: move wants"},
+      {"resize 0 100\n", "x.txt:1: resize wants"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -76,6 +78,11 @@ TEST(Scenario, DrivesInputOnTheSimulatedClockAndDumpsObjects) {
   }
   EXPECT_EQ(st, Scenario::Status::Failed);
   EXPECT_EQ(sc->error(), "scenario s:7: no object \"Root/Nope\"");
+  auto turn = Scenario::Parse("resize 720 1280\n", "r", &error);
+  ASSERT_TRUE(turn) << error;
+  EXPECT_EQ(turn->BeforeFrame(0, {}), Scenario::Status::Done);
+  EXPECT_EQ(Screen::width(), 720);
+  EXPECT_EQ(Screen::height(), 1280);
   EXPECT_EQ(taps, (std::vector<std::string>{"30,40"}));
   EXPECT_EQ(frames, 2 + 5);  // press, release, then 100 ms of 20 ms frames
   std::ifstream in(dir / "o.json");

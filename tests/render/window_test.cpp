@@ -10,6 +10,7 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/core/ProjectSettings.h"
+#include "engine/device/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -196,6 +197,16 @@ TEST_F(WindowTest, BatchesConsecutiveQuadsOfOneTexture) {
   for (int i = 0; i < 4; ++i) AddSprite("s", i == 2 ? b : a, {i * 0.1f, 0, 0}, "Default")->sortingOrder = i;
   backend.Frame();
   EXPECT_EQ(window.drawCalls(), 3);
+}
+
+TEST_F(WindowTest, ResizingTheWindowResizesTheScreen) {
+  window.SetSize(200, 400);
+  for (int i = 0; i < 10 && Screen::width() != 200; ++i) {
+    window.PumpEvents();
+    backend.Frame();
+  }
+  EXPECT_EQ(Screen::width(), 200);
+  EXPECT_EQ(Screen::height(), 400);  // portrait now: the game's rotation check sees it
 }
 
 TEST_F(WindowTest, UndecodableTextureDrawsThePlaceholder) {

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/device/Log.h"
+#include "engine/device/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -231,6 +232,11 @@ std::optional<Scenario> Scenario::Parse(std::string_view text, std::string name,
       } else {
         return bad("dump wants \"tree FILE\" or \"object PATH FILE\"");
       }
+    } else if (op == "resize") {
+      if (!args(2) || !Number(w[1], s.x) || !Number(w[2], s.y) || s.x != std::floor(s.x) || s.y != std::floor(s.y) ||
+          s.x < 16 || s.y < 16 || s.x > 16384 || s.y > 16384)
+        return bad("resize wants a width and a height in whole pixels (16 to 16384)");
+      s.kind = Kind::Resize;
     } else if (op == "quit") {
       if (!args(0)) return bad("quit takes nothing");
       s.kind = Kind::Quit;
@@ -248,7 +254,7 @@ bool Scenario::Fail(const Step& step, const std::string& what) {
   return false;
 }
 
-bool Scenario::Run(const Step& s, const ScreenshotFn& screenshot) {
+bool Scenario::Run(const Step& s, const ScreenshotFn& screenshot, const ResizeFn& resize) {
   using K = InputEvent::Kind;
   switch (s.kind) {
     case Kind::Down: Input::Queue({K::MouseDown, {s.x, s.y}, 0, {}}); break;
@@ -284,12 +290,18 @@ bool Scenario::Run(const Step& s, const ScreenshotFn& screenshot) {
       if (!WriteOut(s.file, DumpObject(*o))) return Fail(s, "cannot write " + s.file);
       break;
     }
+    case Kind::Resize:
+      if (resize)
+        resize(static_cast<int>(s.x), static_cast<int>(s.y));
+      else
+        Screen::SetSize(static_cast<int>(s.x), static_cast<int>(s.y));
+      break;
     default: break;
   }
   return true;
 }
 
-Scenario::Status Scenario::BeforeFrame(double nowMs, const ScreenshotFn& screenshot) {
+Scenario::Status Scenario::BeforeFrame(double nowMs, const ScreenshotFn& screenshot, const ResizeFn& resize) {
   if (!error_.empty()) return Status::Failed;
   if (releasePending_) {
     // The click's press had its frame; release it in the next.
@@ -318,7 +330,7 @@ Scenario::Status Scenario::BeforeFrame(double nowMs, const ScreenshotFn& screens
       if (s.x <= 0) continue;
       return Status::Running;
     }
-    if (!Run(s, screenshot)) return Status::Failed;
+    if (!Run(s, screenshot, resize)) return Status::Failed;
     if (s.kind == Kind::Click) return Status::Running;
   }
   return Status::Done;

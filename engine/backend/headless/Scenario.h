@@ -11,6 +11,7 @@
 //   screenshot FILE   the last frame as PNG (through the screenshot function given)
 //   dump tree FILE    every loaded object as JSON ("-": standard output)
 //   dump object PATH FILE   one object ("Root/Child/...") and its components
+//   resize W H        the screen (the window) becomes W x H pixels
 //   quit              end here
 // A file is outside input: a bad line is refused with its number, and a step that
 // cannot be done (an unknown object, an unwritable file) fails the run.
@@ -29,7 +30,7 @@ class Scenario {
  public:
   struct Step {
     enum class Kind { WaitFrames, WaitSeconds, Down, Move, Up, Click, Wheel, Key, KeyDown, KeyUp, Text,
-                      Screenshot, DumpTree, DumpObject, Quit };
+                      Screenshot, DumpTree, DumpObject, Resize, Quit };
     Kind kind = Kind::WaitFrames;
     int line = 0;
     float x = 0, y = 0;
@@ -40,12 +41,14 @@ class Scenario {
 
   // Screenshots go through this; empty: logged and skipped.
   using ScreenshotFn = std::function<bool(const std::filesystem::path&)>;
+  // Resizes go through this; empty: the simulated screen is resized.
+  using ResizeFn = std::function<void(int, int)>;
 
   static std::optional<Scenario> Load(const std::filesystem::path& file, std::string* error);
   static std::optional<Scenario> Parse(std::string_view text, std::string name, std::string* error);
 
   // Runs the steps due before the next frame. Running: step a frame and call again.
-  Status BeforeFrame(double simulatedMs, const ScreenshotFn& screenshot);
+  Status BeforeFrame(double simulatedMs, const ScreenshotFn& screenshot, const ResizeFn& resize = {});
   const std::string& error() const { return error_; }
   const std::vector<Step>& steps() const { return steps_; }
 
@@ -57,7 +60,7 @@ class Scenario {
 
  private:
   bool Fail(const Step& step, const std::string& what);
-  bool Run(const Step& step, const ScreenshotFn& screenshot);
+  bool Run(const Step& step, const ScreenshotFn& screenshot, const ResizeFn& resize);
   std::string name_;
   std::vector<Step> steps_;
   std::size_t next_ = 0;

@@ -83,6 +83,7 @@ bool SdlFonts::Pack(int w, int h, int& page, int& x, int& y) {
       Log(LogLevel::Warning, "Text: glyph atlas full; refilled");
       pages_.clear();
       cache_.clear();
+      ++generation_;
       continue;
     }
     pages_.push_back({std::vector<std::uint8_t>(kPageSize * kPageSize, 0)});

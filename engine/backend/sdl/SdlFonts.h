@@ -36,6 +36,7 @@ class SdlFonts final : public GlyphSource {
   bool Glyph(char32_t c, float pixelSize, GlyphMetrics& out) override;
   float Ascent(float pixelSize) const override;
   float LineHeight(float pixelSize) const override;
+  unsigned generation() const override { return generation_; }
 
   std::vector<Page>& pages() { return pages_; }
 
@@ -54,6 +55,7 @@ class SdlFonts final : public GlyphSource {
   std::map<std::uint64_t, Cached> cache_;  // (bucket << 32) | character
   std::vector<Page> pages_;
   float ascentRatio_ = 0.8f, heightRatio_ = 1.25f;
+  unsigned generation_ = 0;
 };
 
 }  // namespace engine

@@ -168,6 +168,11 @@ bool SdlWindow::PumpEvents() {
   return !quit_;
 }
 
+void SdlWindow::SetSize(int width, int height) {
+  if (!window_) return;
+  SDL_SetWindowSize(window_, width, height);
+}
+
 void SdlWindow::Present() {
   if (window_) SDL_GL_SwapWindow(window_);
 }

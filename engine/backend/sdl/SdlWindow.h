@@ -50,6 +50,8 @@ class SdlWindow {
   // The last frame drawn again, as RGBA rows top first (tests).
   bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
+  // Resizes the window (as a person dragging its edge would); the screen follows at the next PumpEvents.
+  void SetSize(int width, int height);
   int drawableWidth() const { return drawW_; }
   int drawableHeight() const { return drawH_; }
   int drawCalls() const;
