@@ -12,6 +12,7 @@
 #include "engine/device/Application.h"
 #include "engine/device/Log.h"
 #include "engine/device/PlayerPrefs.h"
+#include "engine/resources/Asset.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/tables/TableFixture.h"
 #include "tests/tables/TestBytes.h"
@@ -130,6 +131,40 @@ TEST_F(Language, ABrokenTableKeepsTheRowsBeforeTheFault) {
   LanguageManager::Instance().SetLanguage(ELanguageType::English);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "翻译表 client_translation_English 解析失败"));
   EXPECT_EQ(LanguageManager::Instance().GetLanguageValue("开始", "ui"), "Start");
+}
+
+TEST(LanguageTools, ASpriteIsReplacedByItsTexturesIdPlusTheLanguage) {
+  engine::HeadlessBackend backend;
+  backend.Init();
+  LanguageManager::EmptyInstance();
+  auto go = engine::SceneObject::Create("Icon");
+  auto* tool = go->AddComponent<UIImageLanguageTool>();
+  auto atlas = std::make_shared<engine::Texture2D>("ui_atlas", 4, 4, std::vector<std::uint8_t>{});
+  auto shown = std::make_shared<engine::Sprite>("btn_start", atlas, engine::SpriteRect{0, 0, 4, 4});
+  auto english = std::make_shared<engine::Sprite>("btn_start", atlas, engine::SpriteRect{0, 0, 4, 4});
+  std::vector<std::pair<int, std::string>> asked;
+  std::shared_ptr<engine::Sprite> applied;
+  std::vector<engine::HookToken> hooks;
+  hooks.push_back(UIImageLanguageTool::currentSprite.Install([&](engine::SceneObject&) { return shown; }));
+  hooks.push_back(
+      LanguageManager::getTextureID.Install([](const std::string& name) { return name == "ui_atlas" ? 5000 : 0; }));
+  hooks.push_back(LanguageManager::loadSprite.Install([&](int id, const std::string& name) {
+    asked.emplace_back(id, name);
+    return english;
+  }));
+  hooks.push_back(UIImageLanguageTool::setSprite.Install(
+      [&](engine::SceneObject&, const std::shared_ptr<engine::Sprite>& sprite) { applied = sprite; }));
+  tool->Update();
+  EXPECT_TRUE(asked.empty()) << "same language: nothing";
+  LanguageManager::Instance().curLanguage = ELanguageType::English;
+  tool->Update();
+  tool->Update();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].first, 5000 + static_cast<int>(ELanguageType::English));
+  EXPECT_EQ(asked[0].second, "btn_start");
+  EXPECT_EQ(applied, english);
+  hooks.clear();
+  LanguageManager::EmptyInstance();
 }
 
 TEST(LanguageTools, ReplaceTheFontOnlyWhenTheLanguageChanged) {
