@@ -1,7 +1,7 @@
 #pragma once
 // The game server's network side: listens on 127.0.0.1, one logic thread for
-// every connection, the service and the database, and a few threads for
-// password hashing.
+// every connection, the service and the database, and a pool of threads for
+// password hashing (one per core but one, by default).
 #include <chrono>
 #include <cstdint>
 #include <memory>
