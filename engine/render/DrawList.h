@@ -78,7 +78,8 @@ class DrawPass {
   void AddQuad(const Vector3 corners[4], const Vector2 uvs[4], std::uint32_t color, const DrawState& state);
   // Triangles over the given vertices (indices relative to the first of them).
   void AddMesh(std::span<const DrawVertex> vertices, std::span<const std::uint32_t> indices, const DrawState& state);
-  // Room for n vertices and m indices of one item, filled by the caller.
+  // Room for n vertices and m indices of one item, filled by the caller before it adds
+  // anything else to the list (a later add may move the storage and the returned item).
   DrawItem& Reserve(std::uint32_t vertexCount, std::uint32_t indexCount, const DrawState& state,
                     DrawVertex** vertices, std::uint32_t** indices);
 
