@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "app/GameHooks.h"
+#include "city/camera/CameraManager.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/device/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Object.h"
+#include "framework/core/CameraHooks.h"
 #include "framework/core/TipPrompt.h"
+#include "framework/core/Utilities.h"
 #include "net/client/SocialHooks.h"
 #include "platform/antiaddiction/AntiAddictionSystemManager.h"
 #include "playerdata/store/UserData.h"
@@ -54,6 +59,28 @@ TEST(GameHooks, AnswersWhileAliveAndTakesThemBack) {
   // With nothing above, a prompt is an error line, not a crash.
   ZVK::TipPrompt::Show({.des = "更新已完成"});
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "更新已完成"));
+  backend.Shutdown();
+}
+
+TEST(GameHooks, TheCityCameraAnswersTheScreenHelpersWhileItLives) {
+  engine::HeadlessBackend backend;
+  backend.Init({});
+  engine::LogCapture log;
+  auto lens = engine::SceneObject::Create("Main Camera");
+  auto* camera = lens->AddComponent<engine::Camera>();
+  camera->orthographic = true;
+  lens->GetTransform().SetPosition({0, 0, -10});
+  auto rig = engine::SceneObject::Create("CameraManager");
+  auto* manager = rig->AddComponent<CameraManager>();
+  manager->MainCamera = lens;
+  ASSERT_TRUE(ZVK::CameraHooks::WorldToScreen.IsSet());
+  const engine::Vector3 expected = camera->WorldToScreenPoint({1, 2, 0});
+  ASSERT_GT(expected.x, 0) << "a point on screen";
+  const engine::Vector2 seen = Utilities::GetScreenPosition({1, 2, 0});
+  EXPECT_FLOAT_EQ(seen.x, expected.x);
+  EXPECT_FLOAT_EQ(seen.y, expected.y);
+  engine::DestroyImmediate(*rig);
+  EXPECT_FALSE(ZVK::CameraHooks::WorldToScreen.IsSet());
   backend.Shutdown();
 }
 
