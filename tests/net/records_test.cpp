@@ -158,6 +158,31 @@ TEST(Records, RepeatedAchievementKeyKeepsItsLastValue) {
   EXPECT_EQ(rsp.m_pf.achieveData, (std::map<int32_t, int32_t>{{5, 2}}));
 }
 
+// Decoding into a record that already holds other values (longer lists,
+// other texts, other map keys) gives exactly what a fresh decode gives, and
+// so does decoding an empty body into it.
+TEST(Records, DecodingIntoAKeptRecordOverwritesEveryField) {
+  net::AllRecords::ForEach([]<class R>() {
+    SCOPED_TRACE(typeid(R).name());
+    R first{};
+    Filler fill;
+    R::Fields(first, fill);
+    R second{};
+    Filler other;
+    other.n = 1000;
+    R::Fields(second, other);
+    if constexpr (requires { second.tempBaseData.push_back({}); }) second.tempBaseData.push_back({});
+    const Bytes body = first.ToArray();
+    R kept = second;
+    net::DecodeStatus st;
+    R::GetProto(body, kept, &st);
+    EXPECT_TRUE(st.ok());
+    EXPECT_TRUE(kept == R::GetProto(body));
+    R::GetProto(Bytes{}, kept);
+    EXPECT_TRUE(kept == R::GetProto(Bytes{}));
+  });
+}
+
 TEST(Records, CountsAreCheckedBeforeAnythingIsAllocated) {
   struct Case {
     const char* name;
