@@ -222,3 +222,31 @@ TEST_F(DrawListTest, MaterialTextureOffsetAndScaleMoveTheUvs) {
   EXPECT_FLOAT_EQ(v[0].uv.x, 0.25f);
 }
 }  // namespace
+
+namespace {
+using namespace engine;
+
+TEST_F(DrawListTest, QuadsDeeperInABillboardContainerDrawBehind) {
+  // The city's view: camera and billboard container share the rig's tilt and turn.
+  const Vector3 angles{30, 45, 0};
+  camera->GetTransform().SetEulerAngles(angles);
+  camera->GetTransform().SetPosition(camera->GetTransform().forward() * -50.0f);
+  auto container = SceneObject::Create("RenderContainer");
+  container->GetTransform().SetEulerAngles(angles);
+  container->GetTransform().SetPosition({3, 0, 2});
+  auto quad = [&](const char* name, float localZ) {
+    auto go = SceneObject::Create(name, &container->GetTransform());
+    go->GetTransform().SetLocalPosition({0.2f, 0.5f, localZ});
+    auto* r = go->AddComponent<SpriteRenderer>();
+    r->sprite = sprite;
+    return r;
+  };
+  quad("near 0.001", 0.001f);
+  quad("far 0.030", 0.030f);
+  quad("middle 0.010", 0.010f);
+  EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"far 0.030", "middle 0.010", "near 0.001"}));
+  // Depth is the distance along the view.
+  EXPECT_GT(RenderSystem::LastFrame().passes()[0].Sorted(0).state.depth,
+            RenderSystem::LastFrame().passes()[0].Sorted(2).state.depth);
+}
+}  // namespace
