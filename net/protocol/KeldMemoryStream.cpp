@@ -53,7 +53,7 @@ std::string KeldMemoryStream::ReadUTF8String() {
   return out;
 }
 
-void KeldMemoryStream::ReadUTF8String(std::string& out) {
+void KeldMemoryStream::ReadUTF8StringSlow(std::string& out) {
   const uint16_t n = ReadUShort();
   if (n == 0) {
     out.clear();

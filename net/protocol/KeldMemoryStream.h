@@ -10,11 +10,14 @@
 // so callers that must not act on a broken body (the server) can tell.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "framework/utils/Utf8.h"
 
 // Raised by WriteUTF8String for a string of more than 65535 UTF-8 bytes.
 class StringTooLongError : public std::length_error {
@@ -45,8 +48,29 @@ class KeldMemoryStream {
   double ReadDouble();
   bool ReadBool();  // true only for the byte 1
   std::string ReadUTF8String();
-  // The same into `out`, reusing its storage.
-  void ReadUTF8String(std::string& out);
+  // The same into `out`, reusing its storage. Well-formed text that fits
+  // the body (nearly all of it) is read inline.
+  void ReadUTF8String(std::string& out) {
+    const size_t at = position_;
+    if (Remaining() >= 2) {
+      const uint8_t* p = Data() + at;
+      const size_t n = static_cast<size_t>(p[0]) | (static_cast<size_t>(p[1]) << 8);
+      if (n <= Remaining() - 2) {
+        const std::string_view text(reinterpret_cast<const char*>(p + 2), n);
+        if (ZVK::Utf8::IsValid(text)) [[likely]] {
+          position_ = at + 2 + n;
+          if (out.capacity() >= n) {
+            out.resize(n);
+            if (n > 0) std::memcpy(out.data(), text.data(), n);
+          } else {
+            out = std::string(text);  // a fresh string is built in one step
+          }
+          return;
+        }
+      }
+    }
+    ReadUTF8StringSlow(out);
+  }
 
   void WriteShort(int16_t v);
   void WriteUShort(uint16_t v);
@@ -84,6 +108,7 @@ class KeldMemoryStream {
   // and advances by n.
   void Take(uint8_t* dst, size_t n);
   void Put(const uint8_t* src, size_t n);
+  void ReadUTF8StringSlow(std::string& out);
   const uint8_t* Data() const { return growable_ ? owned_.data() : data_; }
   // Typed reads are inline: a body is mostly small fields.
   template <class U>
