@@ -1,5 +1,6 @@
 #include "city/ground/GroundManager.h"
 
+#include "assets/core/AssetManager.h"
 #include "engine/device/Log.h"
 #include "engine/math/Quaternion.h"
 #include "engine/scene/Transform.h"
@@ -7,6 +8,8 @@
 #include "tables/CSVExmap_info.h"
 
 namespace {
+
+constexpr int kBackgroundAssetId = 200001;
 
 // "x~y" as two floats; false when it does not read so.
 bool SplitPair(const std::string& text, float& a, float& b) {
@@ -39,7 +42,14 @@ std::array<float, 4> GroundManager::RefreshData() {
 void GroundManager::RefreshBg(int map_id) {
   auto row = CSVExmap_info::GetExmap_info(map_id);
   if (!row || row->path.empty()) return;
-  if (!bg && sceneHooks.instantiateBackground.IsSet()) bg = sceneHooks.instantiateBackground();
+  if (!bg) {
+    if (sceneHooks.instantiateBackground.IsSet()) {
+      bg = sceneHooks.instantiateBackground();
+    } else if (ZVK::AssetManager::Instance().IsRegistered()) {
+      bg = ZVK::AssetManager::Instance().LoadAssetAndInstantiate(kBackgroundAssetId, engine::Vector3::zero(),
+                                                                 engine::Quaternion::identity(), true);
+    }
+  }
   engine::SceneObject* object = bg.Get();
   if (!object) return;
   sceneHooks.initBackground(*object, row->path);

@@ -20,7 +20,7 @@ class GroundManager : public SingletonBehaviourDestroy<GroundManager>, public Gr
   struct SceneHooks {
     // The first SceneBgContainer under this object, inactive ones included.
     engine::Hook<engine::Ref<engine::SceneObject>(engine::SceneObject& ground)> findBgContainer;
-    // A new background object (asset 200001, from the pool, at the origin, no parent).
+    // A new background object; unset, asset 200001 from the pool, at the origin, no parent.
     engine::Hook<engine::Ref<engine::SceneObject>()> instantiateBackground;
     // Shows a picture set on the background's tiles (BackGroundScript.InitBG).
     engine::Hook<void(engine::SceneObject& bg, const std::string& path)> initBackground;
