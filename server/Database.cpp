@@ -103,13 +103,24 @@ Database::Database(const std::string& path, StoreLimits limits) : limits_(limits
     throw std::runtime_error("cannot open database " + path + ": " + msg);
   }
   sqlite3_busy_timeout(db_, 5000);
-  // WAL: every commit is appended and readers never block the writer. NORMAL
-  // sync keeps each commit across a crash of the server process; only a power
-  // loss can take back the last moments.
-  Exec("PRAGMA journal_mode=WAL");
-  Exec("PRAGMA synchronous=NORMAL");
-  Exec("PRAGMA foreign_keys=ON");
-  Exec(kSchema);
+  try {
+    // The server is the file's only user: holding its lock for good spares two
+    // file-lock calls per transaction (a fifth of the logic thread's time under
+    // load), and a second server on the same file stops at start instead of
+    // writing beside the first.
+    Exec("PRAGMA locking_mode=EXCLUSIVE");
+    // WAL: every commit is appended and readers never block the writer. NORMAL
+    // sync keeps each commit across a crash of the server process; only a power
+    // loss can take back the last moments.
+    Exec("PRAGMA journal_mode=WAL");
+    Exec("PRAGMA synchronous=NORMAL");
+    Exec("PRAGMA foreign_keys=ON");
+    Exec(kSchema);
+  } catch (...) {
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw;
+  }
 }
 
 Database::~Database() {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "ServerHarness.h"
 #include "ServiceHarness.h"
@@ -140,6 +141,8 @@ TEST(GameServerDatabase, FileAndItsLogsAreOwnerOnly) {
     int existingMode;  // -1: no file before
   };
   const Case cases[] = {{"new file", -1}, {"file left readable by an older server", 0644}};
+  // Left readable, as an older server created them, beside the file of the second case.
+  const char* oldSides[] = {"-wal", "-shm"};
   const mode_t oldMask = ::umask(022);
   for (const Case& k : cases) {
     harness::TempDir dir;
@@ -147,14 +150,22 @@ TEST(GameServerDatabase, FileAndItsLogsAreOwnerOnly) {
     if (k.existingMode >= 0) {
       { server::Database seed(path.string()); }
       ::chmod(path.c_str(), static_cast<mode_t>(k.existingMode));
+      for (const char* side : oldSides) {
+        const std::string p = path.string() + side;
+        std::ofstream(p).flush();
+        ::chmod(p.c_str(), static_cast<mode_t>(k.existingMode));
+      }
     }
     server::Database db(path.string());
     ASSERT_TRUE(db.CreateAccount("zoe", "scrypt$hash", 1).has_value());
-    for (const char* suffix : {"", "-wal", "-shm"}) {
+    for (const char* suffix : {"", "-wal"}) {
       const auto file = std::filesystem::path(path.string() + suffix);
       ASSERT_TRUE(std::filesystem::exists(file)) << k.name << suffix;
       EXPECT_EQ(Mode(file), 0600) << k.name << suffix;
     }
+    // The shared-memory index, when there is one, is as private.
+    const auto shm = std::filesystem::path(path.string() + "-shm");
+    if (std::filesystem::exists(shm)) EXPECT_EQ(Mode(shm), 0600) << k.name;
   }
   ::umask(oldMask);
 }
