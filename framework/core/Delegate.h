@@ -77,11 +77,11 @@ class Delegate {
   }
   bool operator!=(const Delegate& o) const { return !(*this == o); }
 
-  // Equal delegates have equal hashes.
+  // Equal delegates have equal hashes. The method's type is left out (its
+  // hash walks the type's name); equal delegates share the method's bytes.
   std::size_t IdentityHash() const {
     std::size_t h = std::hash<const void*>{}(target_);
     const auto mix = [&h](std::size_t v) { h ^= v + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2); };
-    mix(methodType_ ? methodType_->hash_code() : 0);
     for (std::size_t i = 0; i < method_.size(); i += sizeof(std::size_t)) {
       std::size_t w;
       std::memcpy(&w, method_.data() + i, sizeof w);
