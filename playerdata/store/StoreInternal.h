@@ -11,7 +11,7 @@
 #include "engine/routine/Routine.h"
 #include "framework/core/ApplicationUtils.h"
 #include "framework/core/RoutineRunner.h"
-#include "playerdata/store/ItemDataType.h"
+#include "playerdata/store/RecordKind.h"
 
 namespace playerdata::internal {
 

@@ -1,7 +1,7 @@
 // The building record store: the key rule, get-or-create with its one
 // upload, loading the server's texts, and the record texts themselves.
 #include "framework/core/TimeUtil.h"
-#include "playerdata/store/ItemDataType.h"
+#include "playerdata/store/RecordKind.h"
 #include "tests/playerdata/PlayerDataFixture.h"
 
 namespace {
