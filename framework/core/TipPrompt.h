@@ -14,7 +14,7 @@ struct TipPrompt {
   bool can_exit = false;  // the cancel and exit buttons may show
   std::string des;
   std::string confirm_btn_des;  // empty: no confirm button
-  std::string cancel_btn_des;   // empty: no cancel button
+  std::string cancel_btn_des;  // empty: no cancel button
   bool use_empty_exit = false;  // the exit button shows (with can_exit)
   std::function<void()> fun;
   std::function<void()> cancelFun;

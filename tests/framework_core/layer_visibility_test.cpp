@@ -14,8 +14,8 @@ TEST(ProjectLayers, ShowAndHideLayersAreDefined) {
   struct Case {
     const char* name;
     int layer;
-  } cases[] = {{"Actor", engine::Layers::Actor}, {"Particles", engine::Layers::Particles},
-               {"Hide", engine::Layers::Hide}};
+  } cases[] = {
+      {"Actor", engine::Layers::Actor}, {"Particles", engine::Layers::Particles}, {"Hide", engine::Layers::Hide}};
   for (const auto& c : cases) {
     EXPECT_EQ(engine::LayerMask::NameToLayer(c.name), c.layer) << c.name;
     EXPECT_EQ(engine::LayerMask::LayerToName(c.layer), c.name);
@@ -36,8 +36,8 @@ TEST_F(LayerVisibilityTest, HideThenShowMovesTheHierarchyAndKeepsIndicators) {
   sci->SetTag("SCI");
   sci->SetLayer(engine::Layers::BaseItemSprite);
   underSci->SetLayer(engine::Layers::BaseItemSprite);
-  auto particles = Lumo_Math::HasParticleSystem.Install(
-      [&](const engine::SceneObject& obj) { return &obj == smoke.Get(); });
+  auto particles =
+      Lumo_Math::HasParticleSystem.Install([&](const engine::SceneObject& obj) { return &obj == smoke.Get(); });
 
   engine::LogCapture log;
   EXPECT_FALSE(Lumo_Math::IsSceneObjHidden(*root));
