@@ -155,7 +155,9 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
 
   void Send(Bytes frame) override {
     if (closed_ || closeAfterFlush_) return;
-    if (queued_ + frame.size() > srv_.cfg.limits.maxQueuedBytesPerConnection) {
+    const ConnectionLimits& lim = srv_.cfg.limits;
+    const size_t limit = loggedIn_ ? lim.maxQueuedBytesPerConnection : lim.maxQueuedBytesBeforeLogin;
+    if (queued_ > 0 && queued_ + frame.size() > limit) {
       Close("it stopped reading (" + std::to_string(queued_) + " bytes waiting)");
       return;
     }

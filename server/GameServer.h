@@ -35,7 +35,10 @@ struct ConnectionLimits {
   int32_t maxFrameBeforeLogin = 4096;
   // Bytes of frames larger than a connection's own buffer, all connections together.
   size_t receiveBudget = 64u << 20;
+  // Replies waiting for a peer that does not read; past this it is closed
+  // (a frame alone is always let through).
   size_t maxQueuedBytesPerConnection = 8u << 20;
+  size_t maxQueuedBytesBeforeLogin = 64u << 10;
   // Frames of one connection handled before the others get their turn.
   int framesPerTurn = 8;
 };

@@ -22,7 +22,8 @@ int Usage(const char* why) {
                "[--notice TEXT]... [--hash-threads N] [--quiet]\n"
                "  connections: [--max-connections N] [--kept-for-players N] [--max-per-address N]\n"
                "    [--frame-deadline-ms N] [--login-deadline-ms N] [--login-limit-ms N] [--idle-timeout-ms N]\n"
-               "    [--max-frame-before-login BYTES] [--receive-budget BYTES] [--frames-per-turn N]\n"
+               "    [--max-frame-before-login BYTES] [--max-queued-before-login BYTES] [--receive-budget BYTES]\n"
+               "    [--frames-per-turn N]\n"
                "  password guessing: [--login-free-failures N] [--login-first-delay-ms N] [--login-max-delay-ms N]\n"
                "    [--login-forget-s N]\n",
                why);
@@ -56,6 +57,8 @@ const Limit kLimits[] = {
     {"--max-frame-before-login", 18, 1 << 20,
      [](auto& c, long v) { c.limits.maxFrameBeforeLogin = static_cast<int32_t>(v); }},
     {"--receive-budget", 1 << 20, 1L << 34, [](auto& c, long v) { c.limits.receiveBudget = static_cast<size_t>(v); }},
+    {"--max-queued-before-login", 1024, 1L << 30,
+     [](auto& c, long v) { c.limits.maxQueuedBytesBeforeLogin = static_cast<size_t>(v); }},
     {"--frames-per-turn", 1, 10000, [](auto& c, long v) { c.limits.framesPerTurn = static_cast<int>(v); }},
     {"--login-free-failures", 0, 1000, [](auto& c, long v) { c.service.throttle.freeFailures = static_cast<int>(v); }},
     {"--login-first-delay-ms", 0, 3600000, [](auto& c, long v) { c.service.throttle.firstDelay = milliseconds(v); }},

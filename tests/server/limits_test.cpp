@@ -172,6 +172,26 @@ TEST_F(ServerLimitsTest, FramesBeforeLoginAreSmall) {
   EXPECT_EQ(player->Expect<MsgItemDataRsp>().tempBaseData.size(), 1u);
 }
 
+TEST_F(ServerLimitsTest, PeerThatDoesNotReadCannotPileUpRepliesBeforeLogin) {
+  // Ten notices of 60,000 bytes: each notice reply is about 600 KB.
+  std::vector<std::string> flags;
+  for (int i = 0; i < 10; ++i) flags.insert(flags.end(), {"--notice", std::string(60000, 'n')});
+  Start(flags);
+  harness::Bytes asks;
+  const auto one = *net::BuildFrame(MsgNoticeReq{});
+  // 6 MB asked for, none read: more than the sockets hold, less than a
+  // logged-in player may have waiting.
+  for (int i = 0; i < 10; ++i) asks.insert(asks.end(), one.begin(), one.end());
+  auto reader = Connect();
+  reader->Send(MsgNoticeReq{});
+  EXPECT_EQ(reader->Expect<MsgNoticeRsp>().lenArray, 10) << "one large reply alone is let through";
+  auto hoarder = Connect();
+  Write(*hoarder, asks);
+  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(hoarder->ClosedByServer(5000));
+  EXPECT_TRUE(Served(*reader));
+}
+
 TEST_F(ServerLimitsTest, LargeFramesWaitForTheSharedReceiveBudget) {
   Start({"--receive-budget", "1048576"});
   auto a = Player("fay");
