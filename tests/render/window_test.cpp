@@ -2,6 +2,8 @@
 // chosen pixels. Skipped where no window can be made.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/device/Screen.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -207,6 +210,33 @@ TEST_F(WindowTest, ResizingTheWindowResizesTheScreen) {
   }
   EXPECT_EQ(Screen::width(), 200);
   EXPECT_EQ(Screen::height(), 400);  // portrait now: the game's rotation check sees it
+}
+
+TEST_F(WindowTest, WindowEventsReachInputWithYFromTheBottom) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 10;
+  e.button.y = 20;
+  SDL_PushEvent(&e);
+  e = {};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_ESCAPE;
+  SDL_PushEvent(&e);
+  e = {};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.preciseY = 2;
+  SDL_PushEvent(&e);
+  ASSERT_TRUE(window.PumpEvents());
+  backend.Frame();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::mousePosition(), Vector3(10, H - 20, 0));
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+  EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, 2));
+  e = {};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+  EXPECT_FALSE(window.PumpEvents());  // asked to close
 }
 
 TEST_F(WindowTest, UndecodableTextureDrawsThePlaceholder) {
