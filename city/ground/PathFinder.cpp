@@ -91,9 +91,8 @@ void PathFinder::Set(const SearchParameters& parameters) {
   SetState(startNode, NodeState::Open);
 }
 
-void PathFinder::AppendOpen(int index) {
+void PathFinder::AppendOpen(int index, int h) {
   Cell& c = cells[static_cast<std::size_t>(index)];
-  const int h = HOf(index);
   c.openSlot = static_cast<int>(openNode.size());
   openF.push_back(c.G + h);
   openH.push_back(h);
@@ -130,7 +129,7 @@ const std::vector<Vector2Int>& PathFinder::FindPath(bool consider_bias) {
   const int (*offsets)[2] = consider_bias ? kFour : kEight;
   const int offsetCount = consider_bias ? 4 : 8;
 
-  AppendOpen(startNode);
+  AppendOpen(startNode, HOf(startNode));
   chain.assign(1, Link{-1, kGap, kGap});
   scanned = 0;
   while (openLive > 0) {
@@ -176,19 +175,31 @@ const std::vector<Vector2Int>& PathFinder::FindPath(bool consider_bias) {
 
     const int fx = current / height, fy = current - fx * height;
     const int fromG = from.G;
+    // Neither array grows during a search, so their storage can be held here.
+    std::uint32_t* const stamp = stamps.data();
+    Cell* const cell = cells.data();
+    const std::uint8_t* const map = searchParameters.map->Data();
+    const std::uint32_t current_search = searchNumber << 2;
     for (int k = 0; k < offsetCount; ++k) {
       const int x = fx + offsets[k][0], y = fy + offsets[k][1];
       if (x < 0 || y < 0 || x >= width || y >= height) continue;
       const int index = Index(x, y);
-      const NodeState state = Touch(index);
+      NodeState state;
+      if ((stamp[index] & ~3u) == current_search) {
+        state = static_cast<NodeState>(stamp[index] & 3u);
+      } else {
+        cell[index] = Cell{};
+        state = map[index] ? NodeState::Untested : NodeState::Closed;
+        stamp[index] = current_search | static_cast<std::uint32_t>(state);
+      }
       // Not walkable, or closed: passed over.
       if (state == NodeState::Closed) continue;
       const int g = fromG + ((offsets[k][0] != 0 && offsets[k][1] != 0) ? 14 : 10);
-      Cell& node = cells[static_cast<std::size_t>(index)];
+      Cell& node = cell[index];
       if (state == NodeState::Open) {
         if (node.G <= g) continue;
       } else {
-        SetState(index, NodeState::Open);
+        stamp[index] = current_search | static_cast<std::uint32_t>(NodeState::Open);
       }
       node.G = g;
       node.parent = current;
@@ -202,7 +213,8 @@ const std::vector<Vector2Int>& PathFinder::FindPath(bool consider_bias) {
           scanned = slot;
         }
       } else {
-        AppendOpen(index);
+        const int h = endOnCell ? Node::GetTraversalCost(x - endX, y - endY) : HOf(index);
+        AppendOpen(index, h);
       }
     }
   }

@@ -82,7 +82,7 @@ class PathFinder {
   }
   int HOf(int index) const;
   void GeneratePath();
-  void AppendOpen(int index);
+  void AppendOpen(int index, int h);
   void CompactOpen();
 
   std::vector<std::uint32_t> stamps;
