@@ -1,5 +1,7 @@
 #include "engine/widgets/Graphic.h"
 
+#include "engine/resources/Asset.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/FieldReader.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/widgets/Canvas.h"
@@ -54,7 +56,53 @@ void RawImage::ReadFields(const FieldReader& fields) {
   uvRect = {uv.x, uv.y, uv.z, uv.w};
 }
 
-void Text::SetText(std::string value) { text_ = std::move(value); }
+const Sprite* Image::ResolvedSprite() const {
+  if (spriteAsset) return spriteAsset.get();
+  if (sprite.empty()) return nullptr;
+  if (loadedFor_ != sprite) {
+    loadedFor_ = sprite;
+    std::string_view path = sprite;
+    if (path.ends_with(".png")) path.remove_suffix(4);
+    loaded_ = Resources::Load<Sprite>(path);
+  }
+  return loaded_.get();
+}
+
+bool Image::SpriteMissing() const { return !spriteAsset && !sprite.empty() && !ResolvedSprite(); }
+
+const Texture2D* RawImage::ResolvedTexture() const {
+  if (textureAsset) return textureAsset.get();
+  if (texture.empty()) return nullptr;
+  if (loadedFor_ != texture) {
+    loadedFor_ = texture;
+    loaded_ = Resources::Load<Texture2D>(texture);
+  }
+  return loaded_.get();
+}
+
+void Text::SetText(std::string value) {
+  if (value == text_) return;
+  text_ = std::move(value);
+  layoutDirty_ = true;
+}
+
+const TextLayoutResult& Text::LayoutFor(Rect box, float scale, Color tint) const {
+  if (layoutDirty_ || box != layoutBox_ || scale != layoutScale_ || tint != layoutColor_) {
+    TextSettings settings;
+    settings.fontSize = style.fontSize * scale;
+    settings.color = tint;
+    settings.alignment = alignment;
+    settings.richText = style.richText;
+    settings.lineSpacing = style.lineSpacing;
+    settings.horizontalOverflow = wrap ? HorizontalWrap::Wrap : HorizontalWrap::Overflow;
+    LayoutText(text_, settings, box, layout_);
+    layoutBox_ = box;
+    layoutScale_ = scale;
+    layoutColor_ = tint;
+    layoutDirty_ = false;
+  }
+  return layout_;
+}
 
 TextSize Text::Measured() const {
   float wrapWidth = 0;

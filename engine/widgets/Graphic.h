@@ -1,15 +1,20 @@
 #pragma once
 // Things a canvas draws: images (sprite by path or atlas name, colour, simple,
 // sliced and filled), raw images (a texture) and text labels.
+#include <memory>
 #include <string>
 
 #include "engine/math/Math.h"
+#include "engine/render/Text.h"
 #include "engine/widgets/TextMetrics.h"
 #include "engine/widgets/UIBehaviour.h"
 
 namespace engine {
 
 class Canvas;
+class RenderTexture;
+class Sprite;
+class Texture2D;
 
 class Graphic : public UIBehaviour {
  public:
@@ -35,6 +40,12 @@ class Image final : public Graphic {
   enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
 
   std::string sprite;  // resource path or atlas sprite name
+  // The sprite drawn: set by the game (from a bundle), else loaded by path
+  // from the built-in resources when first drawn.
+  std::shared_ptr<Sprite> spriteAsset;
+  const Sprite* ResolvedSprite() const;
+  // A name was given but nothing by that name loads.
+  bool SpriteMissing() const;
   Type type = Type::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   int fillOrigin = 0;  // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top
@@ -52,24 +63,31 @@ class Image final : public Graphic {
 
  private:
   float fillAmount_ = 1.0f;
+  mutable std::string loadedFor_;
+  mutable std::shared_ptr<Sprite> loaded_;
 };
 
 class RawImage final : public Graphic {
  public:
-  std::string texture;  // texture path or render texture name
+  std::string texture;  // texture path in the built-in resources
+  std::shared_ptr<Texture2D> textureAsset;
+  const RenderTexture* renderTexture = nullptr;  // a camera's target, drawn when set
   Rect uvRect{0, 0, 1, 1};
+  const Texture2D* ResolvedTexture() const;
   void ReadFields(const FieldReader& fields) override;
+
+ private:
+  mutable std::string loadedFor_;
+  mutable std::shared_ptr<Texture2D> loaded_;
 };
 
 class Text final : public Graphic {
  public:
-  // Rows then columns: UpperLeft 0 .. LowerRight 8.
-  enum class Anchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
   const std::string& text() const { return text_; }
   void SetText(std::string value);
   TextStyle style;
-  Anchor alignment = Anchor::UpperLeft;
+  TextAnchor alignment = TextAnchor::UpperLeft;
   bool wrap = true;  // wrap to the rect's width
 
   // Size of the whole text: unwrapped width, height at the rect's width.
@@ -78,8 +96,17 @@ class Text final : public Graphic {
   float PreferredHeight() const override;
   void ReadFields(const FieldReader& fields) override;
 
+  // Glyph quads in screen pixels for a box (laid out again only when the text,
+  // the box or the size changed).
+  const TextLayoutResult& LayoutFor(Rect pixelBox, float pixelScale, Color tint) const;
+
  private:
   std::string text_;
+  mutable TextLayoutResult layout_;
+  mutable Rect layoutBox_;
+  mutable float layoutScale_ = -1;
+  mutable bool layoutDirty_ = true;
+  mutable Color layoutColor_;
 };
 
 }  // namespace engine

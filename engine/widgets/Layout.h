@@ -6,6 +6,7 @@
 // on width). Children a group does not size keep their own size, negative
 // sizes included.
 #include "engine/math/Math.h"
+#include "engine/render/Text.h"
 #include "engine/widgets/UIBehaviour.h"
 
 namespace engine {
@@ -34,7 +35,6 @@ struct RectOffset {
   int vertical() const { return top + bottom; }
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
 class LayoutGroup : public UIBehaviour {
  public:

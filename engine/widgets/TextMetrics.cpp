@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-namespace engine {
+#include "engine/render/Text.h"
 
-Hook<TextSize(std::string_view, const TextStyle&, float)> TextMetrics::measure;
+namespace engine {
 
 namespace utf8 {
 
@@ -108,48 +108,18 @@ std::string StripTags(std::string_view s) {
 
 }  // namespace utf8
 
-float TextMetrics::Advance(char32_t cp, int fontSize) {
-  const bool wide = (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-                    (cp >= 0xFF00 && cp <= 0xFF60) || (cp >= 0x3000 && cp <= 0x303F) || cp >= 0x20000;
-  return wide ? static_cast<float>(fontSize) : fontSize * 0.5f;
-}
-
-TextSize TextMetrics::DefaultMeasure(std::string_view raw, const TextStyle& style, float wrapWidth) {
-  std::string stripped;
-  std::string_view text = raw;
-  if (style.richText && raw.find('<') != std::string_view::npos) {
-    stripped = utf8::StripTags(raw);
-    text = stripped;
-  }
-  TextSize out;
-  if (text.empty()) return out;
-  float line = 0;
-  int lines = 1;
-  for (std::size_t pos = 0; pos < text.size();) {
-    const char32_t cp = utf8::Next(text, pos);
-    if (cp == '\n') {
-      out.width = std::max(out.width, line);
-      line = 0;
-      ++lines;
-      continue;
-    }
-    const float a = Advance(cp, style.fontSize);
-    if (wrapWidth > 0 && line > 0 && line + a > wrapWidth) {
-      out.width = std::max(out.width, line);
-      line = 0;
-      ++lines;
-    }
-    line += a;
-  }
-  out.width = std::max(out.width, line);
-  out.lines = lines;
-  out.height = lines * style.fontSize * style.lineSpacing;
-  return out;
-}
-
 TextSize TextMetrics::Measure(std::string_view text, const TextStyle& style, float wrapWidth) {
-  if (measure.IsSet()) return measure(text, style, wrapWidth);
-  return DefaultMeasure(text, style, wrapWidth);
+  TextSettings settings;
+  settings.fontSize = static_cast<float>(style.fontSize);
+  settings.lineSpacing = style.lineSpacing;
+  settings.richText = style.richText;
+  const Vector2 size = MeasureText(text, settings, wrapWidth);
+  TextSize out;
+  out.width = size.x;
+  out.height = size.y;
+  const float line = Fonts::Current().LineHeight(settings.fontSize) * style.lineSpacing;
+  out.lines = line > 0 ? static_cast<int>(size.y / line + 0.5f) : 0;
+  return out;
 }
 
 float TextMetrics::CaretX(std::string_view text, const TextStyle& style, int index) {

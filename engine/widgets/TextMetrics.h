@@ -1,12 +1,11 @@
 #pragma once
-// How big a text is. The default measure is deterministic so headless tests
-// read exact sizes: a CJK or full-width code point advances one font size, any
-// other code point half of it, a line is one font size times the line spacing.
-// The window backend installs its font's real measure.
+// How big a text is, by the text layout of engine/render: headless its fixed
+// advance model (a CJK or full-width code point advances one font size, any
+// other half of it, a line is one font size times the line spacing), in the
+// window the installed font's metrics.
 #include <string>
 #include <string_view>
 
-#include "engine/core/Hook.h"
 
 namespace engine {
 
@@ -30,12 +29,6 @@ class TextMetrics {
   static float CaretX(std::string_view text, const TextStyle& style, int index);
   // The code point index whose cell holds x (0..count) on a single line.
   static int IndexAtX(std::string_view text, const TextStyle& style, float x);
-
-  // The backend's measure; the default answers when none is installed.
-  static Hook<TextSize(std::string_view, const TextStyle&, float)> measure;
-
-  static TextSize DefaultMeasure(std::string_view text, const TextStyle& style, float wrapWidth);
-  static float Advance(char32_t cp, int fontSize);
 };
 
 // UTF-8 helpers shared by text and the input field.

@@ -25,6 +25,7 @@ struct WidgetDraw {
   Color color;  // with canvas group alpha applied
   bool clipped = false;
   Rect clip;  // screen pixels
+  float scale = 1;  // screen pixels per canvas unit
   const Graphic* graphic = nullptr;  // the source: sprite, text, fill settings
 };
 

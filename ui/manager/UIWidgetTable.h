@@ -15,5 +15,6 @@ struct UIWidgetSpec {
 struct UIScreenWidgets {
   int uiId = 0;
   std::string screen;
+  std::string layout;  // the layout file's name (the asset's name), without ".prefab"
   std::vector<UIWidgetSpec> widgets;
 };

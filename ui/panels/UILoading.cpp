@@ -56,7 +56,7 @@ bool UIProgressPanel::Step(int ms, bool closeStops) {
 // ---- UILoading ----
 
 const UIScreenWidgets& UILoading::Widgets() {
-  static const UIScreenWidgets table{EUIType::Loading, "UILoading", kProgressWidgets};
+  static const UIScreenWidgets table{EUIType::Loading, "UILoading", "Loading", kProgressWidgets};
   return table;
 }
 
@@ -121,7 +121,7 @@ void UILoading::LoadBG(bool isHorizontal) {
 // ---- UITransition ----
 
 const UIScreenWidgets& UITransition::Widgets() {
-  static const UIScreenWidgets table{EUIType::UITransition, "UITransition", kProgressWidgets};
+  static const UIScreenWidgets table{EUIType::UITransition, "UITransition", "UITransition", kProgressWidgets};
   return table;
 }
 

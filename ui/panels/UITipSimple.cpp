@@ -21,6 +21,7 @@ const UIScreenWidgets& UITipSimple::Widgets() {
   static const UIScreenWidgets table{
       EUIType::UITipSimple,
       "UITipSimple",
+      "UITipSimple",
       {{"Tip", K::Transform, true},
        {"ConfirmBtn", K::Button},
        {"ConfirmBtnText", K::Text},

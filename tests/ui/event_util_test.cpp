@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "engine/device/Log.h"
+#include "framework/core/EventManager.h"
+#include "tests/ui/UiFixture.h"
+
+namespace {
+
+using uitest::UiTest;
+
+TEST_F(UiTest, BusListenersReadTheirTypedArgumentsOrIgnoreTheEvent) {
+  struct Case {
+    const char* name;
+    std::function<void()> raise;
+    int calls;
+  };
+  int calls = 0;
+  std::string got;
+  auto undo = EventUtil::ListenMessage<int, std::string>(7001, [&](int n, std::string s) {
+    ++calls;
+    got = std::to_string(n) + s;
+  });
+  auto& bus = ZVK::EventManager::Instance();
+  const Case cases[] = {
+      {"both arguments", [&] { bus.Notify(7001, 3, std::string("x")); }, 1},
+      {"one argument too few", [&] { bus.Notify(7001, 3); }, 0},
+      {"wrong type", [&] { bus.Notify(7001, std::string("3"), std::string("x")); }, 0},
+      {"no arguments", [&] { bus.Notify(7001); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    calls = 0;
+    engine::LogCapture log;
+    c.raise();
+    EXPECT_EQ(calls, c.calls);
+    if (!c.calls) EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "event 7001"));
+  }
+  EXPECT_EQ(got, "3x");
+  undo();
+  undo();  // a second undo removes nothing more
+  calls = 0;
+  bus.Notify(7001, 3, std::string("x"));
+  EXPECT_EQ(calls, 0);
+}
+
+TEST_F(UiTest, UndoingOneOfTwoEqualSubscriptionsKeepsTheOther) {
+  engine::WidgetEvent<> click;
+  int n = 0;
+  auto fn = [&] { ++n; };
+  auto a = EventUtil::ListenWidgetEvent(click, fn);
+  auto b = EventUtil::ListenWidgetEvent(click, fn);
+  a();
+  click.Invoke();
+  EXPECT_EQ(n, 1);
+  b();
+  click.Invoke();
+  EXPECT_EQ(n, 1);
+}
+
+TEST_F(UiTest, PointerSubscriptionsRunInOrderAndCancelAttachesNothing) {
+  engine::Ref<engine::SceneObject> obj = engine::SceneObject::CreateRect("Target");
+  std::vector<int> order;
+  auto first = EventUtil::ListenPointerEvent(obj.Get(), EventUtil::PointerClick,
+                                             [&](engine::SceneObject*, engine::PointerEventData&) { order.push_back(1); });
+  auto second = EventUtil::ListenPointerEvent(obj.Get(), EventUtil::PointerClick,
+                                              [&](engine::SceneObject*, engine::PointerEventData&) { order.push_back(2); });
+  EXPECT_FALSE(EventUtil::ListenPointerEvent(obj.Get(), EventUtil::Cancel, [](engine::SceneObject*, engine::PointerEventData&) {}));
+  EXPECT_FALSE(EventUtil::ListenPointerEvent(obj.Get(), 42, [](engine::SceneObject*, engine::PointerEventData&) {}));
+  EXPECT_NE(obj->GetComponent<UIEventListener>(), nullptr);
+  engine::PointerEventData e;
+  obj->GetComponent<UIEventListener>()->OnPointerClick(e);
+  first();
+  obj->GetComponent<UIEventListener>()->OnPointerClick(e);
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 2}));
+  engine::DestroyImmediate(*obj);
+  second();  // the listener is gone: harmless
+}
+
+}  // namespace
