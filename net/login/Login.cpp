@@ -31,11 +31,13 @@ void NextStep(int step) { ZVK::EventManager::Instance().Notify(EventDefine::LOGI
 float FrameTime() { return engine::Time::time(); }
 
 // Decodes a server record; a body that does not fit its record is logged.
+// Extra bytes after the last field are ignored and broken text reads repaired,
+// so a newer server's longer replies still land.
 template <class R>
 R Decode(const Bytes& msg, bool& ok) {
   net::DecodeStatus status;
   R rec = R::GetProto(msg, &status);
-  ok = status.ok();
+  ok = !status.truncated && !status.malformed;
   if (!ok)
     engine::Debug::LogError("Message " + std::to_string(R::msgId) + " does not fit its record (" +
                             std::to_string(msg.size()) + " bytes)");

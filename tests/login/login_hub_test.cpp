@@ -214,6 +214,20 @@ TEST_F(HubTest, RefusedLoginShowsTheResultAndGoesNowhere) {
   EXPECT_FALSE(NetManager::Instance().isLogined);
 }
 
+TEST_F(HubTest, ReplyWithExtraBytesAfterItsFieldsIsStillTaken) {
+  // A newer server may send longer replies; the hub reads what it knows.
+  StartHub();
+  auto frame = *net::BuildFrame(LoginReply(1, 0));
+  frame.push_back(0x7f);
+  frame.push_back(0x01);
+  const int32_t len = static_cast<int32_t>(frame.size());
+  for (int i = 0; i < 4; ++i) frame[i] = static_cast<uint8_t>(len >> (8 * i));
+  peer.SendRaw(frame);
+  ASSERT_TRUE(PumpUntil([] { return NetManager::Instance().isLogined; }));
+  EXPECT_EQ(NetManager::Instance().roleName, "玩家42");
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "does not fit its record"));
+}
+
 TEST_F(HubTest, ProfileRepliesChangeOnlyOnSuccess) {
   StartHub();
   NetManager& net = NetManager::Instance();
