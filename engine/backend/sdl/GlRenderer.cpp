@@ -4,6 +4,8 @@
 #include <SDL2/SDL_image.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/backend/sdl/SdlFonts.h"
@@ -210,7 +212,7 @@ GlRenderer::Target& GlRenderer::TargetFor(const RenderTexture& rt) {
   return t;
 }
 
-void GlRenderer::Draw(const DrawList& list, int screenW, int screenH) {
+void GlRenderer::Draw(const DrawList& list, int fbW, int fbH, int screenW, int screenH) {
   drawCalls_ = 0;
   if (!program_) return;
   glBindVertexArray(vao_);
@@ -286,24 +288,33 @@ void GlRenderer::Draw(const DrawList& list, int screenW, int screenH) {
   // The screen starts black: a frame without a camera shows nothing rather than last frame's leftovers.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
-  glViewport(0, 0, screenW, screenH);
+  glViewport(0, 0, fbW, fbH);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   std::size_t cursor = 0;  // into indices_
   for (const DrawPass& pass : list.passes()) {
-    int targetH = screenH;
+    // Screen pixels to framebuffer pixels (1:1 unless the game lowered its resolution).
+    float kx = 1, ky = 1;
     if (pass.target) {
       Target& t = TargetFor(*pass.target);
       glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-      targetH = t.h;
     } else {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      if (screenW > 0 && screenH > 0) {
+        kx = static_cast<float>(fbW) / screenW;
+        ky = static_cast<float>(fbH) / screenH;
+      }
     }
+    auto box = [&](const Rect& r, void (*fn)(GLint, GLint, GLsizei, GLsizei)) {
+      const int x0 = static_cast<int>(std::lround(r.x * kx)), y0 = static_cast<int>(std::lround(r.y * ky));
+      const int x1 = static_cast<int>(std::lround(r.xMax() * kx)), y1 = static_cast<int>(std::lround(r.yMax() * ky));
+      fn(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    };
     const Rect& vp = pass.viewport;
-    glViewport(static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.width), static_cast<int>(vp.height));
+    box(vp, [](GLint x, GLint y, GLsizei w, GLsizei h) { glViewport(x, y, w, h); });
     glEnable(GL_SCISSOR_TEST);
-    glScissor(static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.width), static_cast<int>(vp.height));
+    box(vp, [](GLint x, GLint y, GLsizei w, GLsizei h) { glScissor(x, y, w, h); });
     if (pass.clearColor || pass.clearDepth) {
       glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
       glClear((pass.clearColor ? GL_COLOR_BUFFER_BIT : 0) | (pass.clearDepth ? GL_DEPTH_BUFFER_BIT : 0));
@@ -326,12 +337,7 @@ void GlRenderer::Draw(const DrawList& list, int screenW, int screenH) {
         count += pass.Sorted(j).indexCount;
         ++j;
       }
-      if (first.clip) {
-        const Rect& c = first.clipRect;
-        glScissor(static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.width), static_cast<int>(c.height));
-      } else {
-        glScissor(static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.width), static_cast<int>(vp.height));
-      }
+      box(first.clip ? first.clipRect : vp, [](GLint x, GLint y, GLsizei w, GLsizei h) { glScissor(x, y, w, h); });
       glBindTexture(GL_TEXTURE_2D, TextureFor(first.texture));
       glUniform1i(uCoverage_, first.texture.glyphPage >= 0 && !first.texture.missing ? 1 : 0);
       if (count) {
@@ -342,7 +348,6 @@ void GlRenderer::Draw(const DrawList& list, int screenW, int screenH) {
       cursor += count;
       i = j;
     }
-    (void)targetH;
   }
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -26,8 +26,9 @@ class GlRenderer {
   // False (with the reason logged) when the shaders do not build.
   bool Init();
   void SetFonts(SdlFonts* fonts) { fonts_ = fonts; }
-  // Draws every pass; the screen passes go to the default framebuffer of size w x h.
-  void Draw(const DrawList& list, int screenWidth, int screenHeight);
+  // Draws every pass; the screen passes go to the default framebuffer of fbWidth x fbHeight,
+  // their pixels (screen units, which a lower render resolution makes smaller) stretched to it.
+  void Draw(const DrawList& list, int fbWidth, int fbHeight, int screenWidth, int screenHeight);
   // RGBA rows, top row first, of the default framebuffer.
   bool ReadScreen(int width, int height, std::vector<std::uint8_t>& rgba);
 

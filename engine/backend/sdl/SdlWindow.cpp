@@ -83,7 +83,8 @@ bool SdlWindow::Open(const WindowConfig& config) {
   }
   UpdateSize();
   SDL_StartTextInput();
-  previous_ = RenderSystem::SetPresenter([this](const DrawList& list) { gl_->Draw(list, drawW_, drawH_); });
+  previous_ = RenderSystem::SetPresenter(
+      [this](const DrawList& list) { gl_->Draw(list, drawW_, drawH_, Screen::width(), Screen::height()); });
   Log(LogLevel::Info, std::string("Window: ") + std::to_string(drawW_) + "x" + std::to_string(drawH_) + " on " +
                           SDL_GetCurrentVideoDriver() + ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   return true;
@@ -119,9 +120,11 @@ void SdlWindow::UpdateSize() {
 
 bool SdlWindow::PumpEvents() {
   if (!window_) return false;
-  // Window points to drawable pixels, y from the bottom.
-  const float sx = winW_ > 0 ? static_cast<float>(drawW_) / winW_ : 1, sy = winH_ > 0 ? static_cast<float>(drawH_) / winH_ : 1;
-  auto point = [&](int x, int y) { return Vector2{x * sx, drawH_ - y * sy}; };
+  // Window points to screen pixels (the drawable's, or fewer when the game lowered its
+  // resolution), y from the bottom.
+  const float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
+  const float sx = winW_ > 0 ? sw / winW_ : 1, sy = winH_ > 0 ? sh / winH_ : 1;
+  auto point = [&](int x, int y) { return Vector2{x * sx, sh - y * sy}; };
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -150,7 +153,7 @@ bool SdlWindow::PumpEvents() {
         const auto kind = e.type == SDL_FINGERDOWN ? InputEvent::Kind::FingerDown
                           : e.type == SDL_FINGERUP ? InputEvent::Kind::FingerUp
                                                    : InputEvent::Kind::FingerMove;
-        Input::Queue({kind, {e.tfinger.x * drawW_, (1 - e.tfinger.y) * drawH_}, static_cast<int>(e.tfinger.fingerId), {}});
+        Input::Queue({kind, {e.tfinger.x * sw, (1 - e.tfinger.y) * sh}, static_cast<int>(e.tfinger.fingerId), {}});
         break;
       }
       case SDL_KEYDOWN:
@@ -181,7 +184,7 @@ int SdlWindow::drawCalls() const { return gl_ ? gl_->drawCalls() : 0; }
 
 bool SdlWindow::ReadPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) {
   if (!gl_) return false;
-  gl_->Draw(RenderSystem::LastFrame(), drawW_, drawH_);
+  gl_->Draw(RenderSystem::LastFrame(), drawW_, drawH_, Screen::width(), Screen::height());
   glFinish();
   w = drawW_;
   h = drawH_;
