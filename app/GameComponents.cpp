@@ -11,6 +11,7 @@
 #include "ui/adapt/UIScreenAdaptive.h"
 #include "ui/core/ButtonExtension.h"
 #include "ui/core/EventUtil.h"
+#include "ui/core/UIRendererOrder.h"
 #include "ui/core/X2InputField.h"
 #include "ui/manager/UIBase.h"
 #include "ui/manager/UIManager.h"
@@ -36,4 +37,5 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<UIBgAdaptive>("UIBgAdaptive");
   engine::ComponentRegistry::Register<UICanvasSorder>("UICanvasSorder");
   engine::ComponentRegistry::Register<UIChangeRenderQueue>("UIChangeRenderQueue");
+  engine::ComponentRegistry::Register<UIRendererOrder>("UIRendererOrder");
 }

@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "engine/input/Input.h"
 #include "engine/widgets/WidgetSystem.h"
 
 namespace engine {
@@ -210,8 +211,52 @@ void EventSystem::QueuePointer(InputKind kind, Vector2 pos, Vector2 scroll) {
 void EventSystem::QueueText(std::string utf8) { S().queue.push_back({InputKind::Text, {}, {}, std::move(utf8)}); }
 void EventSystem::QueueKey(EditKey key, bool shift) { S().queue.push_back({InputKind::Key, {}, {}, {}, key, shift}); }
 
+namespace {
+// This frame's mouse, touch, text and edit keys from the backend's polled input.
+void PollInput(EventSystem* es) {
+  static Vector2 last{-1, -1};
+  static bool touchDown = false;
+  if (!es) return;
+  if (Input::mousePresent()) {
+    const Vector3 m = Input::mousePosition();
+    const Vector2 pos{m.x, m.y};
+    if (pos != last) es->PointerMove(pos);
+    last = pos;
+    if (Input::GetMouseButtonDown(0)) es->PointerDown(pos);
+    if (Input::GetMouseButtonUp(0)) es->PointerUp(pos);
+    const Vector2 wheel = Input::mouseScrollDelta();
+    if (wheel != Vector2{}) es->Scroll(pos, wheel);
+  } else if (Input::touchCount() > 0) {
+    const Touch t = Input::GetTouch(0);
+    switch (t.phase) {
+      case TouchPhase::Began: es->PointerDown(t.position); touchDown = true; break;
+      case TouchPhase::Moved: es->PointerMove(t.position); break;
+      case TouchPhase::Ended:
+      case TouchPhase::Canceled:
+        if (touchDown) es->PointerUp(t.position);
+        touchDown = false;
+        break;
+      default: break;
+    }
+  }
+  if (const std::string& typed = Input::inputString(); !typed.empty()) {
+    std::string text;
+    for (char c : typed)
+      if (c != '\b' && c != '\r' && c != '\n') text += c;
+    if (!text.empty()) es->TextInput(text);
+  }
+  const bool shift = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
+  static constexpr std::pair<KeyCode, EditKey> kKeys[] = {{KeyCode::Backspace, EditKey::Backspace}, {KeyCode::Delete, EditKey::Delete},
+                                                          {KeyCode::LeftArrow, EditKey::Left}, {KeyCode::RightArrow, EditKey::Right},
+                                                          {KeyCode::Return, EditKey::Enter}};
+  for (auto [key, edit] : kKeys)
+    if (Input::GetKeyDown(key)) es->Key(edit, shift);
+}
+}  // namespace
+
 void EventSystem::ProcessQueued() {
   auto& q = S().queue;
+  PollInput(current());
   if (q.empty()) return;
   EventSystem* es = current();
   // With the input switched off queued input is dropped, not kept for later.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/device/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "ui/core/UIRendererOrder.h"
 #include "framework/core/EventManager.h"
 #include "tests/ui/UiFixture.h"
 
@@ -84,6 +86,18 @@ TEST_F(UiTest, ANegativeOrderInALayerAtAThousandGets995) {
   Panel(100012, uitest::PanelWithCanvases("P", {-5}), 1000);
   rows[100012].isUseAutoResetLayer = 1;
   EXPECT_EQ(Orders(ui()->OpenUI(100012)), std::vector<int>{995});
+}
+
+TEST_F(UiTest, RenderersInAPanelFollowItsCanvasOrder) {
+  engine::ComponentRegistry::Register<UIRendererOrder>("UIRendererOrder");
+  engine::ComponentRegistry::Register<engine::SpriteRenderer>("SpriteRenderer");
+  Panel(100012, R"({"name":"P","rect":{},"components":[{"type":"UIWidgetBinds"},{"type":"Canvas","sortingOrder":0}],
+    "children":[{"name":"Fx","components":[{"type":"UIRendererOrder","orderInLayer":105}],
+                 "children":[{"name":"S","components":[{"type":"SpriteRenderer"}]}]}]})", 2000);
+  rows[100012].isUseAutoResetLayer = 1;
+  UIBase* p = ui()->OpenUI(100012);
+  EXPECT_EQ(p->canvas()->sortingOrder, 2000);
+  EXPECT_EQ(p->Root()->Find("Fx/S")->GetComponent<engine::SpriteRenderer>()->sortingOrder, 2005);
 }
 
 TEST_F(UiTest, HideOtherPanelsStackTheOthersAndBringThemBack) {

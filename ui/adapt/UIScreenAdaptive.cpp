@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/render/Renderer.h"
 #include "engine/scene/FieldReader.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/widgets/Canvas.h"
@@ -169,6 +170,9 @@ void UICanvasSorder::ChangeBtn() {
   if (auto* own = GetComponent<engine::Canvas>()) {
     own->SetSortingLayerName(layerName);
     own->sortingOrder = order;
+  } else if (auto* renderer = GetComponent<engine::Renderer>()) {
+    renderer->SetSortingLayerName(layerName);
+    renderer->sortingOrder = order;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/widgets/EventSystem.h"
 #include "framework/core/EventManager.h"
 #include "ui/core/UIExt.h"
+#include "ui/core/UIRendererOrder.h"
 
 namespace {
 bool Flag(const std::optional<UIRow>& row, int UIRow::*field) { return row && (*row).*field >= 1; }
@@ -234,6 +235,8 @@ void UIManager::ResetCanvasOrder(const std::vector<engine::Ref<UIBase>>& list, i
         c->sortingOrder = base + c->sortingOrder % 100;  // the remainder keeps the order's sign
       }
     }
+    if (engine::Canvas* own = p->canvas())
+      for (UIRendererOrder* r : p->Root()->GetComponentsInChildren<UIRendererOrder>(true)) r->UpdateOrderInLayer(own->sortingOrder);
     base = base + 100 - base % 100;
   }
 }
