@@ -239,6 +239,24 @@ TEST_F(WindowTest, WindowEventsReachInputWithYFromTheBottom) {
   EXPECT_FALSE(window.PumpEvents());  // asked to close
 }
 
+TEST_F(WindowTest, ALowerScreenResolutionIsStretchedToTheWindow) {
+  // The game's quality preset lowers the screen resolution below the window's.
+  Screen::SetSize(W / 2, H / 2);
+  auto camObj = SceneObject::Create("Main Camera");
+  camObj->GetTransform().SetPosition({0, 0, -10});
+  auto* cam = camObj->AddComponent<Camera>();
+  cam->orthographic = true;
+  cam->orthographicSize = H / 400.0f;  // one unit is 100 screen pixels
+  auto red = Png("red2", 40, 40, [](int, int) { return 0xff0000ffu; });
+  AddSprite("red", red, {0.6f, 0.4f, 0}, "Default");  // 40 px square at screen (140, 100)
+  backend.Frame();
+  int w = 0, h = 0;
+  ASSERT_TRUE(window.ReadPixels(pixels, w, h));
+  ASSERT_EQ(w, W);
+  ExpectColour(280, 200, {255, 0, 0});  // twice the screen pixel, in the window
+  ExpectColour(280 - 45, 200, {49, 77, 120});  // outside the stretched square: the background
+}
+
 TEST_F(WindowTest, UndecodableTextureDrawsThePlaceholder) {
   auto camObj = SceneObject::Create("Main Camera");
   camObj->GetTransform().SetPosition({0, 0, -10});
