@@ -26,6 +26,9 @@
 #ifdef GAME_HAS_WINDOW
 #include "engine/backend/sdl/SdlWindow.h"
 #endif
+#ifdef GAME_HAS_AUDIO
+#include "engine/audio/SdlMixerAudioEngine.h"
+#endif
 #include "engine/device/Application.h"
 #include "engine/device/Screen.h"
 #include "engine/scene/SceneManager.h"
@@ -252,6 +255,10 @@ int main(int argc, char** argv) {
 #else
   const bool windowed = false;
 #endif
+#ifdef GAME_HAS_AUDIO
+  // The window plays sound; without a device it stays silent and runs on.
+  if (windowed) engine::AudioEngine::Install(engine::CreateDesktopAudioEngine());
+#endif
   // A window resizes itself (its events then set the screen); headless the screen is set at once.
   engine::Scenario::ResizeFn resize;
 #ifdef GAME_HAS_WINDOW
@@ -348,6 +355,7 @@ int main(int argc, char** argv) {
   net.Close();
   for (int i = 0; i < 200 && net.IsConnected(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   net.Shutdown();
+  engine::AudioEngine::Install(nullptr);
 #ifdef GAME_HAS_WINDOW
   window.Close();
 #endif

@@ -25,6 +25,7 @@
 #include "framework/states/StateManager.h"
 #include "framework/states/StateTransform.h"
 #include "platform/audio/WAudioManager.h"
+#include "platform/native/BrixTool.h"
 #include "platform/notify/LocalNotification.h"
 #include "platform/sdk/SDKManager.h"
 #include "playerdata/store/SaveTool.h"
@@ -70,6 +71,8 @@ void AppManager::Update() {
   GameInputSystem::Instance().DoUpdata();
   StateManager::Instance().Update(FrameMilliseconds(engine::Time::deltaTime()));
   CallBackEvent::DoUpdate();
+  com::tessaly::BrixTool::BrixToolPlatform::DoUpdate();
+  WAudioManager::Instance().DoUpdate(engine::Time::deltaTime());
   ScreenRotateControl();
   FPSUtils::Update();
 }

@@ -1,55 +1,21 @@
 #pragma once
-// The interactive audio middleware as the audio front uses it: events posted
-// by name on sound objects, global parameters, banks. The headless one plays
-// nothing and records every call, so tests (and a run without a sound device)
-// can see what the game asked for.
-#include <cstdint>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
+// The audio middleware as the game sees it: our engine's audio layer. The
+// headless engine records every call, so tests (and a run without a sound
+// device) can see what the game asked for.
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/HeadlessAudioEngine.h"
 
-class AudioMiddleware {
- public:
-  virtual ~AudioMiddleware() = default;
-  virtual void PostEvent(const std::string& eventName, std::uint64_t soundObject) = 0;
-  virtual void StopEvent(const std::string& eventName, std::uint64_t soundObject) = 0;
-  virtual void StopAll(std::uint64_t soundObject) = 0;
-  virtual void StopAllAudio() = 0;
-  virtual void SetGlobalRTPCValue(const std::string& name, float value) = 0;
-  virtual void LoadBank(const std::string& bankName) = 0;
-  virtual void UnloadBank(const std::string& bankName) = 0;
+using AudioMiddleware = engine::AudioEngine;
+using HeadlessAudioMiddleware = engine::HeadlessAudioEngine;
 
-  // The middleware in use; headless unless a backend installs another.
-  static AudioMiddleware& Get();
-  static void Install(std::unique_ptr<AudioMiddleware> middleware);
-};
+// The middleware's own small types, as the front passes them.
+enum class AKRESULT { AK_Success = 1, AK_Fail = 2, AK_BankNotFound = 3 };
+enum class AkCurveInterpolation { Linear = 4 };
+enum class AkActionOnEventType { Stop = 0, Pause = 1, Resume = 2 };
+enum class AkCallbackType : unsigned { AK_EndOfEvent = 0x1 };
 
-class HeadlessAudioMiddleware : public AudioMiddleware {
- public:
-  struct Call {
-    std::string what;  // "post", "stop", "stop_all", "stop_everything", "rtpc", "load_bank", "unload_bank"
-    std::string name;
-    std::uint64_t soundObject = 0;
-    float value = 0;
-  };
-
-  void PostEvent(const std::string& eventName, std::uint64_t soundObject) override;
-  void StopEvent(const std::string& eventName, std::uint64_t soundObject) override;
-  void StopAll(std::uint64_t soundObject) override;
-  void StopAllAudio() override;
-  void SetGlobalRTPCValue(const std::string& name, float value) override;
-  void LoadBank(const std::string& bankName) override;
-  void UnloadBank(const std::string& bankName) override;
-
-  const std::vector<Call>& Calls() const { return calls_; }
-  // Names of the events posted so far, in order.
-  std::vector<std::string> Posted() const;
-  // Last value of a global parameter, or nothing.
-  const float* Global(const std::string& name) const;
-  void ClearCalls() { calls_.clear(); }
-
- private:
-  std::vector<Call> calls_;
-  std::map<std::string, float> globals_;
-};
+inline AKRESULT ToAkResult(engine::AudioResult r) {
+  return r == engine::AudioResult::Success ? AKRESULT::AK_Success
+         : r == engine::AudioResult::BankNotFound ? AKRESULT::AK_BankNotFound
+                                                  : AKRESULT::AK_Fail;
+}

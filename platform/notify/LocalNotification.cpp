@@ -5,10 +5,11 @@
 
 #include "engine/core/WallClock.h"
 #include "engine/device/Log.h"
+#include "tables/CSVNotification.h"
 
 namespace {
 std::unique_ptr<NotificationPlugin>& PluginSlot() {
-  static std::unique_ptr<NotificationPlugin> p = std::make_unique<HeadlessNotificationPlugin>();
+  static std::unique_ptr<NotificationPlugin> p = std::make_unique<DesktopNotificationPlugin>();
   return p;
 }
 LocalNotification::MessageTable& TableSlot() {
@@ -16,20 +17,32 @@ LocalNotification::MessageTable& TableSlot() {
   return t;
 }
 std::optional<std::string> Message(int id) {
-  auto& t = TableSlot();
-  return t ? t(id) : std::nullopt;
+  if (auto& t = TableSlot()) return t(id);
+  auto row = CSVNotification::GetNotification(id);
+  if (!row || row->msg.empty()) return std::nullopt;
+  return row->msg;
 }
 }  // namespace
 
 NotificationPlugin& NotificationPlugin::Get() { return *PluginSlot(); }
 void NotificationPlugin::Install(std::unique_ptr<NotificationPlugin> plugin) {
-  PluginSlot() = plugin ? std::move(plugin) : std::make_unique<HeadlessNotificationPlugin>();
+  PluginSlot() = plugin ? std::move(plugin) : std::make_unique<DesktopNotificationPlugin>();
+}
+
+void DesktopNotificationPlugin::Schedule(const Pending& n) {
+  HeadlessNotificationPlugin::Schedule(n);
+  engine::Debug::Log("notification in " + std::to_string(n.delaySeconds) + " s: " + n.title + " / " + n.text);
+}
+
+void DesktopNotificationPlugin::CancelAll() {
+  if (!pending.empty()) engine::Debug::Log("notifications cancelled: " + std::to_string(pending.size()));
+  HeadlessNotificationPlugin::CancelAll();
 }
 
 void LocalNotification::SetMessageTable(MessageTable table) { TableSlot() = std::move(table); }
 
 void LocalNotification::DoAwake() {
-  if (auto t = Message(10001)) tittle = *t;
+  tittle = Message(10001).value_or(kDefaultTitle);
   CleanNotification();
 }
 
@@ -40,6 +53,8 @@ void LocalNotification::DoOnApplicationPause(bool _paused) {
     CleanNotification();
     return;
   }
+  // A second pause without a resume would otherwise leave four reminders.
+  CleanNotification();
   content = RangeMessage();
   NotificationMessage(tittle, content, 11, 45, false);
   content = RangeMessage();
@@ -49,8 +64,8 @@ void LocalNotification::DoOnApplicationPause(bool _paused) {
 std::string LocalNotification::RangeMessage() {
   static std::mt19937 rng{std::random_device{}()};
   int r = std::uniform_int_distribution<int>(1, 6)(rng);
-  // Rows 10002..10007 hold the texts; without them the default text stays.
-  return Message(10001 + r).value_or(content);
+  // Rows 10002..10007 hold the texts; a missing row gives the default text.
+  return Message(10001 + r).value_or(kDefaultContent);
 }
 
 void LocalNotification::NotificationMessage(const std::string& title, const std::string& message, int hour, int minute,

@@ -33,14 +33,26 @@ class HeadlessNotificationPlugin : public NotificationPlugin {
   std::vector<Pending> pending;
 };
 
+// The desktop has no notification centre: the pending list, and a log line
+// for each change.
+class DesktopNotificationPlugin : public HeadlessNotificationPlugin {
+ public:
+  void Schedule(const Pending& n) override;
+  void CancelAll() override;
+};
+
 class LocalNotification {
  public:
-  static inline std::string tittle = "松果邻里会";
-  static inline std::string content = "大家一起来玩吧！";
+  static inline const std::string kDefaultTitle = "松果邻里会";
+  static inline const std::string kDefaultContent = "大家一起来玩吧！";
+  static inline std::string tittle = kDefaultTitle;
+  static inline std::string content = kDefaultContent;
 
   // Start: the title from the notification table, then cancel everything.
   static void DoAwake();
+  // Paused: the two reminders replace whatever was pending; resumed: none.
   static void DoOnApplicationPause(bool _paused);
+  static void DoOnAppPause(bool paused) { DoOnApplicationPause(paused); }
   static void CleanNotification();
   static std::string RangeMessage();
   // Schedules for hour:minute of tomorrow.
@@ -53,7 +65,7 @@ class LocalNotification {
   static void NotificationMessageAt(const std::string& title, const std::string& message, std::int64_t localTime,
                                     bool repeat);
 
-  // The notification table's `msg` by row id.
+  // The notification table's `msg` by row id; unset, the table itself.
   using MessageTable = std::function<std::optional<std::string>(int id)>;
   static void SetMessageTable(MessageTable table);
 };

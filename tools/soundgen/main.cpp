@@ -1,6 +1,10 @@
 // soundgen: the game's sounds, synthesised from a recipe table and written as Ogg Vorbis.
 //
-//   soundgen --recipes sounds.tsv --out DIR
+//   soundgen --recipes sounds.tsv --out DIR [--bank NAME --manifest FILE --clip-prefix PATH]
+//
+// With --manifest it also writes the bank manifest the audio engine loads: one
+// event "Play_<name>" per recipe with its clip, bus (music for BGM_*, sfx
+// otherwise), loop flag, volume and length in seconds.
 //
 // A recipe line is `name<TAB>loop<TAB>bpm<TAB>voices`; voices are separated by ";",
 // each is `wave volume note/beats note/beats ...`. A note is a name and octave
@@ -257,11 +261,14 @@ bool WriteOgg(const std::vector<float>& pcm, const std::filesystem::path& path, 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string recipes, out;
+  std::string recipes, out, bank = "Farm_Bank", manifest, clipPrefix = "Audio/Farm";
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
     if (a == "--recipes") recipes = argv[i + 1];
     else if (a == "--out") out = argv[i + 1];
+    else if (a == "--bank") bank = argv[i + 1];
+    else if (a == "--manifest") manifest = argv[i + 1];
+    else if (a == "--clip-prefix") clipPrefix = argv[i + 1];
   }
   if (recipes.empty() || out.empty()) {
     std::cerr << "usage: soundgen --recipes FILE --out DIR\n";
@@ -306,10 +313,39 @@ int main(int argc, char** argv) {
     list.push_back(std::move(r));
   }
   std::filesystem::create_directories(out, ec);
+  std::ostringstream json;
+  json << "{\n  \"bank\": \"" << bank << "\",\n  \"events\": {";
+  bool first = true;
   for (const auto& r : list) {
     std::string err;
-    if (!WriteOgg(Synthesise(r), std::filesystem::path(out) / (r.name + ".ogg"), err)) {
+    const std::vector<float> pcm = Synthesise(r);
+    if (!WriteOgg(pcm, std::filesystem::path(out) / (r.name + ".ogg"), err)) {
       std::cerr << "soundgen: " << r.name << ": " << err << "\n";
+      return 1;
+    }
+    const bool music = r.name.rfind("BGM_", 0) == 0;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.3f", double(pcm.size()) / kRate);
+    json << (first ? "" : ",") << "\n    \"Play_" << r.name << "\": {\"clip\": \"" << clipPrefix << "/" << r.name
+         << ".ogg\", \"bus\": \"" << (music ? "music" : "sfx") << "\", \"loop\": " << (r.loop ? "true" : "false")
+         << ", \"volume\": 1.0, \"duration\": " << seconds << "}";
+    first = false;
+  }
+  json << "\n  }\n}\n";
+  if (!manifest.empty()) {
+    const std::string tmp = manifest + ".tmp";
+    std::filesystem::create_directories(std::filesystem::path(manifest).parent_path(), ec);
+    {
+      std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+      f << json.str();
+      if (!f) {
+        std::cerr << "soundgen: cannot write " << tmp << "\n";
+        return 1;
+      }
+    }
+    std::filesystem::rename(tmp, manifest, ec);
+    if (ec) {
+      std::cerr << "soundgen: cannot rename " << tmp << ": " << ec.message() << "\n";
       return 1;
     }
   }
