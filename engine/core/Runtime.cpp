@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Time.h"
@@ -31,6 +32,9 @@ struct RuntimeState {
   Runtime::HookId lastId = 0;
   FramePhase current = FramePhase::None;
   double fixedAccumulator = 0;
+  // Hooks added to the phase that is running: inserting into its list would
+  // move the function being called, so they join when the phase ends.
+  std::vector<std::pair<FramePhase, Hook>> addedWhileRunning;
 };
 
 RuntimeState& S() {
@@ -50,6 +54,11 @@ void RunPhase(FramePhase phase) {
   auto& list = s.phases[static_cast<std::size_t>(phase)];
   // Hooks are registered at start-up; index access keeps a hook added meanwhile safe.
   for (std::size_t i = 0; i < list.size(); ++i) list[i].fn();
+  if (!s.addedWhileRunning.empty()) {
+    auto added = std::move(s.addedWhileRunning);
+    s.addedWhileRunning.clear();
+    for (auto& [p, h] : added) AddSorted(s.phases[static_cast<std::size_t>(p)], std::move(h));
+  }
 }
 
 }  // namespace
@@ -95,13 +104,17 @@ void Runtime::Reset() {
 Runtime::HookId Runtime::AddPhaseHook(FramePhase phase, std::function<void()> fn, int order) {
   if (phase >= FramePhase::Count) return 0;
   HookId id = ++S().lastId;
-  AddSorted(S().phases[static_cast<std::size_t>(phase)], {id, order, std::move(fn)});
+  if (S().current == phase)
+    S().addedWhileRunning.emplace_back(phase, Hook{id, order, std::move(fn)});
+  else
+    AddSorted(S().phases[static_cast<std::size_t>(phase)], {id, order, std::move(fn)});
   return id;
 }
 
 void Runtime::RemovePhaseHook(HookId id) {
   auto& s = S();
   for (auto& list : s.phases) std::erase_if(list, [id](const Hook& h) { return h.id == id; });
+  std::erase_if(s.addedWhileRunning, [id](const auto& h) { return h.second.id == id; });
   std::erase_if(s.resets, [id](const Hook& h) { return h.id == id; });
   std::erase_if(s.pause, [id](const auto& h) { return h.id == id; });
   std::erase_if(s.focus, [id](const auto& h) { return h.id == id; });
