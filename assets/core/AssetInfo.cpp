@@ -57,7 +57,7 @@ std::string AssetInfo::ToString() const { return "id=" + std::to_string(m_Id) + 
 
 void AssetInfo::Load(bool force) {
   if (!force && IsInitialized()) return;
-  if (!getAssetTable) {
+  if (!getAssetTable.IsSet()) {
     engine::Debug::LogError("getAssetTable == null, 请先配置获取资源表的方法！");
     return;
   }

@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Hook.h"
+
 namespace ZVK {
 
 class AssetInfo;
 using AssetInfoPtr = std::shared_ptr<const AssetInfo>;
-// Gives every `assets` row in table order.
-using GetAssetTableHandler = std::function<std::vector<AssetInfoPtr>()>;
 
 class AssetInfo {
  public:
@@ -47,7 +47,8 @@ class AssetInfo {
   static const std::map<int, AssetInfoPtr>& GetEnumerator();
   static bool IsInitialized();
 
-  static inline GetAssetTableHandler getAssetTable;
+  // Installed by AssetManagerSetup: every `assets` row in table order.
+  static inline engine::Hook<std::vector<AssetInfoPtr>()> getAssetTable;
 
  private:
   int m_Id;

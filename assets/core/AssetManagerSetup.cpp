@@ -32,8 +32,8 @@ std::vector<ZVK::AssetInfoPtr> ReadAssetTable() {
 }  // namespace
 
 void AssetManagerSetup::Setup() {
-  static const LoadBytesHandler loader = &LoadTableBytes;
-  static const ZVK::GetAssetTableHandler source = &ReadAssetTable;
-  CSVHelper::loadBytes = loader;
-  ZVK::AssetInfo::getAssetTable = source;
+  // Kept for the program's life; a second setup replaces the first install.
+  static engine::HookToken loaderToken, sourceToken;
+  loaderToken = CSVHelper::loadBytes.Install(&LoadTableBytes);
+  sourceToken = ZVK::AssetInfo::getAssetTable.Install(&ReadAssetTable);
 }

@@ -35,7 +35,11 @@ std::uint64_t Narrow16(int value) {
 
 }  // namespace
 
-LoadBytesHandler CSVHelper::loadBytes = [](const std::string& path) { return CSVHelper::ReadBuiltinBytes(path); };
+namespace {
+// Lives as long as the program: the loader under every other install.
+const engine::HookToken kBuiltinLoader =
+    CSVHelper::loadBytes.Install([](const std::string& path) { return CSVHelper::ReadBuiltinBytes(path); });
+}  // namespace
 
 std::string CSVHelper::Combine(const std::string& csv_name) {
   std::size_t start = 0;
@@ -44,7 +48,7 @@ std::string CSVHelper::Combine(const std::string& csv_name) {
 }
 
 std::optional<TableBytes> CSVHelper::GetBytes(const std::string& table_path) {
-  if (!loadBytes) {
+  if (!loadBytes.IsSet()) {
     engine::Debug::LogError("没有实现加载委托！请先设置loadBytes！");
     return std::nullopt;
   }

@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Hook.h"
+
 using TableBytes = std::vector<std::uint8_t>;
-// Gets the bytes of a table from its path ("Data/Table/<name>", no suffix);
-// nullopt when there is no such asset.
-using LoadBytesHandler = std::function<std::optional<TableBytes>(const std::string& tablePath)>;
 // Filter of texts in columns marked to be translated: (text, table name) -> text.
 using TextFilter = std::function<std::string(const std::string& text, const std::string& tableName)>;
 
@@ -19,9 +18,12 @@ class CSVHelper {
  public:
   static constexpr const char* PATH_NAME = "Data/Table/";
 
-  // The boot replaces it with the asset manager's loader. Until then (and in
-  // tools and tests) it reads "<built-in resources>/<path>.bytes".
-  static LoadBytesHandler loadBytes;
+  // Gets the bytes of a table from its path ("Data/Table/<name>", no suffix);
+  // nullopt when there is no such asset.
+  // The boot installs the asset manager's loader over the built-in one, which
+  // reads "<built-in resources>/<path>.bytes" (tools, tests). An empty
+  // install means "no loader": reads are logged and give nothing.
+  static inline engine::Hook<std::optional<TableBytes>(const std::string& tablePath)> loadBytes;
   static inline TextFilter textFilter;
 
   static std::string Combine(const std::string& csv_name);

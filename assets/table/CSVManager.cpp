@@ -67,7 +67,9 @@ std::optional<std::string> DefaultLoadText(const std::string& name) {
 
 }  // namespace
 
-CSVManager::LoadTextHandler CSVManager::loadTextResource = DefaultLoadText;
+namespace {
+const engine::HookToken kBuiltinText = CSVManager::loadTextResource.Install(DefaultLoadText);
+}  // namespace
 
 std::shared_ptr<CSVTable> CSVManager::GetCSVTable(std::string_view name) {
   std::string tableName(name);
@@ -141,7 +143,7 @@ std::shared_ptr<CSVTable> CSVManager::GetTable(std::string_view tableName) {
 
 void CSVManager::DoInitSensititeWord() {
   sensitite_word.clear();
-  std::optional<std::string> text = loadTextResource ? loadTextResource("sensitite_word") : std::nullopt;
+  std::optional<std::string> text = loadTextResource.IsSet() ? loadTextResource("sensitite_word") : std::nullopt;
   if (!text) return;
   std::string_view body = *text;
   if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);

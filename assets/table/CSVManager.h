@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Hook.h"
+
 #include "assets/table/CSVData.h"
 #include "assets/table/CSVTable.h"
 #include "framework/core/OrderedMap.h"
@@ -87,9 +89,8 @@ class CSVManager : public Singleton<CSVManager> {
   static bool CheckAltar(int _id);
 
   // Reads a built-in text resource by name; the boot may route it through the
-  // asset manager. Default: "<built-in resources>/<name>.txt".
-  using LoadTextHandler = std::function<std::optional<std::string>(const std::string& name)>;
-  static LoadTextHandler loadTextResource;
+  // asset manager. Under every install: "<built-in resources>/<name>.txt".
+  static inline engine::Hook<std::optional<std::string>(const std::string& name)> loadTextResource;
 
   std::unordered_map<std::string, CSVData*> csvDataDic;
   std::unordered_map<std::string, std::shared_ptr<CSVTable>> csvTableDic;

@@ -175,7 +175,7 @@ void Rates(benchmark::State& state, std::size_t bytes) {
 void BM_TableLoad(benchmark::State& state) {
   const Inputs& in = Data();
   std::optional<TableBytes> next;
-  CSVHelper::loadBytes = [&next](const std::string&) { return std::move(next); };
+  auto loader = CSVHelper::loadBytes.Install([&next](const std::string&) { return std::move(next); });
   std::size_t rows = 0;
   for (auto _ : state) {
     state.PauseTiming();

@@ -44,7 +44,7 @@ void QualitySettingsManager::SetTextureQuality(int level) {
   int limit = level == 0 ? 2 : level == 1 ? 1 : level == 2 ? 0 : -1;
   if (limit >= 0) {
     globalTextureMipmapLimit = limit;
-    if (setGlobalTextureMipmapLimit) setGlobalTextureMipmapLimit(limit);
+    setGlobalTextureMipmapLimit(limit);
   }
   PlayerPrefs::SetInt(key_TextureQuality, level);
 }
@@ -58,7 +58,7 @@ void QualitySettingsManager::SetShadow(int level) {
   int quality = level == 0 ? 0 : level == 1 ? 2 : level == 2 ? 3 : -1;
   if (quality >= 0) {
     engineQualityLevel = quality;
-    if (setEngineQualityLevel) setEngineQualityLevel(quality);
+    setEngineQualityLevel(quality);
   }
   PlayerPrefs::SetInt(key_ShadowQuality, level);
 }
@@ -67,7 +67,7 @@ void QualitySettingsManager::SetResolution(int level) {
   float factor = level == 0 ? 0.9f : level == 1 ? 0.95f : 1.0f;
   int w = static_cast<int>(factor * static_cast<float>(originWidth));
   int h = static_cast<int>(factor * static_cast<float>(originHeight));
-  if (setResolution) {
+  if (setResolution.IsSet()) {
     setResolution(w, h);
   } else {
     engine::Screen::SetSize(w, h);

@@ -4,6 +4,8 @@
 // table. The chosen values are also kept in the preference store.
 #include <functional>
 
+#include "engine/core/Hook.h"
+
 #include "framework/Singleton.h"
 
 enum class EQualitySettings : int { Custom = 0, Standard = 1, High = 2, Perfect = 3 };
@@ -27,10 +29,10 @@ class QualitySettingsManager : public Singleton<QualitySettingsManager> {
   // are kept here; the boot may point the hooks at the renderer.
   static inline int globalTextureMipmapLimit = 0;
   static inline int engineQualityLevel = -1;
-  static inline std::function<void(int limit)> setGlobalTextureMipmapLimit;
-  static inline std::function<void(int level)> setEngineQualityLevel;
-  // Applies a screen resolution (full screen); default: the engine screen size.
-  static inline std::function<void(int width, int height)> setResolution;
+  static inline engine::Hook<void(int limit)> setGlobalTextureMipmapLimit;
+  static inline engine::Hook<void(int level)> setEngineQualityLevel;
+  // Applies a screen resolution (full screen); unset: the engine screen size.
+  static inline engine::Hook<void(int width, int height)> setResolution;
 
   // Records the screen size and applies the level of the device tier.
   void Init();

@@ -66,7 +66,7 @@ class AssetManagerTest : public ::testing::Test {
     backend_.Init(config);
     engine::Resources::Refresh();
 
-    AssetInfo::getAssetTable = [] {
+    assetTable_ = AssetInfo::getAssetTable.Install([] {
       return std::vector<ZVK::AssetInfoPtr>{
           std::make_shared<AssetInfo>(100006, "UI", "Panel", ".prefab"),
           std::make_shared<AssetInfo>(100007, "UI", "Other", ".prefab"),
@@ -74,7 +74,7 @@ class AssetManagerTest : public ::testing::Test {
           std::make_shared<AssetInfo>(300001, "Icon", "Sheet", ".png"),
           std::make_shared<AssetInfo>(400006, "Effect_Farm", "seed", ".prefab"),
       };
-    };
+    });
     AssetInfo::Load(true);
     auto& am = AssetManager::Instance();
     am.Clean(true);
@@ -86,7 +86,7 @@ class AssetManagerTest : public ::testing::Test {
   void TearDown() override {
     AssetManager::Instance().Clean(true);
     AssetInfo::Clear();
-    AssetInfo::getAssetTable = nullptr;
+    assetTable_.Reset();
     backend_.Shutdown();
   }
 
@@ -104,6 +104,7 @@ class AssetManagerTest : public ::testing::Test {
 
   TempDir dir_{"manager"};
   engine::HeadlessBackend backend_;
+  engine::HookToken assetTable_;
 };
 
 TEST_F(AssetManagerTest, LoadsByIdFromABundleTogetherWithItsDependency) {
@@ -289,7 +290,7 @@ TEST(AssetInfoTest, PathsOfRows) {
 TEST(AssetInfoTest, RegistryRules) {
   engine::LogCapture log;
   AssetInfo::Clear();
-  AssetInfo::getAssetTable = nullptr;
+  auto none = AssetInfo::getAssetTable.Install(nullptr);  // masks anything installed
   AssetInfo::Load(false);
   EXPECT_TRUE(log.Contains("getAssetTable == null, 请先配置获取资源表的方法！"));
 
@@ -298,7 +299,7 @@ TEST(AssetInfoTest, RegistryRules) {
       std::make_shared<AssetInfo>(1, "Scenes", "World", AssetInfo::SCENE_SUFFIX),
       std::make_shared<AssetInfo>(2, "Scenes", "Odd", ".SCENE"),
   };
-  AssetInfo::getAssetTable = [&] { return rows; };
+  auto table = AssetInfo::getAssetTable.Install([&] { return rows; });
   AssetInfo::Load(false);
   EXPECT_EQ(AssetInfo::GetEnumerator().size(), 2u);
   EXPECT_EQ(AssetInfo::GetAssetInfo(1)->assetName(), "Login");
@@ -317,7 +318,6 @@ TEST(AssetInfoTest, RegistryRules) {
   EXPECT_TRUE(AssetInfo::IsInitialized());
   AssetInfo::Clear();
   EXPECT_FALSE(AssetInfo::IsInitialized());
-  AssetInfo::getAssetTable = nullptr;
 }
 
 TEST(FilePathTest, RemembersTheFirstAnswerUntilCleared) {

@@ -175,9 +175,9 @@ TEST(MaterialRestoreTest, ARecycledInstanceGetsTheTemplatesLookBack) {
   config.sceneFolder = dir / "scenes";
   backend.Init(config);
   engine::Resources::Refresh();
-  ZVK::AssetInfo::getAssetTable = [] {
+  auto assetTable = ZVK::AssetInfo::getAssetTable.Install([] {
     return std::vector<ZVK::AssetInfoPtr>{std::make_shared<ZVK::AssetInfo>(400011, "Fx", "Glow", ".prefab")};
-  };
+  });
   ZVK::AssetInfo::Load(true);
   auto& am = ZVK::AssetManager::Instance();
   am.Clean(true);
@@ -215,7 +215,7 @@ TEST(MaterialRestoreTest, ARecycledInstanceGetsTheTemplatesLookBack) {
 
   am.Clean(true);
   ZVK::AssetInfo::Clear();
-  ZVK::AssetInfo::getAssetTable = nullptr;
+  assetTable.Reset();
   backend.Shutdown();
 }
 

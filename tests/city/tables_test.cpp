@@ -22,13 +22,12 @@ class GroundTables : public ::testing::Test {
     engine::HeadlessConfig cfg;
     cfg.resourcesPath = std::string(GAME_PACKAGED_DIR) + "/Resources";
     backend.Init(cfg);
-    savedLoader = CSVHelper::loadBytes;
     CSVManager::Instance().UnLoadALLTable();
-    CSVHelper::loadBytes = [this](const std::string& path) -> std::optional<TableBytes> {
+    tableLoader = CSVHelper::loadBytes.Install([this](const std::string& path) -> std::optional<TableBytes> {
       auto it = tables.find(path);
       if (it == tables.end()) return std::nullopt;
       return it->second;
-    };
+    });
     Serve("editor", {"index", "GroundLayerMax", "GetRandomFreePositionForItemLoopTime"}, {{"0", "4", "7"}});
     Serve("ex_global", {"index", "excludeLayerNodeCheck"}, {{"0", "[3]"}});
     Serve("global", {"id", "value"}, {{"66", "3"}, {"78", "400"}, {"115", "10"}});
@@ -40,7 +39,7 @@ class GroundTables : public ::testing::Test {
   }
   void TearDown() override {
     CSVManager::Instance().UnLoadALLTable();
-    CSVHelper::loadBytes = savedLoader;
+    tableLoader.Reset();
     backend.Shutdown();
   }
   void Serve(const std::string& table, const std::vector<std::string>& columns,
@@ -51,7 +50,7 @@ class GroundTables : public ::testing::Test {
 
   engine::HeadlessBackend backend;
   std::map<std::string, TableBytes> tables;
-  decltype(CSVHelper::loadBytes) savedLoader;
+  engine::HookToken tableLoader;
 };
 
 }  // namespace

@@ -118,13 +118,12 @@ class PlayerData : public ::testing::Test {
     backend.Init(cfg);
     backend.Frame();
 
-    savedLoader = CSVHelper::loadBytes;
     CSVManager::Instance().UnLoadALLTable();
-    CSVHelper::loadBytes = [this](const std::string& path) -> std::optional<TableBytes> {
+    tableLoader = CSVHelper::loadBytes.Install([this](const std::string& path) -> std::optional<TableBytes> {
       auto it = tables.find(path);
       if (it == tables.end()) return std::nullopt;
       return it->second;
-    };
+    });
     textHook = UserData::loadText.Install(
         [this](const std::string& path, const std::string& suffix) -> std::optional<std::string> {
           auto it = texts.find(path + suffix);
@@ -145,7 +144,7 @@ class PlayerData : public ::testing::Test {
     textHook.Reset();
     net->Shutdown();
     CSVManager::Instance().UnLoadALLTable();
-    CSVHelper::loadBytes = savedLoader;
+    tableLoader.Reset();
     backend.Shutdown();
   }
 
@@ -277,7 +276,7 @@ class PlayerData : public ::testing::Test {
   std::map<std::string, std::string> texts;
   std::vector<Event> events;
   std::multimap<int, int> spied;
-  LoadBytesHandler savedLoader;
+  engine::HookToken tableLoader;
   engine::HookToken textHook;
 };
 

@@ -215,17 +215,16 @@ TEST_F(Progress, GiftsAndUnreadMarksUseThePlayersNumberAsKey) {
 }
 
 TEST_F(Progress, SensitiveWordsAreFoundAnywhereInAText) {
-  auto saved = CSVManager::loadTextResource;
-  CSVManager::loadTextResource = [](const std::string&) -> std::optional<std::string> {
+  auto text = CSVManager::loadTextResource.Install([](const std::string&) -> std::optional<std::string> {
     return std::string("傻瓜、笨蛋、坏");
-  };
+  });
   CSVManager::Instance().DoInitSensititeWord();
   EXPECT_TRUE(UserData::HaveBanChar("你真是个傻瓜啊"));
   EXPECT_TRUE(UserData::HaveBanChar("坏"));
   EXPECT_TRUE(UserData::HaveBanChar("abc坏"));
   EXPECT_FALSE(UserData::HaveBanChar("傻了瓜"));
   EXPECT_FALSE(UserData::HaveBanChar(""));
-  CSVManager::loadTextResource = saved;
+  text.Reset();
   CSVManager::Instance().sensitite_word.clear();
 }
 
@@ -233,10 +232,9 @@ TEST_F(Progress, SensitiveWordsAreFoundAnywhereInAText) {
 // every short text over a small alphabet (stray continuation bytes included),
 // and a long text costs little.
 TEST_F(Progress, SensitiveWordScanMatchesLookingUpEveryPart) {
-  auto saved = CSVManager::loadTextResource;
-  CSVManager::loadTextResource = [](const std::string&) -> std::optional<std::string> {
+  auto text = CSVManager::loadTextResource.Install([](const std::string&) -> std::optional<std::string> {
     return std::string("傻瓜、坏、ab、、\xBD");
-  };
+  });
   CSVManager::Instance().DoInitSensititeWord();
   auto everyPart = [](const std::string& s) {
     std::vector<std::size_t> starts;
@@ -267,7 +265,7 @@ TEST_F(Progress, SensitiveWordScanMatchesLookingUpEveryPart) {
   EXPECT_FALSE(UserData::HaveBanChar(clean));
   EXPECT_TRUE(UserData::HaveBanChar(clean + "傻瓜"));
   EXPECT_TRUE(UserData::HaveBanChar(std::string(70000, 'x'))) << "too long to check";
-  CSVManager::loadTextResource = saved;
+  text.Reset();
   CSVManager::Instance().sensitite_word.clear();
 }
 

@@ -11,7 +11,7 @@ class SampleWorld : public pdtest::PlayerData {
     PlayerData::SetUp();
     CSVManager::Instance().UnLoadALLTable();
     CSVHelper::SetResourcesRoot(std::filesystem::path(GAME_PACKAGED_DIR) / "Resources");
-    CSVHelper::loadBytes = [](const std::string& path) { return CSVHelper::ReadBuiltinBytes(path); };
+    tableLoader.Reset();  // the built-in reader
     textHook.Reset();  // through the asset manager, like the tables
   }
   void TearDown() override {

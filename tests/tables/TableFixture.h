@@ -13,18 +13,17 @@
 class TableFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = CSVHelper::loadBytes;
     CSVManager::Instance().UnLoadALLTable();
-    CSVHelper::loadBytes = [this](const std::string& path) -> std::optional<TableBytes> {
+    loader_ = CSVHelper::loadBytes.Install([this](const std::string& path) -> std::optional<TableBytes> {
       ++reads_[path];
       auto it = files_.find(path);
       if (it == files_.end()) return std::nullopt;
       return it->second;
-    };
+    });
   }
   void TearDown() override {
     CSVManager::Instance().UnLoadALLTable();
-    CSVHelper::loadBytes = saved_;
+    loader_.Reset();
   }
 
   void Serve(const std::string& table, std::vector<std::uint8_t> bytes) {
@@ -34,5 +33,5 @@ class TableFixture : public ::testing::Test {
 
   std::map<std::string, std::vector<std::uint8_t>> files_;
   std::map<std::string, int> reads_;
-  LoadBytesHandler saved_;
+  engine::HookToken loader_;
 };

@@ -193,13 +193,13 @@ TEST_F(Device, LevelZeroOrAMissingRowOnlyStoresTheLevel) {
 TEST_F(Device, SettersMapTheirLevels) {
   auto& q = QualitySettingsManager::Instance();
   int hooked = -1;
-  QualitySettingsManager::setEngineQualityLevel = [&hooked](int l) { hooked = l; };
+  auto level = QualitySettingsManager::setEngineQualityLevel.Install([&hooked](int l) { hooked = l; });
   q.SetShadow(1);
   EXPECT_EQ(hooked, 2);
   q.SetShadow(7);  // unknown: nothing changes, the value is stored
   EXPECT_EQ(hooked, 2);
   EXPECT_EQ(q.ShadowQuality(), 7);
-  QualitySettingsManager::setEngineQualityLevel = nullptr;
+  level.Reset();
   q.SetTextureQuality(1);
   EXPECT_EQ(QualitySettingsManager::globalTextureMipmapLimit, 1);
   q.SetFrameRate(0);
@@ -210,14 +210,13 @@ TEST_F(Device, SettersMapTheirLevels) {
   q.originWidth = 1000;
   q.originHeight = 501;
   int w = 0, h = 0;
-  QualitySettingsManager::setResolution = [&](int a, int b) { w = a, h = b; };
+  auto resolution = QualitySettingsManager::setResolution.Install([&](int a, int b) { w = a, h = b; });
   q.SetResolution(0);
   EXPECT_EQ(w, 900);
   EXPECT_EQ(h, 450);
   q.SetResolution(1);
   EXPECT_EQ(w, 950);
   EXPECT_EQ(q.ResolutionQuality(), 1);
-  QualitySettingsManager::setResolution = nullptr;
 }
 
 TEST_F(Device, StoredDefaultLevelIsUsedUnlessRecalculated) {

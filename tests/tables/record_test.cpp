@@ -322,18 +322,17 @@ TEST_F(ItemKinds, ChecksFollowTheKindList) {
 
 class SensitiveWords : public ::testing::Test {
  protected:
-  void SetUp() override { saved_ = CSVManager::loadTextResource; }
   void TearDown() override {
-    CSVManager::loadTextResource = saved_;
+    words_.Reset();
     CSVManager::Instance().sensitite_word.clear();
   }
   void Words(std::optional<std::string> text) {
-    CSVManager::loadTextResource = [text](const std::string& name) {
+    words_ = CSVManager::loadTextResource.Install([text](const std::string& name) {
       return name == "sensitite_word" ? text : std::nullopt;
-    };
+    });
     CSVManager::Instance().DoInitSensititeWord();
   }
-  CSVManager::LoadTextHandler saved_;
+  engine::HookToken words_;
 };
 
 TEST_F(SensitiveWords, SplitAtTheIdeographicComma) {
@@ -369,7 +368,7 @@ TEST_F(SensitiveWords, MissingOrEmptyResourceRefusesNothing) {
 }
 
 TEST_F(SensitiveWords, TheShippedResourceHoldsThreeWords) {
-  CSVManager::loadTextResource = saved_;
+  words_.Reset();  // the built-in reader
   CSVHelper::SetResourcesRoot(GAME_TABLE_SOURCES_DIR "/text");
   CSVManager::Instance().DoInitSensititeWord();
   CSVHelper::SetResourcesRoot({});

@@ -195,7 +195,7 @@ TEST_F(Registry, MissingFileGivesAnEmptyTableAndOneErrorLine) {
 }
 
 TEST_F(Registry, UnsetHookIsLoggedAndGivesAnEmptyTable) {
-  CSVHelper::loadBytes = nullptr;
+  auto none = CSVHelper::loadBytes.Install(nullptr);  // no loader at all
   engine::LogCapture log;
   EXPECT_EQ(CSVHelper::GetBytes("Data/Table/x"), std::nullopt);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "没有实现加载委托！请先设置loadBytes！"));
@@ -229,7 +229,7 @@ TEST_F(Registry, UnloadDataByNameRemovesTheTable) {
 }
 
 TEST_F(Registry, TheDefaultLoaderReadsTheBuiltInResourcesFolder) {
-  CSVHelper::loadBytes = [](const std::string& p) { return CSVHelper::ReadBuiltinBytes(p); };
+  loader_.Reset();  // what stays under every install
   std::filesystem::path root = std::filesystem::temp_directory_path() / "tables_builtin_test";
   std::filesystem::create_directories(root / "Data/Table");
   {
