@@ -6,6 +6,8 @@
 
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/WallClock.h"
+#include "engine/scene/SceneObject.h"
+#include "platform/notify/BrixCameraGyroController.h"
 #include "platform/notify/LocalNotification.h"
 
 namespace {
@@ -79,6 +81,39 @@ TEST_F(Reminders, MissingRowsGiveTheDefaultTexts) {
     EXPECT_EQ(n.title, "松果邻里会");
     EXPECT_EQ(n.text, "大家一起来玩吧！");
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GyroSway, TheRateTurnsTheObjectAndTheRestPoseCallsItBack) {
+  engine::HeadlessBackend backend;
+  backend.Init({});
+  auto camera = engine::SceneObject::Create("Camera");
+  auto model = engine::SceneObject::Create("Model");
+  auto* gyro = camera->AddComponent<BrixCameraGyroController>();
+  gyro->cameraVertRotateRateScale = 10;
+  gyro->modelHoriRotateRateScale = 2;
+  gyro->ModelTransform = model;
+  GyroInput::rotationRateUnbiased = {0, 0, 0};
+  backend.Frame(16);
+  EXPECT_EQ(camera->GetTransform().localRotation(), engine::Quaternion::identity());  // not started
+  gyro->StartGyro();
+  GyroInput::rotationRateUnbiased = {-1, -0.5f, 0};
+  backend.Frame(16);
+  EXPECT_NEAR(camera->GetTransform().localEulerAngles().x, 10, 1e-3);
+  EXPECT_NEAR(model->GetTransform().localPosition().x, 1, 1e-4);
+  // At rest with a full restore, both return to where they started.
+  GyroInput::rotationRateUnbiased = {0, 0, 0};
+  gyro->cameraRestoreRate = 1000;
+  gyro->modelRestoreRate = 1000;
+  backend.Frame(16);
+  EXPECT_NEAR(camera->GetTransform().localEulerAngles().x, 0, 1e-3);
+  EXPECT_NEAR(model->GetTransform().localPosition().x, 0, 1e-4);
+  gyro->StopGyro();
+  EXPECT_FALSE(GyroInput::enabled);
+  backend.Shutdown();
 }
 
 }  // namespace
