@@ -1,6 +1,8 @@
 #include "engine/widgets/Canvas.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/ProjectSettings.h"
 #include "engine/device/Screen.h"
@@ -11,6 +13,20 @@
 namespace engine {
 
 RectTransform* UIBehaviour::rectTransform() const { return GetGameObject().GetRectTransform(); }
+
+UIBehaviour* AsUIBehaviour(Component* c) {
+  if (!c) return nullptr;
+  // Concrete type -> byte offset of its UIBehaviour base (-1: not a widget).
+  static std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
+  const std::type_info* type = &typeid(*c);
+  auto it = offsets.find(type);
+  if (it == offsets.end()) {
+    auto* ui = dynamic_cast<UIBehaviour*>(c);
+    const std::ptrdiff_t off = ui ? reinterpret_cast<char*>(ui) - reinterpret_cast<char*>(c) : -1;
+    it = offsets.emplace(type, off).first;
+  }
+  return it->second < 0 ? nullptr : reinterpret_cast<UIBehaviour*>(reinterpret_cast<char*>(c) + it->second);
+}
 
 namespace {
 Canvas* ParentCanvas(const SceneObject& obj) {

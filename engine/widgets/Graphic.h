@@ -18,6 +18,8 @@ class Texture2D;
 
 class Graphic : public UIBehaviour {
  public:
+  enum class Kind : std::uint8_t { Image, RawImage, Text };
+  Kind kind() const { return kind_; }
   Color color = Color::white();
   bool raycastTarget = true;
   std::string material;
@@ -31,11 +33,15 @@ class Graphic : public UIBehaviour {
   void ReadFields(const FieldReader& fields) override;
 
  protected:
-  Graphic() : UIBehaviour(UITag::Graphic) {}
+  explicit Graphic(Kind k) : UIBehaviour(UITag::Graphic), kind_(k) {}
+
+ private:
+  Kind kind_;
 };
 
 class Image final : public Graphic {
  public:
+  Image() : Graphic(Kind::Image) {}
   enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
   enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
 
@@ -69,6 +75,7 @@ class Image final : public Graphic {
 
 class RawImage final : public Graphic {
  public:
+  RawImage() : Graphic(Kind::RawImage) {}
   std::string texture;  // texture path in the built-in resources
   std::shared_ptr<Texture2D> textureAsset;
   const RenderTexture* renderTexture = nullptr;  // a camera's target, drawn when set
@@ -83,6 +90,7 @@ class RawImage final : public Graphic {
 
 class Text final : public Graphic {
  public:
+  Text() : Graphic(Kind::Text) {}
 
   const std::string& text() const { return text_; }
   void SetText(std::string value);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "engine/scene/FieldReader.h"
 #include "engine/scene/SceneObject.h"
@@ -13,9 +14,19 @@ namespace engine {
 namespace {
 
 template <class T>
+constexpr UITag TagOf() {
+  if constexpr (std::is_base_of_v<LayoutGroup, T>) return UITag::LayoutGroup;
+  else if constexpr (std::is_same_v<T, ContentSizeFitter>) return UITag::Fitter;
+  else return UITag::LayoutElement;
+}
+
+// One cast per component: the layout pass runs over every node every frame.
+template <class T>
 const T* Enabled(const SceneObject& obj) {
-  for (auto& c : obj.Components())
-    if (auto* t = dynamic_cast<const T*>(c.get()); t && !t->IsDestroyed() && t->Enabled()) return t;
+  for (auto& c : obj.Components()) {
+    auto* ui = AsUIBehaviour(c.get());
+    if (ui && ui->Tag() == TagOf<T>() && !ui->IsDestroyed() && ui->Enabled()) return static_cast<const T*>(ui);
+  }
   return nullptr;
 }
 
@@ -38,8 +49,9 @@ LayoutSizes LayoutUtility::Sizes(const RectTransform& rt, int axis) {
   } else {
     float pref = 0;
     for (auto& c : o.Components()) {
-      auto* gr = dynamic_cast<const Graphic*>(c.get());
-      if (!gr || gr->IsDestroyed() || !gr->Enabled()) continue;
+      auto* ui = AsUIBehaviour(c.get());
+      if (!ui || ui->Tag() != UITag::Graphic || ui->IsDestroyed() || !ui->Enabled()) continue;
+      auto* gr = static_cast<const Graphic*>(ui);
       pref = std::max(pref, axis == 0 ? gr->PreferredWidth() : gr->PreferredHeight());
     }
     s.preferred = pref;

@@ -22,6 +22,7 @@ struct LayoutSizes {
 // Values below 0 are unset.
 class LayoutElement final : public UIBehaviour {
  public:
+  LayoutElement() : UIBehaviour(UITag::LayoutElement) {}
   bool ignoreLayout = false;
   float minWidth = -1, minHeight = -1;
   float preferredWidth = -1, preferredHeight = -1;
@@ -46,6 +47,7 @@ class LayoutGroup : public UIBehaviour {
   void ReadFields(const FieldReader& fields) override;
 
  protected:
+  LayoutGroup() : UIBehaviour(UITag::LayoutGroup) {}
   float AlignmentOnAxis(int axis) const;
   float StartOffset(const RectTransform& self, int axis, float requiredWithoutPadding) const;
 };
@@ -98,6 +100,7 @@ class GridLayoutGroup final : public LayoutGroup {
 
 class ContentSizeFitter final : public UIBehaviour {
  public:
+  ContentSizeFitter() : UIBehaviour(UITag::Fitter) {}
   enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
   FitMode horizontalFit = FitMode::Unconstrained;
   FitMode verticalFit = FitMode::Unconstrained;

@@ -9,7 +9,7 @@ namespace engine {
 
 class RectTransform;
 
-enum class UITag : std::uint8_t { Other, Canvas, CanvasGroup, Raycaster, Graphic, RectMask, Mask };
+enum class UITag : std::uint8_t { Other, Canvas, CanvasGroup, Raycaster, Graphic, RectMask, Mask, LayoutGroup, Fitter, LayoutElement };
 
 class UIBehaviour : public Component {
  public:
@@ -23,5 +23,11 @@ class UIBehaviour : public Component {
  private:
   UITag tag_;
 };
+
+// The component as a widget, or null. Cached by concrete type: the per-frame
+// walks ask this of every component, and a dynamic cast each time is most of
+// their cost. Main thread only.
+UIBehaviour* AsUIBehaviour(Component* c);
+inline const UIBehaviour* AsUIBehaviour(const Component* c) { return AsUIBehaviour(const_cast<Component*>(c)); }
 
 }  // namespace engine

@@ -54,23 +54,27 @@ template <class Visit>
 void Walk(SceneObject& node, CanvasWalkState st, const Matrix4x4& canvasInv, std::uint32_t& depth, Visit& visit) {
   if (!node.ActiveInHierarchy()) return;
   const bool isRoot = st.rootCanvas && &st.rootCanvas->GetGameObject() == &node;
-  // Components first change the state, then the node's graphics draw with it.
+  // One cast per component; canvases and groups change the state first, then
+  // the node's graphics draw with it, then its masks clip the children.
+  constexpr int kMaxGraphics = 8;
+  const Graphic* graphics[kMaxGraphics];
+  int graphicCount = 0;
+  bool masks = false;
+  bool raycasterHere = false;
+  const Canvas* nested = nullptr;
   for (auto& c : node.Components()) {
-    auto* ui = dynamic_cast<UIBehaviour*>(c.get());
+    auto* ui = AsUIBehaviour(c.get());
     if (!ui || ui->IsDestroyed()) continue;
     switch (ui->Tag()) {
-      case UITag::Canvas: {
-        if (isRoot) break;
-        auto* canvas = static_cast<Canvas*>(ui);
-        if (!canvas->Enabled()) return;  // a disabled canvas hides everything under it
-        if (canvas->overrideSorting) {
-          st.sortingLayer = canvas->sortingLayerIndex();
-          st.sortingOrder = canvas->sortingOrder;
+      case UITag::Canvas:
+        if (!isRoot) {
+          if (!ui->Enabled()) return;  // a disabled canvas hides everything under it
+          nested = static_cast<Canvas*>(ui);
         }
-        auto* rc = node.GetComponent<GraphicRaycaster>();
-        st.raycaster = rc && rc->Enabled();
         break;
-      }
+      case UITag::Raycaster:
+        raycasterHere = raycasterHere || ui->Enabled();
+        break;
       case UITag::CanvasGroup: {
         auto* g = static_cast<CanvasGroup*>(ui);
         if (!g->Enabled()) break;
@@ -85,22 +89,29 @@ void Walk(SceneObject& node, CanvasWalkState st, const Matrix4x4& canvasInv, std
         }
         break;
       }
+      case UITag::Graphic:
+        if (ui->Enabled() && graphicCount < kMaxGraphics) graphics[graphicCount++] = static_cast<Graphic*>(ui);
+        break;
+      case UITag::RectMask:
+      case UITag::Mask:
+        masks = masks || ui->Enabled();
+        break;
       default:
         break;
     }
   }
-  RectTransform* rt = node.GetRectTransform();
-  Rect nodeRect;
-  if (rt) nodeRect = AabbOf(canvasInv * node.GetTransform().localToWorldMatrix(), rt->rect());
-  for (auto& c : node.Components()) {
-    auto* ui = dynamic_cast<UIBehaviour*>(c.get());
-    if (!ui || ui->IsDestroyed() || !ui->Enabled() || ui->Tag() != UITag::Graphic || !rt) continue;
-    visit(*static_cast<Graphic*>(ui), st, nodeRect, depth++);
+  if (nested) {
+    if (nested->overrideSorting) {
+      st.sortingLayer = nested->sortingLayerIndex();
+      st.sortingOrder = nested->sortingOrder;
+    }
+    st.raycaster = raycasterHere;
   }
-  for (auto& c : node.Components()) {
-    auto* ui = dynamic_cast<UIBehaviour*>(c.get());
-    if (!ui || ui->IsDestroyed() || !ui->Enabled() || !rt) continue;
-    if (ui->Tag() == UITag::RectMask || ui->Tag() == UITag::Mask) {
+  RectTransform* rt = node.GetRectTransform();
+  if (rt && (graphicCount > 0 || masks)) {
+    const Rect nodeRect = AabbOf(canvasInv * node.GetTransform().localToWorldMatrix(), rt->rect());
+    for (int i = 0; i < graphicCount; ++i) visit(*graphics[i], st, nodeRect, depth++);
+    if (masks) {
       st.clip = st.clipped ? Intersect(st.clip, nodeRect) : nodeRect;
       st.clipped = true;
     }
@@ -350,7 +361,8 @@ void WidgetSystem::Refresh() {
     d.color.a *= st.alpha;
     d.scale = st.rootCanvas->scaleFactor();
     Rect local = r;
-    if (auto* img = dynamic_cast<const Image*>(&g)) {
+    if (g.kind() == Graphic::Kind::Image) {
+      const auto* img = static_cast<const Image*>(&g);
       d.kind = WidgetDraw::Kind::Image;
       if (img->type == Image::Type::Filled) {
         const float f = img->fillAmount();
@@ -374,7 +386,8 @@ void WidgetSystem::Refresh() {
         if (f <= 0) return;
       }
       // Radial fills keep the whole rect; the draw source cuts the wedge.
-    } else if (auto* raw = dynamic_cast<const RawImage*>(&g)) {
+    } else if (g.kind() == Graphic::Kind::RawImage) {
+      const auto* raw = static_cast<const RawImage*>(&g);
       d.kind = WidgetDraw::Kind::RawImage;
       d.uv = raw->uvRect;
     } else {

@@ -382,6 +382,19 @@ class ScrollViewDataSource {
     if (showBeginIndex_ < 0 || Count() == 0) return;
     showBeginIndex_ = std::min(showBeginIndex_, Count() - 1);
     showEndIndex_ = std::clamp(showEndIndex_, 0, Count() - 1);
+    // A window that left the shown range altogether is found by bisection at
+    // once: walking the edges row by row there costs the whole list when the
+    // content jumps back past the window (the begin would walk to the last row).
+    const Row& first = *datas_[showBeginIndex_];
+    const Row& last = *datas_[showEndIndex_];
+    const float windowTop = ViewPosY(), windowBottom = ViewPosY() + ViewHeight();
+    if (windowBottom < -first.rect.y || windowTop > -last.rect.y + last.Height()) {
+      for (int i = oldBegin; i <= oldEnd; ++i)
+        if (i >= 0 && i < Count()) HideItem(*datas_[i]);
+      InitIndex();
+      for (int i = showBeginIndex_; i <= showEndIndex_ && i >= 0; ++i) ShowItem(*datas_[i]);
+      return;
+    }
     if (IsVisible(*datas_[showBeginIndex_]))
       ExpandBegin();
     else

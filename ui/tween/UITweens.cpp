@@ -1,0 +1,544 @@
+#include "ui/tween/UITweens.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/device/Log.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldReader.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/Graphic.h"
+#include "engine/widgets/Layout.h"
+#include "engine/widgets/Selectable.h"
+
+namespace TweenAni {
+
+namespace {
+
+float Clamp01(float f) { return f < 0 ? 0 : (f > 1 ? 1 : f); }
+
+Color LerpColor(Color a, Color b, float f) {
+  return {a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, a.a + (b.a - a.a) * f};
+}
+
+// The starters' shared ending: from, to and delay stored, a zero duration shown at once.
+template <class T, class V>
+T* FinishStart(T* t, V from, V to, float delay) {
+  t->from = from;
+  t->to = to;
+  t->delay = delay;
+  if (t->duration <= 0) {
+    t->Sample(1, true);
+    t->SetEnabled(false);
+  }
+  return t;
+}
+
+Vector3 Masked(Vector3 v, Vector3 current, int ignore) {
+  if (ignore & AnimationOrTween::X) v.x = current.x;
+  if (ignore & AnimationOrTween::Y) v.y = current.y;
+  if (ignore & AnimationOrTween::Z) v.z = current.z;
+  return v;
+}
+
+void CollectGraphics(engine::SceneObject& obj, bool children, std::vector<engine::Ref<engine::Graphic>>& out) {
+  out.clear();
+  if (children) {
+    for (engine::Graphic* g : obj.GetComponentsInChildren<engine::Graphic>(true)) out.emplace_back(g);
+  } else {
+    for (engine::Graphic* g : obj.GetComponents<engine::Graphic>()) out.emplace_back(g);
+  }
+}
+
+}  // namespace
+
+// ---- alpha and colour ----
+
+void TweenUIAlpha::SetValue(float v) {
+  value_ = v;
+  if (!group_) group_ = GetGameObject().GetComponent<engine::CanvasGroup>();
+  if (group_) {
+    group_->alpha = v;
+    return;
+  }
+  if (!graphics_) {
+    graphics_.emplace();
+    CollectGraphics(GetGameObject(), includeChildren, *graphics_);
+  }
+  for (auto& g : *graphics_)
+    if (engine::Graphic* gr = g.Get()) gr->color.a = v;
+}
+
+TweenUIAlpha* TweenUIAlpha::Begin(engine::SceneObject& obj, float from, float to, float duration, float delay) {
+  auto* t = Tweener::Begin<TweenUIAlpha>(obj, duration);
+  if (!t) return nullptr;
+  t->SetValue(from);
+  return FinishStart(t, from, to, delay);
+}
+
+void TweenUIAlpha::ReadFields(const engine::FieldReader& f) {
+  Tweener::ReadFields(f);
+  includeChildren = f.GetBool("includeChildren", includeChildren);
+  from = f.GetFloat("from", from);
+  to = f.GetFloat("to", to);
+}
+
+void TweenUIColor::Start() {
+  CollectGraphics(GetGameObject(), includeChildren, graphics_);
+  collected_ = true;
+  FirstUpdate();
+}
+
+void TweenUIColor::SetValue(Color c) {
+  mColor = c;
+  if (!collected_) return;
+  for (auto& g : graphics_)
+    if (engine::Graphic* gr = g.Get()) gr->color = c;
+}
+
+void TweenUIColor::OnUpdate(float f, bool) { SetValue(LerpColor(from, to, Clamp01(f))); }
+
+TweenUIColor* TweenUIColor::Begin(engine::SceneObject& obj, Color from, Color to, float duration, float delay) {
+  auto* t = Tweener::Begin<TweenUIColor>(obj, duration);
+  if (!t) return nullptr;
+  t->SetValue(from);
+  return FinishStart(t, from, to, delay);
+}
+
+void TweenUICanvasGroup::Awake() { canvasGroup_ = engine::Ref<engine::CanvasGroup>(GetGameObject().GetComponent<engine::CanvasGroup>()); }
+
+void TweenUICanvasGroup::OnUpdate(float f, bool) {
+  if (engine::CanvasGroup* g = canvasGroup_.Get()) g->alpha = (1 - f) * from + f * to;
+}
+
+// ---- fill, layout ----
+
+void TweenUIImageFillAmount::SetValue(float v) {
+  value_ = v;
+  if (auto* img = GetGameObject().GetComponent<engine::Image>()) img->SetFillAmount(v);
+}
+
+TweenUIImageFillAmount* TweenUIImageFillAmount::Begin(engine::SceneObject& obj, float from, float to, float duration,
+                                                      float delay) {
+  auto* t = Tweener::Begin<TweenUIImageFillAmount>(obj, duration);
+  if (!t) return nullptr;
+  t->SetValue(from);
+  return FinishStart(t, from, to, delay);
+}
+
+void TweenUILayoutElement::SetValue(float v) {
+  value_ = v;
+  auto* le = GetGameObject().GetComponent<engine::LayoutElement>();
+  if (!le) return;
+  switch (tweenType) {
+    case Element::MinWidth: le->minWidth = v; break;
+    case Element::MinHeight: le->minHeight = v; break;
+    case Element::PreferredWidth: le->preferredWidth = v; break;
+    case Element::PreferredHeight: le->preferredHeight = v; break;
+    case Element::FlexibleWidth: le->flexibleWidth = v; break;
+    case Element::FlexibleHeight: le->flexibleHeight = v; break;
+  }
+}
+
+TweenUILayoutElement* TweenUILayoutElement::Begin(engine::SceneObject& obj, float from, float to, float duration,
+                                                  float delay) {
+  auto* t = Tweener::Begin<TweenUILayoutElement>(obj, duration);
+  if (!t) return nullptr;
+  t->SetValue(from);
+  return FinishStart(t, from, to, delay);
+}
+
+engine::RectOffset TweenUILayoutGroupPadding::value() {
+  if (auto* g = GetGameObject().GetComponent<engine::LayoutGroup>()) return g->padding;
+  return value_;
+}
+
+void TweenUILayoutGroupPadding::SetValue(engine::RectOffset v) {
+  auto* g = GetGameObject().GetComponent<engine::LayoutGroup>();
+  if (!g) {
+    value_ = v;
+    return;
+  }
+  if (!(ignore & AnimationOrTween::Left)) g->padding.left = v.left;
+  if (!(ignore & AnimationOrTween::Right)) g->padding.right = v.right;
+  if (!(ignore & AnimationOrTween::Top)) g->padding.top = v.top;
+  if (!(ignore & AnimationOrTween::Bottom)) g->padding.bottom = v.bottom;
+}
+
+void TweenUILayoutGroupPadding::OnUpdate(float f, bool) {
+  engine::RectOffset r = value();
+  // Halves to even, as the layout's own rounding does.
+  auto side = [f](int a, int b) { return static_cast<int>(std::nearbyint((b - a) * f + a)); };
+  if (!(ignore & AnimationOrTween::Left)) r.left = side(from.left, to.left);
+  if (!(ignore & AnimationOrTween::Right)) r.right = side(from.right, to.right);
+  if (!(ignore & AnimationOrTween::Top)) r.top = side(from.top, to.top);
+  if (!(ignore & AnimationOrTween::Bottom)) r.bottom = side(from.bottom, to.bottom);
+  SetValue(r);
+}
+
+TweenUILayoutGroupPadding* TweenUILayoutGroupPadding::Begin(engine::SceneObject& obj, engine::RectOffset from,
+                                                            engine::RectOffset to, float duration, float delay) {
+  auto* t = Tweener::Begin<TweenUILayoutGroupPadding>(obj, duration);
+  if (!t) return nullptr;
+  t->SetValue(from);
+  return FinishStart(t, from, to, delay);
+}
+
+// ---- position, rotation, scale, size ----
+
+bool TweenPositionBase::is3D() {
+  if (!looked_) {
+    looked_ = true;
+    is3D_ = !GetTransform().IsRect();
+  }
+  return is3D_;
+}
+
+Vector3 TweenPositionBase::value() {
+  if (is3D()) return GetTransform().localPosition();
+  const Vector2 a = GetTransform().AsRect()->anchoredPosition();
+  return {a.x, a.y, 0};
+}
+
+void TweenPositionBase::SetValue(Vector3 v) {
+  if (ignore_ != AnimationOrTween::None) v = Masked(v, value(), ignore_);
+  value_ = v;
+  if (is3D() || !GetTransform().AsRect())
+    GetTransform().SetLocalPosition(v);
+  else
+    GetTransform().AsRect()->SetAnchoredPosition({v.x, v.y});
+}
+
+TweenUIPosition* TweenUIPosition::Begin(engine::SceneObject& obj, Vector3 from, Vector3 to, int ignore, float duration,
+                                        float delay) {
+  auto* t = Tweener::Begin<TweenUIPosition>(obj, duration);
+  if (!t) return nullptr;
+  t->SetValue(from);
+  t->ignore_ = ignore;
+  return FinishStart(t, from, to, delay);
+}
+
+TweenPosition* TweenPosition::Begin(engine::SceneObject& obj, Vector3 from, Vector3 to, float duration, float delay) {
+  auto* t = Tweener::Begin<TweenPosition>(obj, duration);
+  if (!t) return nullptr;
+  t->SetValue(from);
+  return FinishStart(t, from, to, delay);
+}
+
+void TweenUIRotation::SetValue(Vector3 v) {
+  if (ignore != AnimationOrTween::None) v = Masked(v, GetTransform().localEulerAngles(), ignore);
+  value_ = v;
+  GetTransform().SetLocalEulerAngles(v);
+}
+
+TweenUIRotation* TweenUIRotation::Begin(engine::SceneObject& obj, Vector3 from, Vector3 to, int ignore, float duration,
+                                        float delay) {
+  auto* t = Tweener::Begin<TweenUIRotation>(obj, duration);
+  if (!t) return nullptr;
+  t->SetValue(from);
+  t->ignore = ignore;
+  return FinishStart(t, from, to, delay);
+}
+
+void TweenRotation::SetValue(Vector3 v) {
+  value_ = v;
+  GetTransform().SetLocalEulerAngles(v);
+}
+
+void TweenRotation::OnUpdate(float f, bool) { SetValue(from + (to - from) * Clamp01(f)); }
+
+TweenRotation* TweenRotation::Begin(engine::SceneObject& obj, Vector3 from, Vector3 to, float duration, float delay) {
+  auto* t = Tweener::Begin<TweenRotation>(obj, duration);
+  if (!t) return nullptr;
+  t->SetValue(from);
+  return FinishStart(t, from, to, delay);
+}
+
+Vector3 TweenUIScale::value() { return GetTransform().localScale(); }
+void TweenUIScale::SetValue(Vector3 v) {
+  if (ignore != AnimationOrTween::None) v = Masked(v, GetTransform().localScale(), ignore);
+  value_ = v;
+  GetTransform().SetLocalScale(v);
+}
+
+TweenUIScale* TweenUIScale::Begin(engine::SceneObject& obj, Vector3 from, Vector3 to, int ignore, float duration,
+                                  float delay) {
+  auto* t = Tweener::Begin<TweenUIScale>(obj, duration);
+  if (!t) return nullptr;
+  t->SetValue(from);
+  t->ignore = ignore;
+  return FinishStart(t, from, to, delay);
+}
+
+Vector3 TweenScale::value() { return GetTransform().localScale(); }
+void TweenScale::SetValue(Vector3 v) {
+  value_ = v;
+  GetTransform().SetLocalScale(v);
+}
+
+TweenScale* TweenScale::Begin(engine::SceneObject& obj, Vector3 from, Vector3 to, float duration, float delay) {
+  auto* t = Tweener::Begin<TweenScale>(obj, duration);
+  if (!t) return nullptr;
+  t->SetValue(from);
+  return FinishStart(t, from, to, delay);
+}
+
+void TweenUISizeDelta::SetValue(Vector2 v) {
+  value_ = v;
+  if (engine::RectTransform* r = GetTransform().AsRect()) r->SetSizeDelta(v);
+}
+
+TweenUISizeDelta* TweenUISizeDelta::Begin(engine::SceneObject& obj, Vector2 from, Vector2 to, float duration,
+                                          float delay) {
+  auto* t = Tweener::Begin<TweenUISizeDelta>(obj, duration);
+  if (!t) return nullptr;
+  t->SetValue(from);
+  return FinishStart(t, from, to, delay);
+}
+
+// ---- slider and text ----
+
+float TweenUISlider::Carry(float v, bool needCarry) {
+  if (needCarry ? v >= 1 : v > 1) return v - std::floor(v);
+  return v;
+}
+
+void TweenUISlider::SetValue(float v) {
+  value_ = v;
+  auto* slider = GetGameObject().GetComponent<engine::Slider>();
+  if (!slider) {
+    engine::Debug::LogError("'TweenSlider' can't find 'Slider'");
+    return;
+  }
+  slider->SetValue(Carry(v, NeedCarry));
+}
+
+TweenUISlider* TweenUISlider::Begin(engine::SceneObject& obj, float from, float to, float duration, float delay) {
+  auto* t = Tweener::Begin<TweenUISlider>(obj, duration);
+  if (!t) return nullptr;
+  t->SetValue(from);
+  return FinishStart(t, from, to, delay);
+}
+
+std::string TweenUIText::TimeText(float v) {
+  const long long s = static_cast<long long>(v);  // toward zero
+  const long long h = (s / 3600) % 24, m = (s / 60) % 60, sec = s % 60;
+  auto two = [](long long n) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, n < 0 ? "-%02lld" : "%02lld", n < 0 ? -n : n);
+    return std::string(buf);
+  };
+  if (h < 1) return two(m) + ":" + two(sec);
+  return two(h) + ":" + two(m) + ":" + two(sec);
+}
+
+std::optional<std::string> TweenUIText::NumberText(float v, int digits) {
+  if (digits < 0 || digits > 15) return std::nullopt;
+  const double scale = std::pow(10.0, digits);
+  const double rounded = std::nearbyint(static_cast<double>(v) * scale) / scale;  // halves to even
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", digits, rounded);
+  std::string s = buf;
+  if (s.find('.') != std::string::npos) {
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+  }
+  if (s == "-0") s = "0";
+  return s;
+}
+
+std::string TweenUIText::Compose(const std::string& fmt, const std::string& arg) {
+  if (fmt.empty()) return arg;
+  std::string out;
+  for (std::size_t i = 0; i < fmt.size(); ++i) {
+    if (fmt.compare(i, 3, "{0}") == 0) {
+      out += arg;
+      i += 2;
+    } else {
+      out += fmt[i];
+    }
+  }
+  return out;
+}
+
+void TweenUIText::SetValue(float v) {
+  value_ = v;
+  std::string text;
+  if (isTime) {
+    text = TimeText(v);
+  } else {
+    auto n = NumberText(v, digits);
+    if (!n) return;  // refused at load; nothing to show
+    text = *n;
+  }
+  if (auto* label = GetGameObject().GetComponent<engine::Text>()) label->SetText(Compose(format, text));
+}
+
+TweenUIText* TweenUIText::Begin(engine::SceneObject& obj, float from, float to, float duration, float delay) {
+  auto* t = Tweener::Begin<TweenUIText>(obj, duration);
+  if (!t) return nullptr;
+  t->SetValue(from);
+  return FinishStart(t, from, to, delay);
+}
+
+void TweenUIText::ReadFields(const engine::FieldReader& f) {
+  Tweener::ReadFields(f);
+  format = f.GetString("format", format);
+  digits = f.GetInt("digits", digits);
+  isTime = f.GetBool("isTime", isTime);
+  from = f.GetFloat("from", from);
+  to = f.GetFloat("to", to);
+  if (!isTime && (digits < 0 || digits > 15)) {
+    engine::Debug::LogError(f.Context() + ": TweenUIText digits must lie in 0..15; the tween stays off");
+    SetEnabled(false);
+  }
+}
+
+// ---- paths ----
+
+Vector3 TweenBezierPosition::GetBezierPoint(float t, Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3) {
+  const float u = 1 - t;
+  return u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
+}
+
+std::optional<Vector3> TweenBezierPosition::GetBezierPoint(float t) const {
+  if (path.size() < 4) return std::nullopt;
+  return GetBezierPoint(t, path[0], path[1], path[2], path[3]);
+}
+
+void TweenBezierPosition::Start() {
+  if (!target) target = engine::Ref<engine::SceneObject>(&GetGameObject());
+}
+
+void TweenBezierPosition::OnUpdate(float f, bool) {
+  auto p = GetBezierPoint(Clamp01(f));
+  engine::SceneObject* obj = target.Get();
+  if (!p || !obj) return;
+  mValue = *p;
+  if (isWorld)
+    obj->GetTransform().SetPosition(*p);
+  else
+    obj->GetTransform().SetLocalPosition(*p);
+}
+
+void TweenUIBezierPosition::OnUpdate(float f, bool) {
+  if (path.size() < 4) return;
+  Vector3 p = TweenBezierPosition::GetBezierPoint(Clamp01(f), path[0], path[1], path[2], path[3]);
+  engine::Transform& tr = GetTransform();
+  if (engine::RectTransform* r = tr.AsRect()) {
+    const Vector2 a = r->anchoredPosition();
+    p = Masked(p, {a.x, a.y, 0}, ignore);
+    r->SetAnchoredPosition({p.x, p.y});
+  } else {
+    p = Masked(p, tr.localPosition(), ignore);
+    tr.SetLocalPosition(p);
+  }
+  mValue = p;
+}
+
+void TweenPathPosition::BuildCRSplinePath(const std::vector<Vector3>& pts, std::vector<Vector3>& list) {
+  list.clear();
+  const std::size_t n = pts.size();
+  if (n < 2) return;
+  list.reserve(n + 2);
+  if (pts.front() == pts.back()) {
+    list.push_back(pts[n - 2]);
+    list.insert(list.end(), pts.begin(), pts.end());
+    list.push_back(pts[1]);
+  } else {
+    list.push_back(pts[0] + (pts[0] - pts[1]));
+    list.insert(list.end(), pts.begin(), pts.end());
+    list.push_back(pts[n - 1] + (pts[n - 1] - pts[n - 2]));
+  }
+}
+
+Vector3 TweenPathPosition::CRSpline(const std::vector<Vector3>& L, float t) {
+  const int c = static_cast<int>(L.size());
+  const int sections = c - 3;
+  const float x = static_cast<float>(sections) * t;
+  const int i = std::clamp(static_cast<int>(std::floor(x)), 0, c - 4);
+  const float u = x - static_cast<float>(i);
+  const Vector3 a = L[i], b = L[i + 1], cc = L[i + 2], d = L[i + 3];
+  return 0.5f * ((-1 * a + 3 * b - 3 * cc + d) * (u * u * u) + (2 * a - 5 * b + 4 * cc - d) * (u * u) +
+                 (-1 * a + cc) * u + 2 * b);
+}
+
+std::optional<Vector3> TweenPathPosition::GetCRSPoint(float t) const {
+  if (pathPoints.size() < 4) return std::nullopt;
+  return CRSpline(pathPoints, t);
+}
+
+void TweenPathPosition::Start() {
+  if (path.size() < 2) engine::Debug::LogError(Name() + ": TweenPathPosition needs at least two points; it moves nothing");
+  BuildCRSplinePath(path, pathPoints);
+  if (!target) target = engine::Ref<engine::SceneObject>(&GetGameObject());
+}
+
+void TweenPathPosition::OnUpdate(float f, bool) {
+  auto p = GetCRSPoint(Clamp01(from + (to - from) * f));
+  engine::SceneObject* obj = target.Get();
+  if (!p || !obj) return;
+  mValue = *p;
+  if (isWorld)
+    obj->GetTransform().SetPosition(*p);
+  else
+    obj->GetTransform().SetLocalPosition(*p);
+}
+
+// ---- flip-book ----
+
+void TweenTexture::SetX(int v) {
+  if (v == x_) return;
+  x_ = v < 2 ? 1 : v;
+  pieces_ = x_ * y_;
+}
+void TweenTexture::SetY(int v) {
+  if (v == y_) return;
+  y_ = v < 2 ? 1 : v;
+  pieces_ = x_ * y_;
+}
+void TweenTexture::SetPieceCount(int v) {
+  if (v == pieces_) return;
+  pieces_ = std::min(v < 1 ? 1 : v, x_ * y_);
+}
+
+void TweenTexture::OnUpdate(float f, bool) {
+  const int n = static_cast<int>(1 - f + static_cast<float>(pieces_) * f);
+  if (n == mCurrentPieceCount) return;
+  mCurrentPieceCount = n;
+  const int k = std::max(n - 1, 0);
+  column_ = k % x_;
+  row_ = k / x_;
+}
+
+Vector4 TweenTexture::FrameRect() const {
+  return {static_cast<float>(column_) / x_, static_cast<float>(row_) / y_, 1.0f / x_, 1.0f / y_};
+}
+
+void RegisterTweenComponents() {
+  using engine::ComponentRegistry;
+  ComponentRegistry::Register<TweenUIAlpha>(TweenUIAlpha::kTypeName);
+  ComponentRegistry::Register<TweenUIColor>(TweenUIColor::kTypeName);
+  ComponentRegistry::Register<TweenUICanvasGroup>(TweenUICanvasGroup::kTypeName);
+  ComponentRegistry::Register<TweenUIImageFillAmount>(TweenUIImageFillAmount::kTypeName);
+  ComponentRegistry::Register<TweenUILayoutElement>(TweenUILayoutElement::kTypeName);
+  ComponentRegistry::Register<TweenUIPosition>(TweenUIPosition::kTypeName);
+  ComponentRegistry::Register<TweenPosition>(TweenPosition::kTypeName);
+  ComponentRegistry::Register<TweenUIRotation>(TweenUIRotation::kTypeName);
+  ComponentRegistry::Register<TweenRotation>(TweenRotation::kTypeName);
+  ComponentRegistry::Register<TweenUIScale>(TweenUIScale::kTypeName);
+  ComponentRegistry::Register<TweenScale>(TweenScale::kTypeName);
+  ComponentRegistry::Register<TweenUISizeDelta>(TweenUISizeDelta::kTypeName);
+  ComponentRegistry::Register<TweenUISlider>(TweenUISlider::kTypeName);
+  ComponentRegistry::Register<TweenUIText>(TweenUIText::kTypeName);
+  ComponentRegistry::Register<TweenBezierPosition>(TweenBezierPosition::kTypeName);
+  ComponentRegistry::Register<TweenUIBezierPosition>(TweenUIBezierPosition::kTypeName);
+  ComponentRegistry::Register<TweenPathPosition>(TweenPathPosition::kTypeName);
+  ComponentRegistry::Register<TweenTexture>(TweenTexture::kTypeName);
+  ComponentRegistry::Register<TweenUILayoutGroupPadding>(TweenUILayoutGroupPadding::kTypeName);
+}
+
+}  // namespace TweenAni
