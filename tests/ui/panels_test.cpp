@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/device/Screen.h"
+#include "framework/core/EventManager.h"
+#include "tests/ui/UiFixture.h"
+#include "ui/panels/UILoading.h"
+#include "ui/panels/UITipSimple.h"
+
+namespace {
+
+using uitest::UiTest;
+
+std::string Layout(const char* name) {
+  std::ifstream in(std::filesystem::path(GAME_CONTENT_DIR) / "templates/ui/panels" / name, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class PanelsTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    uitest::RegisterAll();
+    ui();
+    Frames();
+  }
+};
+
+TEST_F(PanelsTest, TheLoadingBarRunsToItsTargetAndClosesAtAHundred) {
+  Panel(100006, Layout("Loading.prefab"), 5);
+  const engine::HookToken screen = UILoading::RegisterScreen();
+  int pumps = 0;
+  const engine::HookToken pump = UILoading::hooks.pumpNetwork.Install([&] { ++pumps; });
+  UILoading& loading = UILoading::Instance();
+  UIWidgetBinds* view = ui()->OpenUI(100006);
+  ASSERT_NE(view, nullptr);
+  auto* percentage = view->Widget<engine::Text>("Percentage");
+  auto* bar = view->Widget<engine::Image>("Slider");
+  ASSERT_TRUE(percentage && bar);
+  EXPECT_EQ(percentage->text(), "0%");
+  EXPECT_EQ(view->Widget<engine::Text>("ProssTips")->text(), "加载中...");
+  ZVK::EventManager::Instance().Notify(EventDefine::LoadingProgress, 100);
+  // Twice the gap per second until 25 remain: about 0.69 s to 75.
+  backend.Advance(680, 10);
+  EXPECT_LT(loading.curProgress, 75);
+  backend.Advance(20, 10);
+  EXPECT_GE(loading.curProgress, 75);
+  EXPECT_EQ(percentage->text(), std::to_string(static_cast<int>(loading.curProgress)) + "%");
+  EXPECT_NEAR(bar->fillAmount(), loading.curProgress / 100, 1e-5f);
+  backend.Advance(520, 10);
+  EXPECT_FALSE(ui()->IsHasUI(100006));  // closed itself on the first frame at 100
+  EXPECT_GT(pumps, 0);
+}
+
+TEST_F(PanelsTest, TheBarNeverMovesBackAndAFrameCannotOvershoot) {
+  UITransition& t = UITransition::Instance();
+  t.curProgress = 45;
+  t.targetProgress = 30;
+  t.Step(16, false);
+  EXPECT_FLOAT_EQ(t.curProgress, 45);
+  t.curProgress = 10;
+  t.targetProgress = 90;
+  t.Step(2000, false);
+  EXPECT_FLOAT_EQ(t.curProgress, 90);
+}
+
+TEST_F(PanelsTest, TheLoadingBackgroundFollowsTheScreen) {
+  Panel(100006, Layout("Loading.prefab"), 5);
+  const engine::HookToken screen = UILoading::RegisterScreen();
+  bool landscape = true;
+  const engine::HookToken h = UILoading::hooks.isHorizontal.Install([&] { return landscape; });
+  struct Case {
+    int w, h;
+    bool landscape;
+    float scale;
+    const char* sprite;
+  };
+  for (Case c : {Case{1920, 1080, true, 1.1f, "UI/Texture/Loading/loading_h.png"}, Case{1080, 2340, false, 1.3f, "UI/Texture/Loading/loading_v.png"}}) {
+    engine::Screen::SetSize(c.w, c.h);
+    landscape = c.landscape;
+    UIWidgetBinds* view = ui()->OpenUI(100006);
+    ASSERT_NE(view, nullptr);
+    auto* bg = view->Widget<engine::Image>("BG");
+    EXPECT_FLOAT_EQ(bg->GetTransform().localScale().x, c.scale);
+    EXPECT_EQ(bg->sprite, c.sprite);
+    ui()->CloseUI(100006);
+    Frames();
+  }
+}
+
+TEST_F(PanelsTest, TheSimpleDialogPlacesItsButtonsByCaption) {
+  Panel(100032, Layout("UITipSimple.prefab"), 6);
+  const engine::HookToken screen = UITipSimple::RegisterScreen();
+  UIWidgetBinds* view = ui()->OpenUI(100032);
+  ASSERT_NE(view, nullptr);
+  UITipSimple& tip = UITipSimple::Instance();
+  auto x = [&](const char* name) { return view->Widget<engine::Button>(name)->GetTransform().localPosition().x; };
+  auto scale = [&](const char* name) { return view->Widget<engine::Button>(name)->GetTransform().localScale().x; };
+  struct Case {
+    const char* confirm;
+    const char* cancel;
+    bool canExit;
+    float confirmX, cancelX, confirmScale, cancelScale;
+    bool cancelActive;
+  };
+  for (Case c : {Case{"确定", "取消", true, -133, 133, 1, 1, true}, Case{"确定", "", true, 0, 133, 1, 0, false},
+                 Case{"", "取消", true, -133, 0, 0, 1, true}, Case{"确定", "取消", false, -133, 133, 1, 1, false}}) {
+    tip.ShowTip(c.canExit, "网络连接失败", c.confirm, c.cancel, true, nullptr, nullptr);
+    if (c.confirmScale > 0) EXPECT_FLOAT_EQ(x("ConfirmBtn"), c.confirmX);
+    if (c.cancelScale > 0) EXPECT_FLOAT_EQ(x("CancelBtn"), c.cancelX);
+    EXPECT_FLOAT_EQ(scale("ConfirmBtn"), c.confirmScale);
+    EXPECT_FLOAT_EQ(scale("CancelBtn"), c.cancelScale);
+    EXPECT_EQ(view->Widget<engine::Button>("CancelBtn")->GetGameObject().ActiveSelf(), c.cancelActive);
+    EXPECT_EQ(view->Widget<engine::Text>("TipDes")->text(), "网络连接失败");
+  }
+  int confirmed = 0;
+  tip.ShowTip(false, "重新启动", "确定", "", false, [&] { ++confirmed; }, nullptr);
+  Frames(20);
+  EXPECT_FLOAT_EQ(view->Widget<engine::Transform>("Tip")->localScale().x, 1.0f);
+  engine::EventSystem::current()->Click({960, 390});  // the centred confirm button, 150 below the box's centre
+  Frames(2);
+  engine::EventSystem::current()->Click({960, 390});
+  Frames(20);  // the click waits for the press animation
+  EXPECT_EQ(confirmed, 1);  // a second press while closing is ignored
+  EXPECT_FLOAT_EQ(view->Widget<engine::Transform>("Tip")->localScale().x, 0.0f);
+}
+
+}  // namespace
