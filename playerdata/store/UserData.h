@@ -37,10 +37,7 @@ enum class eRewardType : std::int32_t { Item = 0, Exp = 1, Energy = 2, Diamond =
 // Task-chain state that lives on the store but belongs to the quests.
 struct ProcessInfo;
 struct ProcessJson;
-struct TaskBlock {
-  int processId = 0;
-  int taskId = 0;
-};
+class CSVTask_info;
 
 using ItemDict = InsertionMap<int, ItemDataPtr>;
 
@@ -305,12 +302,38 @@ class UserData : public Singleton<UserData> {
 
   // ================= task-chain state (quests) =================
   std::map<int, std::shared_ptr<ProcessInfo>> ProcessData;
-  std::map<int, std::shared_ptr<const CSVTask_process>> pExcelDict;
+  // Table order: the first start and the refresh walk the chains in it.
+  InsertionMap<int, std::shared_ptr<const CSVTask_process>> pExcelDict;
   std::map<int, std::shared_ptr<ProcessJson>> TaskProcessJsonDic;
-  std::optional<TaskBlock> curBlock;
 
   bool SetTaskProcessJson(int processID, const std::string& json, bool send_msg);
+
+  // ---- tutorial block: while a tutorial task holds it, only its targets answer
+  struct CurBlock {
+    int process = 0;   // chain holding the block
+    int task = 0;      // task_info id that set it
+    bool isForce = false;    // everything blocked, targets included
+    bool isClicked = false;  // one map item has been tapped during the block
+  };
+  std::optional<CurBlock> curBlock;
+
+  // Event 4001: [false] removes, [true, chain id, task id] adds.
   void BlockEvent(const ZVK::EventArgs& args);
+  void AddBlock(int processId, int taskId);
+  void RemoveBlock();
+  void ForceBlock();
+  void ClearBlock();
+  int GetCurBlockProcessId() const;
+  bool CheckBlock() const;
+  // The block's task id through `taskId` (-1 without a block).
+  bool CheckBlock(int* taskId) const;
+  // Whether an action on that item is blocked.
+  bool CheckBlock(int item_id) const;
+  // Blocked unless one of the ids is a target; an absent list is blocked.
+  bool CheckBlock(const std::optional<std::vector<int>>& item_id) const;
+  std::shared_ptr<const CSVTask_info> GetCurBlockTaskInfo() const;
+  bool CheckCurBlockIsClickedBlock() const;
+  void SetCurBlockClicked();
 
   // ================= local settings file =================
   // Settings record shared by the whole program; empty until LoadSettingData.

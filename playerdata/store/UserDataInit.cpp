@@ -327,14 +327,3 @@ bool UserData::SetTaskProcessJson(int processID, const std::string& json, bool s
   return true;
 }
 
-void UserData::BlockEvent(const ZVK::EventArgs& args) {
-  const bool* on = ZVK::EventArg<bool>(args, 0);
-  if (!on) return;
-  if (!*on) {
-    curBlock.reset();
-    return;
-  }
-  const int* process = ZVK::EventArg<int>(args, 1);
-  const int* task = ZVK::EventArg<int>(args, 2);
-  if (process && task) curBlock = TaskBlock{*process, *task};
-}

@@ -180,8 +180,8 @@ TEST_F(Login, TheTutorialBlockFollowsItsEvent) {
   FirstLogin();
   ZVK::EventManager::Instance().Notify(EventDefine::Block, true, 2, 1000004);
   ASSERT_TRUE(store->curBlock);
-  EXPECT_EQ(store->curBlock->processId, 2);
-  EXPECT_EQ(store->curBlock->taskId, 1000004);
+  EXPECT_EQ(store->curBlock->process, 2);
+  EXPECT_EQ(store->curBlock->task, 1000004);
   ZVK::EventManager::Instance().Notify(EventDefine::Block, false);
   EXPECT_FALSE(store->curBlock);
   EXPECT_TRUE(store->SetTaskProcessJson(3, "{}", true));
