@@ -52,7 +52,13 @@ void AppManager::Awake() {
 
 void AppManager::StartSDK() {
   UIScreenAdaptive::Init();
-  WAudioManager::Instance().Init();
+  WAudioManager& audio = WAudioManager::Instance();
+  audio.Init();
+  // The logo sound and the login music come before the city camera offers
+  // its objects: these go with the application object, and the first wins.
+  audio.SetUIObj(engine::SceneObject::Create("UIAudio", &GetTransform()));
+  audio.SetBgmObj(engine::SceneObject::Create("BgmAudio", &GetTransform()));
+  audio.LoadBank("Farm_Bank", false, false, false);
   AssetManager::Instance().Register();
   AssetManagerSetup::Setup();
   AssetInfo::Load(false);
