@@ -97,18 +97,23 @@ float& Axis(Vector3& v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : 
 
 float Tween::LoopProgress() const {
   if (duration_ <= 0) return 1;
-  const float loop = std::floor(position_ / duration_);
-  float frac = (position_ - loop * duration_) / duration_;
-  if (loopType_ == LoopType::Yoyo && static_cast<long long>(loop) % 2 == 1) frac = 1 - frac;
+  const float loops = position_ * invDuration_;
+  const long long loop = static_cast<long long>(loops);  // position is never negative
+  float frac = loops - static_cast<float>(loop);
+  if (loopType_ == LoopType::Yoyo && (loop & 1)) frac = 1 - frac;
   return frac;
 }
 
 bool Tween::Advance(float dt) {
   if (killed_) return true;
   if (paused_) return false;
-  if (TargetLost()) {
-    Finish(false);
-    return true;
+  SceneObject* obj = nullptr;
+  if (hasTarget_) {
+    obj = target_.Get();
+    if (!obj) {
+      Finish(false);
+      return true;
+    }
   }
   if (delayed_ < delay_) {
     delayed_ += dt;
@@ -133,7 +138,7 @@ bool Tween::Advance(float dt) {
   if (kind_ == Kind::Sequence) {
     static_cast<Sequence*>(this)->RunTo(position_, false);
   } else {
-    Apply(Evaluate(ease_, LoopProgress()));
+    ApplyTo(obj, Evaluate(ease_, LoopProgress()));
   }
   if (onUpdate_) onUpdate_();
   return killed_;
@@ -208,15 +213,23 @@ void Tween::Begin() {
 }
 
 void Tween::Apply(float t) {
-  Transform* tr = nullptr;
+  SceneObject* obj = nullptr;
   if (hasTarget_) {
-    tr = TransformOf(target_);
-    if (!tr) return;
+    obj = target_.Get();
+    if (!obj) return;
   }
+  ApplyTo(obj, t);
+}
+
+void Tween::ApplyTo(SceneObject* obj, float t) {
+  if (kind_ == Kind::Value) {
+    if (setter_) setter_(from_.x + (to_.x - from_.x) * t);
+    return;
+  }
+  if (kind_ == Kind::Sequence) return;
+  Transform* tr = obj ? &obj->GetTransform() : nullptr;
+  if (!tr) return;
   switch (kind_) {
-    case Kind::Value:
-      if (setter_) setter_(Lerp(from_.x, to_.x, t));
-      break;
     case Kind::Scale:
       tr->SetLocalScale(Lerp3(from_, to_, t));
       break;
@@ -250,6 +263,7 @@ void Tween::Apply(float t) {
     case Kind::NormalizedPos:
       if (ScrollRect* s = scroll_.Get()) s->SetNormalizedPosition(Vector2{Lerp(from_.x, to_.x, t), Lerp(from_.y, to_.y, t)});
       break;
+    case Kind::Value:
     case Kind::Delay:
     case Kind::Sequence:
       break;
@@ -274,6 +288,7 @@ void Sequence::Place(Entry e) {
 Sequence& Sequence::Append(const TweenRef& t) {
   if (!t || t.get() == this || t->owner_) return *this;
   const float at = appendAt_;
+  lastAppendAt_ = at;
   const int loops = t->loops_ < 1 ? 1 : t->loops_;
   appendAt_ += t->delay_ + t->duration_ * static_cast<float>(loops);
   Place({at, t, nullptr, false});

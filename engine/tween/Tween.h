@@ -83,10 +83,12 @@ class Tween : public std::enable_shared_from_this<Tween> {
  protected:
   friend class Sequence;
   friend class Tweens;
-  Tween(Kind kind, float duration) : kind_(kind), duration_(duration > 0 ? duration : 0) {}
+  Tween(Kind kind, float duration)
+      : kind_(kind), duration_(duration > 0 ? duration : 0), invDuration_(duration > 0 ? 1 / duration : 0) {}
 
   virtual void Begin();          // reads the start value
   virtual void Apply(float t);   // t: the eased progress of this loop
+  void ApplyTo(SceneObject* obj, float t);  // obj: the live target, if it has one
   virtual void JumpToEnd();
   void Finish(bool runComplete);
   bool TargetLost() const { return hasTarget_ && !target_; }
@@ -103,6 +105,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool hasTarget_ = false;
   int loops_ = 1;
   float duration_ = 0;
+  float invDuration_ = 0;
   float delay_ = 0;
   float delayed_ = 0;   // delay time spent so far
   float position_ = 0;  // time since the first loop began
@@ -123,6 +126,8 @@ class Sequence final : public Tween {
  public:
   Sequence& Append(const TweenRef& t);
   Sequence& Insert(float at, const TweenRef& t);
+  // Starts with the tween appended last.
+  Sequence& Join(const TweenRef& t) { return Insert(lastAppendAt_, t); }
   Sequence& AppendInterval(float seconds);
   Sequence& AppendCallback(std::function<void()> fn);
   Sequence& InsertCallback(float at, std::function<void()> fn);
@@ -144,6 +149,7 @@ class Sequence final : public Tween {
   void Place(Entry e);
   std::vector<Entry> entries_;  // by start time, then by insertion
   float appendAt_ = 0;
+  float lastAppendAt_ = 0;
   float lastTime_ = -1;
 };
 

@@ -1,0 +1,171 @@
+// One frame of 1,000 running tweens of mixed kinds and eases, beside a plain
+// loop that evaluates the same eases into an array; and a reward fly-out of
+// ten icons from start to end. Counters: allocations per frame (the goal is
+// none in a steady frame) and the frame's cost against the plain loop.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Tween.h"
+#include "engine/widgets/Canvas.h"
+#include "ui/tween/UITweens.h"
+
+namespace {
+std::atomic<long long> g_allocs{0};
+}
+
+void* operator new(std::size_t n) {
+  g_allocs.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using engine::Ease;
+using engine::Tweens;
+
+constexpr int kTweens = 1000;
+constexpr int kEaseCount = static_cast<int>(Ease::InOutElastic) + 1;
+constexpr float kFrame = 1.0f / 60.0f;
+
+Ease EaseOf(int i) { return static_cast<Ease>((i * 7) % kEaseCount); }
+
+struct Scene {
+  engine::HeadlessBackend backend;
+  std::vector<engine::Ref<engine::SceneObject>> objects;
+  std::vector<engine::TweenRef> tweens;
+  std::vector<float> values;
+
+  Scene() {
+    backend.Init();
+    values.assign(kTweens, 0);
+    objects.reserve(kTweens);
+    for (int i = 0; i < kTweens; ++i) {
+      auto go = engine::SceneObject::CreateRect("T" + std::to_string(i));
+      go->AddComponent<engine::CanvasGroup>();
+      objects.push_back(go);
+      engine::TweenRef t;
+      // A quarter each: values, scales, moves and fades; durations spread so they are out of step.
+      const float d = 0.5f + 0.01f * static_cast<float>(i % 50);
+      switch (i % 4) {
+        case 0: t = Tweens::Value(0, 100, d, [this, i](float v) { values[i] = v; }); break;
+        case 1: t = Tweens::Scale(go, 1.2f, d); break;
+        case 2: t = Tweens::LocalMove(go, {50, 20, 0}, d); break;
+        case 3: t = Tweens::Fade(engine::Ref<engine::CanvasGroup>(go->GetComponent<engine::CanvasGroup>()), 0, d); break;
+      }
+      t->SetEase(EaseOf(i)).SetLoops(-1, engine::LoopType::Yoyo);
+      tweens.push_back(t);
+    }
+    Tweens::Step(kFrame, kFrame);  // the first step takes them in and reads start values
+  }
+  ~Scene() {
+    tweens.clear();
+    backend.Shutdown();
+  }
+};
+
+void BM_TweenFrame1000(benchmark::State& state) {
+  Scene scene;
+  long long allocs = 0, frames = 0;
+  for (auto _ : state) {
+    const long long before = g_allocs.load();
+    Tweens::Step(kFrame, kFrame);
+    allocs += g_allocs.load() - before;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+  state.counters["running"] = static_cast<double>(Tweens::RunningCount());
+}
+BENCHMARK(BM_TweenFrame1000);
+
+// The same eases, progress and durations written into an array by hand.
+void BM_PlainEaseLoop1000(benchmark::State& state) {
+  std::vector<float> out(kTweens), elapsed(kTweens, 0), dur(kTweens);
+  for (int i = 0; i < kTweens; ++i) dur[i] = 0.5f + 0.01f * static_cast<float>(i % 50);
+  for (auto _ : state) {
+    for (int i = 0; i < kTweens; ++i) {
+      elapsed[i] += kFrame;
+      float t = elapsed[i] / dur[i];
+      t -= static_cast<float>(static_cast<int>(t));
+      out[i] = 100.0f * engine::Evaluate(EaseOf(i), t);
+    }
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_PlainEaseLoop1000);
+
+// 1,000 tween components of the panels' kinds, stepped by the frame.
+void BM_TweenComponentsFrame1000(benchmark::State& state) {
+  engine::HeadlessBackend backend;
+  backend.Init();
+  {
+    std::vector<engine::Ref<engine::SceneObject>> keep;
+    for (int i = 0; i < kTweens; ++i) {
+      auto go = engine::SceneObject::CreateRect("C" + std::to_string(i));
+      keep.push_back(go);
+      TweenAni::Tweener* t = nullptr;
+      if (i % 2 == 0)
+        t = TweenAni::TweenUIScale::Begin(*go, {1, 1, 1}, {1.1f, 1.1f, 1}, 0, 0.8f, 0);
+      else
+        t = TweenAni::TweenUIPosition::Begin(*go, {0, 0, 0}, {0, 30, 0}, 0, 0.6f, 0);
+      t->style = TweenAni::Tweener::Style::PingPong;
+      t->method = static_cast<TweenAni::EaseType>(1 + i % 32);
+    }
+    engine::Runtime::Step(kFrame);
+    long long allocs = 0, frames = 0;
+    for (auto _ : state) {
+      const long long before = g_allocs.load();
+      engine::Runtime::Step(kFrame);
+      allocs += g_allocs.load() - before;
+      ++frames;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+  }
+  backend.Shutdown();
+}
+BENCHMARK(BM_TweenComponentsFrame1000);
+
+// Ten icons pop out, wait by turns and fly to a counter: made, run to the end, gone.
+void BM_RewardFlyOut10(benchmark::State& state) {
+  engine::HeadlessBackend backend;
+  backend.Init();
+  {
+    std::vector<engine::Ref<engine::SceneObject>> icons;
+    for (int i = 0; i < 10; ++i) icons.push_back(engine::SceneObject::CreateRect("Icon" + std::to_string(i)));
+    int arrived = 0;
+    for (auto _ : state) {
+      arrived = 0;
+      for (int i = 0; i < 10; ++i) {
+        auto& go = icons[i];
+        go->GetTransform().SetLocalScale({0, 0, 0});
+        go->GetTransform().SetLocalPosition({0, 0, 0});
+        auto seq = Tweens::NewSequence();
+        seq->Append(Tweens::Scale(go, 1.0f, 0.2f));
+        seq->Join(Tweens::LocalMove(go, {static_cast<float>(i * 20 - 100), 80, 0}, 0.2f));
+        seq->AppendInterval(0.05f * static_cast<float>(i));
+        seq->Append(Tweens::Move(go, {800, 500, 0}, 0.5f));
+        seq->Insert(0.4f + 0.05f * static_cast<float>(i), Tweens::Scale(go, 0.6f, 0.3f));
+        seq->AppendCallback([&arrived] { ++arrived; });
+      }
+      while (arrived < 10) Tweens::Step(kFrame, kFrame);
+    }
+    state.counters["icons"] = arrived;
+  }
+  backend.Shutdown();
+}
+BENCHMARK(BM_RewardFlyOut10);
+
+}  // namespace
+
+BENCHMARK_MAIN();
