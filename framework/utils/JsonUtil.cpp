@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/device/Log.h"
+#include "framework/utils/Crypto.h"
 #include "framework/utils/Utf.h"
 
 namespace ZVK {
@@ -36,7 +37,6 @@ std::string JsonUtil::ToPrettyJson(const nlohmann::json& obj, std::string_view n
 }
 
 std::string JsonUtil::UnicodeEscape(std::string_view input) {
-  static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
   out.reserve(input.size());
   for (char16_t unit : Utf::ToUtf16(input)) {
@@ -44,11 +44,8 @@ std::string JsonUtil::UnicodeEscape(std::string_view input) {
       out += static_cast<char>(unit);
       continue;
     }
-    out += "\\u";
-    out += kHex[(unit >> 12) & 0xF];
-    out += kHex[(unit >> 8) & 0xF];
-    out += kHex[(unit >> 4) & 0xF];
-    out += kHex[unit & 0xF];
+    const std::uint8_t be[] = {static_cast<std::uint8_t>(unit >> 8), static_cast<std::uint8_t>(unit & 0xFF)};
+    out += "\\u" + Crypto::ToHex(std::span<const std::uint8_t>(be));
   }
   return out;
 }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/device/Log.h"
+#include "framework/utils/Crypto.h"
 
 namespace Utils {
 namespace {
@@ -25,14 +26,8 @@ std::uint8_t ChannelByte(float c) {
 }  // namespace
 
 std::string StrUtils::SetColor(std::string_view str, engine::Color color) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string tag = "<color=#";
-  for (float c : {color.r, color.g, color.b}) {
-    const std::uint8_t b = ChannelByte(c);
-    tag += kHex[b >> 4];
-    tag += kHex[b & 0xF];
-  }
-  tag += '>';
+  const std::uint8_t rgb[] = {ChannelByte(color.r), ChannelByte(color.g), ChannelByte(color.b)};
+  std::string tag = "<color=#" + ZVK::Crypto::ToHex(std::span<const std::uint8_t>(rgb)) + ">";
   tag.append(str);
   tag += "</color>";
   return tag;

@@ -1,12 +1,12 @@
 #include "playerdata/store/CredentialStore.h"
 
 #include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include <memory>
 
 #include "engine/device/Log.h"
 #include "framework/utils/AtomicFile.h"
+#include "framework/utils/Crypto.h"
 #include "framework/utils/FileUtil.h"
 
 namespace {
@@ -54,7 +54,7 @@ std::optional<std::string> FileCredentialStore::Key(bool create) {
   if (key && key->size() == kKeySize) return key;
   if (!create) return std::nullopt;
   std::string fresh(kKeySize, '\0');
-  if (RAND_bytes(reinterpret_cast<unsigned char*>(fresh.data()), kKeySize) != 1) return std::nullopt;
+  if (!ZVK::Crypto::RandomBytes(fresh.data(), kKeySize)) return std::nullopt;
   if (!WritePrivate(folder_ / kKeyFile, fresh)) return std::nullopt;
   return fresh;
 }
@@ -99,7 +99,7 @@ bool FileCredentialStore::Set(const std::string& secret) {
     return false;
   }
   unsigned char iv[kIvSize];
-  if (RAND_bytes(iv, kIvSize) != 1) return false;
+  if (!ZVK::Crypto::RandomBytes(iv, kIvSize)) return false;
   CipherCtx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
   std::string body(secret.size() + 16, '\0');
   unsigned char tag[kTagSize];

@@ -1,7 +1,6 @@
 // Progress and social records kept as detail flags: new-item marks, level
 // trophies, missions and achievements, energy gifts, unread marks; and the
 // random seed and the sensitive-word test.
-#include <openssl/rand.h>
 
 #include <algorithm>
 #include <cstring>
@@ -9,6 +8,7 @@
 
 #include "engine/device/Log.h"
 #include "framework/core/TimeUtil.h"
+#include "framework/utils/Crypto.h"
 #include "framework/utils/NumberText.h"
 #include "playerdata/store/UserData.h"
 
@@ -149,7 +149,7 @@ bool UserData::CheckAlreadyReadMessage() const {
 
 int UserData::GetRandomSeed() {
   unsigned char bytes[4];
-  if (RAND_bytes(bytes, sizeof bytes) != 1) {
+  if (!ZVK::Crypto::RandomBytes(bytes, sizeof bytes)) {
     std::random_device rd;
     const unsigned v = rd();
     std::memcpy(bytes, &v, sizeof bytes);
