@@ -1,8 +1,11 @@
 #include "app/GameComponents.h"
 
 #include "city/camera/CameraManager.h"
+#include "city/ground/GroundManager.h"
 #include "city/scene/CitySceneManager.h"
+#include "city/scene/SceneContainers.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "mapitems/Register.h"
 #include "framework/states/AppManager.h"
 #include "net/login/Login.h"
 #include "net/login/NetManagerMono.h"
@@ -19,7 +22,10 @@
 
 void RegisterGameComponents() {
   ZVK::RegisterStateComponents();
-  engine::ComponentRegistry::Register<CitySceneManager>("CitySceneManager");
+  RegisterCitySceneComponents();
+  RegisterMapItemComponents();
+  if (!engine::ComponentRegistry::IsRegistered("GroundManager"))
+    engine::ComponentRegistry::Register<GroundManager>("GroundManager");
   engine::ComponentRegistry::Register<CameraManager>("CameraManager");
   engine::ComponentRegistry::Register<AkGameObj>("AkGameObj");
   engine::ComponentRegistry::Register<NetManagerMono>("NetManagerMono");

@@ -20,6 +20,7 @@
 #include "app/GameServices.h"
 #include "app/HeadlessPlayer.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "city/scene/CitySceneManager.h"
 #include "engine/backend/headless/Scenario.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SoftwareRaster.h"
@@ -223,6 +224,10 @@ int main(int argc, char** argv) {
   config.streamingAssetsPath = opt.data / "StreamingAssets";
   config.resourcesPath = opt.data / "Resources";
   config.sceneFolder = opt.data / "Scenes";
+  // "dump state city FILE": the city's item registries.
+  engine::HookToken cityDump = engine::Scenario::RegisterStateDump("city", [] {
+    return CitySceneManager::Instance ? CitySceneManager::Instance->DumpRegistries() : std::string("null");
+  });
   std::optional<engine::Scenario> scenario;
   if (!opt.scenario.empty()) {
     std::string error;

@@ -1,22 +1,90 @@
 #pragma once
-// The world scene's manager of the current map. This is its lifecycle shell:
-// the map build (registries, grid, camera set-up, placed items) grows here.
+// The world scene's manager of the current map: it prepares the ground grid
+// and the camera for a map, turns the player's saved items of that map into
+// map items, keeps the registries of those items and the one selection, and
+// switches maps behind the transition screen. Set up by the world state
+// (DoInit), ticked by it every frame, torn down on logout (DoDisable).
+#include <map>
+#include <string>
+#include <vector>
+
+#include "city/ground/GroundTypes.h"
+#include "engine/core/Hook.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneObject.h"
+#include "framework/core/EventManager.h"
+#include "mapitems/item/BaseItemScript.h"
+#include "playerdata/store/ItemData.h"
 
 class CitySceneManager : public engine::Component {
  public:
+  using ItemRef = engine::Ref<BaseItemScript>;
+
   // Set only while the world scene's manager exists.
   static inline CitySceneManager* Instance = nullptr;
 
   void Awake() override;
   void OnDestroy() override;
+  void ReadFields(const engine::FieldReader& fields) override;
 
   void DoInit(bool isTestLoad);
   void DoUpdate();
   void DoLateUpdate();
   void DoDisable();
+  void SetMap(int mapid, bool isInit);
+  void LoadScene(int curMapId);
+  void ClearItem();
+  void ChangeMap(int id);
+  void MapUIClick(const ZVK::EventArgs& args);
+  Vector3Int GetMapStartPoint() const;
+  Vector3Int GetMapStartPointInt() const { return GetMapStartPoint(); }
 
-  bool isInit = false;
+  // ---- registries
+  // The new item, or none when the record cannot be bound (nothing is registered then).
+  BaseItemScript* AddItem(const ItemDataPtr& data, bool load_scene);
+  BaseItemScript* AddItem(int itemId, int num, int layer, int posX, int posZ, int progress);
+  void RemoveItem(BaseItemScript* item, bool clear_all);
+  BaseItemScript* GetItem(int instanceId) const;
+  BaseItemScript* GetTarItemByInstanceId(int instanceId) const { return GetItem(instanceId); }
+  BaseItemScript* GetTarItemById(int id) const;
+  BaseItemScript* TryGetRole(int instance_id) const;
+  BaseItemScript* TryGetAnimal(int instance_id) const;
+  BaseItemScript* GetStoreHouseItem(int id) const;
+  std::vector<BaseItemScript*> GetAllItems() const;
+  const std::vector<ItemRef>& GetItemInstancesList() const { return _itemList; }
+  int ItemCountOf(int itd) const;
+  bool CheckAndReplaceSelectItem(BaseItemScript* item, bool is_force);
+  void ReleaseCurSelectItem(BaseItemScript* item);
+  // JSON of the registries (scenario dumps and tests).
+  std::string DumpRegistries() const;
+
   bool isTestLoad = false;
+  bool initialized = false;
+  bool isInit = false;  // kept for the world state's older check
   int updates = 0;
+  engine::Ref<engine::SceneObject> ItemsContainer;
+  engine::RoutineHandle transitionCor, beforeTransitionCor, nextShopItemCor;
+  BaseItemScript* curSelectItem = nullptr;
+  BaseItemScript* draggedItem = nullptr;
+  BaseItemScript* last_draggedItem_id = nullptr;
+
+ private:
+  void ClearRegistries();
+  void AddListener();
+  void RemoveListener();
+  void StopTransition(engine::RoutineHandle& handle);
+  static bool IsStoreHouse(const BaseItemScript& item);
+
+  std::map<int, ItemRef> _itemInstances;
+  std::vector<ItemRef> _itemList;
+  std::map<int, int> _itemitdNum;
+  std::map<int, ItemRef> _itemitd;
+  std::map<int, ItemRef> _roleDic;
+  std::map<int, ItemRef> _animalDic;
+  std::map<int, ItemRef> _storehouseDic;
+  std::vector<ItemDataPtr> setAside_;
+  bool listening_ = false;
+  std::vector<engine::HookToken> tokens_;
 };

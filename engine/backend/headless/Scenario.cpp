@@ -229,8 +229,12 @@ std::optional<Scenario> Scenario::Parse(std::string_view text, std::string name,
         s.kind = Kind::DumpObject;
         s.text = w[2];
         s.file = w[3];
+      } else if (w.size() == 4 && w[1] == "state") {
+        s.kind = Kind::DumpState;
+        s.text = w[2];
+        s.file = w[3];
       } else {
-        return bad("dump wants \"tree FILE\" or \"object PATH FILE\"");
+        return bad("dump wants \"tree FILE\", \"object PATH FILE\" or \"state NAME FILE\"");
       }
     } else if (op == "resize") {
       if (!args(2) || !Number(w[1], s.x) || !Number(w[2], s.y) || s.x != std::floor(s.x) || s.y != std::floor(s.y) ||
@@ -288,6 +292,12 @@ bool Scenario::Run(const Step& s, const ScreenshotFn& screenshot, const ResizeFn
       SceneObject* o = FindByPath(s.text);
       if (!o) return Fail(s, "no object \"" + s.text + "\"");
       if (!WriteOut(s.file, DumpObject(*o))) return Fail(s, "cannot write " + s.file);
+      break;
+    }
+    case Kind::DumpState: {
+      auto it = StateDumps().find(s.text);
+      if (it == StateDumps().end() || !it->second->IsSet()) return Fail(s, "no state dump \"" + s.text + "\"");
+      if (!WriteOut(s.file, (*it->second)())) return Fail(s, "cannot write " + s.file);
       break;
     }
     case Kind::Resize:
@@ -360,6 +370,17 @@ std::string Scenario::DumpTree() {
       out.push_back(std::move(j));
     }
   return out.dump(1);
+}
+
+std::map<std::string, std::unique_ptr<Hook<std::string()>>>& Scenario::StateDumps() {
+  static std::map<std::string, std::unique_ptr<Hook<std::string()>>> dumps;
+  return dumps;
+}
+
+HookToken Scenario::RegisterStateDump(const std::string& name, std::function<std::string()> dump) {
+  auto& slot = StateDumps()[name];
+  if (!slot) slot = std::make_unique<Hook<std::string()>>();
+  return slot->Install(std::move(dump));
 }
 
 std::string Scenario::DumpObject(const SceneObject& o) { return ObjectJson(o, false, true).dump(1); }

@@ -11,16 +11,21 @@
 //   screenshot FILE   the last frame as PNG (through the screenshot function given)
 //   dump tree FILE    every loaded object as JSON ("-": standard output)
 //   dump object PATH FILE   one object ("Root/Child/...") and its components
+//   dump state NAME FILE    JSON of a named state the game registered (RegisterStateDump)
 //   resize W H        the screen (the window) becomes W x H pixels
 //   quit              end here
 // A file is outside input: a bad line is refused with its number, and a step that
 // cannot be done (an unknown object, an unwritable file) fails the run.
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/Hook.h"
 
 namespace engine {
 
@@ -30,7 +35,7 @@ class Scenario {
  public:
   struct Step {
     enum class Kind { WaitFrames, WaitSeconds, Down, Move, Up, Click, Wheel, Key, KeyDown, KeyUp, Text,
-                      Screenshot, DumpTree, DumpObject, Resize, Quit };
+                      Screenshot, DumpTree, DumpObject, DumpState, Resize, Quit };
     Kind kind = Kind::WaitFrames;
     int line = 0;
     float x = 0, y = 0;
@@ -55,10 +60,13 @@ class Scenario {
   // JSON of every loaded object, or of one object and its components.
   static std::string DumpTree();
   static std::string DumpObject(const SceneObject& object);
+  // A named JSON dump for "dump state NAME FILE"; dropping the token removes it.
+  [[nodiscard]] static HookToken RegisterStateDump(const std::string& name, std::function<std::string()> dump);
   // By "Root/Child" path through the loaded scenes, inactive objects included.
   static SceneObject* FindByPath(std::string_view path);
 
  private:
+  static std::map<std::string, std::unique_ptr<Hook<std::string()>>>& StateDumps();
   bool Fail(const Step& step, const std::string& what);
   bool Run(const Step& step, const ScreenshotFn& screenshot, const ResizeFn& resize);
   std::string name_;

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the map items' component types for templates.
+void RegisterMapItemComponents();

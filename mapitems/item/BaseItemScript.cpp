@@ -1,0 +1,259 @@
+#include "mapitems/item/BaseItemScript.h"
+
+#include "assets/core/AssetManager.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/Time.h"
+#include "engine/device/Log.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Transform.h"
+#include "framework/core/EventManager.h"
+#include "framework/core/GameRandom.h"
+#include "mapitems/item/MapItemPool.h"
+#include "mapitems/render/BaseItemEditorScript.h"
+#include "mapitems/render/BaseItemModelScript.h"
+#include "mapitems/render/BaseItemRendererScript.h"
+#include "tables/CSVEditor.h"
+#include "tables/CSVGlobal.h"
+
+namespace {
+constexpr int kCurFogUpdate = 2600;
+
+float GlobalFloat(int id, float fallback) {
+  auto row = CSVGlobal::GetGlobal(id);
+  if (!row) return fallback;
+  try {
+    return std::stof(row->value);
+  } catch (...) {
+    return fallback;
+  }
+}
+engine::Ref<engine::SceneObject> Child(engine::Transform* parent, std::string_view name) {
+  if (!parent) return {};
+  engine::Transform* t = parent->Find(name);
+  return t ? engine::Ref<engine::SceneObject>(&t->GetGameObject()) : engine::Ref<engine::SceneObject>();
+}
+}  // namespace
+
+// ================= pool front =================
+
+engine::Ref<engine::SceneObject> MapItemPool::Spawn(int assetId, engine::Transform* parent) {
+  if (spawnHook.IsSet()) return spawnHook(assetId, parent);
+  ZVK::AssetManager& assets = ZVK::AssetManager::Instance();
+  if (!assets.IsRegistered()) return {};
+  auto go = assets.LoadAssetAndInstantiate(assetId, engine::Vector3::zero(), engine::Quaternion::identity(), true,
+                                           parent);
+  if (go) {
+    go->SetActive(true);
+    go->GetTransform().SetLocalPosition(engine::Vector3::zero());
+    go->GetTransform().SetLocalRotation(engine::Quaternion::identity());
+    go->GetTransform().SetLocalScale(engine::Vector3::one());
+  }
+  return go;
+}
+
+void MapItemPool::Recycle(const engine::Ref<engine::SceneObject>& go) {
+  if (!go) return;
+  if (recycleHook.IsSet()) return recycleHook(go);
+  ZVK::AssetManager::Instance().RecycleSceneObject(go);
+}
+
+// ================= the item =================
+
+BaseItemScript::SceneHooks& BaseItemScript::Scene() {
+  static SceneHooks hooks;
+  return hooks;
+}
+
+void BaseItemScript::Awake() {
+  progress = -1;
+  index = 1;
+  area_type = -1;
+  direction = Common::Direction::BOTTOM;
+}
+
+void BaseItemScript::Init() {
+  engine::Transform& self = GetTransform();
+  if (!Container) Container = Child(&self, "Container");
+  engine::Transform* c = Container ? &Container->GetTransform() : nullptr;
+  if (!UIRoot) UIRoot = Child(c, "UIRoot");
+  if (!ParticlesRoot) ParticlesRoot = Child(c, "ParticlesRoot");
+  if (!RendererContainer) RendererContainer = Child(c, "RenderContainer");
+  if (!ModelContainer) ModelContainer = Child(c, "ModelContainer");
+  if (!boxCollider) boxCollider = GetComponent<engine::BoxCollider>();
+  if (!renderer) renderer = GetComponent<BaseItemRendererScript>();
+  if (!Editor) Editor = GetComponent<BaseItemEditorScript>();
+  if (RendererContainer) {
+    auto editor = CSVEditor::GetEditor(0);
+    RendererContainer->GetTransform().SetRotation(engine::Quaternion::Euler(
+        editor ? editor->global_view_angle_x : 30.0f, editor ? editor->global_view_angle_y : 45.0f, 0));
+  }
+  if (Editor) Editor->DoInit(this, renderer);
+  progress = -1;
+}
+
+bool BaseItemScript::SetItemData(const ItemDataPtr& data, int idx) {
+  itemData = data;
+  item_collection = nullptr;
+  CSVDataInfo = nullptr;
+  if (!data) return false;
+  itemId = data->itd;
+  num = data->n;
+  layer = data->l;
+  index = idx;
+  progress = data->p;
+  CSVDataInfo = CSVData_info::GetData_info(itemId);
+  if (!CSVDataInfo) {
+    engine::Debug::LogError("------------------- +" + std::to_string(itemId));
+    return false;
+  }
+  if (RendererContainer) {
+    float f = 1;
+    if (HasDataType(34)) f = ZVK::GameRandom::Range(GlobalFloat(83, 1), GlobalFloat(84, 1));
+    RendererContainer->GetTransform().SetLocalScale({f, f, f});
+  }
+  CurSpriteType = 1;
+  item_collection = Items::GetItem(CSVDataInfo->item_id);
+  if (!item_collection) engine::Debug::LogError("this.itemData == null" + std::to_string(itemId));
+  SetPosition({static_cast<float>(data->x), 0, static_cast<float>(data->z)});
+  // The base picture, or, until the kind's model sets its state (a building's
+  // level), the first state the builder item has when it has no base picture.
+  int firstState = 0;
+  if (item_collection && !item_collection->GetSprites(0) && item_collection->Sprites &&
+      !item_collection->Sprites->empty())
+    firstState = item_collection->Sprites->begin()->first;
+  if (state != firstState) {
+    state = firstState;
+    if (renderer) renderer->Refresh();
+  }
+  direction = Common::Direction::BOTTOM;
+  if (renderer) renderer->Refresh();
+  progress = data->p;
+  isActive = true;
+  if (renderer) renderer->DoInit();
+  SetSize();
+  if (boxCollider) {
+    boxCollider->GetGameObject().SetLayer(engine::LayerMask::NameToLayer("BaseItemCollider"));
+    auto editor = CSVEditor::GetEditor(0);
+    boxCollider->SetEnabled(!editor || editor->BoxColliderState == 0);
+  }
+  if (renderer) renderer->Refresh();
+  if (Editor) Editor->HideEditorMode();
+  InitSelect();
+  return true;
+}
+
+void BaseItemScript::InitSelect() {
+  oriScale = GetTransform().localScale();
+  Scene().releaseCurSelectItem(*this);
+  ReleaseModel();
+  isBox = role = isBuild = isProductor = isFarmland = isCanteen = isTrade = isAltar = isFog = isExplosion = animal =
+      isResource = false;
+  if (HasDataType(18)) {
+    isExplosion = true;
+  } else if (HasDataType(17)) {
+    isFog = true;
+  } else if (HasDataType(30) && num > 0) {
+    isBox = true;
+  } else if (HasDataType(11)) {
+    role = true;
+    CreateModel();
+  } else if (HasDataType(19)) {
+    isProductor = true;
+  } else if (HasDataType(15)) {
+    isFarmland = true;
+  } else if (HasDataType(21)) {
+    isTrade = true;
+  } else if (HasDataType(22)) {
+    isAltar = true;
+  } else if (HasDataType(20)) {
+    isCanteen = true;
+  } else if (HasDataType(7)) {
+    isBuild = true;
+  } else if (HasDataType(6)) {
+    isResource = true;
+  } else if (HasDataType(12)) {
+    animal = true;
+    CreateModel();
+  }
+}
+
+void BaseItemScript::CreateModel() {
+  if (!CSVDataInfo || CSVDataInfo->prefab_id <= 0) return;
+  if (!Walker) Walker = GetComponent<WalkerScript>();
+  if (!Walker) Walker = AddComponent<WalkerScript>();
+  engine::SceneObject* stage = ModelContainer.Get();
+  modelObject = MapItemPool::Spawn(CSVDataInfo->prefab_id, stage ? &stage->GetTransform() : nullptr);
+  if (auto* model = modelObject ? modelObject->GetComponent<BaseItemModelScript>() : nullptr)
+    model->DoInit(false, this, nullptr);
+}
+
+void BaseItemScript::ReleaseModel() {
+  if (!modelObject) return;
+  if (auto* model = modelObject->GetComponent<BaseItemModelScript>()) model->DoDestory();
+  MapItemPool::Recycle(modelObject);
+  modelObject = {};
+}
+
+void BaseItemScript::SetPosition(engine::Vector3 position) {
+  WalkerItem::SetPosition(position);
+  GetTransform().SetLocalPosition(position);
+}
+
+engine::Vector3 BaseItemScript::GetWorldPosition() const { return GetTransform().position(); }
+
+engine::Transform* BaseItemScript::GetModelContainer() {
+  return ModelContainer ? &ModelContainer->GetTransform() : nullptr;
+}
+
+void BaseItemScript::RefreshQuadOrderByPosZ() {
+  if (renderer) renderer->RefreshQuadOrderByPosZ();
+}
+
+void BaseItemScript::SetState(int s) {
+  if (s == state) return;
+  state = s;
+  if (renderer) renderer->Refresh();
+}
+
+void BaseItemScript::SetDirection(Common::Direction d) {
+  direction = d;
+  if (renderer) renderer->Refresh();
+}
+
+void BaseItemScript::ResetSelect(bool) {
+  if (!isSelecting) return;
+  isSelecting = false;
+}
+
+void BaseItemScript::UpdateConnectedItems() {
+  if (renderer) renderer->Refresh();
+}
+
+void BaseItemScript::RemoveItemData(bool) {
+  if (Walker) {
+    Walker->DoDestory();
+    engine::DestroyImmediate(Walker);
+    Walker = nullptr;
+  }
+}
+
+void BaseItemScript::Update() {
+  if (renderer) {
+    renderer->Refresh();
+    renderer->StepFade(engine::Time::deltaTime());
+  }
+}
+
+void BaseItemScript::OnDisable() {
+  if (Editor) Editor->DoDestory();
+  if (Walker) {
+    Walker->DoDestory();
+    engine::DestroyImmediate(Walker);
+    Walker = nullptr;
+  }
+  if (itemData) Scene().releaseCurSelectItem(*this);
+  ReleaseModel();
+  if (itemData && progress == 10)
+    ZVK::EventManager::Instance().Notify(kCurFogUpdate, itemId, CellPos.x, CellPos.z);
+  if (renderer) renderer->DoDestory();
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The one component of every placed object of the map: it binds the saved
+// record (ItemData) and the item's data_info row, decides the item's kind,
+// places it on the grid and draws it through its renderer. Pooled: when the
+// object goes back to the pool it tears everything down so that it can be
+// bound again to any item. Main thread only.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "city/ground/WalkerScript.h"
+#include "engine/core/Hook.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneObject.h"
+#include "mapitems/builder/BuilderTables.h"
+#include "playerdata/store/Common.h"
+#include "playerdata/store/ItemData.h"
+#include "tables/CSVData_info.h"
+
+class BaseItemRendererScript;
+class BaseItemModelScript;
+class BaseItemEditorScript;
+
+// The kind flags of characters and animals and the item id live in WalkerItem
+// (role, animal, itemId) and read through isRole(), isAnimal() and id().
+class BaseItemScript : public engine::Component, public WalkerItem {
+ public:
+  // What the item asks of the scene around it; installed by the city scene.
+  struct SceneHooks {
+    engine::Hook<void(BaseItemScript& item)> releaseCurSelectItem;
+  };
+  static SceneHooks& Scene();
+
+  bool isActive = false;
+  engine::Ref<engine::SceneObject> Container, RendererContainer, ModelContainer, UIRoot, ParticlesRoot;
+  engine::BoxCollider* boxCollider = nullptr;
+  BaseItemRendererScript* renderer = nullptr;
+  BaseItemEditorScript* Editor = nullptr;
+  WalkerScript* Walker = nullptr;
+
+  int state = 0;
+  Common::Direction direction = Common::Direction::BOTTOM;
+  bool isSelecting = false;
+  bool isBox = false, isResource = false, isBuild = false, isProductor = false, isFarmland = false,
+       isCanteen = false, isTrade = false, isAltar = false, isFog = false, isExplosion = false;
+  int index = 1;
+  int area_type = -1;
+  ItemDataPtr itemData;
+  std::shared_ptr<const ItemsCollection::ItemData> item_collection;
+  std::shared_ptr<const CSVData_info> CSVDataInfo;
+  int CurSpriteType = 0;
+  engine::Vector3 oriScale{1, 1, 1};
+  bool InVP = false;
+  // The character's or animal's map model (stand-in for the kind model's own).
+  engine::Ref<engine::SceneObject> modelObject;
+
+  void Awake() override;
+  void OnDisable() override;
+  void Update() override;
+
+  void Init();
+  // False when the record could not be bound (no data_info row): the item is not usable.
+  bool SetItemData(const ItemDataPtr& data, int index);
+  void InitSelect();
+  void SetPosition(engine::Vector3 position) override;
+  void SetState(int state);
+  void SetDirection(Common::Direction direction);
+  void SetProgress(int p) { progress = p; }
+  void ProgressDoInit() { progress = -1; }
+  void SetActive(bool active) { isActive = active; }
+  void Select() { isSelecting = true; }
+  void ResetSelect(bool reset_tween);
+  void UpdateConnectedItems();
+  void RemoveItemData(bool is_clear_all);
+  bool IsBound() const { return static_cast<bool>(CSVDataInfo); }
+
+  // ---- geometry (BaseItemGeometry.cpp)
+  void SetSize();
+  void SetSize(int x, int z);
+  void SetAngle(float angle);
+  engine::Vector3 GetCenterPosition(bool is_fix_sprite_offset) const;
+  bool CheckBaseItemInViewPort();
+  int GetLayer() const override { return itemData ? itemData->l : layer; }
+  int GetInstanceId() const override { return instanceId; }
+  bool GetOnlyPerform() const override;
+  bool GetWalkable() const override;
+  bool GetDragable() const override;
+  bool CheckBlockReachStartPoint() const override;
+  bool HasDataType(int type) const;
+
+  // ---- what the walker asks
+  int GetModelTemplateId() const override { return CSVDataInfo ? CSVDataInfo->prefab_id : 0; }
+  float GetSpeed() const override { return CSVDataInfo ? CSVDataInfo->speed : 0.0f; }
+  engine::Vector3 GetWorldPosition() const override;
+  engine::Transform* GetModelContainer() override;
+  void RefreshQuadOrderByPosZ() override;
+  // Facing table of angles (degrees) in lookup order.
+  static const std::vector<std::pair<float, Common::Direction>>& AngleToDirection();
+
+ private:
+  bool InGroup(const std::vector<int>& group) const;
+  void CreateModel();
+  void ReleaseModel();
+};

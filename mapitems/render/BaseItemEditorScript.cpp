@@ -1,0 +1,78 @@
+#include "mapitems/render/BaseItemEditorScript.h"
+
+#include "engine/scene/Transform.h"
+#include "mapitems/item/BaseItemScript.h"
+#include "mapitems/render/BaseItemRendererScript.h"
+
+namespace {
+constexpr int kEditorMode = 1002;
+constexpr int kShowOnlyLayer = 1003;
+}
+
+void BaseItemEditorScript::DoInit(BaseItemScript* item, BaseItemRendererScript* renderer) {
+  baseitem = item;
+  Renderer = renderer;
+  if (listening_) return;
+  auto& events = ZVK::EventManager::Instance();
+  events.AddEventListener(kEditorMode, ZVK::EventManager::EventDelegate(this, &BaseItemEditorScript::OnEditorMode));
+  events.AddEventListener(kShowOnlyLayer,
+                          ZVK::EventManager::EventDelegate(this, &BaseItemEditorScript::OnShowOnlyLayer));
+  listening_ = true;
+}
+
+void BaseItemEditorScript::DoDestory() {
+  if (!listening_) return;
+  auto& events = ZVK::EventManager::Instance();
+  events.RemoveEventListener(kEditorMode, ZVK::EventManager::EventDelegate(this, &BaseItemEditorScript::OnEditorMode));
+  events.RemoveEventListener(kShowOnlyLayer,
+                             ZVK::EventManager::EventDelegate(this, &BaseItemEditorScript::OnShowOnlyLayer));
+  listening_ = false;
+}
+
+void BaseItemEditorScript::ShowEditorMode(bool hide_sprite, int id, int size_x, int size_z) {
+  engine::SceneObject* container = EditorContainer ? EditorContainer.Get() : &GetGameObject();
+  if (!editorSprite) editorSprite = container->GetComponentInChildren<engine::SpriteRenderer>(true);
+  if (!editorText) editorText = container->GetComponentInChildren<engine::TextRenderer>(true);
+  if (editorSprite) {
+    editorSprite->GetTransform().SetLocalPosition(engine::Vector3::zero());
+    editorSprite->size = {BoxSide(size_x), BoxSide(size_z)};
+  }
+  if (editorText) editorText->text = std::to_string(id);
+  if (EditorContainer) EditorContainer->SetActive(true);
+  if (Renderer) Renderer->SetQuandVisiable(!hide_sprite);
+  if (baseitem && baseitem->boxCollider) {
+    engine::Vector3 c = baseitem->boxCollider->center, s = baseitem->boxCollider->size;
+    baseitem->boxCollider->center = {c.x, 0, c.z};
+    baseitem->boxCollider->size = {s.x, 0, s.z};
+  }
+}
+
+void BaseItemEditorScript::HideEditorMode() {
+  if (EditorContainer) EditorContainer->SetActive(false);
+  if (Renderer) Renderer->SetQuandVisiable(true);
+}
+
+void BaseItemEditorScript::ShowForItem() {
+  if (!baseitem) return;
+  const int builderId = baseitem->CSVDataInfo ? baseitem->CSVDataInfo->item_id : 0;
+  const Vector3Int s = baseitem->GetSizeInt();
+  ShowEditorMode(true, builderId, s.x, s.z);
+}
+
+void BaseItemEditorScript::OnEditorMode(const ZVK::EventArgs& args) {
+  if (args.empty()) return;
+  if (ZVK::EventArgOr<int>(args, 0, 0) < 1)
+    HideEditorMode();
+  else
+    ShowForItem();
+}
+
+void BaseItemEditorScript::OnShowOnlyLayer(const ZVK::EventArgs& args) {
+  const int* on = ZVK::EventArg<int>(args, 0);
+  const int* layer = ZVK::EventArg<int>(args, 1);
+  if (!on || !layer) return;
+  if (*on > 0 && baseitem && *layer != baseitem->GetLayer())
+    ShowForItem();
+  else
+    HideEditorMode();
+}

@@ -1,0 +1,281 @@
+#include "mapitems/render/BaseItemRendererScript.h"
+
+#include "engine/core/ProjectSettings.h"
+#include "engine/device/Log.h"
+#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/scene/Transform.h"
+#include "framework/core/EventManager.h"
+#include "framework/core/RoutineRunner.h"
+#include "mapitems/item/BaseItemScript.h"
+#include "mapitems/item/MapItemPool.h"
+#include "mapitems/render/RenderQuadScript.h"
+#include "tables/CSVGlobal.h"
+#include "tables/CSVRole_info.h"
+
+namespace {
+constexpr int kRenderQuadAsset = 200003;
+constexpr int kModelQuadAsset = 200013;
+constexpr int kTradeQuadInit = 700002;
+
+float GlobalFloat(int id, float fallback) {
+  auto row = CSVGlobal::GetGlobal(id);
+  if (!row) return fallback;
+  try {
+    return std::stof(row->value);
+  } catch (...) {
+    return fallback;
+  }
+}
+
+void SetLayerRecursive(engine::SceneObject& go, int layer) {
+  go.SetLayer(layer);
+  for (engine::Transform* c : go.GetTransform().Children()) SetLayerRecursive(c->GetGameObject(), layer);
+}
+}  // namespace
+
+bool BaseItemRendererScript::IsMirrored(Common::Direction d, bool isRole) {
+  return d == Common::Direction::TOP_LEFT || d == Common::Direction::LEFT ||
+         (isRole && d == Common::Direction::BOTTOM_LEFT);
+}
+
+void BaseItemRendererScript::DoInit() {
+  StopCoroutine(container_pos_z_cor);
+  container_pos_z_cor = {};
+  _renderMesh = nullptr;
+  _renderMeshObject = {};
+  _oldDirection = Common::Direction::BOTTOM;
+  _oldState = 0;
+  if (!baseItem) baseItem = GetComponent<BaseItemScript>();
+  if (!baseItem) {
+    if (engine::Transform* t = GetTransform().Find("Container/RenderContainer"))
+      RendererContainer = engine::Ref<engine::SceneObject>(&t->GetGameObject());
+  } else if (!RendererContainer) {
+    RendererContainer = baseItem->RendererContainer;
+  }
+  Clear();
+  UpdateRenderQuads();
+  ResetRenderQuadsOrder();
+}
+
+void BaseItemRendererScript::CurrentImageLayers(std::vector<const SpriteCollection::TextureData*>& out) const {
+  out.clear();
+  const std::vector<int>* ids = baseItem->item_collection->GetSprites(baseItem->state);
+  if (!ids || ids->empty()) {
+    engine::Debug::LogWarning("spriteIds == null id:" + std::to_string(baseItem->id()) +
+                              "_state:" + std::to_string(baseItem->state));
+    return;
+  }
+  for (int spriteId : *ids) {
+    auto sprite = Sprites::GetSprite(spriteId);
+    if (!sprite) {
+      engine::Debug::LogError("Sprite == null Id:" + std::to_string(spriteId));
+      continue;
+    }
+    out.push_back(&sprite->GetTextureData(baseItem->direction));
+  }
+}
+
+void BaseItemRendererScript::UpdateRenderQuads() {
+  if (!baseItem || !baseItem->item_collection || !baseItem->CSVDataInfo || baseItem->CSVDataInfo->item_id < 1) return;
+  CurrentImageLayers(layersScratch_);
+  for (std::size_t i = 0; i < layersScratch_.size(); ++i) AddRenderQuad(*layersScratch_[i], static_cast<int>(i));
+  _FlipRenderers(IsMirrored(baseItem->direction, baseItem->isRole()));
+  if (baseItem->isTrade) ZVK::EventManager::Instance().Notify(kTradeQuadInit);
+}
+
+void BaseItemRendererScript::AddRenderQuad(const SpriteCollection::TextureData& data, int order) {
+  if (!data.sprite) return;
+  engine::SceneObject* container = RendererContainer.Get();
+  auto go = MapItemPool::Spawn(kRenderQuadAsset, container ? &container->GetTransform() : nullptr);
+  if (!go) return;
+  auto* quad = go->GetComponent<RenderQuadScript>();
+  if (!quad) {
+    MapItemPool::Recycle(go);
+    return;
+  }
+  engine::Transform& t = go->GetTransform();
+  t.SetLocalPosition({data.offsetX / 100.0f, data.offsetY / 100.0f, 0});
+  t.SetLocalRotation(engine::Quaternion::identity());
+  t.SetLocalScale({data.scale / 100.0f, data.scale / 100.0f, 1});
+  quad->SetData(data, order, baseItem ? baseItem->CSVDataInfo.get() : nullptr);
+  if (baseItem) {
+    StopCoroutine(container_pos_z_cor);
+    container_pos_z_cor = ZVK::BehaviourExtensions::Frame(this, [this]() -> bool {
+      container_pos_z_cor = {};
+      RefreshQuadOrderByPosZ();
+      return true;
+    });
+  }
+  _renderQuads.push_back(quad);
+  if (order == 0) _groundPatch = quad;
+}
+
+void BaseItemRendererScript::AddRenderQuad(const std::shared_ptr<engine::RenderTexture>& rt, float ortho, float scale) {
+  if (!rt) return;
+  engine::SceneObject* container = RendererContainer.Get();
+  auto go = MapItemPool::Spawn(kModelQuadAsset, container ? &container->GetTransform() : nullptr);
+  if (!go) return;
+  auto* mesh = go->GetComponent<engine::MeshRenderer>();
+  if (!mesh) {
+    MapItemPool::Recycle(go);
+    return;
+  }
+  _renderMeshObject = go;
+  _renderMesh = mesh;
+  engine::Transform& t = go->GetTransform();
+  const float safeOrtho = ortho > 0 ? ortho : 1.0f;
+  t.SetLocalPosition({0, 2 * scale / safeOrtho, 0});
+  t.SetLocalRotation(engine::Quaternion::identity());
+  const float side = 2 * ortho * scale;
+  t.SetLocalScale({side, side, side});
+  mesh->sortingOrder = 20;
+  mesh->SetSortingLayerName("Default");
+  SetLayerRecursive(*go, engine::LayerMask::NameToLayer("BaseItemCollider"));
+  value_lerp = GlobalFloat(98, value_lerp);
+  _Color = engine::Color::white();
+  engine::MaterialPropertyBlock block;
+  block.SetTexture("_MainTex", rt);
+  block.SetColor("_Color", engine::Color(1, 1, 1, _value));
+  mesh->SetPropertyBlock(block);
+  ChangeMatTransparent(0, false, 0);
+  RefreshQuadOrderByPosZ();
+}
+
+void BaseItemRendererScript::Refresh() {
+  if (!baseItem || !baseItem->item_collection || !baseItem->CSVDataInfo) return;
+  if (baseItem->CSVDataInfo->prefab_id > 0) return;
+  if (baseItem->direction == _oldDirection && baseItem->state == _oldState) return;
+  Clear();
+  UpdateRenderQuads();
+  _oldDirection = baseItem->direction;
+  _oldState = baseItem->state;
+}
+
+void BaseItemRendererScript::Clear() {
+  for (RenderQuadScript* q : _renderQuads)
+    if (q && !q->IsDestroyed()) MapItemPool::Recycle(engine::Ref<engine::SceneObject>(&q->GetGameObject()));
+  _renderQuads.clear();
+  _groundPatch = nullptr;
+  if (_renderMeshObject) MapItemPool::Recycle(_renderMeshObject);
+  _renderMeshObject = {};
+  _renderMesh = nullptr;
+  fading_ = false;
+}
+
+void BaseItemRendererScript::DoDestory() {
+  _oldDirection = Common::Direction::BOTTOM;
+  _oldState = -1;
+  Clear();
+}
+
+void BaseItemRendererScript::_FlipRenderers(bool mirrored) {
+  if (engine::SceneObject* c = RendererContainer.Get())
+    c->GetTransform().SetLocalScale({mirrored ? -1.0f : 1.0f, 1, 1});
+}
+
+float BaseItemRendererScript::GetOrderPosZ() const {
+  float depth = GetHeightInt() * 0.001f;
+  if (!baseItem) return depth;
+  if (baseItem->HasDataType(17)) depth += GlobalFloat(86, 0);
+  if (baseItem->isRole()) {
+    auto role = CSVRole_info::GetRole_info(baseItem->id());
+    if (role && role->posz_override != 0) depth += GlobalFloat(93, 0) + static_cast<float>(role->posz_override);
+  }
+  return depth;
+}
+
+void BaseItemRendererScript::RefreshQuadOrderByPosZ() {
+  if (!baseItem) return;
+  const float z = GetOrderPosZ();
+  if (baseItem->isRole() || baseItem->isAnimal()) {
+    if (engine::SceneObject* m = _renderMeshObject.Get()) {
+      engine::Vector3 p = m->GetTransform().localPosition();
+      m->GetTransform().SetLocalPosition({p.x, p.y, z});
+    }
+    return;
+  }
+  for (RenderQuadScript* q : _renderQuads) {
+    engine::Transform& t = q->GetTransform();
+    engine::Vector3 p = t.localPosition();
+    t.SetLocalPosition({p.x, p.y, z});
+  }
+}
+
+void BaseItemRendererScript::SetRenderQuadsOrder() {
+  const int drag = engine::LayerMask::NameToLayer("DragBaseItemCollider");
+  for (RenderQuadScript* q : _renderQuads) {
+    SetLayerRecursive(q->GetGameObject(), drag);
+    q->SetRenderQuadsOrder();
+  }
+  if (_renderMesh) {
+    _renderMesh->SetSortingLayerName("Sprite");
+    SetLayerRecursive(_renderMesh->GetGameObject(), drag);
+  }
+}
+
+void BaseItemRendererScript::ResetRenderQuadsOrder() {
+  const int rest = engine::LayerMask::NameToLayer("BaseItemCollider");
+  for (RenderQuadScript* q : _renderQuads) {
+    SetLayerRecursive(q->GetGameObject(), rest);
+    q->ResetRenderQuadsOrder();
+  }
+  if (_renderMesh) {
+    _renderMesh->SetSortingLayerName("Default");
+    SetLayerRecursive(_renderMesh->GetGameObject(), rest);
+  }
+}
+
+void BaseItemRendererScript::ChangeMatTransparent(int index, bool override_lerp_time, float lerp_time) {
+  if (!_renderMesh) return;
+  float target;
+  switch (index) {
+    case 0: target = 1.0f; break;
+    case 1: target = 0.5f; break;
+    case 2: target = 0.0f; break;
+    default: return;
+  }
+  fadeFrom_ = _value;
+  fadeTo_ = target;
+  fadeTime_ = override_lerp_time ? lerp_time : value_lerp;
+  fadeElapsed_ = 0;
+  fading_ = true;
+  if (fadeTime_ <= 0) StepFade(0);
+}
+
+void BaseItemRendererScript::StepFade(float dt) {
+  if (!fading_ || !_renderMesh) return;
+  fadeElapsed_ += dt;
+  const float t = fadeTime_ > 0 ? std::min(1.0f, fadeElapsed_ / fadeTime_) : 1.0f;
+  _value = fadeFrom_ + (fadeTo_ - fadeFrom_) * t;
+  engine::MaterialPropertyBlock block;
+  _renderMesh->GetPropertyBlock(block);
+  block.SetColor("_Color", engine::Color(_Color.r, _Color.g, _Color.b, _value));
+  _renderMesh->SetPropertyBlock(block);
+  if (t >= 1.0f) fading_ = false;
+}
+
+void BaseItemRendererScript::ShowFlash(bool v) {
+  for (RenderQuadScript* q : _renderQuads) q->ShowFlash(v);
+}
+void BaseItemRendererScript::ShowExplosion(bool v) {
+  for (RenderQuadScript* q : _renderQuads) q->ShowExplosion(v);
+}
+void BaseItemRendererScript::SetPickActive(bool active) {
+  for (RenderQuadScript* q : _renderQuads)
+    if (q->meshCollider) q->meshCollider->SetEnabled(active);
+}
+void BaseItemRendererScript::SetQuandVisiable(bool visible) {
+  for (RenderQuadScript* q : _renderQuads) q->GetGameObject().SetActive(visible);
+}
+void BaseItemRendererScript::ShowGroundPatch(bool visible) {
+  if (_groundPatch) _groundPatch->GetGameObject().SetActive(visible);
+}
+float BaseItemRendererScript::GetHeight() const {
+  return _renderQuads.empty() ? 1.0f : _renderQuads.front()->GetHeight();
+}
+float BaseItemRendererScript::GetHeightInt() const {
+  return _renderQuads.empty() ? 1.0f : _renderQuads.front()->GetHeightInt();
+}
+float BaseItemRendererScript::GetPosOffsetY() const {
+  return _renderQuads.empty() ? 0.0f : _renderQuads.front()->GetTransform().position().y;
+}

@@ -1,0 +1,131 @@
+#include "mapitems/render/RenderQuadScript.h"
+
+#include "engine/core/Time.h"
+#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/scene/Object.h"
+#include "framework/core/GameRandom.h"
+#include "mapitems/render/TimedObjects.h"
+#include "tables/CSVData_info.h"
+#include "tables/CSVGlobal.h"
+
+namespace {
+bool HasType(const CSVData_info* csv, int type) {
+  if (!csv) return false;
+  for (int t : csv->data_type)
+    if (t == type) return true;
+  return false;
+}
+float GlobalFloat(int id, float fallback) {
+  auto row = CSVGlobal::GetGlobal(id);
+  if (!row) return fallback;
+  try {
+    return std::stof(row->value);
+  } catch (...) {
+    return fallback;
+  }
+}
+}  // namespace
+
+void RenderQuadScript::Awake() {
+  mesh = std::make_shared<engine::Mesh>();
+  if (!spriteRenderer) spriteRenderer = GetComponent<engine::SpriteRenderer>();
+  if (!meshCollider) meshCollider = GetComponent<engine::MeshCollider>();
+}
+
+void RenderQuadScript::SetData(const SpriteCollection::TextureData& data, int order, const CSVData_info* csv) {
+  hideLeft_ = -1;
+  hideDone_ = nullptr;
+  if (spriteRenderer) spriteRenderer->color = engine::Color::white();
+  height = data.parent ? static_cast<float>(data.parent->height) : 0.0f;
+  const int layer = data.parent ? static_cast<int>(data.parent->renderingLayer) : 2;
+  if (spriteRenderer) {
+    spriteRenderer->sprite = data.sprite;
+    spriteRenderer->sortingOrder = order + layer * 10;
+  }
+  origal_sort_order = order + layer * 10;
+  if (data.scale > 0 && data.vertices && data.triangles && meshCollider) {
+    mesh->Clear();
+    std::vector<engine::Vector3> v;
+    v.reserve(data.vertices->size());
+    for (const auto& p : *data.vertices) v.push_back({p.x, p.y, 0});
+    mesh->SetVertices(std::move(v));
+    mesh->SetTriangles(std::vector<int>(data.triangles->begin(), data.triangles->end()));
+    meshCollider->sharedMesh = mesh;
+  }
+  textureType = data.textureType;
+  if (textureType == Common::SpriteTextureType::Animation) {
+    auto* sheet = GetComponent<TextureSheetAnimationScript>();
+    if (!sheet) sheet = AddComponent<TextureSheetAnimationScript>();
+    sheet->SetTextureSheetData(data.numberOfColumns, data.numberOfRows, data.framesCount, data.fps);
+  }
+  if (csv) {
+    ShowWave(HasType(csv, 17));
+    ShowFlash(false);
+    ShowWind(HasType(csv, 34));
+  }
+}
+
+void RenderQuadScript::ApplyEffects(float shadowAlpha, float shine, float grass, float hologram, float stripes) {
+  if (!spriteRenderer) return;
+  engine::MaterialPropertyBlock block;
+  if (spriteRenderer->sprite && spriteRenderer->sprite->texture())
+    block.SetTexture("_MainTex", spriteRenderer->sprite->texture());
+  block.SetFloat("_ShadowAlpha", shadowAlpha);
+  block.SetFloat("_ShineGlow", shine);
+  block.SetFloat("_ShineLocation", 0);
+  block.SetFloat("_GrassSpeed", grass);
+  block.SetFloat("_HologramBlend", hologram);
+  block.SetFloat("_HologramStripesSpeed", stripes);
+  block.SetFloat("_WaveSpeed", wave_visiable ? 1.0f : 0.0f);
+  spriteRenderer->SetPropertyBlock(block);
+}
+
+void RenderQuadScript::ShowWave(bool v) {
+  wave_visiable = v;
+  ApplyEffects(0, 0, 0, 0, 0);
+}
+void RenderQuadScript::ShowFlash(bool v) { ApplyEffects(v ? 1.0f : 0.0f, v ? 1.0f : 0.0f, 0, 0, 0); }
+void RenderQuadScript::ShowWind(bool v) {
+  float speed = 0;
+  if (v) {
+    const float spread = GlobalFloat(82, 0);
+    speed = GlobalFloat(81, 0) + ZVK::GameRandom::Range(-spread, spread);
+  }
+  ApplyEffects(0, 0, speed, 0, 0);
+}
+void RenderQuadScript::ShowExplosion(bool v) { ApplyEffects(0, 0, 0, v ? 1.0f : 0.0f, v ? 4.5f : 0.0f); }
+
+void RenderQuadScript::SetRenderQuadsOrder() {
+  if (spriteRenderer) spriteRenderer->sortingOrder = origal_sort_order + 10000;
+}
+void RenderQuadScript::ResetRenderQuadsOrder() {
+  if (spriteRenderer) spriteRenderer->sortingOrder = origal_sort_order;
+}
+
+void RenderQuadScript::HidePickMesh(std::function<void()> onDone) {
+  hideLeft_ = 1.0f;
+  hideDone_ = std::move(onDone);
+  if (spriteRenderer) spriteRenderer->color = engine::Color(1, 1, 1, 150.0f / 255.0f);
+}
+
+void RenderQuadScript::Update() {
+  if (hideLeft_ < 0) return;
+  hideLeft_ -= engine::Time::deltaTime();
+  const float a = hideLeft_ > 0 ? 150.0f * hideLeft_ : 0.0f;
+  if (spriteRenderer) spriteRenderer->color = engine::Color(1, 1, 1, a / 255.0f);
+  if (hideLeft_ <= 0) {
+    hideLeft_ = -1;
+    auto done = std::move(hideDone_);
+    hideDone_ = nullptr;
+    if (done) done();
+  }
+}
+
+void RenderQuadScript::Recycled() {}
+
+void RenderQuadScript::OnDisable() {
+  if (textureType == Common::SpriteTextureType::Animation)
+    if (auto* sheet = GetComponent<TextureSheetAnimationScript>()) engine::DestroyImmediate(sheet);
+  hideLeft_ = -1;
+  hideDone_ = nullptr;
+}

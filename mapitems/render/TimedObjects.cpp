@@ -1,0 +1,93 @@
+#include "mapitems/render/TimedObjects.h"
+
+#include "assets/core/AssetManager.h"
+#include "engine/core/Time.h"
+#include "engine/scene/FieldReader.h"
+#include "engine/scene/SceneObject.h"
+#include "framework/core/RoutineRunner.h"
+
+void TextureSheetAnimationScript::Awake() {
+  if (!render) render = GetComponent<engine::SpriteRenderer>();
+  _playStartTime = engine::Time::time();
+}
+
+int TextureSheetAnimationScript::FrameAt(float seconds) const {
+  if (_framesCount < 2) return 0;
+  const int whole = static_cast<int>(seconds * _fps);
+  return ((whole % _framesCount) + _framesCount) % _framesCount;
+}
+
+void TextureSheetAnimationScript::Update() {
+  if (!render || _framesCount < 2) return;
+  SetFrame(FrameAt(engine::Time::time() - _playStartTime));
+}
+
+void TextureSheetAnimationScript::SetTextureSheetData(int tilesX, int tilesY, int frames, float fps) {
+  // The frame maths divides by the sheet size; the builder loader refuses less than 1.
+  _tilesX = tilesX < 1 ? 1 : tilesX;
+  _tilesY = tilesY < 1 ? 1 : tilesY;
+  _framesCount = frames < 1 ? 1 : frames;
+  _fps = fps;
+  _currentFrame = -1;
+  SetFrame(0);
+}
+
+void TextureSheetAnimationScript::SetFrame(int f) {
+  if (static_cast<float>(f) == _currentFrame) return;
+  const int column = f % _tilesX, row = f / _tilesX;
+  if (render) {
+    engine::MaterialPropertyBlock block;
+    render->GetPropertyBlock(block);
+    block.SetVector("_MainTex_ST", {1.0f / _tilesX, 1.0f / _tilesY, static_cast<float>(column) / _tilesX,
+                                    static_cast<float>(_tilesY - row - 1) / _tilesY});
+    render->SetPropertyBlock(block);
+  }
+  _currentFrame = static_cast<float>(f);
+}
+
+void AutoRecycleOBJ::ReadFields(const engine::FieldReader& fields) {
+  RecycleTime = fields.GetFloat("RecycleTime", RecycleTime);
+}
+
+void AutoRecycleOBJ::ActiveAutoRecycle(std::function<void()> cb) {
+  is_destory = false;
+  callBack = std::move(cb);
+  StopCoroutine(cor);
+  cor = {};
+  if (RecycleTime <= 0) {
+    Fire();
+    return;
+  }
+  cor = ZVK::BehaviourExtensions::Delay(this, RecycleTime, [this] { Fire(); });
+}
+
+void AutoRecycleOBJ::Fire() {
+  is_destory = true;
+  auto cb = std::move(callBack);
+  callBack = nullptr;
+  if (cb) cb();
+  cor = {};
+  ZVK::AssetManager::Instance().RecycleSceneObject(engine::Ref<engine::SceneObject>(&GetGameObject()));
+}
+
+void AutoRecycleOBJ::OnDisable() {
+  if (is_destory) return;
+  // Hidden or recycled with its parent before the timer fired: no callback.
+  callBack = nullptr;
+  StopCoroutine(cor);
+  cor = {};
+  is_destory = true;
+  ZVK::AssetManager::Instance().RecycleSceneObject(engine::Ref<engine::SceneObject>(&GetGameObject()));
+}
+
+void AutoCountDownOBJ::ReadFields(const engine::FieldReader& fields) {
+  RecycleTime = fields.GetFloat("RecycleTime", RecycleTime);
+}
+
+void AutoCountDownOBJ::ActiveAutoRecycle(int id) {
+  if (!render) render = GetComponent<engine::SpriteRenderer>();
+  if (render && id >= 0 && id < static_cast<int>(sprites.size())) render->sprite = sprites[static_cast<std::size_t>(id)];
+  ZVK::BehaviourExtensions::Delay(this, RecycleTime, [this] {
+    ZVK::AssetManager::Instance().RecycleSceneObject(engine::Ref<engine::SceneObject>(&GetGameObject()));
+  });
+}
