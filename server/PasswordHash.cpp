@@ -2,10 +2,12 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include <charconv>
+#include <span>
 #include <vector>
+
+#include "framework/utils/Crypto.h"
 
 namespace server {
 namespace {
@@ -13,25 +15,10 @@ namespace {
 constexpr size_t kSaltBytes = 16;
 constexpr size_t kHashBytes = 32;
 
-std::string Hex(const unsigned char* p, size_t n) {
-  static const char* digits = "0123456789abcdef";
-  std::string out(n * 2, '0');
-  for (size_t i = 0; i < n; ++i) {
-    out[2 * i] = digits[p[i] >> 4];
-    out[2 * i + 1] = digits[p[i] & 15];
-  }
-  return out;
-}
-
 bool Unhex(std::string_view s, std::vector<unsigned char>& out) {
-  if (s.size() % 2) return false;
-  out.resize(s.size() / 2);
-  for (size_t i = 0; i < out.size(); ++i) {
-    unsigned v = 0;
-    auto [ptr, ec] = std::from_chars(s.data() + 2 * i, s.data() + 2 * i + 2, v, 16);
-    if (ec != std::errc() || ptr != s.data() + 2 * i + 2) return false;
-    out[i] = static_cast<unsigned char>(v);
-  }
+  auto bytes = ZVK::Crypto::FromHex(s);
+  if (!bytes) return false;
+  out.assign(bytes->begin(), bytes->end());
   return true;
 }
 
@@ -53,11 +40,12 @@ bool ParseInt(std::string_view s, int& v) {
 
 std::string HashPassword(std::string_view password, const ScryptCost& cost) {
   unsigned char salt[kSaltBytes];
-  if (RAND_bytes(salt, sizeof salt) != 1) return {};
+  if (!ZVK::Crypto::RandomBytes(salt, sizeof salt)) return {};
   unsigned char hash[kHashBytes];
   if (!Scrypt(password, salt, sizeof salt, cost, hash, sizeof hash)) return {};
   return "scrypt$" + std::to_string(cost.log2N) + "$" + std::to_string(cost.r) + "$" + std::to_string(cost.p) + "$" +
-         Hex(salt, sizeof salt) + "$" + Hex(hash, sizeof hash);
+         ZVK::Crypto::ToHex(std::span<const std::uint8_t>(salt)) + "$" +
+         ZVK::Crypto::ToHex(std::span<const std::uint8_t>(hash));
 }
 
 bool VerifyPassword(std::string_view password, std::string_view stored) {
@@ -81,9 +69,7 @@ bool VerifyPassword(std::string_view password, std::string_view stored) {
 }
 
 std::string NewTicket() {
-  unsigned char b[16];
-  if (RAND_bytes(b, sizeof b) != 1) return {};
-  return Hex(b, sizeof b);
+  return ZVK::Crypto::RandomHex(16).value_or(std::string());
 }
 
 bool SameSecret(std::string_view a, std::string_view b) {
