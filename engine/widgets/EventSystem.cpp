@@ -146,8 +146,10 @@ void EventSystem::PointerDown(Vector2 pos, PointerEventData::Button button) {
   if (!press)
     press = HolderOf(hit, [](SceneObject* o) { return FindHandler<IPointerClickHandler>(o) != nullptr; });
   // A press elsewhere takes the selection away (an input field loses focus).
-  SceneObject* selectable = HolderOf(hit, [](SceneObject* o) { return FindHandler<ISelectHandler>(o) != nullptr; });
-  if (selectable != selected_.Get()) SetSelectedGameObject(selectable);
+  if (button == PointerEventData::Button::Left) {
+    SceneObject* selectable = HolderOf(hit, [](SceneObject* o) { return FindHandler<ISelectHandler>(o) != nullptr; });
+    if (selectable != selected_.Get()) SetSelectedGameObject(selectable);
+  }
   pointer_.pointerPress = Ref<SceneObject>(press);
   pointer_.rawPointerPress = Ref<SceneObject>(hit);
   SceneObject* drag = HolderOf(hit, [](SceneObject* o) { return FindHandler<IDragHandler>(o) != nullptr; });

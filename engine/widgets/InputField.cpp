@@ -27,8 +27,9 @@ void InputField::SetText(std::string value, bool notify) {
 
 void InputField::ActivateInputField() {
   if (focused_ || !IsInteractable()) return;
+  // Focus keeps the caret where it was.
   focused_ = true;
-  caret_ = anchor_ = Length(text_);
+  caret_ = anchor_ = std::min(caret_, Length(text_));
 }
 
 void InputField::DeactivateInputField() {

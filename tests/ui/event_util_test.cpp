@@ -3,6 +3,7 @@
 #include "engine/device/Log.h"
 #include "framework/core/EventManager.h"
 #include "tests/ui/UiFixture.h"
+#include "ui/core/X2InputField.h"
 
 namespace {
 
@@ -74,6 +75,31 @@ TEST_F(UiTest, PointerSubscriptionsRunInOrderAndCancelAttachesNothing) {
   EXPECT_EQ(order, (std::vector<int>{1, 2, 2}));
   engine::DestroyImmediate(*obj);
   second();  // the listener is gone: harmless
+}
+
+TEST_F(UiTest, APressOnTheGameInputFieldFocusesFirstThenPlacesTheCaret) {
+  engine::ComponentRegistry::Register<X2InputField>("X2InputField");
+  Panel(100012, R"({"name":"P","rect":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},"components":[{"type":"UIWidgetBinds"}],
+    "children":[{"name":"Field","rect":{"sizeDelta":[400,60]},"components":[{"type":"Image"},
+      {"type":"X2InputField","textComponent":"Field/Label","text":"abcd"}],
+      "children":[{"name":"Label","rect":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},
+                   "components":[{"type":"Text","text":"abcd","fontSize":20}]}]}]})");
+  UIBase* p = ui()->OpenUI(100012);
+  Frames();
+  auto* field = p->Root()->Find("Field")->GetComponent<X2InputField>();
+  auto* es = engine::EventSystem::current();
+  field->SetCaretPosition(3);
+  field->SetSelectionAnchorPosition(3);
+  const engine::Vector2 onB{960 - 200 + 12, 540};  // 'b' spans 10..20 pixels into the label
+  es->PointerDown(onB, engine::PointerEventData::Button::Right);
+  es->PointerUp(onB, engine::PointerEventData::Button::Right);
+  EXPECT_FALSE(field->isFocused());
+  es->Click(onB);
+  EXPECT_TRUE(field->isFocused());
+  EXPECT_EQ(field->caretPosition(), 3);
+  es->Click(onB);
+  EXPECT_EQ(field->caretPosition(), 1);
+  EXPECT_EQ(field->selectionAnchorPosition(), 1);
 }
 
 }  // namespace
