@@ -71,6 +71,16 @@ bool ProcessInfo::IsFulfilled(int metConditions) const {
 
 // ---------------------------------------------------------------- advance
 
+// Waiting chains are told what was passed. Nothing from them may stop this
+// chain's own save: memory and the server must not part.
+void ProcessInfo::Wake(int passedSubTask) {
+  try {
+    TaskChains::RefreshTaskProcess(0, 0, -1, -1, json.PID, passedSubTask, -1, -1);
+  } catch (const std::exception& e) {
+    engine::Debug::LogError("chain " + std::to_string(json.PID) + ": waking waiting chains failed: " + e.what());
+  }
+}
+
 bool ProcessInfo::UpdateNextProcessSubTask(const std::vector<int>& callBack) {
   if (!processInfo) return false;
   const std::vector<int>& subs = processInfo->taskProcess_subTasks;
@@ -111,7 +121,7 @@ bool ProcessInfo::UpdateNextProcessSubTask(const std::vector<int>& callBack) {
   if (json.PIndex >= 0 && json.PIndex < count) {
     json.PSubTaskID = subs[static_cast<std::size_t>(json.PIndex)];
     const int before = json.PIndex >= 1 ? subs[static_cast<std::size_t>(json.PIndex - 1)] : -1;
-    TaskChains::RefreshTaskProcess(0, 0, -1, -1, json.PID, before, -1, -1);
+    Wake(before);
     json.RefreshTaskProcessInfo();
     if (quests::IsTaskId(json.PSubTaskID)) {
       taskInfo = CSVTask_info::GetTask_info(json.PSubTaskID);
@@ -124,7 +134,7 @@ bool ProcessInfo::UpdateNextProcessSubTask(const std::vector<int>& callBack) {
   } else {
     json.PIndex = -2;
     Save();
-    TaskChains::RefreshTaskProcess(0, 0, -1, -1, json.PID, subs.empty() ? -1 : subs.back(), -1, -1);
+    Wake(subs.empty() ? -1 : subs.back());
   }
   return true;
 }

@@ -46,6 +46,7 @@ struct ProcessInfo {
 
  private:
   void Save();
+  void Wake(int passedSubTask);
   int CollectWithItem(const TaskMapItem& removed);
   int CollectByValue(int itemID, int change);
   int OwnedTargets() const;

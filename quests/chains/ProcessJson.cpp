@@ -111,6 +111,7 @@ std::optional<ProcessJson> ProcessJson::FromJson(const std::string& text, std::s
       if (!it->is_array()) throw std::runtime_error("member \"PSubTaskProcess\" is not a list");
       auto list = std::make_shared<TaskProgress>();
       for (const auto& e : *it) {
+        if (e.is_null()) throw std::runtime_error("member \"PSubTaskProcess\" holds a null");
         nlohmann::json one = {{"v", e}};
         list->push_back(ReadInt(one, "v", 0));
       }

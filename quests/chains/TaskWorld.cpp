@@ -129,6 +129,7 @@ bool TaskWorld::ScreenOpenOn(TaskScreen screen, int buildingId) { return screenO
 bool TaskWorld::GenerateAnimal(int itemId) { return generateAnimal(itemId); }
 bool TaskWorld::CreateRole(int itemId) { return createRole(itemId); }
 void TaskWorld::FinishAllProduction(const TaskMapItem& producer) { finishAllProduction(producer.instanceId); }
+void TaskWorld::QuickFinishFree(const TaskMapItem& producer) { quickFinishFree(producer.instanceId); }
 
 void TaskWorld::FlyReward(int processId, const IntDict& rewards) {
   if (flyReward) {

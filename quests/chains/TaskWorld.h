@@ -46,6 +46,9 @@ class TaskWorld {
   static bool GenerateAnimal(int itemId);
   static bool CreateRole(int itemId);
   static void FinishAllProduction(const TaskMapItem& producer);
+  // Finishes the producer's current product at once without changing the
+  // player's diamonds (the dialog's free finish).
+  static void QuickFinishFree(const TaskMapItem& producer);
   // Grants the rewards and flies their icons from the chain's task entry
   // (chain 0: from the dialog). Unset, the rewards are credited at once.
   static void FlyReward(int processId, const IntDict& rewards);
@@ -60,6 +63,7 @@ class TaskWorld {
   static inline engine::Hook<bool(int itemId)> generateAnimal;
   static inline engine::Hook<bool(int itemId)> createRole;
   static inline engine::Hook<void(int instanceId)> finishAllProduction;
+  static inline engine::Hook<void(int instanceId)> quickFinishFree;
   static inline engine::Hook<void(int processId, const IntDict& rewards)> flyReward;
   static inline engine::Hook<void(int tipId)> showTip;
 };

@@ -190,6 +190,7 @@ void UIDialogControl::Choose(int choice) {
       if (task->action_type == 5 && !task->task_targets.empty()) {
         auto producer = TaskWorld::GetTargetProductor(task->task_targets[0]);
         if (!producer) return;
+        if (TaskWorld::IsProducing(*producer)) TaskWorld::QuickFinishFree(*producer);
         Bus().Notify(EventDefine::MoveToTargetItem, true, producer->instanceId, task->task_targetFindWay, true);
       }
     }

@@ -2,6 +2,8 @@
 // refresh, task checks and the advance with its results and jumps.
 #include "tests/quests/QuestFixture.h"
 
+#include <set>
+
 #include "playerdata/records/BuildRecords.h"
 
 namespace {
@@ -220,6 +222,55 @@ TEST_F(Quests, CountsPerActionAndFulfilledAtLeast) {
   EXPECT_FALSE(level->CheckIsAlredayFinished());
   store->SetValue(UserData::kLevel, 3, false);
   EXPECT_TRUE(level->CheckIsAlredayFinished());
+}
+
+TEST_F(Quests, CountsForEachSimpleActionAndItsArguments) {
+  std::set<std::pair<int, int>> open;  // (screen, building) pairs reported open
+  auto screens = TaskWorld::screenOpen.Install(
+      [&](TaskScreen s, int id) { return open.count({static_cast<int>(s), id}) != 0; });
+  auto placed = TaskWorld::findById.Install([](int id) -> std::optional<TaskMapItem> {
+    if (id == 5020) return TaskMapItem{5020, 40, 10, TaskItemKind::Altar, {}};
+    if (id == 5201) return TaskMapItem{5201, 41, 10, TaskItemKind::Farmland, {}};
+    return std::nullopt;
+  });
+  struct Case {
+    const char* name;
+    int action;
+    int target;
+    int condition;
+    int itemID;
+    int farmOP;
+    int met;
+  } cases[] = {
+      {"eat the asked food", 6, 5120, 5501, 5501, 0, 1},
+      {"eat another food", 6, 5120, 5501, 5502, 0, 0},
+      {"eat without a food id", 6, 5120, 5501, 0, 0, 0},
+      {"set off the asked prop", 9, 9101, 1, 9101, 0, 1},
+      {"set off another prop", 9, 9101, 1, 9102, 0, 0},
+      {"sow the asked seed", 11, 5201, 4001, 4001, 0, 1},
+      {"sow with the wrong operation", 11, 5201, 4001, 4001, 1, 0},
+      {"harvest the asked plant", 12, 4001, 1, 4001, 1, 1},
+      {"harvest reported as sowing", 12, 4001, 1, 4001, 0, 0},
+      {"collect from the asked animal", 14, 4500, 1, 4500, 0, 1},
+      {"enter the asked map", 17, 30002, 1, 30002, 0, 1},
+      {"enter another map", 17, 30002, 1, 30001, 0, 0},
+      {"close a farm screen that is not open", 13, 5201, 1, 0, 0, 0},
+      {"close the altar, both screens open", 13, 5020, 1, 0, 0, 2},
+  };
+  open = {{static_cast<int>(TaskScreen::Building), 5020}, {static_cast<int>(TaskScreen::Altar), 5020}};
+  for (const Case& c : cases) {
+    auto chain = ChainAt(1, 0);
+    auto task = std::make_shared<CSVTask_info>();
+    task->task_id = 1000999;
+    task->action_type = c.action;
+    task->task_targets = {c.target};
+    task->task_finishedCndition = {c.condition};
+    chain->taskInfo = task;
+    chain->json.PSubTaskProcess = std::make_shared<TaskProgress>(TaskProgress{0});
+    const int met = chain->CheckSubTaskFinished(c.action, c.itemID, nullptr, c.farmOP);
+    EXPECT_EQ(met, c.met) << c.name;
+    if (c.met == 2) EXPECT_TRUE(chain->IsFulfilled(met)) << "at least the conditions: fulfilled";
+  }
 }
 
 TEST_F(Quests, ResultsInOrderAndOnlyWithMatchingLists) {
