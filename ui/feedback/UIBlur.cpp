@@ -40,7 +40,7 @@ engine::HookToken UIBlur::RegisterScreen() {
 }
 
 void UIBlur::DoStart(UIWidgetBinds* view) {
-  mono = view;
+  mono = engine::Ref<UIWidgetBinds>(view);
   if (!view) return;
   engine::SceneObject* obj = view->Widget<engine::SceneObject>("CanvasGroup");
   CanvasOBJ = engine::Ref<engine::SceneObject>(obj);
@@ -89,7 +89,7 @@ void UIBlur::InitDone() {
 
 void UIBlur::DoClose() {
   StopTweens();
-  mono = nullptr;
+  mono.Reset();
   canvas.Reset();
   canvasGroup.Reset();
   CanvasOBJ.Reset();

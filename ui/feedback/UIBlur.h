@@ -32,7 +32,7 @@ class UIBlur : public Singleton<UIBlur> {
   void ChangeBlurLayer(int order);
 
   float Alpha() const;
-  bool HasView() const { return mono != nullptr; }
+  bool HasView() const { return static_cast<bool>(mono); }
   int blurLayer = 0;
 
   [[nodiscard]] static engine::HookToken RegisterScreen();
@@ -47,5 +47,5 @@ class UIBlur : public Singleton<UIBlur> {
   engine::Ref<engine::CanvasGroup> canvasGroup;
   engine::Ref<engine::Canvas> canvas;
   engine::TweenRef t1, t2;
-  UIWidgetBinds* mono = nullptr;
+  engine::Ref<UIWidgetBinds> mono;  // reads as absent once the panel is gone
 };
