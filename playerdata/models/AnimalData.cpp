@@ -1,0 +1,166 @@
+#include "playerdata/models/AnimalData.h"
+
+#include <cmath>
+
+#include "framework/core/EventDefine.h"
+#include "playerdata/models/ModelTools.h"
+#include "playerdata/records/DataTools.h"
+#include "playerdata/store/UserData.h"
+#include "tables/CSVAnimal_info.h"
+#include "tables/CSVData_info.h"
+
+using playerdata::models::Now;
+
+namespace {
+ZVK::EventManager& Bus() { return ZVK::EventManager::Instance(); }
+}  // namespace
+
+void AnimalData::DoInit(int _id, int _instanceId, IModelItem* item) {
+  baseItem = item;
+  instanceId = _instanceId;
+  id = _id;
+  CSVAnimalInfo = CSVAnimal_info::GetAnimal_info(id);
+  CSVData_info = ::CSVData_info::GetData_info(id);
+  UserData& store = UserData::Instance();
+  if (auto drop = DataTools::GetAnimalReward(store.CurMapId, id, 1, 0)) output_collect = *drop;
+  cost = DataTools::GetAnimalCost(store.CurMapId, id).value_or(IntDict{});
+  old_dua = -1;
+  animal_state = 0;
+  animator_state = -1;
+  a_ct = Now();
+  is_animal = false;
+  cur_animal_diam = 0;
+  if (CSVData_info && CSVData_info->prefab_id > 0) {
+    is_animal = true;
+    auto saved = store.GetAnimalData(instanceId);
+    if (!saved || saved->empty()) {
+      SetAnimalState(0);
+    } else {
+      const std::string& text = *saved;
+      const auto tilde = text.find('~');
+      const std::string first = text.substr(0, tilde);
+      char* end = nullptr;
+      const long state = std::strtol(first.c_str(), &end, 10);
+      if (end != first.c_str() && *end == '\0') {
+        animal_state = static_cast<int>(state);
+        if (tilde != std::string::npos) {
+          const std::string second = text.substr(tilde + 1);
+          const double start = std::strtod(second.c_str(), &end);
+          if (end != second.c_str() && *end == '\0') a_ct = start;
+        }
+      }
+    }
+  }
+  DoUpdate(true);
+}
+
+std::string AnimalData::StateText() const { return std::to_string(animal_state) + "~" + playerdata::DoubleText(a_ct); }
+
+void AnimalData::SetAnimalState(int state) {
+  if (!is_animal) return;
+  animal_state = state;
+  old_dua = -1;
+  a_ct = Now();
+  DoUpdate(true);
+  Bus().Notify(EventDefine::CurAnimalUIAction, instanceId);
+  UserData::Instance().SaveAnimalData(instanceId, StateText());
+}
+
+void AnimalData::DoUpdate(bool isforce) {
+  if (!is_animal || animal_state <= 0) return;
+  const double elapsed = Now() - a_ct;
+  const double whole = std::trunc(elapsed);
+  if (whole != old_dua) old_dua = whole;
+  else if (!isforce) return;
+  least_time = (CSVAnimalInfo ? CSVAnimalInfo->t_sec : 0) - elapsed;
+  if (least_time <= 0) {
+    SetAnimalState(0);
+    return;
+  }
+  cur_animal_diam = playerdata::models::QuickFinishPrice(least_time);
+  Bus().Notify(EventDefine::CurAnimalUIAction, instanceId);
+}
+
+bool AnimalData::CheckUnLock() const {
+  return CSVData_info && UserData::Level() >= CSVData_info->data_unlock_level;
+}
+
+std::shared_ptr<const ::CSVData_info> AnimalData::GetCostItemCSV(int& num) const {
+  num = 1;
+  if (cost.empty()) return nullptr;
+  return ::CSVData_info::GetData_info(cost.begin()->first);
+}
+
+bool AnimalData::CheckCost() const {
+  if (cost.empty()) return false;
+  return UserData::Instance().GetValue(cost.begin()->first) >= 1;
+}
+
+std::optional<std::vector<int>> AnimalData::GetResExist() const {
+  if (output_collect.empty()) return std::nullopt;
+  std::vector<int> out;
+  for (const auto& [k, n] : output_collect) out.push_back(k);
+  return out;
+}
+
+bool AnimalData::AnimalClick() {
+  if (CSVData_info && UserData::Level() < CSVData_info->data_unlock_level) ModelServices::Tip(1012);
+  else if (animal_state < 1) AnimalCollect();
+  else AnimalQuickFinish();
+  return false;
+}
+
+void AnimalData::Fed() {
+  SetAnimalState(1);
+  Bus().Notify(EventDefine::CheckTask, 14, id);
+  Bus().Notify(EventDefine::CheckProcess, 3, id, instanceId);
+}
+
+bool AnimalData::AnimalCollect() {
+  int num = 1;
+  auto feed = GetCostItemCSV(num);
+  UserData& store = UserData::Instance();
+  const int feedId = cost.empty() ? 0 : cost.begin()->first;
+  if (feed && store.GetValue(feedId) < num) {
+    const int price = num * feed->diam;
+    ModelServices::BuyTips(1505, price, [this, price] {
+      UserData& s = UserData::Instance();
+      if (UserData::Diam() < price) {
+        ModelServices::Tip(1002);
+        return;
+      }
+      s.ReduceValue(UserData::kDiam, price);
+      if (baseItem && !baseItem->CollectFinish(true)) return;
+      Fed();
+    });
+    return true;
+  }
+  // The animal starts producing only when its cost was paid and its drop handed out.
+  if (baseItem && !baseItem->CollectFinish(false)) return true;
+  Fed();
+  return true;
+}
+
+bool AnimalData::AnimalQuickFinish() {
+  if (cur_animal_diam < 1) {
+    ModelServices::Sound(true, 100030);
+    SetAnimalState(0);
+    return true;
+  }
+  ModelServices::BuyTips(1507, cur_animal_diam, [this] {
+    // The price current at confirmation: the timer lowers it while the dialog is open.
+    if (UserData::Diam() < cur_animal_diam) {
+      ModelServices::Tip(1002);
+      return;
+    }
+    ModelServices::Sound(true, 100030);
+    UserData::Instance().ReduceValue(UserData::kDiam, cur_animal_diam);
+    SetAnimalState(0);
+  });
+  return true;
+}
+
+bool AnimalData::ReleaseUIRole(const ZVK::EventArgs& args) const {
+  if (args.size() != 1 || !CSVAnimalInfo) return false;
+  return ZVK::EventArgOr<int>(args, 0, -1) == CSVAnimalInfo->id;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// An animal on the map: ready (0) -> fed -> producing (1) for t_sec seconds
+// of wall-clock time -> ready. Feeding pays one feed (or its diamond price
+// when there is none) and hands out the drop through the map item's collect;
+// a producing animal can be finished at once for diamonds. The state is kept
+// as "<state>~<start>" under the animal's instance id.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "assets/table/CSVManager.h"
+#include "framework/core/EventManager.h"
+#include "playerdata/models/ModelItem.h"
+
+class CSVAnimal_info;
+class CSVData_info;
+
+class AnimalData {
+ public:
+  IModelItem* baseItem = nullptr;
+  int instanceId = 0;
+  int id = 0;
+  IntDict output_collect;
+  IntDict cost;
+  std::shared_ptr<const CSVAnimal_info> CSVAnimalInfo;
+  std::shared_ptr<const CSVData_info> CSVData_info;
+  bool is_animal = false;
+  double a_ct = 0;
+  int animator_state = -1;
+  int animal_state = 0;
+  int cur_animal_diam = 0;
+  double old_dua = -1;
+  double least_time = 0;
+
+  void DoInit(int _id, int _instanceId, IModelItem* item);
+  void SetAnimalState(int state);
+  void DoUpdate(bool isforce);
+  void DoDestory() {}
+  bool CheckUnLock() const;
+  bool CheckCost() const;
+  std::shared_ptr<const ::CSVData_info> GetCostItemCSV(int& num) const;
+  bool CheckResExist(int itemId) const { return output_collect.contains(itemId); }
+  std::optional<std::vector<int>> GetResExist() const;
+  bool AnimalClick();
+  bool AnimalCollect();
+  bool AnimalQuickFinish();
+  // Event 1400003: true when the args name this animal (the portrait is then hidden).
+  bool ReleaseUIRole(const ZVK::EventArgs& args) const;
+
+  std::string StateText() const;
+
+ private:
+  void Fed();
+};
