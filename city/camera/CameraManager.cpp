@@ -458,7 +458,7 @@ void CameraManager::OpenResetScreenPos(engine::Vector3 screenPos) {
   _isPanningScene = false;
   _isFreeze = true;
   _isZooming = false;
-  if (UIManager* ui = UIManager::Instance()) ui->StopUIEvent(UIManager::OpenScene);
+  if (UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr) ui->StopUIEvent(UIManager::OpenScene);
   if (engine::Camera* cam = Cam()) cam->GetTransform().SetLocalPosition(screenPos);
 }
 
@@ -467,7 +467,7 @@ void CameraManager::OpenShowScreen(bool isLerpShow, engine::Vector3 screenPos, s
     if (cb) cb();
     ShowEnd();
   };
-  if (UIManager* ui = UIManager::Instance()) ui->StopUIEvent(UIManager::OpenScene);
+  if (UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr) ui->StopUIEvent(UIManager::OpenScene);
   _isPanningScene = false;
   _isFreeze = true;
   _isZooming = false;
@@ -504,7 +504,7 @@ void CameraManager::OpenShowScreen(bool isLerpShow, engine::Vector3 screenPos, s
 }
 
 void CameraManager::ShowEnd() {
-  if (UIManager* ui = UIManager::Instance()) ui->PlayUIEvent(false, UIManager::OpenScene);
+  if (UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr) ui->PlayUIEvent(false, UIManager::OpenScene);
   _isPanningScene = _isFreeze = _isZooming = false;
   ZVK::EventManager::Instance().Notify(kShowEnd);
   ZVK::EventManager::Instance().Notify(kCheckTask, 17, UserData::Instance().CurMapId);

@@ -194,7 +194,7 @@ void CitySceneManager::SetMap(int mapid, bool first) {
   auto& events = ZVK::EventManager::Instance();
   if (first) {
     if (cm) cm->OpenShowScreen(true, position, nullptr);
-    if (UIManager* ui = UIManager::Instance()) ui->CloseUI(EUIType::Loading);
+    if (UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr) ui->CloseUI(EUIType::Loading);
   } else {
     StopTransition(transitionCor);
     if (cm) cm->OpenResetScreenPos(position);
@@ -202,7 +202,7 @@ void CitySceneManager::SetMap(int mapid, bool first) {
     transitionCor = ZVK::BehaviourExtensions::Delay(this, GlobalFloat(75, 0), [this, position] {
       ZVK::EventManager::Instance().Notify(EventDefine::MapIsChanging, false);
       if (CameraManager* c = CameraManager::instance) c->OpenShowScreen(false, position, nullptr);
-      if (UIManager* ui = UIManager::Instance()) ui->CloseUI(EUIType::UITransition);
+      if (UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr) ui->CloseUI(EUIType::UITransition);
       transitionCor = {};
     });
   }
@@ -248,7 +248,7 @@ void CitySceneManager::ClearItem() {
 }
 
 void CitySceneManager::ChangeMap(int id) {
-  if (UIManager* ui = UIManager::Instance()) ui->OpenUI(EUIType::UITransition);
+  if (UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr) ui->OpenUI(EUIType::UITransition);
   ZVK::EventManager::Instance().Notify(EventDefine::MapIsChanging, true);
   StopTransition(beforeTransitionCor);
   beforeTransitionCor = ZVK::BehaviourExtensions::Delay(this, GlobalFloat(76, 0), [this, id] {

@@ -1,0 +1,398 @@
+// Map items on the sample map: binding, kinds, quads and their placement, the
+// model quad, sheet frames, the registries of the scene manager, the map load
+// and switch, and the camera's bounds and zoom.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/Time.h"
+#include "engine/device/Log.h"
+#include "engine/device/PlayerPrefs.h"
+#include "engine/render/MaterialPropertyBlock.h"
+#include "framework/core/EventDefine.h"
+#include "mapitems/render/BaseItemEditorScript.h"
+#include "mapitems/render/BaseItemModelScript.h"
+#include "mapitems/render/BaseItemRendererScript.h"
+#include "mapitems/render/RenderQuadScript.h"
+#include "mapitems/render/TimedObjects.h"
+#include "tests/mapitems/CityFixture.h"
+
+using citytest::CityFixture;
+
+namespace {
+
+ItemData Rec(int ind, int itd, int x, int z, int p = 10, int n = 1, int l = 0) { return ItemData(ind, itd, n, l, x, z, p); }
+
+class MapItems : public CityFixture {
+ protected:
+  void Load(const std::vector<ItemData>& records, int map = 30001) {
+    BuildWorld();
+    SaveMap(map, records);
+    UserData::Instance().SetCurStayMapId(map);
+    city->DoInit(false);
+  }
+};
+
+}  // namespace
+
+TEST_F(MapItems, LoadKeepsOnlyPlacedItemsAndDropsTheRestFromTheSave) {
+  Load({Rec(100003, 5001, 6, 22), Rec(100004, 5002, 10, 22, 0), Rec(100005, 5103, 14, 22, 11),
+        Rec(100010, 4203, 20, 12), Rec(100011, 4203, 22, 10, 1)});
+  EXPECT_EQ(city->GetAllItems().size(), 2u);
+  EXPECT_TRUE(ItemAt(100003));
+  EXPECT_TRUE(ItemAt(100010));
+  EXPECT_FALSE(ItemAt(100004));
+  const ItemDict* saved = UserData::Instance().SceneDataDic.find(30001);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->size(), 2u) << "new, moving and bought items do not survive a load";
+  EXPECT_FALSE(saved->find(100005));
+  EXPECT_EQ(UserData::Instance().CurMapId, 30001);
+}
+
+TEST_F(MapItems, KindsStatesAndCellsOfTheSampleItems) {
+  Load({Rec(100003, 5001, 6, 22), Rec(100008, 5201, 8, 12), Rec(100010, 4203, 20, 12), Rec(100019, 9201, 24, 11),
+        Rec(100023, 3001, 15, 11, 10, 5), Rec(100030, 5019, 14, 1), Rec(100040, 5020, 31, 19)});
+  struct Case {
+    int ind;
+    const char* kind;
+    bool BaseItemScript::*flag;
+    int state;
+    int sizeX, sizeZ;
+  };
+  const Case cases[] = {
+      {100003, "storehouse", &BaseItemScript::isBuild, 10, 3, 3}, {100008, "farmland", &BaseItemScript::isFarmland, 0, 2, 2},
+      {100010, "tree", &BaseItemScript::isResource, 0, 1, 1},     {100019, "fog", &BaseItemScript::isFog, 0, 2, 2},
+      {100023, "box", &BaseItemScript::isBox, 0, 1, 1},           {100030, "ship", &BaseItemScript::isTrade, 0, 4, 3},
+      {100040, "altar", &BaseItemScript::isAltar, 0, 3, 3},
+  };
+  for (const Case& c : cases) {
+    BaseItemScript* item = ItemAt(c.ind);
+    ASSERT_TRUE(item) << c.kind;
+    EXPECT_TRUE(item->*c.flag) << c.kind;
+    EXPECT_EQ(item->state, c.state) << c.kind;
+    EXPECT_EQ(item->GetSizeInt().x, c.sizeX) << c.kind;
+    EXPECT_EQ(item->GetSizeInt().z, c.sizeZ) << c.kind;
+    EXPECT_FALSE(item->renderer->GetRenderQuads().empty()) << c.kind << " is drawn";
+    EXPECT_EQ(item->Container->GetTransform().localPosition(),
+              engine::Vector3(c.sizeX * 0.5f, 0, c.sizeZ * 0.5f)) << c.kind;
+  }
+  EXPECT_EQ(ItemAt(100003)->GetTransform().position(), engine::Vector3(6, 0, 22));
+  EXPECT_EQ(city->GetStoreHouseItem(5001), ItemAt(100003));
+  EXPECT_FALSE(ground->CheckPosActive(7, 23, -1, false, -1, -1)) << "the storehouse claims its cells";
+}
+
+TEST_F(MapItems, QuadOfASampleBuildingStandsOnItsFootprint) {
+  Load({Rec(100003, 5001, 6, 22)});
+  BaseItemScript* item = ItemAt(100003);
+  ASSERT_TRUE(item);
+  ASSERT_EQ(item->renderer->GetRenderQuads().size(), 1u);
+  RenderQuadScript* quad = item->renderer->GetRenderQuads().front();
+  backend.Frame();  // the depth is put on one frame after the quads
+  auto sprite = Sprites::GetSprite(500110);
+  ASSERT_TRUE(sprite);
+  const auto& t = sprite->bottomTexture;
+  const engine::Vector3 p = quad->GetTransform().localPosition();
+  EXPECT_FLOAT_EQ(p.x, t.offsetX / 100);
+  EXPECT_FLOAT_EQ(p.y, t.offsetY / 100);
+  EXPECT_FLOAT_EQ(p.z, sprite->height * 0.001f) << "depth inside the billboard";
+  EXPECT_EQ(quad->GetTransform().localScale(), engine::Vector3(1, 1, 1)) << "scale 100";
+  EXPECT_EQ(quad->spriteRenderer->sortingOrder, 20) << "order 0 on the SPRITE layer";
+  EXPECT_FLOAT_EQ(item->renderer->GetHeight(), sprite->height * 0.01f) << "overhead widgets stand this high";
+  // The image's front corner falls on the footprint's front corner.
+  const engine::Vector3 container = item->RendererContainer->GetTransform().position();
+  const engine::Vector3 up = item->RendererContainer->GetTransform().up();
+  const engine::Vector3 right = item->RendererContainer->GetTransform().right();
+  const float h = quad->spriteRenderer->sprite->rect().height / 100.0f;
+  const engine::Vector3 imageBottom = container + up * (p.y - h / 2 + 0.1f);
+  const engine::Vector3 corner(6, 0, 22);
+  EXPECT_NEAR(engine::Vector3::Dot(imageBottom - corner, up), 0, 0.02f);
+  EXPECT_NEAR(engine::Vector3::Dot(imageBottom - corner, right), 0, 0.02f);
+
+  item->renderer->SetRenderQuadsOrder();
+  EXPECT_EQ(quad->spriteRenderer->sortingOrder, 10020);
+  item->renderer->ResetRenderQuadsOrder();
+  EXPECT_EQ(quad->spriteRenderer->sortingOrder, 20);
+}
+
+TEST_F(MapItems, FacingsMirrorTheLeftHandSideOnly) {
+  using D = Common::Direction;
+  struct Case {
+    D facing;
+    bool building, role;
+  };
+  const Case cases[] = {{D::BOTTOM, false, false},      {D::BOTTOM_RIGHT, false, false}, {D::RIGHT, false, false},
+                        {D::TOP_RIGHT, false, false},   {D::TOP, false, false},          {D::TOP_LEFT, true, true},
+                        {D::LEFT, true, true},          {D::BOTTOM_LEFT, false, true}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(BaseItemRendererScript::IsMirrored(c.facing, false), c.building) << static_cast<int>(c.facing);
+    EXPECT_EQ(BaseItemRendererScript::IsMirrored(c.facing, true), c.role) << static_cast<int>(c.facing);
+  }
+  Load({Rec(100008, 5201, 8, 12)});
+  BaseItemScript* field = ItemAt(100008);
+  ASSERT_TRUE(field);
+  field->SetState(4001);
+  field->SetDirection(D::LEFT);
+  EXPECT_EQ(field->RendererContainer->GetTransform().localScale().x, -1);
+  EXPECT_EQ(field->renderer->GetRenderQuads().front()->spriteRenderer->sprite->name(), "5201_4001_s2");
+  field->SetDirection(D::TOP);
+  EXPECT_EQ(field->RendererContainer->GetTransform().localScale().x, 1);
+  EXPECT_EQ(field->renderer->GetRenderQuads().front()->spriteRenderer->sprite->name(), "5201_4001_s4");
+}
+
+TEST_F(MapItems, FacingOfAnAngleTakesTheNearestKeyWithoutWrapping) {
+  Load({Rec(100010, 4203, 20, 12)});
+  BaseItemScript* item = ItemAt(100010);
+  using D = Common::Direction;
+  const std::pair<float, D> cases[] = {{25.5f, D::BOTTOM_RIGHT}, {180, D::TOP_LEFT}, {359, D::RIGHT},
+                                       {52, D::BOTTOM},          {300, D::TOP_RIGHT}};
+  for (auto [angle, facing] : cases) {
+    item->SetAngle(angle);
+    EXPECT_EQ(item->direction, facing) << angle;
+  }
+}
+
+TEST_F(MapItems, CharacterIsAModelQuadOfItsRenderTexture) {
+  UserData::Instance().SetValue(10001, 1, false);
+  Load({Rec(100001, 10001, 16, 14, 10, 1, 3), Rec(100002, 10002, 18, 14, 10, 1, 3)});
+  BaseItemScript* lead = ItemAt(100001);
+  ASSERT_TRUE(lead);
+  EXPECT_TRUE(lead->isRole());
+  EXPECT_EQ(city->TryGetRole(100001), lead);
+  EXPECT_EQ(city->TryGetRole(100002), nullptr) << "a character the player does not own is placed but not listed";
+  ASSERT_TRUE(lead->renderer->_renderMesh);
+  auto* model = lead->modelObject->GetComponent<BaseItemModelScript>();
+  ASSERT_TRUE(model && model->RenderCamera);
+  const float ortho = model->RenderCamera->orthographicSize;
+  engine::Transform& quad = lead->renderer->_renderMesh->GetTransform();
+  EXPECT_EQ(quad.localScale(), engine::Vector3(2 * ortho, 2 * ortho, 2 * ortho));
+  EXPECT_FLOAT_EQ(quad.localPosition().y, 2 / ortho);
+  EXPECT_EQ(lead->renderer->_renderMesh->sortingOrder, 20);
+  ASSERT_TRUE(model->RenderCamera->targetTexture);
+  EXPECT_EQ(model->RenderCamera->targetTexture->width(), 512);
+  EXPECT_EQ(model->RenderCamera->cullingMask, 1 << engine::LayerMask::NameToLayer("Role"));
+  // Two characters five ids apart stand five spacings apart on each axis.
+  const engine::Vector3 a = BaseItemModelScript::StagePosition(10001, 1, true);
+  const engine::Vector3 b = BaseItemModelScript::StagePosition(10006, 1, true);
+  EXPECT_FLOAT_EQ(b.x - a.x, 5 * 20.0f);
+  EXPECT_EQ(lead->ModelContainer->GetTransform().position(), BaseItemModelScript::StagePosition(10001, 1, true));
+  // The shadow is the builder sprite of the character (SHADOW layer).
+  ASSERT_EQ(lead->renderer->GetRenderQuads().size(), 1u);
+  EXPECT_EQ(lead->renderer->GetRenderQuads().front()->spriteRenderer->sortingOrder, 10);
+}
+
+TEST_F(MapItems, FailedBindLeavesNothingRegisteredAndRecyclesTheObject) {
+  engine::LogCapture log;
+  Load({Rec(100003, 5001, 6, 22), Rec(100099, 77777, 12, 12)});
+  EXPECT_TRUE(log.Contains("------------------- +77777"));
+  EXPECT_FALSE(ItemAt(100099));
+  EXPECT_EQ(city->GetItemInstancesList().size(), 1u);
+  EXPECT_EQ(city->ItemCountOf(77777), 0);
+  for (int id : ground->GetAllLayerItemInstanceId(12, 12)) EXPECT_EQ(id, -1) << "its cell stays free";
+  EXPECT_EQ(recycledItems, 1);
+}
+
+TEST_F(MapItems, RemovingTheFirstOfAnIdPointsItsEntryAtAnotherOne) {
+  Load({Rec(100010, 4203, 20, 12), Rec(100011, 4203, 22, 10), Rec(100003, 5001, 6, 22)});
+  BaseItemScript* first = ItemAt(100010);
+  BaseItemScript* second = ItemAt(100011);
+  EXPECT_EQ(city->ItemCountOf(4203), 2);
+  EXPECT_EQ(city->GetTarItemById(4203), first);
+  EXPECT_EQ(second->index, 2);
+  city->RemoveItem(first, true);
+  EXPECT_EQ(city->GetTarItemById(4203), second);
+  city->RemoveItem(second, true);
+  EXPECT_EQ(city->GetTarItemById(4203), nullptr);
+  EXPECT_EQ(city->ItemCountOf(4203), 0) << "the count stays at 0";
+  city->RemoveItem(ItemAt(100003), true);
+  EXPECT_EQ(city->GetStoreHouseItem(5001), nullptr);
+}
+
+TEST_F(MapItems, TwoStorehousesKeepTheEntryWhenOneLeaves) {
+  Load({Rec(100003, 5001, 6, 22), Rec(100050, 5001, 30, 24)});
+  BaseItemScript* later = ItemAt(100050);
+  EXPECT_EQ(city->GetStoreHouseItem(5001), later) << "the last added of an id is held";
+  city->RemoveItem(later, true);
+  EXPECT_EQ(city->GetStoreHouseItem(5001), ItemAt(100003));
+}
+
+TEST_F(MapItems, SwitchLoadsTheNewMapAfterTheDelaysAndBack) {
+  Load({Rec(100003, 5001, 6, 22)});
+  SaveMap(30002, {Rec(101001, 10001, 12, 6, 10, 1, 3), Rec(101003, 4203, 5, 4)});
+  std::vector<std::pair<int, bool>> changing;
+  auto listener = ZVK::EventManager::EventDelegate::Keyed(this, 1, [&](const ZVK::EventArgs& a) {
+    changing.push_back({static_cast<int>(engine::Time::frameCount()), ZVK::EventArgOr<bool>(a, 0, false)});
+  });
+  ZVK::EventManager::Instance().AddEventListener(EventDefine::MapIsChanging, listener);
+  city->ChangeMap(30002);
+  EXPECT_TRUE(ItemAt(100003)) << "the old map stays until the first delay (global 76) ends";
+  backend.Advance(400);
+  EXPECT_TRUE(ItemAt(100003));
+  backend.Advance(200);
+  EXPECT_FALSE(ItemAt(100003));
+  EXPECT_TRUE(ItemAt(101003));
+  EXPECT_EQ(UserData::Instance().CurMapId, 30002);
+  ASSERT_EQ(changing.size(), 1u) << "true at the start; false only after the second delay (global 75)";
+  backend.Advance(600);
+  ASSERT_EQ(changing.size(), 2u);
+  EXPECT_FALSE(changing[1].second);
+  city->MapUIClick({30002});
+  backend.Advance(1200);
+  EXPECT_EQ(changing.size(), 2u) << "choosing the current map does nothing";
+  city->MapUIClick({30001});
+  backend.Advance(1200);
+  EXPECT_TRUE(ItemAt(100003));
+  EXPECT_EQ(UserData::Instance().CurMapId, 30001);
+  ZVK::EventManager::Instance().RemoveEventListener(EventDefine::MapIsChanging, listener);
+}
+
+TEST_F(MapItems, CameraStartsAtTheSavedPositionOrTheMapStart) {
+  struct Case {
+    const char* name;
+    std::optional<engine::Vector2> saved;
+    engine::Vector3 expected;
+  };
+  const Case cases[] = {{"nothing saved", std::nullopt, {1, 11, 0}},
+                        {"exactly (0, 0) counts as none", engine::Vector2{0, 0}, {1, 11, 0}},
+                        {"a saved position", engine::Vector2{3.5f, 12}, {3.5f, 12, 0}}};
+  for (const Case& c : cases) {
+    engine::PlayerPrefs::DeleteKey("CameraLastPos30001");
+    if (c.saved) {
+      UserData::Instance().CurMapId = 30001;
+      UserData::Instance().SetCameraLastPos(*c.saved);
+    }
+    BuildWorld();
+    cameraManager->cameraBoundScript = nullptr;  // the position as given, unclamped
+    SaveMap(30001, {Rec(100003, 5001, 6, 22)});
+    UserData::Instance().SetCurStayMapId(30001);
+    city->DoInit(false);
+    EXPECT_EQ(camera->GetTransform().localPosition(), c.expected) << c.name;
+    city->DoDisable();
+    engine::DestroyImmediate(city->GetGameObject());
+    engine::DestroyImmediate(cameraManager->GetTransform().Parent()->GetGameObject());
+    engine::DestroyImmediate(ground->GetGameObject());
+    city = nullptr;
+  }
+}
+
+TEST_F(MapItems, RegistryDumpListsTheItems) {
+  Load({Rec(100003, 5001, 6, 22), Rec(100010, 4203, 20, 12)});
+  const auto dump = nlohmann::json::parse(city->DumpRegistries());
+  EXPECT_EQ(dump["map"], 30001);
+  ASSERT_EQ(dump["items"].size(), 2u);
+  EXPECT_EQ(dump["items"][0]["itd"], 5001);
+  EXPECT_EQ(dump["items"][0]["x"], 6);
+  EXPECT_EQ(dump["items"][0]["state"], 10);
+  EXPECT_EQ(dump["items"][0]["sortingOrders"], nlohmann::json({20}));
+  EXPECT_EQ(dump["storehouses"]["5001"], 100003);
+}
+
+TEST(SheetAnimation, FramesRunLeftToRightFromTheTopRow) {
+  engine::HeadlessBackend backend;
+  backend.Init();
+  auto go = engine::SceneObject::Create("quad");
+  auto* sprite = go->AddComponent<engine::SpriteRenderer>();
+  auto* sheet = go->AddComponent<TextureSheetAnimationScript>();
+  sheet->SetTextureSheetData(4, 2, 8, 10);
+  struct Case {
+    float seconds;
+    int frame;
+  };
+  for (Case c : {Case{0.0f, 0}, Case{0.55f, 5}, Case{0.79f, 7}, Case{0.85f, 0}, Case{1.25f, 4}})
+    EXPECT_EQ(sheet->FrameAt(c.seconds), c.frame) << c.seconds;
+  sheet->SetFrame(5);
+  engine::MaterialPropertyBlock block;
+  sprite->GetPropertyBlock(block);
+  const engine::Vector4 st = block.GetVector("_MainTex_ST");
+  EXPECT_FLOAT_EQ(st.x, 0.25f);
+  EXPECT_FLOAT_EQ(st.y, 0.5f);
+  EXPECT_FLOAT_EQ(st.z, 0.25f) << "column 1";
+  EXPECT_FLOAT_EQ(st.w, 0.0f) << "row 1 is the bottom one";
+  sheet->SetTextureSheetData(1, 1, 1, 10);
+  EXPECT_EQ(sheet->FrameAt(3.3f), 0) << "one frame stays on frame 0";
+  EXPECT_FLOAT_EQ(BaseItemEditorScript::BoxSide(6), 6);
+  EXPECT_FLOAT_EQ(BaseItemEditorScript::BoxSide(7), 6.5f);
+  backend.Shutdown();
+}
+
+// ---------------------------------------------------------------- camera
+
+class CameraRig : public CityFixture {
+ protected:
+  void SetUp() override {
+    CityFixture::SetUp();
+    BuildWorld();
+    cameraManager->DoInit(0, 14, 57, 29);
+    backend.Frame();
+  }
+};
+
+TEST_F(CameraRig, RigSitsBehindTheOriginAlongItsView) {
+  engine::Transform* rig = cameraManager->GetTransform().Parent();
+  EXPECT_NEAR(engine::Vector3::Distance(rig->position(), engine::Vector3::zero()), 50, 1e-3f);
+  const engine::Vector3 f = rig->forward();
+  EXPECT_NEAR(f.y, -0.5f, 1e-4f);
+  EXPECT_NEAR(f.x, f.z, 1e-4f);
+  // The map's centre cell (20, 0, 20) is seen at the bounds' centre (0, 14).
+  camera->GetTransform().SetLocalPosition({0, 14.14f, 0});
+  const engine::Vector3 s = camera->WorldToScreenPoint({20, 0, 20});
+  EXPECT_NEAR(s.x, 960, 2);
+  EXPECT_NEAR(s.y, 540, 2);
+}
+
+TEST_F(CameraRig, ClampPullsTheViewInsideAndCentresWhenTheBoundsAreNarrower) {
+  struct Case {
+    const char* name;
+    float size;
+    engine::Vector3 start;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"inside", 4, {0, 14, 0}, false},
+      {"past the left edge", 4, {-40, 14, 0}, true},
+      {"past the top", 4, {0, 60, 0}, true},
+      {"bounds narrower and shorter than the view", 20, {5, 10, 0}, true},
+  };
+  for (const Case& c : cases) {
+    camera->orthographicSize = c.size;
+    camera->GetTransform().SetLocalPosition(c.start);
+    cameraManager->cameraBoundScript->curClampOffset = {0, 0};
+    EXPECT_EQ(cameraManager->ClampCamera(), c.moves) << c.name;
+    engine::Vector3 tl, br;
+    cameraManager->cameraBoundScript->GetCameraClampPos(*camera, tl, br);
+    if (c.size < 10) {
+      EXPECT_LE(tl.x, 0.5f) << c.name;
+      EXPECT_GE(br.x, 1919.5f) << c.name;
+      EXPECT_GE(tl.y, 1079.5f) << c.name;
+      EXPECT_LE(br.y, 0.5f) << c.name;
+    } else {
+      EXPECT_NEAR((tl.x + br.x) / 2, 960, 1) << c.name;
+      EXPECT_NEAR((tl.y + br.y) / 2, 540, 1) << c.name;
+      const engine::Vector3 before = camera->GetTransform().localPosition();
+      EXPECT_FALSE(cameraManager->ClampCamera()) << c.name << ": a centred view stays put (no jitter)";
+      EXPECT_EQ(camera->GetTransform().localPosition(), before);
+    }
+  }
+}
+
+TEST_F(CameraRig, PinchStopsAtTheSoftLimitsAndTweensBack) {
+  camera->orthographicSize = 5;
+  cameraManager->UpdateSceneZoom(-100);
+  EXPECT_FLOAT_EQ(camera->orthographicSize, 4 - 1) << "landscape minimum less the soft margin";
+  cameraManager->UpdateSceneZoomStop();
+  for (int i = 0; i < 70; ++i) cameraManager->StepTweens(0.016f);
+  EXPECT_NEAR(camera->orthographicSize, 4, 1e-4f);
+  cameraManager->UpdateSceneZoom(1000);
+  EXPECT_FLOAT_EQ(camera->orthographicSize, 14 + 1);
+  cameraManager->UpdateSceneZoomStop();
+  for (int i = 0; i < 70; ++i) cameraManager->StepTweens(0.016f);
+  EXPECT_NEAR(camera->orthographicSize, 14, 1e-4f);
+}
+
+TEST_F(CameraRig, WidgetScaleFollowsTheZoomBetweenReferenceAndMaximum) {
+  const std::pair<float, float> cases[] = {{3, 1}, {6, 1}, {9, 1.5f}, {14, 14.0f / 6}, {20, 14.0f / 6}};
+  for (auto [size, factor] : cases) {
+    camera->orthographicSize = size;
+    EXPECT_FLOAT_EQ(cameraManager->GetSpriteScaleFactorBySize(), factor) << size;
+  }
+}
