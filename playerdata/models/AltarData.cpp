@@ -227,7 +227,7 @@ bool AltarData::FinishTrade(int sortID) {
   return true;
 }
 
-AltarCardPtr AltarData::RefreshOrderCard(const AltarCardPtr& data) {
+AltarCardPtr AltarData::RefreshOrderCard(AltarCardPtr data) {
   if (!data || data->sortID < 0 || !pd.count(data->sortID)) return data;
   // Every altar card is on display, so none waits to take the place.
   Save();

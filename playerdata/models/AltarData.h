@@ -58,7 +58,8 @@ class AltarData : public BuildData {
   void InitRandomReward(bool updateData);
   IntDict InitDifferentRandomReward(int randomCount);
   bool FinishTrade(int sortID);
-  AltarCardPtr RefreshOrderCard(const AltarCardPtr& data);
+  // By value: the closing rule may clear the board that holds the card.
+  AltarCardPtr RefreshOrderCard(AltarCardPtr data);
   bool CheckDeleteOrFinishAllOrder();
   void RewardCalculate();
   std::string GetLeastTime() const;

@@ -275,7 +275,7 @@ int PlaceOf(const std::vector<int>& list, int sortID) {
 }
 }  // namespace
 
-TradeCardPtr TradeData::RefreshOrderCard(const TradeCardPtr& data) {
+TradeCardPtr TradeData::RefreshOrderCard(TradeCardPtr data) {
   if (!data || data->sortID < 0 || !pd.count(data->sortID)) return data;
   const int place = PlaceOf(curOrderIDList, data->sortID);
   TradeCardPtr result = SwapInWaiting(data, place);
@@ -286,7 +286,7 @@ TradeCardPtr TradeData::RefreshOrderCard(const TradeCardPtr& data) {
   return result;
 }
 
-TradeCardPtr TradeData::DeleteOrderCard(const TradeCardPtr& data) {
+TradeCardPtr TradeData::DeleteOrderCard(TradeCardPtr data) {
   if (!data || data->sortID < 0 || !pd.count(data->sortID)) return data;
   const int place = PlaceOf(curOrderIDList, data->sortID);
   TradeCardPtr result = SwapInWaiting(data, place);

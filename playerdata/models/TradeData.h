@@ -64,8 +64,9 @@ class TradeData {
   void InitRandomReward(bool updateData);
   IntDict InitDifferentRandomReward(int randomCount);
   bool FinishTrade(int sortID);
-  TradeCardPtr RefreshOrderCard(const TradeCardPtr& data);
-  TradeCardPtr DeleteOrderCard(const TradeCardPtr& data);
+  // By value: the closing rule may clear the deck that holds the card.
+  TradeCardPtr RefreshOrderCard(TradeCardPtr data);
+  TradeCardPtr DeleteOrderCard(TradeCardPtr data);
   bool CheckDeleteOrFinishAllOrder();
   void RewardCalculate();
   std::string GetLeastTime() const;
