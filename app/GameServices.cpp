@@ -11,7 +11,11 @@
 #include "tables/CSVData_info.h"
 #include "tables/CSVGlobal.h"
 #include "tables/CSVUi.h"
+#include "playerdata/models/ModelItem.h"
+#include "tables/CSVTips_info.h"
 #include "ui/adapt/UIScreenAdaptive.h"
+#include "ui/feedback/UIBlur.h"
+#include "ui/feedback/UITipSystem.h"
 #include "ui/core/ButtonExtension.h"
 #include "ui/manager/UIManager.h"
 #include "ui/panels/UILoading.h"
@@ -67,6 +71,21 @@ void InstallGameServices() {
   tokens.push_back(UILoading::RegisterScreen());
   tokens.push_back(UITransition::RegisterScreen());
   tokens.push_back(UILogo::RegisterScreen());
+  tokens.push_back(UIBlur::RegisterScreen());
+  tokens.push_back(UITipSystem::RegisterScreen());
+  // Floating tips and the buy confirm of the layers below go to the tip panel.
+  auto tipText = [](int tipId) {
+    auto row = CSVTips_info::GetTips_info(tipId);
+    return row ? row->msg : std::to_string(tipId);
+  };
+  tokens.push_back(ModelServices::showTip.Install([tipText](int tipId, const std::string& text) {
+    UITipSystem::ShowTips(text.empty() ? tipText(tipId) : text);
+  }));
+  tokens.push_back(ModelServices::showBuyTips.Install(
+      [tipText](int tipId, int price, std::function<void()> confirm, std::function<void()> cancel) {
+        UITipSystem::ShowBuyTips(tipText(tipId), price, std::move(confirm), std::move(cancel));
+      }));
+  tokens.push_back(ButtonExtension::hooks.showTip.Install([](const std::string& text) { UITipSystem::ShowTips(text); }));
   tokens.push_back(UILoading::hooks.pumpNetwork.Install([] { NetManager::Instance().Update(); }));
   tokens.push_back(UILoading::hooks.isHorizontal.Install([] { return UserData::isHorizontal; }));
   tokens.push_back(UIScreenAdaptive::isHorizontal.Install([] { return UserData::isHorizontal; }));
