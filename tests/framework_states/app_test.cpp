@@ -52,7 +52,6 @@ class AppTest : public ::testing::Test {
     UserData::SetCredentialStore(std::make_shared<MemoryCredentialStore>());
   }
   void TearDown() override {
-    UIScreenAdaptive::SetNativeCall(nullptr);
     WAudioManager::SetSoundTable(nullptr);
     StateTransform::Instance().Over();
     StateManager::Instance().Clear();
@@ -226,7 +225,7 @@ TEST_F(AppTest, BootOrderAndHeadlessBootIntoLogin) {
   } atStartSDK;
   engine::Application::SetTargetFrameRate(-1);
   engine::Application::SetRunInBackground(false);
-  UIScreenAdaptive::SetNativeCall([&](const std::string&, const std::string& method) {
+  auto native = UIScreenAdaptive::nativeCall.Install([&](const std::string&, const std::string& method) {
     if (method != "hasNotch" || atStartSDK.taken) return;
     atStartSDK = {true,
                   engine::Application::targetFrameRate(),

@@ -14,20 +14,14 @@
 
 namespace {
 const char* kToolClass = "com.tessaly.tool.BrixToolUtils";
-UIScreenAdaptive::NativeCall& Native() {
-  static UIScreenAdaptive::NativeCall call;
-  return call;
-}
 bool Landscape() { return UIScreenAdaptive::isHorizontal.IsSet() ? UIScreenAdaptive::isHorizontal() : true; }
 }  // namespace
-
-void UIScreenAdaptive::SetNativeCall(NativeCall call) { Native() = std::move(call); }
 
 // Every platform follows the Android rule: the native tool library decides.
 void UIScreenAdaptive::Init() { HasNotch(); }
 
 void UIScreenAdaptive::HasNotch() {
-  if (Native()) Native()(kToolClass, "hasNotch");
+  nativeCall(kToolClass, "hasNotch");
 }
 
 void UIScreenAdaptive::SetHasNotch(bool has) {
@@ -36,7 +30,7 @@ void UIScreenAdaptive::SetHasNotch(bool has) {
 }
 
 void UIScreenAdaptive::GetNotchRate() {
-  if (Native()) Native()(kToolClass, "getScale");
+  nativeCall(kToolClass, "getScale");
 }
 
 void UIScreenAdaptive::SetNotchScale(float scale) {

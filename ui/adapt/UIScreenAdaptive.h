@@ -45,8 +45,7 @@ class UIScreenAdaptive : public engine::Component {
 
   // The native tool bridge: a static method call by class and method name.
   // Without a bridge no answer comes and the screen counts as notch-free.
-  using NativeCall = std::function<void(const std::string& cls, const std::string& method)>;
-  static void SetNativeCall(NativeCall call);
+  static inline engine::Hook<void(const std::string& cls, const std::string& method)> nativeCall;
 
   // The component on a panel's safe-area container.
   void SafeAreaUpdate();
