@@ -822,10 +822,21 @@ def badge(p):
     return c.svg()
 
 
+def ui_panel(p):
+    """Rounded panels and buttons for nine-slicing: white so that the widget's colour tints them."""
+    w, h = int(p.get("w", 96)), int(p.get("h", 96))
+    r = int(p.get("r", 20))
+    c = Canvas(w, h, 0, 0)
+    edge = p.get("edge", "#c8c0b4")
+    iso.flat_rect(c, 3, 3, w - 6, h - 6, r, c.gradient("#ffffff", p.get("low", "#ebe7e0")),
+                  'stroke="%s" stroke-width="%s"' % (edge, p.get("stroke", "4")))
+    return c.svg()
+
+
 SHAPES = {
     "house": house, "kitchen": kitchen, "canteen": canteen, "well": well, "altar": altar, "ship": ship, "pier": pier,
     "field": field, "small_tree": small_tree, "big_tree": big_tree, "stone": stone, "weed": weed,
     "flowerbed": flowerbed, "windmill": windmill, "lantern": lantern, "barrel": barrel, "fog": fog, "crate": crate,
     "shadow": shadow_blob, "person": person, "animal": animal, "face": face, "icon": icon, "portrait": portrait,
-    "background": background, "map_card": map_card, "loading": loading, "tab": tab, "badge": badge,
+    "background": background, "map_card": map_card, "loading": loading, "tab": tab, "badge": badge, "ui_panel": ui_panel,
 }

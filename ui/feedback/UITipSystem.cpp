@@ -62,8 +62,11 @@ void UITipSystem::DoStart(UIWidgetBinds* view) {
   BuyTipConfirmBtnMoney = engine::Ref<engine::Text>(view->Widget<engine::Text>("BuyTipConfirmBtnMoney"));
   BuyTipDes = engine::Ref<engine::Text>(view->Widget<engine::Text>("BuyTipDes"));
   Notice = engine::Ref<engine::Text>(view->Widget<engine::Text>("Notice"));
-  if (BuyTip) BuyTip->GetTransform().SetLocalScale({0, 0, 0});
-  if (NoticeTip) NoticeTip->GetTransform().SetLocalScale({0, 0, 0});
+  for (engine::SceneObject* box : {BuyTip.Get(), NoticeTip.Get()})
+    if (box) {
+      box->GetTransform().SetLocalScale({0, 0, 0});
+      box->SetActive(false);
+    }
   buyOpen_ = false;
 }
 
@@ -87,7 +90,14 @@ void UITipSystem::DoClose() {
 void UITipSystem::Scale(engine::SceneObject* box, float to, float seconds, engine::TweenRef& slot) {
   if (auto t = std::move(slot)) t->Kill(false);
   if (!box) return;
-  slot = engine::Tweens::Scale(engine::Ref<engine::SceneObject>(box), to, seconds);
+  // A box shrunk to nothing is also switched off, so none of its text or buttons linger.
+  if (to > 0) box->SetActive(true);
+  engine::Ref<engine::SceneObject> ref(box);
+  slot = engine::Tweens::Scale(ref, to, seconds);
+  if (to <= 0)
+    slot->OnComplete([ref] {
+      if (engine::SceneObject* o = ref.Get()) o->SetActive(false);
+    });
 }
 
 void UITipSystem::ShowTip(const std::string& msg) {
