@@ -12,6 +12,7 @@
 #include "tables/CSVGlobal.h"
 #include "tables/CSVUi.h"
 #include "playerdata/models/ModelItem.h"
+#include "quests/chains/TaskWorld.h"
 #include "tables/CSVTips_info.h"
 #include "ui/adapt/UIScreenAdaptive.h"
 #include "ui/feedback/UIBlur.h"
@@ -85,6 +86,7 @@ void InstallGameServices() {
       [tipText](int tipId, int price, std::function<void()> confirm, std::function<void()> cancel) {
         UITipSystem::ShowBuyTips(tipText(tipId), price, std::move(confirm), std::move(cancel));
       }));
+  tokens.push_back(TaskWorld::showTip.Install([tipText](int tipId) { UITipSystem::ShowTips(tipText(tipId)); }));
   tokens.push_back(ButtonExtension::hooks.showTip.Install([](const std::string& text) { UITipSystem::ShowTips(text); }));
   tokens.push_back(UILoading::hooks.pumpNetwork.Install([] { NetManager::Instance().Update(); }));
   tokens.push_back(UILoading::hooks.isHorizontal.Install([] { return UserData::isHorizontal; }));
