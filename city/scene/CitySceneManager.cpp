@@ -427,7 +427,14 @@ std::string CitySceneManager::DumpRegistries() const {
   };
   json counts = json::object();
   for (const auto& [k, n] : _itemitdNum) counts[std::to_string(k)] = n;
+  json camera = nullptr;
+  if (CameraManager* cm = CameraManager::instance)
+    if (engine::Camera* cam = cm->Cam()) {
+      const engine::Vector3 p = cam->GetTransform().localPosition();
+      camera = {{"x", p.x}, {"y", p.y}, {"size", cam->orthographicSize}};
+    }
   json out = {{"map", UserData::Instance().CurMapId},
+              {"camera", camera},
               {"items", items},
               {"counts", counts},
               {"firstOfId", ids(_itemitd)},

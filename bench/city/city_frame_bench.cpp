@@ -1,0 +1,209 @@
+// One headless frame of the city: about 1,000 placed map items and 30 walking
+// characters on an 80 x 80 map (item updates, walkers, the scene manager's
+// ticks and the frame's draw list), beside the runtime's plain loop over as
+// many components for scale. Counts allocations in the steady frames.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <map>
+#include <new>
+
+#include "assets/table/CSVManager.h"
+#include "city/camera/CameraManager.h"
+#include "city/ground/GroundManager.h"
+#include "city/ground/NodeData.h"
+#include "city/ground/WalkerScript.h"
+#include "city/scene/CitySceneManager.h"
+#include "city/scene/SceneContainers.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Template.h"
+#include "framework/core/GameRandom.h"
+#include "mapitems/Register.h"
+#include "mapitems/builder/BuilderTables.h"
+#include "mapitems/item/MapItemPool.h"
+#include "playerdata/store/UserData.h"
+
+static std::atomic<long long> g_allocations{0};
+
+void* operator new(std::size_t n) {
+  ++g_allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kSide = 80;
+constexpr int kItems = 970;
+constexpr int kWalkers = 30;
+
+std::string ReadFile(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return {};
+  std::string out;
+  char buf[65536];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  std::fclose(f);
+  return out;
+}
+
+class Ticker final : public engine::Component {
+ public:
+  std::uint64_t ticks = 0;
+  void Update() override { ++ticks; }
+};
+
+struct City {
+  engine::HeadlessBackend backend;
+  engine::HookToken spawn, recycle, text, images, terrain;
+  std::map<int, engine::ObjectTemplate> templates;
+  CitySceneManager* city = nullptr;
+  std::vector<BaseItemScript*> walkers;
+
+  City() {
+    engine::HeadlessConfig cfg;
+    cfg.resourcesPath = std::string(GAME_PACKAGED_DIR) + "/Resources";
+    backend.Init(cfg);
+    RegisterMapItemComponents();
+    RegisterCitySceneComponents();
+    engine::ComponentRegistry::Register<GroundManager>("GroundManager");
+    UserData::isHorizontal = true;
+    spawn = MapItemPool::spawnHook.Install([this](int id, engine::Transform* parent) {
+      static const std::map<int, std::string> names = {{200001, "BackGround"}, {200002, "BaseItem"},
+                                                       {200003, "RenderQuad"}, {200013, "ModelQuad"},
+                                                       {200014, "ModelCamera"}, {500101, "Role_10001"},
+                                                       {500102, "Role_10002"}};
+      auto it = names.find(id);
+      if (it == names.end()) return engine::Ref<engine::SceneObject>();
+      auto& t = templates[id];
+      if (!t.IsValid()) t = engine::ObjectTemplate::FromFile(std::string(GAME_TEMPLATES_DIR) + "/" + it->second + ".prefab");
+      return engine::Instantiate(t, parent);
+    });
+    recycle = MapItemPool::recycleHook.Install([](const engine::Ref<engine::SceneObject>& go) { engine::Destroy(*go); });
+    text = Items::textLoader.Install([](const std::string& path) -> std::optional<std::string> {
+      return ReadFile(std::string(GAME_PACKAGED_DIR) + "/Resources/" + path + ".json");
+    });
+    images = Sprites::imageLoader.Install(
+        [](const std::string& name) { return engine::Resources::Load<engine::Sprite>("Builder/Buildings/" + name); });
+
+    auto manager = engine::SceneObject::Create("CitySceneManager");
+    engine::SceneObject::Create("ItemsContainer", &manager->GetTransform())->AddComponent<SceneItemsContainer>();
+    city = manager->AddComponent<CitySceneManager>();
+    auto groundGo = engine::SceneObject::Create("GroundManager");
+    GroundManager* ground = groundGo->AddComponent<GroundManager>();
+    terrain = ground->hooks.loadText.Install([](const std::string&, const std::string&) -> std::optional<std::string> {
+      std::vector<NodeInfo> cells;
+      for (int x = 0; x < kSide; ++x)
+        for (int z = 0; z < kSide; ++z) cells.emplace_back(x, z, 1);
+      return NodeDataToJson(NodeData(30001, kSide, kSide, std::move(cells)));
+    });
+    auto bound = engine::SceneObject::Create("CameraBound");
+    auto* boundScript = bound->AddComponent<CameraBoundScript>();
+    auto rig = engine::SceneObject::Create("CameraRig");
+    auto camGo = engine::SceneObject::Create("CameraManager", &rig->GetTransform());
+    auto mainCam = engine::SceneObject::Create("MainCamera", &camGo->GetTransform());
+    auto* cam = mainCam->AddComponent<engine::Camera>();
+    cam->orthographic = true;
+    cam->farClipPlane = 300;
+    cam->cullingMask = ~((1 << 15) | (1 << 17) | (1 << 18));
+    auto* cm = camGo->AddComponent<CameraManager>();
+    cm->MainCamera = mainCam;
+    cm->cameraBoundScript = boundScript;
+
+    // Resources on every other cell of odd rows and columns; lanes between them stay free.
+    ItemDict dict;
+    int ind = 100001, placed = 0;
+    for (int x = 1; x < kSide && placed < kItems; x += 2)
+      for (int z = 1; z < kSide && placed < kItems; z += 2, ++placed) {
+        const int itd = (placed % 3 == 0) ? 4207 : 4203;
+        dict.Set(ind, std::make_shared<ItemData>(ind, itd, 1, 0, x, z, 10));
+        ++ind;
+      }
+    for (int k = 0; k < kWalkers; ++k) {
+      dict.Set(ind, std::make_shared<ItemData>(ind, k % 2 ? 10002 : 10001, 1, 3, (k * 2) % kSide, 0, 10));
+      ++ind;
+    }
+    UserData::Instance().SceneDataDic.Set(30001, std::move(dict));
+    UserData::Instance().SetCurStayMapId(30001);
+    city->DoInit(false);
+    for (BaseItemScript* i : city->GetAllItems())
+      if (i->isRole() && i->Walker) walkers.push_back(i);
+    for (int i = 0; i < 120; ++i) Frame();  // the opening show and first depth refreshes settle
+  }
+
+  void Frame() {
+    city->DoUpdate();
+    engine::Runtime::Step(1.0f / 60.0f);
+    city->DoLateUpdate();
+  }
+
+  // Characters that stopped set off for a far lane cell (outside the timed frame).
+  void RestartWalks() {
+    for (BaseItemScript* w : walkers) {
+      if (w->Walker->isWalking) continue;
+      const int x = ZVK::GameRandom::Range(0, kSide / 2) * 2;
+      const int z = ZVK::GameRandom::Range(0, kSide / 2) * 2;
+      w->Walker->WalkToPosition({x, 0, z}, false);
+    }
+  }
+
+  ~City() {
+    city->DoDisable();
+    backend.Shutdown();
+  }
+};
+
+void BM_CityFrame(benchmark::State& state) {
+  City c;
+  if (c.walkers.size() != static_cast<std::size_t>(kWalkers)) {
+    state.SkipWithError("characters did not get walkers");
+    return;
+  }
+  const std::size_t items = c.city->GetItemInstancesList().size();
+  long long allocs = 0, frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    c.RestartWalks();
+    state.ResumeTiming();
+    const long long before = g_allocations;
+    c.Frame();
+    allocs += g_allocations - before;
+    ++frames;
+  }
+  state.counters["items"] = static_cast<double>(items);
+  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+  state.counters["per_item"] =
+      benchmark::Counter(static_cast<double>(items), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CityFrame)->Unit(benchmark::kMicrosecond);
+
+// For scale: the runtime's frame over as many plain components.
+void BM_PlainComponentFrame(benchmark::State& state) {
+  engine::Runtime::Reset();
+  std::vector<engine::Ref<engine::SceneObject>> objects;
+  for (int i = 0; i < kItems + kWalkers; ++i) {
+    auto go = engine::SceneObject::Create("ticker");
+    go->AddComponent<Ticker>();
+    objects.push_back(go);
+  }
+  for (int i = 0; i < 3; ++i) engine::Runtime::Step(1.0f / 60.0f);
+  for (auto _ : state) {
+    engine::Runtime::Step(1.0f / 60.0f);
+    benchmark::ClobberMemory();
+  }
+  engine::Runtime::Reset();
+}
+BENCHMARK(BM_PlainComponentFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,96 @@
+// The town after login in the offscreen window: the game logs in to a real
+// server, and the screenshot shows known buildings and the lead character
+// where the camera's projection puts them (not the grass there). The login
+// tip is closed first (its confirm button), as a player would.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tests/server/ServerHarness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb PixelAt(SDL_Surface* s, int x, int y) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+  Rgb c{row[x * 4], row[x * 4 + 1], row[x * 4 + 2]};
+  SDL_FreeSurface(rgba);
+  return c;
+}
+
+// The rig's view: tilted 30 degrees, turned 45; a ground point's screen-plane coordinates.
+void ViewPlane(double x, double y, double z, double& right, double& up) {
+  const double s45 = std::sqrt(0.5), s30 = 0.5, c30 = std::sqrt(3.0) / 2;
+  right = s45 * (x - z);
+  up = s45 * s30 * (x + z) + c30 * y;
+}
+
+}  // namespace
+
+TEST(CityScreenshot, TownAfterLoginShowsItsBuildingsAndTheLead) {
+  const fs::path dir = fs::temp_directory_path() / ("city-screenshot-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  harness::ServerProcess server((dir / "server.db").string());
+  const fs::path png = dir / "town.png", dump = dir / "city.json", steps = dir / "steps.txt";
+  std::ofstream(steps) << "wait 20s\nclick 550 260\nwait 1s\ndump state city " << dump.string() << "\nscreenshot " << png.string() << "\n";
+  const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+                          std::string(GAME_BINARY) + " --window --fast --size 1280x720 --frames 6000 --server 127.0.0.1:" +
+                          std::to_string(server.port()) + " --persistent " + (dir / "p").string() +
+                          " --exit-in-world 5000 --scenario " + steps.string() + " > " + (dir / "out.txt").string() +
+                          " 2>&1";
+  const int status = std::system(cmd.c_str());
+  std::ifstream outFile(dir / "out.txt");
+  const std::string output((std::istreambuf_iterator<char>(outFile)), {});
+  if (output.find("no window") != std::string::npos) GTEST_SKIP() << output;
+  ASSERT_EQ(status, 0) << output;
+  ASSERT_TRUE(fs::exists(png)) << output;
+  const auto city = nlohmann::json::parse(std::ifstream(dump));
+  ASSERT_EQ(city["map"], 30001);
+  ASSERT_EQ(city["items"].size(), 50u) << "every layout item of the home map is placed";
+  const double cx = city["camera"]["x"], cy = city["camera"]["y"], size = city["camera"]["size"];
+
+  SDL_Surface* shot = IMG_Load(png.string().c_str());
+  ASSERT_NE(shot, nullptr);
+  const double W = shot->w, H = shot->h, k = H / (2 * size);
+  struct Case {
+    const char* name;
+    double x, z;      // footprint centre
+    double lift;      // units above it in the view plane (the picture's middle)
+  };
+  const Case cases[] = {{"lead character 10001", 16.5, 14.5, 1.0},
+                        {"canteen 5120", 19.5, 23.5, 0.5},
+                        {"well 5003", 23, 19, 0.3},
+                        {"box of 3001", 15.5, 11.5, 0.4},
+                        {"field 5201", 9, 13, 0.2}};
+  int seen = 0;
+  for (const Case& c : cases) {
+    double right, up;
+    ViewPlane(c.x, 0, c.z, right, up);
+    const int px = static_cast<int>(W / 2 + (right - cx) * k);
+    const int py = static_cast<int>(H / 2 - (up + c.lift - cy) * k);
+    if (px < 0 || py < 0 || px >= W || py >= H) continue;
+    ++seen;
+    const Rgb p = PixelAt(shot, px, py);
+    const bool grass = p.g > p.r + 25 && p.g > p.b + 25;
+    EXPECT_FALSE(grass) << c.name << " at (" << px << ", " << py << ") shows grass: " << p.r << "," << p.g << ","
+                        << p.b;
+  }
+  EXPECT_GE(seen, 4) << "the camera frames the village";
+  SDL_FreeSurface(shot);
+  fs::remove_all(dir);
+}
