@@ -273,6 +273,49 @@ TEST_F(Quests, CountsForEachSimpleActionAndItsArguments) {
   }
 }
 
+TEST_F(Quests, AlreadyFinishedWithoutAnAction) {
+  Serve("build_info", {"id", "level", "unlock_level"}, {{"5001", "10", "1"}, {"5001", "20", "5"}, {"5001", "30", "30"}});
+  struct Case {
+    const char* name;
+    int action;
+    int target;
+    int condition;
+    bool finished;
+  } cases[] = {
+      {"placed and standing", 1, 5001, 1, true},
+      {"not on the map", 1, 5107, 1, false},
+      {"upgrade not reached", 2, 5001, 20, false},
+      {"upgrade beyond the level cap", 2, 5001, 30, true},
+      {"upgrade without a level row", 2, 5001, 40, true},
+      {"on that map", 17, 30001, 1, true},
+      {"on another map", 17, 30002, 1, false},
+      {"amount not owned", 15, 1001, 2, false},
+  };
+  store->CurMapId = 30001;
+  for (const Case& c : cases) {
+    auto chain = ChainAt(1, 0);
+    auto task = std::make_shared<CSVTask_info>();
+    task->action_type = c.action;
+    task->task_targets = {c.target};
+    task->task_finishedCndition = {c.condition};
+    chain->taskInfo = task;
+    chain->json.PSubTaskProcess = std::make_shared<TaskProgress>(TaskProgress{0});
+    EXPECT_EQ(chain->CheckIsAlredayFinished(), c.finished) << c.name;
+  }
+  auto dialog = ChainAt(1, 2);
+  EXPECT_FALSE(dialog->CheckIsAlredayFinished()) << "a dialog step never is";
+}
+
+TEST_F(Quests, ShownOnceMarksTheChainSeen) {
+  auto chain = ChainAt(1, 0);
+  EXPECT_TRUE(chain->isNewProcess);
+  chain->ChangeProcessNewState();
+  EXPECT_FALSE(chain->isNewProcess);
+  EXPECT_EQ(store->TaskProcessJsonDic[1]->isNewProcess, 1);
+  ASSERT_TRUE(chain->UpdateNextProcessSubTask({}));
+  EXPECT_EQ(chain->json.isNewProcess, 1) << "an advance does not reset it";
+}
+
 TEST_F(Quests, ResultsInOrderAndOnlyWithMatchingLists) {
   Spy({EventDefine::MoveToTargetItem, EventDefine::HideTrade});
   std::vector<std::string> calls;

@@ -1,4 +1,5 @@
 // The dialog flow: end types, choices, results once per run, the hand-back.
+#include "playerdata/records/BuildRecords.h"
 #include "quests/dialog/UIDialogControl.h"
 #include "tests/quests/QuestFixture.h"
 
@@ -125,6 +126,27 @@ TEST_F(Dialogs, IdleProducerEndClosesAndResultsDoNotRepeat) {
   control->ContinueDialog();
   EXPECT_EQ(closed, 1);
   EXPECT_EQ(chain->json.PIndex, 3);
+}
+
+TEST_F(Dialogs, ProducingProducerSecondButtonFinishesForFree) {
+  auto token = TaskWorld::findProductor.Install(
+      [](int) { return std::optional<TaskMapItem>(TaskMapItem{5103, 555, 10, TaskItemKind::Productor, {}}); });
+  ProductorJson busy;
+  busy.is_p = 1;
+  store->ProductorJsonDic[555] = busy;
+  int finished = 0;
+  auto finish = TaskWorld::quickFinishFree.Install([&](int instance) { finished += instance == 555 ? 1 : 0; });
+  Serve("task_info", {"task_id", "action_type", "task_targets", "task_finishedCndition"},
+        {{"1000003", "0", "[]", "[]"}, {"1000004", "5", "[5103]", "[1]"}});
+  auto chain = Run(2000005);
+  const int diam = UserData::Diam();
+  control->ContinueDialog();
+  EXPECT_EQ(choices, 1) << "producing: the choice panel";
+  control->BButtonAction();
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(UserData::Diam(), diam);
+  EXPECT_EQ(chain->json.PIndex, 3);
+  EXPECT_EQ(roles, 1);
 }
 
 TEST_F(Dialogs, AMissingRowRaisesNothing) {
