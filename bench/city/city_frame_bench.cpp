@@ -63,7 +63,7 @@ class Ticker final : public engine::Component {
 
 struct City {
   engine::HeadlessBackend backend;
-  engine::HookToken spawn, recycle, text, images, terrain;
+  engine::HookToken spawn, recycle, text, images, terrain, areas;
   std::map<int, engine::ObjectTemplate> templates;
   CitySceneManager* city = nullptr;
   std::vector<BaseItemScript*> walkers;
@@ -105,6 +105,8 @@ struct City {
         for (int z = 0; z < kSide; ++z) cells.emplace_back(x, z, 1);
       return NodeDataToJson(NodeData(30001, kSide, kSide, std::move(cells)));
     });
+    // The whole map is one unlocked area.
+    areas = ground->hooks.areaUnlocked.Install([](int) -> std::optional<bool> { return true; });
     auto bound = engine::SceneObject::Create("CameraBound");
     auto* boundScript = bound->AddComponent<CameraBoundScript>();
     auto rig = engine::SceneObject::Create("CameraRig");
@@ -168,7 +170,7 @@ void BM_CityFrame(benchmark::State& state) {
     return;
   }
   const std::size_t items = c.city->GetItemInstancesList().size();
-  long long allocs = 0, frames = 0;
+  long long allocs = 0, frames = 0, walking = 0;
   for (auto _ : state) {
     state.PauseTiming();
     c.RestartWalks();
@@ -177,8 +179,10 @@ void BM_CityFrame(benchmark::State& state) {
     c.Frame();
     allocs += g_allocations - before;
     ++frames;
+    for (BaseItemScript* w : c.walkers) walking += w->Walker->isWalking ? 1 : 0;
   }
   state.counters["items"] = static_cast<double>(items);
+  state.counters["walking"] = static_cast<double>(walking) / static_cast<double>(frames);
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
   state.counters["per_item"] =
       benchmark::Counter(static_cast<double>(items), benchmark::Counter::kIsIterationInvariantRate |

@@ -111,6 +111,10 @@ bool BaseItemScript::SetItemData(const ItemDataPtr& data, int idx) {
     if (HasDataType(34)) f = ZVK::GameRandom::Range(GlobalFloat(83, 1), GlobalFloat(84, 1));
     RendererContainer->GetTransform().SetLocalScale({f, f, f});
   }
+  if (CSVDataInfo->prefab_id > 0 && !Walker) {
+    Walker = GetComponent<WalkerScript>();
+    if (!Walker) Walker = AddComponent<WalkerScript>();
+  }
   CurSpriteType = 1;
   item_collection = Items::GetItem(CSVDataInfo->item_id);
   if (!item_collection) engine::Debug::LogError("this.itemData == null" + std::to_string(itemId));
@@ -136,6 +140,7 @@ bool BaseItemScript::SetItemData(const ItemDataPtr& data, int idx) {
     auto editor = CSVEditor::GetEditor(0);
     boxCollider->SetEnabled(!editor || editor->BoxColliderState == 0);
   }
+  if (Walker) Walker->SetData(this);
   if (renderer) renderer->Refresh();
   if (Editor) Editor->HideEditorMode();
   InitSelect();
@@ -179,8 +184,6 @@ void BaseItemScript::InitSelect() {
 
 void BaseItemScript::CreateModel() {
   if (!CSVDataInfo || CSVDataInfo->prefab_id <= 0) return;
-  if (!Walker) Walker = GetComponent<WalkerScript>();
-  if (!Walker) Walker = AddComponent<WalkerScript>();
   engine::SceneObject* stage = ModelContainer.Get();
   modelObject = MapItemPool::Spawn(CSVDataInfo->prefab_id, stage ? &stage->GetTransform() : nullptr);
   if (auto* model = modelObject ? modelObject->GetComponent<BaseItemModelScript>() : nullptr)
