@@ -355,7 +355,9 @@ int main(int argc, char** argv) {
       std::printf("screenshot %s\n", opt.screenshot.string().c_str());
     }
   }
-  // What the last frames queued goes out before the connection closes.
+  // Quit while connected, so what the quit saves (play time, the last changes)
+  // goes out with what the last frames queued before the connection closes.
+  backend.SendQuit();
   NetManager& net = NetManager::Instance();
   net.Close();
   for (int i = 0; i < 200 && net.IsConnected(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -329,3 +329,18 @@ TEST_F(Lifecycle, ApplicationEventsReachLiveComponents) {
   DestroyImmediate(*on);  // before `got` goes
   DestroyImmediate(*off);
 }
+
+TEST_F(Lifecycle, QuitSentBeforeShutdownIsNotSentAgain) {
+  // The launcher quits while still connected, then shuts the backend down.
+  struct App : Component {
+    int* quits;
+    void OnApplicationQuit() override { ++*quits; }
+  };
+  int quits = 0;
+  auto on = SceneObject::Create("a");
+  on->AddComponent<App>()->quits = &quits;
+  backend.SendQuit();
+  backend.SendQuit();
+  EXPECT_EQ(quits, 1);
+  DestroyImmediate(*on);
+}

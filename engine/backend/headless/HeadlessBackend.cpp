@@ -36,6 +36,7 @@ HeadlessBackend::~HeadlessBackend() { Shutdown(); }
 void HeadlessBackend::Init(const HeadlessConfig& config) {
   if (initialized_) Shutdown();
   initialized_ = true;
+  quitSent_ = false;
   resetEngine_ = config.resetEngine;
   elapsedMs_ = 0;
   if (resetEngine_) Runtime::Reset();
@@ -60,10 +61,16 @@ void HeadlessBackend::Init(const HeadlessConfig& config) {
   }
 }
 
+void HeadlessBackend::SendQuit() {
+  if (!initialized_ || quitSent_) return;
+  quitSent_ = true;
+  Runtime::SendApplicationQuit();
+}
+
 void HeadlessBackend::Shutdown() {
   if (!initialized_) return;
+  SendQuit();
   initialized_ = false;
-  Runtime::SendApplicationQuit();
   if (resetEngine_) Runtime::Reset();
   if (ownsClock_) WallClock::Reset();
   ownsClock_ = false;

@@ -28,7 +28,10 @@ class HeadlessBackend {
   HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
   void Init(const HeadlessConfig& config = {});
-  // Sends the application quit, restores the wall clock, resets the engine.
+  // Sends the application quit once: the game saves and sends what it must,
+  // so call it while the connection is still open.
+  void SendQuit();
+  // Sends the quit unless SendQuit did, restores the wall clock, resets the engine.
   void Shutdown();
 
   // One frame of ms simulated milliseconds.
@@ -46,6 +49,7 @@ class HeadlessBackend {
 
  private:
   bool initialized_ = false;
+  bool quitSent_ = false;
   bool ownsClock_ = false;
   bool ownsTempDir_ = false;
   bool resetEngine_ = true;
