@@ -30,6 +30,8 @@ void AnimalData::DoInit(int _id, int _instanceId, IModelItem* item) {
   a_ct = Now();
   is_animal = false;
   cur_animal_diam = 0;
+  rescue_seq.reset();
+  outof_seq.reset();
   if (CSVData_info && CSVData_info->prefab_id > 0) {
     is_animal = true;
     auto saved = store.GetAnimalData(instanceId);
@@ -163,4 +165,59 @@ bool AnimalData::AnimalQuickFinish() {
 bool AnimalData::ReleaseUIRole(const ZVK::EventArgs& args) const {
   if (args.size() != 1 || !CSVAnimalInfo) return false;
   return ZVK::EventArgOr<int>(args, 0, -1) == CSVAnimalInfo->id;
+}
+
+bool AnimalData::CheckBlockAndRescue() {
+  if (rescue_seq) return true;
+  IRoleItem* item = walker();
+  if (!item || !item->HasWalker() || item->CheckReachMapStartPoint()) return false;
+  auto cell = item->RandomOuterCell(nullptr);
+  if (!cell) return false;
+  item->StopRandomWalk();
+  rescue_seq = std::make_shared<ModelTimeline>();
+  const SpawnCell to = *cell;
+  rescue_seq->At(0, [item] { item->Fade(0, -1); });
+  rescue_seq->At(1, [item, to] {
+    item->CancelWalk(true);
+    item->PlaceAt(to);
+  });
+  rescue_seq->At(1.25f, [item] { item->Fade(1, -1); });
+  rescue_seq->At(1.25f, [this, item] {
+    item->CancelWalk(true);
+    ModelServices::Sound(true, 100037);
+    item->StartRandomWalk();
+    rescue_seq.reset();
+  });
+  return true;
+}
+
+void AnimalData::CheckOutOfRange(const IModelItem& other) {
+  IRoleItem* item = walker();
+  if (!item) return;
+  auto cell = item->RandomOuterCell(&other);
+  if (!cell) return;
+  item->StopRandomWalk();
+  const float t1 = playerdata::models::GlobalFloat(99, 0);
+  const float t2 = playerdata::models::GlobalFloat(100, 0);
+  const SpawnCell to = *cell;
+  outof_seq = std::make_shared<ModelTimeline>();
+  outof_seq->At(0, [item, t1] { item->Fade(0, t1); });
+  outof_seq->At(t1, [item, to] {
+    item->CancelWalk(true);
+    item->PlaceAt(to);
+  });
+  outof_seq->At(t2, [item, t2] { item->Fade(1, t2); });
+  outof_seq->At(t2, [this, item] {
+    item->CancelWalk(true);
+    ModelServices::Sound(true, 100037);
+    item->StartRandomWalk();
+    outof_seq.reset();
+  });
+}
+
+void AnimalData::Advance(float seconds) {
+  for (TimelinePtr* slot : {&rescue_seq, &outof_seq}) {
+    TimelinePtr seq = *slot;
+    if (seq && !seq->Advance(seconds) && *slot == seq) slot->reset();
+  }
 }

@@ -12,6 +12,7 @@
 #include "assets/table/CSVManager.h"
 #include "framework/core/EventManager.h"
 #include "playerdata/models/ModelItem.h"
+#include "playerdata/models/RoleData.h"
 
 class CSVAnimal_info;
 class CSVData_info;
@@ -45,6 +46,14 @@ class AnimalData {
   bool AnimalClick();
   bool AnimalCollect();
   bool AnimalQuickFinish();
+  // Rescue of a stuck animal and the move-out from under a dragged item; they
+  // need the walker side of the map item (none: nothing happens).
+  bool CheckBlockAndRescue();
+  void CheckOutOfRange(const IModelItem& other);
+  // Runs the rescue and move-out timelines for `seconds` of game time.
+  void Advance(float seconds);
+  TimelinePtr rescue_seq, outof_seq;
+
   // Event 1400003: true when the args name this animal (the portrait is then hidden).
   bool ReleaseUIRole(const ZVK::EventArgs& args) const;
 
@@ -52,4 +61,5 @@ class AnimalData {
 
  private:
   void Fed();
+  IRoleItem* walker() const { return dynamic_cast<IRoleItem*>(baseItem); }
 };

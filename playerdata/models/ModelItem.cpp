@@ -11,6 +11,9 @@ IntDict IModelItem::SetCollectValue(const IntDict& collect) {
     int fits = count;
     if (id >= 1000) {
       // Storage takes whole units until it is full.
+      // The figure is refreshed at the end of the frame; what this call
+      // credited must count now.
+      store.RefreshCurVolume();
       fits = 0;
       while (fits < count && !store.CheckVolumeIsFull(id, fits + 1)) ++fits;
     }

@@ -104,6 +104,16 @@ TEST_F(Fields, AFieldGrownWhileClosedIsReadyAtLoadAndItsCropOverflows) {
   EXPECT_EQ(tasks.back().Int(1), 6002);
 }
 
+TEST_F(Fields, StorageCountsWhatTheSameCollectAlreadyPutAway) {
+  UserData::VolumeMax = 5;
+  FakeItem item(8001, 5201);
+  IntDict rest = item.IModelItem::SetCollectValue(Dict({{1001, 3}, {1500, 4}, {101, 7}}));
+  EXPECT_EQ(store->GetValue(1001), 3);
+  EXPECT_EQ(store->GetValue(1500), 2);
+  EXPECT_EQ(UserData::Exp(), 7);  // values never wait for storage
+  EXPECT_EQ(AsMap(rest), (std::map<int, int>{{1500, 2}}));
+}
+
 TEST_F(Fields, AQuickFinishPaysTheCurrentPrice) {
   FakeItem item(8001, 5201);
   FarmlandData f;

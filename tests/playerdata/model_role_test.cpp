@@ -1,5 +1,6 @@
 // Characters: collect timelines near and far, meals, rescue and move-out,
 // ground-tap moves, as far as the model goes without the map.
+#include "playerdata/models/AnimalData.h"
 #include "playerdata/models/RoleData.h"
 #include "tests/playerdata/ModelFixture.h"
 
@@ -202,6 +203,36 @@ TEST_F(Roles, TheShowPlaysOnlyFromTheSettledIdle) {
   EXPECT_EQ(Events(EventDefine::CheckAchieve).size(), 1u);
   Run(2.05f);
   EXPECT_EQ(role.animator_state, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class FakeAnimal : public FakeRole {
+ public:
+  FakeAnimal() { data = ::ItemData(9001, 4500, 1, 3, 5, 5, 10); }
+};
+
+TEST_F(Roles, AStuckAnimalIsRescuedAndOneDraggedOverMovesOut) {
+  Serve("animal_info", {"id", "feed", "t_sec"}, {{"4500", "1400", "100"}});
+  FakeAnimal cow;
+  AnimalData a;
+  a.DoInit(4500, 9001, &cow);
+  cow.reachesStart = false;
+  EXPECT_TRUE(a.CheckBlockAndRescue());
+  EXPECT_TRUE(a.CheckBlockAndRescue());
+  for (int i = 0; i < 80; ++i) a.Advance(1.f / 64);  // 1.25 s
+  ASSERT_EQ(cow.placed.size(), 1u);
+  EXPECT_FALSE(a.rescue_seq);
+  cow.reachesStart = true;
+  EXPECT_FALSE(a.CheckBlockAndRescue());
+
+  a.CheckOutOfRange(tree);
+  for (int i = 0; i < 64; ++i) a.Advance(1.f / 64);  // 1.0 s: jumped at 0.5, fading in
+  EXPECT_EQ(cow.placed.size(), 2u);
+  EXPECT_FALSE(a.outof_seq);
+  EXPECT_EQ(cow.fades.back(), (std::pair<float, float>{1.f, 1.f}));
 }
 
 }  // namespace
