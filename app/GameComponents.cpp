@@ -10,6 +10,7 @@
 #include "net/login/Login.h"
 #include "net/login/NetManagerMono.h"
 #include "platform/audio/AkGameObj.h"
+#include "platform/audio/SoundManager.h"
 #include "engine/widgets/Widgets.h"
 #include "ui/adapt/UIScreenAdaptive.h"
 #include "ui/core/ButtonExtension.h"
@@ -28,6 +29,8 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<GroundManager>("GroundManager");
   engine::ComponentRegistry::Register<CameraManager>("CameraManager");
   engine::ComponentRegistry::Register<AkGameObj>("AkGameObj");
+  engine::ComponentRegistry::Register<UIButtonSound>("UIButtonSound");
+  engine::ComponentRegistry::Register<ZVK::SoundManager::SoundLoopController>("SoundLoopController");
   engine::ComponentRegistry::Register<NetManagerMono>("NetManagerMono");
   engine::ComponentRegistry::Register<Login>("Login");
   engine::ComponentRegistry::Register<UIWidgetBinds>("UIWidgetBinds");

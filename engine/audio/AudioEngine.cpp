@@ -1,6 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -43,6 +44,19 @@ std::filesystem::path AudioEngine::Folder() {
 }
 
 float BusGain(float rtpc) { return std::clamp(rtpc, 0.0f, 100.0f) / 100.0f; }
+
+float GroupGain(const std::map<std::string, float>& gains, const std::string& group) {
+  float factor = 1.0f;
+  // "Master/Sound Effect" takes the gains of "Master" and of itself.
+  for (std::size_t end = 0; end != std::string::npos;) {
+    end = group.find('/', end + 1);
+    auto it = gains.find(group.substr(0, end));
+    if (it == gains.end()) continue;
+    if (it->second <= -80.0f) return 0.0f;
+    factor *= std::pow(10.0f, it->second / 20.0f);
+  }
+  return factor;
+}
 
 std::optional<BankManifest> BankManifest::Parse(std::string_view text, std::string* error) {
   auto fail = [&](std::string why) -> std::optional<BankManifest> {

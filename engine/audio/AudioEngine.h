@@ -41,6 +41,14 @@ struct BankEvent {
   float duration = 0.0f;      // seconds, 0 when unknown
 };
 
+// A plain clip on a mixer group, beside the events (the framework's own player).
+struct ClipPlay {
+  std::string clip;   // path below the resources folder
+  std::string group;  // mixer group path, such as "Master/Sound Effect"
+  float volume = 1.0f;  // 0..1
+  bool loop = false;
+};
+
 struct BankManifest {
   std::string name;
   std::map<std::string, BankEvent> events;
@@ -73,6 +81,17 @@ class AudioEngine {
   virtual bool IsPlaying(PlayingId id) const = 0;
   virtual void PostTrigger(const std::string& trigger, AudioObjectId object) = 0;
 
+  // Plain clips. A clip that cannot be read still gets an id and ends on the
+  // next Update, so callers see one way of ending. Ids share IsPlaying with
+  // events; the end callback runs for a natural end and for StopClip alike.
+  virtual PlayingId PlayClip(const ClipPlay& play, AudioEndCallback onEnd = {}) = 0;
+  virtual void StopClip(PlayingId id) = 0;
+  virtual void SetClipVolume(PlayingId id, float volume) = 0;
+  // Gain of a mixer group in decibels (-80 and below is silence). A clip's
+  // level is its volume times the gains of its group and of every group
+  // above it ("Master" above "Master/BGM").
+  virtual void SetGroupDecibels(const std::string& group, float dB) = 0;
+
   // Values. "BR_Music" and "BR_SFX" (0..100) are the music and effect bus gains.
   virtual void SetGlobalRTPCValue(const std::string& name, float value) = 0;
   virtual void SetRTPCValue(const std::string& name, float value, AudioObjectId object) = 0;
@@ -101,5 +120,9 @@ class AudioEngine {
 
 // The volume of a bus gain parameter (0..100) as a 0..1 factor.
 float BusGain(float rtpc);
+
+// The factor of a group's chain of decibel gains, from `gains` (group -> dB;
+// groups not listed are 0 dB).
+float GroupGain(const std::map<std::string, float>& gains, const std::string& group);
 
 }  // namespace engine

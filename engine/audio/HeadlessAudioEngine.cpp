@@ -92,6 +92,61 @@ PlayingId HeadlessAudioEngine::PostEvent(const std::string& event, AudioObjectId
   return id;
 }
 
+PlayingId HeadlessAudioEngine::PlayClip(const ClipPlay& play, AudioEndCallback onEnd) {
+  Call c{"clip_play", play.clip, 0, play.volume};
+  c.detail = play.group;
+  Playing p;
+  p.id = ++nextId_;
+  if (p.id == 0) p.id = ++nextId_;
+  p.event = play.clip;
+  p.bus = play.group;
+  p.loop = play.loop;
+  p.volume = play.volume;
+  auto len = clipLengths_.find(play.clip);
+  p.endsAt = now_ + (len != clipLengths_.end() ? len->second : 1.0);
+  p.onEnd = std::move(onEnd);
+  c.playingId = p.id;
+  playing_.push_back(std::move(p));
+  const PlayingId id = c.playingId;
+  Record(std::move(c));
+  return id;
+}
+
+void HeadlessAudioEngine::StopClip(PlayingId id) {
+  Call c{"clip_stop"};
+  c.playingId = id;
+  Record(std::move(c));
+  std::vector<std::pair<AudioEndCallback, AudioEventEnd>> ends;
+  for (std::size_t i = playing_.size(); i-- > 0;)
+    if (playing_[i].id == id) End(i, ends);
+  Deliver(ends);
+}
+
+void HeadlessAudioEngine::SetClipVolume(PlayingId id, float volume) {
+  Call c{"clip_volume", {}, 0, volume};
+  c.playingId = id;
+  Record(std::move(c));
+  for (auto& p : playing_)
+    if (p.id == id) p.volume = volume;
+}
+
+std::optional<float> HeadlessAudioEngine::ClipVolume(PlayingId id) const {
+  for (const auto& p : playing_)
+    if (p.id == id) return p.volume;
+  return std::nullopt;
+}
+
+void HeadlessAudioEngine::SetGroupDecibels(const std::string& group, float dB) {
+  Record({"group_db", group, 0, dB});
+  groupDb_[group] = dB;
+}
+
+std::optional<float> HeadlessAudioEngine::GroupDecibels(const std::string& group) const {
+  auto it = groupDb_.find(group);
+  if (it == groupDb_.end()) return std::nullopt;
+  return it->second;
+}
+
 void HeadlessAudioEngine::End(std::size_t index, std::vector<std::pair<AudioEndCallback, AudioEventEnd>>& out) {
   Playing p = std::move(playing_[index]);
   playing_.erase(playing_.begin() + static_cast<std::ptrdiff_t>(index));

@@ -18,6 +18,8 @@ class HeadlessAudioEngine : public AudioEngine {
     Call(std::string w = {}, std::string n = {}, AudioObjectId object = 0, float v = 0)
         : what(std::move(w)), name(std::move(n)), soundObject(object), value(v) {}
     // "post", "action", "stop_all", "stop_everything", "rtpc", "object_rtpc", "state", "switch", "aux",
+    // "clip_play" (name = clip, detail = group, value = volume), "clip_stop", "clip_volume",
+    // "group_db" (name = group, value = dB),
     // "volume", "obs_occ", "trigger", "load_bank", "load_bank_async", "unload_bank", "register",
     // "unregister", "position", "listener", "language"
     std::string what;
@@ -35,6 +37,7 @@ class HeadlessAudioEngine : public AudioEngine {
     std::string bus;
     bool loop = false;
     bool paused = false;
+    float volume = 1.0f;
     double endsAt = 0;
     AudioEndCallback onEnd;
   };
@@ -56,6 +59,11 @@ class HeadlessAudioEngine : public AudioEngine {
   bool IsPlaying(PlayingId id) const override;
   void PostTrigger(const std::string& trigger, AudioObjectId object) override;
 
+  PlayingId PlayClip(const ClipPlay& play, AudioEndCallback onEnd = {}) override;
+  void StopClip(PlayingId id) override;
+  void SetClipVolume(PlayingId id, float volume) override;
+  void SetGroupDecibels(const std::string& group, float dB) override;
+
   void SetGlobalRTPCValue(const std::string& name, float value) override;
   void SetRTPCValue(const std::string& name, float value, AudioObjectId object) override;
   void SetState(const std::string& group, const std::string& state) override;
@@ -69,6 +77,12 @@ class HeadlessAudioEngine : public AudioEngine {
 
   // Tests: a bank known without a manifest file; loads of unknown banks fail.
   void AddBank(BankManifest manifest);
+  // Tests: the length of a clip in seconds (unlisted clips last 1 s).
+  void SetClipLength(const std::string& clip, double seconds) { clipLengths_[clip] = seconds; }
+  // The volume a playing clip was last given, or nothing.
+  std::optional<float> ClipVolume(PlayingId id) const;
+  // The decibels a group was last given, or nothing.
+  std::optional<float> GroupDecibels(const std::string& group) const;
   // Asynchronous loads finish this many seconds after they were asked (default: next Update).
   void SetLoadDelay(double seconds) { loadDelay_ = seconds; }
 
@@ -100,6 +114,8 @@ class HeadlessAudioEngine : public AudioEngine {
 
   std::vector<Call> calls_;
   std::map<std::string, float> globals_;
+  std::map<std::string, float> groupDb_;
+  std::map<std::string, double> clipLengths_;
   std::map<std::string, std::string> states_;
   std::map<std::string, BankManifest> known_;
   std::set<std::string> loaded_;

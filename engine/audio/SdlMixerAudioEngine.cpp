@@ -161,6 +161,45 @@ class SdlMixerAudioEngine : public AudioEngine {
     for (auto& v : voices_)
       if (v.object == object) Apply(v);
   }
+  PlayingId PlayClip(const ClipPlay& play, AudioEndCallback onEnd) override {
+    Voice v;
+    v.id = NextId();
+    v.event = play.clip;
+    v.group = play.group;
+    v.volume = std::clamp(play.volume, 0.0f, 1.0f);
+    v.onEnd = std::move(onEnd);
+    Mix_Chunk* chunk = Chunk(play.clip);
+    const int channel = chunk ? Mix_PlayChannel(-1, chunk, play.loop ? -1 : 0) : -1;
+    if (channel < 0) {
+      // Unreadable or no free channel: it ends on the next Update like any clip.
+      unplayed_.push_back(std::move(v));
+      return unplayed_.back().id;
+    }
+    EndChannel(channel, false);
+    v.channel = channel;
+    voices_.push_back(std::move(v));
+    Apply(voices_.back());
+    return voices_.back().id;
+  }
+  void StopClip(PlayingId id) override {
+    for (const auto& v : voices_)
+      if (v.id == id) {
+        EndChannel(v.channel, true);
+        return;
+      }
+  }
+  void SetClipVolume(PlayingId id, float volume) override {
+    for (auto& v : voices_)
+      if (v.id == id) {
+        v.volume = std::clamp(volume, 0.0f, 1.0f);
+        Apply(v);
+      }
+  }
+  void SetGroupDecibels(const std::string& group, float dB) override {
+    groupDb_[group] = dB;
+    for (auto& v : voices_)
+      if (!v.group.empty()) Apply(v);
+  }
   void SetObsAndOcc(AudioObjectId, AudioObjectId, float, float) override {}
   void SetLanguage(const std::string&) override {}
 
@@ -172,6 +211,10 @@ class SdlMixerAudioEngine : public AudioEngine {
     }
     for (int channel : finished)
       if (!Mix_Playing(channel)) EndChannel(channel, false);
+    auto unplayed = std::move(unplayed_);
+    unplayed_.clear();
+    for (auto& v : unplayed)
+      if (v.onEnd) v.onEnd(AudioEventEnd{v.id, v.object, v.event});
     auto loads = std::move(loads_);
     loads_.clear();
     for (auto& l : loads)
@@ -191,6 +234,7 @@ class SdlMixerAudioEngine : public AudioEngine {
     std::string event;
     AudioObjectId object = 0;
     bool music = false;
+    std::string group;  // a plain clip's mixer group; empty for events
     float volume = 1.0f;
     AudioEndCallback onEnd;
   };
@@ -238,7 +282,7 @@ class SdlMixerAudioEngine : public AudioEngine {
   }
 
   void Apply(Voice& v) {
-    float gain = v.volume * (v.music ? musicGain_ : sfxGain_);
+    float gain = v.volume * (!v.group.empty() ? GroupGain(groupDb_, v.group) : v.music ? musicGain_ : sfxGain_);
     auto o = objects_.find(v.object);
     if (o != objects_.end()) gain *= o->second.volume;
     Mix_Volume(v.channel, static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
@@ -269,6 +313,8 @@ class SdlMixerAudioEngine : public AudioEngine {
   std::set<std::string> failedClips_;
   std::map<AudioObjectId, Obj> objects_;
   std::vector<Voice> voices_;
+  std::vector<Voice> unplayed_;
+  std::map<std::string, float> groupDb_;
   std::vector<Load> loads_;
   AudioObjectId listener_ = 0;
   PlayingId nextId_ = 0;

@@ -81,7 +81,7 @@ std::optional<std::map<std::string, VoiceMouth>> VoiceMouthManager::Parse(const 
 void VoiceMouthManager::ReadAllVoiceMouth(const std::string& bankName) {
   if (voiceMouthBankDic.count(bankName)) return;
   const std::string path = voiceMouthDataPath + "/" + bankName + ".bytes";
-  if (!loadBytes) return;
+  if (!loadBytes.IsSet()) return;
   std::optional<std::vector<std::uint8_t>> bytes = loadBytes(path);
   if (!bytes) return;  // a later call tries again
   std::string error;
@@ -113,12 +113,12 @@ void VoiceMouthManager::ReadAllVoiceMouthByID(int id) {
   if (auto row = WAudioManager::FindSound(id)) ReadAllVoiceMouth(row->bank_name);
 }
 
-void VoiceMouthSetup::Setup() {
-  VoiceMouthManager::loadBytes = [](const std::string& path) -> std::optional<std::vector<std::uint8_t>> {
+engine::HookToken VoiceMouthSetup::Setup() {
+  VoiceMouthManager::Instance().voiceMouthDataPath = "Data/VoiceMouth";
+  return VoiceMouthManager::loadBytes.Install([](const std::string& path) -> std::optional<std::vector<std::uint8_t>> {
     const std::string name = path.substr(0, path.find('.'));
     auto asset = engine::Resources::Load<engine::TextAsset>(name);
     if (!asset) return std::nullopt;
     return asset->bytes();
-  };
-  VoiceMouthManager::Instance().voiceMouthDataPath = "Data/VoiceMouth";
+  });
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Hook.h"
 #include "framework/Singleton.h"
 
 struct VoiceMouth {
@@ -19,8 +20,6 @@ struct VoiceMouth {
 
 class VoiceMouthManager : public Singleton<VoiceMouthManager> {
  public:
-  using LoadBytes = std::function<std::optional<std::vector<std::uint8_t>>(const std::string& path)>;
-
   void ReadAllVoiceMouth(const std::string& bankName);
   // Null (and an error line) when the bank or the event has no record.
   const VoiceMouth* GetVoiceMouth(const std::string& bankName, const std::string& eventName);
@@ -36,11 +35,13 @@ class VoiceMouthManager : public Singleton<VoiceMouthManager> {
 
   std::string voiceMouthDataPath = "Data/VoiceMouth";
   std::map<std::string, std::map<std::string, VoiceMouth>> voiceMouthBankDic;
-  static inline LoadBytes loadBytes;
+  // Reads a bank file by path; installed by whoever owns the resources.
+  static inline engine::Hook<std::optional<std::vector<std::uint8_t>>(const std::string& path)> loadBytes;
 };
 
 class VoiceMouthSetup {
  public:
-  // The loader reads the bank's file from the built-in resources.
-  static void Setup();
+  // The loader reads the bank's file from the built-in resources; keep the
+  // token for as long as it should answer.
+  [[nodiscard]] static engine::HookToken Setup();
 };

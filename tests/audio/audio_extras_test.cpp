@@ -78,11 +78,11 @@ TEST(VoiceMouth, ADamagedFileIsLoggedAndReadAgainNextTime) {
   VoiceMouthManager m;
   int reads = 0;
   std::string asked;
-  VoiceMouthManager::loadBytes = [&](const std::string& path) -> std::optional<std::vector<std::uint8_t>> {
+  auto loader = VoiceMouthManager::loadBytes.Install([&](const std::string& path) -> std::optional<std::vector<std::uint8_t>> {
     ++reads;
     asked = path;
     return std::vector<std::uint8_t>{9, 0, 0, 0, 'a'};
-  };
+  });
   engine::LogCapture log;
   m.ReadAllVoiceMouth("Farm_Bank");
   EXPECT_EQ(asked, "Data/VoiceMouth/Farm_Bank.bytes");
@@ -92,7 +92,8 @@ TEST(VoiceMouth, ADamagedFileIsLoggedAndReadAgainNextTime) {
   EXPECT_EQ(m.GetVoiceMouth("Farm_Bank", "Play_X"), nullptr);
   EXPECT_EQ(reads, 2);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "不存在口型数据 Bank Farm_Bank Event Play_X"));
-  VoiceMouthManager::loadBytes = nullptr;
+  loader.Reset();
+  EXPECT_FALSE(VoiceMouthManager::loadBytes.IsSet());
 }
 
 TEST(Vibrate, APatternPlaysModesAndWaitsItsPauses) {
