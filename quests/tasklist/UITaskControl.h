@@ -1,0 +1,134 @@
+#pragma once
+// The controller behind the main screen's task list: which chains are current
+// on this map, game actions routed to their checks, the completion of a
+// sub-task presented (entry tip, rewards flown, list refreshed), and the one
+// chain that runs next without a tap (a dialog, or a tutorial tip and the
+// detail tip).
+//
+// The task tip's open/close state lives here, so the flow runs headless; the
+// main screen draws the tip and the entries through the hooks below.
+// Main thread only.
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Hook.h"
+#include "engine/routine/Routine.h"
+#include "framework/Singleton.h"
+#include "framework/core/EventManager.h"
+#include "quests/chains/ProcessInfo.h"
+
+// One list entry: the chain it shows and its progress text.
+struct MenuTaskItem {
+  int processID = 0;
+  bool hidden = false;  // a hidden task's entry has no size
+  std::string progress;
+  int successShown = 0;
+  void RefreshTaskInfo(const ProcessInfo& pi);
+  // "count/required" of the current task's first target; empty for dialogs.
+  static std::string ProgressText(const ProcessInfo& pi);
+};
+
+class UITaskControl : public Singleton<UITaskControl> {
+ public:
+  using ChainList = std::vector<std::pair<int, std::shared_ptr<ProcessInfo>>>;
+
+  std::function<void()> HideTaskTipCallBack;
+  float TaskScrollViewTimer = 0.0f;
+  bool StartTaskScrollViewTimer = false;
+  ChainList CurTasksDict;  // insertion order = the player's chain order
+  std::map<int, MenuTaskItem> taskListDict;
+  std::vector<std::shared_ptr<ProcessInfo>> SortCurTaskList;
+  engine::RoutineHandle DelayRefreshTaskListRoutine;
+  bool hasTaskFinished = false;
+  int LastClickShowTaskID = -1;
+  bool AutoCheckTaskFinished = false;
+  bool isPlayingUpgradeAni = false;
+  bool isChangingMap = false;
+  bool isStop = false;
+  bool isStartUpdate = false;
+  std::vector<int> cantCloseUI;
+  std::vector<int> alreadyCheckProcess;
+  std::vector<std::pair<int, std::shared_ptr<const CSVTask_info>>> otherFinishedProcess;
+  std::vector<int> ProcessDataKeys;
+  engine::RoutineHandle ShopTaskTipRoutine;
+  int blockProcessID = 0;
+  engine::RoutineHandle DelayActionRoutine;
+  engine::RoutineHandle DelayActionRoutine2;
+
+  // The view is the main screen's; headless callers pass none and the tip is
+  // kept as state only.
+  void Init();
+  void UpdateInstance(float seconds);
+  void DestroyInstance();
+  bool HasView() const { return hasView_; }
+
+  MenuTaskItem* GetMenuTaskItem(int processID);
+  std::shared_ptr<ProcessInfo> GetCurTask(int processID) const;
+  void ShowTaskDetailInfo(int processID);
+  void RefreshProcessDialog(int processID, bool isChooseDialog, int chooseChangeProcessID, int chooseChangeTaskID,
+                            const std::vector<int>& callBack);
+  void RefreshCurTasksDict();
+  void RefreshTaskList(int processID, bool forceMode, bool autoClick);
+
+  // The task tip (UI of the main screen): open for a chain, or close.
+  void ShopTaskTip(bool isShow, int processID, bool isShowEffect, std::function<void()> then = {});
+  bool TaskTipOpen() const { return tipOpen_; }
+  int TaskTipChain() const { return tipChain_; }
+  void ResetTaskInfoTip(const ZVK::EventArgs& args);
+
+  // Handlers.
+  void RefreshProcessTask(const ZVK::EventArgs& args);
+  void RefreshProcessSpecial(const ZVK::EventArgs& args);
+  void ListenLvUpdate(const ZVK::EventArgs& args);
+  void TaskControl(const ZVK::EventArgs& args);
+  void DOStart(const ZVK::EventArgs& args);
+  void ListenMapState(const ZVK::EventArgs& args);
+
+  // Runs `action` after `seconds` (0 counts as 0.1) in place of `slot`'s
+  // routine, which stops at once.
+  void DelayAction(engine::RoutineHandle& slot, float seconds, std::function<void()> action);
+
+  // Action events that arrived while a completion was presented, replayed
+  // after the refresh.
+  std::size_t PendingActionCount() const { return pendingActions_.size(); }
+
+  // ---- what the controller asks of the screens
+  // The entry's tip opened as a display (completion or automatic).
+  static inline engine::Hook<void(int processID, bool isShowEffect)> showTip;
+  static inline engine::Hook<void()> hideTip;
+  // The task's tutorial guide (arrow, finger), shown when the task runs.
+  static inline engine::Hook<void(int processID, int taskID)> showTutorialTips;
+  // UIDialogControl::StartDialog, unless the dialog screen is open.
+  static inline engine::Hook<void(int processID, int dialogID)> startDialog;
+  // Rebuilt entries, for the main screen to lay out.
+  static inline engine::Hook<void(const std::map<int, MenuTaskItem>& entries)> entriesChanged;
+
+ private:
+  bool RefreshTaskProcessDataTask(int actionType, int processID, int ItemId, const TaskMapItem* resBsi, int farmOP);
+  bool Route(const ZVK::EventArgs& args);
+  void FinishedTaskEnforceCloseUI(int actionType);
+  std::function<void()> RefreshStep(int processID);
+  void FlyTaskReward(int processID, const std::shared_ptr<const CSVTask_info>& row);
+  void PresentCompletion(int processID, const std::shared_ptr<const CSVTask_info>& row);
+  void CheckAlreadyFinished();
+  void TipClosedFollowUps();
+  void RunStep(int processID, const std::shared_ptr<ProcessInfo>& chain);
+  void ReplayPending();
+  void Listen(bool on);
+  engine::Routine DelayRefreshTaskList(int firstProcessID);
+
+  bool hasView_ = false;
+  bool listening_ = false;
+  bool tipOpen_ = false;
+  int tipChain_ = 0;
+  bool replaying_ = false;
+  std::deque<ZVK::EventArgs> pendingActions_;
+  // The running presentation's queue; later completions join it.
+  std::deque<std::pair<int, std::shared_ptr<const CSVTask_info>>> presentQueue_;
+};

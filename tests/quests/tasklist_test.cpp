@@ -1,0 +1,206 @@
+// The task list controller: routing, completion, the presentation queue,
+// actions held during a completion, delayed actions, the chain to run.
+#include "framework/core/EventDefine.h"
+#include "framework/core/EventManager.h"
+#include "quests/tasklist/UITaskControl.h"
+#include "tables/CSVTask_info.h"
+#include "tests/quests/QuestFixture.h"
+
+namespace {
+
+class TaskList : public qtest::Quests {
+ protected:
+  void SetUp() override {
+    // Chains 7 and 8 share the first sub-tasks of 1 and 4, so one action
+    // fulfils two chains at once.
+    chainRows.push_back({"7", "1", "[1]", "99", "[1000001]", "1"});
+    chainRows.push_back({"8", "1", "[1]", "99", "[1000010]", "1"});
+    chainRows.push_back({"9", "1", "[1]", "99", "[1000020, 2000001]", "2"});
+    Quests::SetUp();
+    Serve("task_info",
+          {"task_id", "action_type", "task_type", "autoStart", "delay", "task_targets", "task_finishedCndition",
+           "task_result", "task_resultTarget", "task_resultValue", "task_targetPos", "callBack_Action", "task_reward",
+           "task_tutorialBanTypes"},
+          {
+              {"1000001", "3", "0", "0", "0", "[1001]", "[5]", "[]", "[]", "[]", "0", "[]", "103_5", "[]"},
+              {"1000002", "2", "0", "0", "0", "[5001]", "[20]", "[]", "[]", "[]", "0", "[]", "", "[]"},
+              {"1000010", "8", "0", "0", "0", "[5019]", "[1]", "[]", "[]", "[]", "0", "[]", "103_7", "[]"},
+              {"1000005", "8", "0", "0", "0", "[5019]", "[2]", "[]", "[]", "[]", "0", "[]", "", "[]"},
+              {"1000020", "18", "2", "0", "0", "[100]", "[3]", "[]", "[]", "[]", "0", "[]", "", "[]"},
+          });
+    Serve("dialog_info", {"id", "subdialogID", "delay"}, {{"2000001", "[1]", "0"}});
+    Serve("map_taskInfo", {"map_id", "task_start", "task_end", "dia_start", "dia_end"},
+          {{std::to_string(store->CurMapId), "1000001", "1999999", "2000001", "2999999"},
+           {"30001", "1000001", "1999999", "2000001", "2999999"}});
+    store->ProcessData.clear();
+    hooks.push_back(UITaskControl::startDialog.Install(
+        [this](int chain, int dialog) { dialogs.push_back({chain, dialog}); }));
+    control = &Singleton<UITaskControl>::EmptyInstance();
+  }
+  void TearDown() override {
+    control->DestroyInstance();
+    hooks.clear();
+    Quests::TearDown();
+  }
+  void Act(ZVK::EventArgs args) { ZVK::EventManager::Instance().NotifyEvent(EventDefine::CheckTask, args); }
+  // Runs the clock and the controller's per-frame watch together.
+  void Run(float ms) {
+    for (float t = 0; t < ms; t += 50.0f) {
+      backend.Advance(50.0f);
+      control->UpdateInstance(0.05f);
+    }
+  }
+  static ZVK::EventArgs Wood(int n) { return {3, 1001, n}; }
+  static ZVK::EventArgs Trade() { return {8, 5019}; }
+
+  UITaskControl* control = nullptr;
+  std::vector<engine::HookToken> hooks;
+  std::vector<std::pair<int, int>> dialogs;
+};
+
+TEST_F(TaskList, CollectingAtLeastTheRequiredCountCompletesAndPaysOnce) {
+  auto chain = ChainAt(1, 0);
+  const int diamonds = store->Diam();
+  control->Init();
+  ASSERT_NE(control->GetMenuTaskItem(1), nullptr);
+  EXPECT_EQ(control->GetMenuTaskItem(1)->progress, "0/5");
+  Act(Wood(7));
+  EXPECT_TRUE(control->hasTaskFinished);
+  EXPECT_EQ(chain->json.PIndex, 1);
+  EXPECT_EQ(store->Diam(), diamonds + 5);
+  EXPECT_TRUE(control->TaskTipOpen()) << "the completion display";
+  EXPECT_EQ(control->GetMenuTaskItem(1)->successShown, 1);
+  Run(2600.0f);
+  EXPECT_FALSE(control->hasTaskFinished) << "the tip closed and the list refreshed";
+  EXPECT_EQ(store->Diam(), diamonds + 5);
+}
+
+TEST_F(TaskList, ActionsDuringACompletionAreCountedAfterTheRefresh) {
+  ChainAt(1, 0);
+  auto trade = ChainAt(4, 0);
+  control->Init();
+  Act(Wood(5));
+  ASSERT_TRUE(control->hasTaskFinished);
+  Act(Trade());
+  EXPECT_EQ(trade->json.PIndex, 0) << "held, not counted yet";
+  EXPECT_EQ(control->PendingActionCount(), 1u);
+  Run(2600.0f);
+  EXPECT_EQ(control->PendingActionCount(), 0u);
+  EXPECT_EQ(trade->json.PIndex, 1) << "the held trade completed chain 4's first sub-task";
+}
+
+TEST_F(TaskList, SecondChainOfTheSameActionShowsItsTipAndRewardTwoSecondsLater) {
+  auto first = ChainAt(1, 0);
+  auto second = ChainAt(7, 0);
+  const int diamonds = store->Diam();
+  control->Init();
+  Act(Wood(5));
+  EXPECT_EQ(first->json.PIndex, 1);
+  EXPECT_EQ(second->json.PIndex, -2) << "advanced (and finished) at once";
+  EXPECT_EQ(store->Diam(), diamonds + 5);
+  EXPECT_EQ(control->TaskTipChain(), 1);
+  Run(2400.0f);
+  EXPECT_EQ(store->Diam(), diamonds + 10);
+  EXPECT_EQ(control->TaskTipChain(), 7);
+  Run(2600.0f);
+  EXPECT_FALSE(control->hasTaskFinished);
+}
+
+TEST_F(TaskList, ChainsFulfilledWhileAPresentationRunsJoinItsQueue) {
+  ChainAt(1, 0);
+  ChainAt(7, 0);
+  ChainAt(4, 0);
+  ChainAt(8, 0);
+  const int diamonds = store->Diam();
+  control->Init();
+  Act(Wood(5));
+  ASSERT_TRUE(control->DelayRefreshTaskListRoutine);
+  // The reward popup of a level-up closes meanwhile and lets actions through.
+  ZVK::EventManager::Instance().Notify(EventDefine::PreLevelUp, false);
+  Act(Trade());
+  Run(300.0f);
+  EXPECT_EQ(store->Diam(), diamonds + 5 + 7);
+  Run(4300.0f);
+  EXPECT_EQ(store->Diam(), diamonds + 5 + 7 + 5 + 7) << "both second chains paid, in turn";
+}
+
+TEST_F(TaskList, EventsAreRoutedByArgumentCount) {
+  auto trade = ChainAt(4, 0);
+  control->Init();
+  struct Case {
+    ZVK::EventArgs args;
+    int index;
+  } cases[] = {
+      {{8}, 0}, {{8, 5019, 1}, 0}, {{8, 9999}, 0}, {{3, 5019}, 0}, {{8, 5019}, 1},
+  };
+  for (const auto& c : cases) {
+    Act(c.args);
+    EXPECT_EQ(trade->json.PIndex, c.index) << c.args.size();
+  }
+}
+
+TEST_F(TaskList, PausedChecksIgnoreFulfilledConditions) {
+  auto chain = ChainAt(1, 0);
+  control->Init();
+  ZVK::EventManager::Instance().Notify(EventDefine::TaskStop, true);
+  Act(Wood(5));
+  EXPECT_EQ(chain->json.PIndex, 0);
+  ZVK::EventManager::Instance().Notify(EventDefine::TaskStop, false);
+  Act(Wood(5));
+  EXPECT_EQ(chain->json.PIndex, 1);
+}
+
+TEST_F(TaskList, AReplacedDelayedActionNeverRuns) {
+  control->Init();
+  engine::RoutineHandle slot;
+  std::vector<int> ran;
+  control->DelayAction(slot, 1.0f, [&] { ran.push_back(1); });
+  control->DelayAction(slot, 2.0f, [&] { ran.push_back(2); });
+  Run(3000.0f);
+  EXPECT_EQ(ran, std::vector<int>{2});
+  control->DelayAction(slot, 0.0f, [&] { ran.push_back(3); });
+  Run(200.0f);
+  EXPECT_EQ(ran, (std::vector<int>{2, 3})) << "0 seconds waits 0.1";
+}
+
+TEST_F(TaskList, AHiddenTaskGivesWayToADialogChainEvenWithAStaleHiddenTaskRow) {
+  auto hidden = ChainAt(9, 0);
+  auto dialog = ChainAt(1, 2);
+  // The dialog chain still holds the row of a hidden task it passed.
+  dialog->taskInfo = CSVTask_info::GetTask_info(1000020);
+  ASSERT_EQ(dialog->subTaskType, 1);
+  control->Init();
+  dialogs.clear();
+  control->RefreshTaskList(9, true, false);
+  Run(300.0f);
+  ASSERT_FALSE(dialogs.empty());
+  EXPECT_EQ(dialogs.back(), (std::pair<int, int>{1, 2000001}));
+  EXPECT_TRUE(control->GetMenuTaskItem(9)->hidden);
+}
+
+TEST_F(TaskList, EntryProgressText) {
+  struct Case {
+    int chain, index;
+    std::vector<int> progress;
+    std::string text;
+  } cases[] = {
+      {1, 0, {}, "0/5"}, {1, 0, {3}, "3/5"}, {1, 0, {-2}, "5/5"}, {1, 2, {}, ""},
+  };
+  for (const auto& c : cases) {
+    auto pi = ChainAt(c.chain, c.index);
+    pi->json.PSubTaskProcess = std::make_shared<std::vector<int>>(c.progress);
+    EXPECT_EQ(MenuTaskItem::ProgressText(*pi), c.text) << c.text;
+  }
+}
+
+TEST_F(TaskList, DialogEndAdvancesTheChainAndRunsTheNextStep) {
+  auto chain = ChainAt(1, 2);
+  control->Init();
+  control->RefreshProcessDialog(1, false, 0, 0, {});
+  EXPECT_EQ(chain->json.PIndex, 3);
+  EXPECT_NE(control->GetMenuTaskItem(1), nullptr);
+  control->RefreshProcessDialog(1, false, 0, 0, {});
+  EXPECT_EQ(chain->json.PIndex, 3) << "no longer a dialog: nothing moves";
+}
+
+}  // namespace
