@@ -26,6 +26,8 @@ void UIProgressPanel::DoStart(UIWidgetBinds* view) {
   Tips = engine::Ref<engine::Text>(view->Widget<engine::Text>("Tips"));
   ProssTips = engine::Ref<engine::Text>(view->Widget<engine::Text>("ProssTips"));
   curProgress = 0;
+  // A target left at 100 by the last opening would close the panel at once.
+  targetProgress = startTarget_;
   if (Slider) Slider->SetFillAmount(0);
   if (Percentage) Percentage->SetText("0%");
   if (ProssTips) ProssTips->SetText("加载中...");

@@ -29,13 +29,15 @@ class UIProgressPanel {
   bool HasView() const { return mono != nullptr; }
 
  protected:
-  UIProgressPanel(int target, float initialSpeed, int uiId) : targetProgress(target), speed(initialSpeed), uiId_(uiId) {}
+  UIProgressPanel(int target, float initialSpeed, int uiId)
+      : targetProgress(target), speed(initialSpeed), uiId_(uiId), startTarget_(target) {}
   void Show();
 
   UIWidgetBinds* mono = nullptr;
   engine::Ref<engine::Image> BG, Slider;
   engine::Ref<engine::Text> Percentage, Tips, ProssTips;
   int uiId_;
+  int startTarget_;  // every opening runs towards this until event 100 says more
 };
 
 class UILoading : public Singleton<UILoading>, public UIProgressPanel {
