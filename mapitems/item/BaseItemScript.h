@@ -15,6 +15,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 #include "mapitems/builder/BuilderTables.h"
+#include "mapitems/render/RenderedItem.h"
 #include "playerdata/store/Common.h"
 #include "playerdata/store/ItemData.h"
 #include "tables/CSVData_info.h"
@@ -25,7 +26,7 @@ class BaseItemEditorScript;
 
 // The kind flags of characters and animals and the item id live in WalkerItem
 // (role, animal, itemId) and read through isRole(), isAnimal() and id().
-class BaseItemScript : public engine::Component, public WalkerItem {
+class BaseItemScript : public engine::Component, public WalkerItem, public RenderedItem {
  public:
   // What the item asks of the scene around it; installed by the city scene.
   struct SceneHooks {
@@ -88,7 +89,25 @@ class BaseItemScript : public engine::Component, public WalkerItem {
   bool GetWalkable() const override;
   bool GetDragable() const override;
   bool CheckBlockReachStartPoint() const override;
-  bool HasDataType(int type) const;
+  bool HasDataType(int type) const override;
+
+  // ---- what the drawing side reads
+  const ItemsCollection::ItemData* BuilderItem() const override { return item_collection.get(); }
+  const CSVData_info* DataRow() const override { return CSVDataInfo.get(); }
+  int SpriteState() const override { return state; }
+  Common::Direction Facing() const override { return direction; }
+  int id() const override { return itemId; }
+  int ItemIndex() const override { return index; }
+  bool isRole() const override { return role; }
+  bool isAnimal() const override { return animal; }
+  bool IsTradeItem() const override { return isTrade; }
+  int GridLayer() const override { return GetLayer(); }
+  Vector3Int FootprintCells() const override { return GetSizeInt(); }
+  engine::BoxCollider* PickBox() const override { return boxCollider; }
+  engine::Ref<engine::SceneObject> ItemContainer() const override { return Container; }
+  engine::Ref<engine::SceneObject> RenderContainer() const override { return RendererContainer; }
+  engine::Ref<engine::SceneObject> ModelStage() const override { return ModelContainer; }
+  BaseItemRendererScript* ItemRenderer() const override { return renderer; }
 
   // ---- what the walker asks
   int GetModelTemplateId() const override { return CSVDataInfo ? CSVDataInfo->prefab_id : 0; }

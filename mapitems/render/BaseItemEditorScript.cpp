@@ -1,7 +1,7 @@
 #include "mapitems/render/BaseItemEditorScript.h"
 
 #include "engine/scene/Transform.h"
-#include "mapitems/item/BaseItemScript.h"
+#include "mapitems/render/RenderedItem.h"
 #include "mapitems/render/BaseItemRendererScript.h"
 
 namespace {
@@ -9,7 +9,7 @@ constexpr int kEditorMode = 1002;
 constexpr int kShowOnlyLayer = 1003;
 }
 
-void BaseItemEditorScript::DoInit(BaseItemScript* item, BaseItemRendererScript* renderer) {
+void BaseItemEditorScript::DoInit(RenderedItem* item, BaseItemRendererScript* renderer) {
   baseitem = item;
   Renderer = renderer;
   if (listening_) return;
@@ -40,10 +40,10 @@ void BaseItemEditorScript::ShowEditorMode(bool hide_sprite, int id, int size_x, 
   if (editorText) editorText->text = std::to_string(id);
   if (EditorContainer) EditorContainer->SetActive(true);
   if (Renderer) Renderer->SetQuandVisiable(!hide_sprite);
-  if (baseitem && baseitem->boxCollider) {
-    engine::Vector3 c = baseitem->boxCollider->center, s = baseitem->boxCollider->size;
-    baseitem->boxCollider->center = {c.x, 0, c.z};
-    baseitem->boxCollider->size = {s.x, 0, s.z};
+  if (baseitem && baseitem->PickBox()) {
+    engine::Vector3 c = baseitem->PickBox()->center, s = baseitem->PickBox()->size;
+    baseitem->PickBox()->center = {c.x, 0, c.z};
+    baseitem->PickBox()->size = {s.x, 0, s.z};
   }
 }
 
@@ -54,8 +54,8 @@ void BaseItemEditorScript::HideEditorMode() {
 
 void BaseItemEditorScript::ShowForItem() {
   if (!baseitem) return;
-  const int builderId = baseitem->CSVDataInfo ? baseitem->CSVDataInfo->item_id : 0;
-  const Vector3Int s = baseitem->GetSizeInt();
+  const int builderId = baseitem->DataRow() ? baseitem->DataRow()->item_id : 0;
+  const Vector3Int s = baseitem->FootprintCells();
   ShowEditorMode(true, builderId, s.x, s.z);
 }
 
@@ -71,7 +71,7 @@ void BaseItemEditorScript::OnShowOnlyLayer(const ZVK::EventArgs& args) {
   const int* on = ZVK::EventArg<int>(args, 0);
   const int* layer = ZVK::EventArg<int>(args, 1);
   if (!on || !layer) return;
-  if (*on > 0 && baseitem && *layer != baseitem->GetLayer())
+  if (*on > 0 && baseitem && *layer != baseitem->GridLayer())
     ShowForItem();
   else
     HideEditorMode();

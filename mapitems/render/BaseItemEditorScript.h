@@ -8,18 +8,18 @@
 #include "engine/scene/SceneObject.h"
 #include "framework/core/EventManager.h"
 
-class BaseItemScript;
+class RenderedItem;
 class BaseItemRendererScript;
 
 class BaseItemEditorScript : public engine::Component {
  public:
   engine::Ref<engine::SceneObject> EditorContainer;
   BaseItemRendererScript* Renderer = nullptr;
-  BaseItemScript* baseitem = nullptr;
+  RenderedItem* baseitem = nullptr;
   engine::SpriteRenderer* editorSprite = nullptr;
   engine::TextRenderer* editorText = nullptr;
 
-  void DoInit(BaseItemScript* item, BaseItemRendererScript* renderer);
+  void DoInit(RenderedItem* item, BaseItemRendererScript* renderer);
   void DoDestory();
   void ShowEditorMode(bool hide_sprite, int id, int size_x, int size_z);
   void HideEditorMode();

@@ -6,8 +6,8 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/scene/FieldReader.h"
 #include "engine/scene/Transform.h"
-#include "mapitems/item/BaseItemScript.h"
-#include "mapitems/item/MapItemPool.h"
+#include "mapitems/render/RenderedItem.h"
+#include "mapitems/render/MapItemPool.h"
 #include "mapitems/render/BaseItemRendererScript.h"
 #include "tables/CSVAnimal_info.h"
 #include "tables/CSVEditor.h"
@@ -136,7 +136,7 @@ engine::Vector3 BaseItemModelScript::StagePosition(int itemId, int index, bool i
   return {d, d, d};
 }
 
-void BaseItemModelScript::DoInit(bool isUI, BaseItemScript* item, engine::SceneObject* rolePos) {
+void BaseItemModelScript::DoInit(bool isUI, RenderedItem* item, engine::SceneObject* rolePos) {
   baseItem = item;
   if (!baseItem) return;
   IsUI = isUI;
@@ -150,7 +150,7 @@ void BaseItemModelScript::DoInit(bool isUI, BaseItemScript* item, engine::SceneO
 void BaseItemModelScript::MapSetUp() {
   const bool role = baseItem->isRole();
   const int viewLayer = engine::LayerMask::NameToLayer(role ? "Role" : "Animal");
-  engine::SceneObject* container = baseItem->Container.Get();
+  engine::SceneObject* container = baseItem->ItemContainer().Get();
   auto cam = MapItemPool::Spawn(kModelCameraAsset, container ? &container->GetTransform() : nullptr);
   RenderCamera = cam ? cam->GetComponent<engine::Camera>() : nullptr;
   if (RenderCamera) {
@@ -158,9 +158,9 @@ void BaseItemModelScript::MapSetUp() {
     RenderCamera->cullingMask = 1 << viewLayer;
     cam->GetTransform().SetLocalRotation(ViewRotation());
   }
-  engine::SceneObject* stage = baseItem->ModelContainer.Get();
+  engine::SceneObject* stage = baseItem->ModelStage().Get();
   if (stage) {
-    stage->GetTransform().SetPosition(StagePosition(baseItem->id(), baseItem->index, role));
+    stage->GetTransform().SetPosition(StagePosition(baseItem->id(), baseItem->ItemIndex(), role));
     // At rest the model faces the viewer; the walker turns it while it walks.
     auto editor = CSVEditor::GetEditor(0);
     stage->GetTransform().SetRotation(
@@ -187,7 +187,7 @@ void BaseItemModelScript::MapSetUp() {
   } else if (auto row = CSVAnimal_info::GetAnimal_info(baseItem->id()); row && row->scale > 0) {
     scale = row->scale;
   }
-  if (baseItem->renderer) baseItem->renderer->AddRenderQuad(_renderTexture, RenderCamera->orthographicSize, scale);
+  if (baseItem->ItemRenderer()) baseItem->ItemRenderer()->AddRenderQuad(_renderTexture, RenderCamera->orthographicSize, scale);
 }
 
 void BaseItemModelScript::PortraitSetUp(engine::SceneObject* rolePos) {

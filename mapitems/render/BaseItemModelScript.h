@@ -17,7 +17,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 
-class BaseItemScript;
+class RenderedItem;
 
 // Draws the model's stand-in frame: "Model/<folder>/<state>_<front|side|back>",
 // turned to the model camera, chosen by how the model faces that camera.
@@ -44,7 +44,7 @@ class ModelFrameScript : public engine::Component {
 
 class BaseItemModelScript : public engine::Component {
  public:
-  BaseItemScript* baseItem = nullptr;
+  RenderedItem* baseItem = nullptr;
   engine::Ref<engine::SceneObject> forwardBone;
   engine::Camera* RenderCamera = nullptr;
   engine::Camera* UIRoleRenderCamera = nullptr;
@@ -53,7 +53,7 @@ class BaseItemModelScript : public engine::Component {
   float lerp_timer = 0, lerp_speed = 2;
   bool IsUI = false;
 
-  void DoInit(bool isUI, BaseItemScript* item, engine::SceneObject* rolePos);
+  void DoInit(bool isUI, RenderedItem* item, engine::SceneObject* rolePos);
   std::shared_ptr<engine::RenderTexture> GetUIRoleRT() const { return _uiRenderTexture; }
   void EnableUIRoleCamera(bool isEnable, bool camIsRelativeToLeft);
   void DoDestory();

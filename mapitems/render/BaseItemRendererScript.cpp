@@ -6,8 +6,8 @@
 #include "engine/scene/Transform.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/RoutineRunner.h"
-#include "mapitems/item/BaseItemScript.h"
-#include "mapitems/item/MapItemPool.h"
+#include "mapitems/render/RenderedItem.h"
+#include "mapitems/render/MapItemPool.h"
 #include "mapitems/render/RenderQuadScript.h"
 #include "tables/CSVGlobal.h"
 #include "tables/CSVRole_info.h"
@@ -45,12 +45,17 @@ void BaseItemRendererScript::DoInit() {
   _renderMeshObject = {};
   _oldDirection = Common::Direction::BOTTOM;
   _oldState = 0;
-  if (!baseItem) baseItem = GetComponent<BaseItemScript>();
+  if (!baseItem)
+    for (const auto& c : GetGameObject().Components())
+      if (auto* item = dynamic_cast<RenderedItem*>(c.get())) {
+        baseItem = item;
+        break;
+      }
   if (!baseItem) {
     if (engine::Transform* t = GetTransform().Find("Container/RenderContainer"))
       RendererContainer = engine::Ref<engine::SceneObject>(&t->GetGameObject());
   } else if (!RendererContainer) {
-    RendererContainer = baseItem->RendererContainer;
+    RendererContainer = baseItem->RenderContainer();
   }
   Clear();
   UpdateRenderQuads();
@@ -59,10 +64,10 @@ void BaseItemRendererScript::DoInit() {
 
 void BaseItemRendererScript::CurrentImageLayers(std::vector<const SpriteCollection::TextureData*>& out) const {
   out.clear();
-  const std::vector<int>* ids = baseItem->item_collection->GetSprites(baseItem->state);
+  const std::vector<int>* ids = baseItem->BuilderItem()->GetSprites(baseItem->SpriteState());
   if (!ids || ids->empty()) {
     engine::Debug::LogWarning("spriteIds == null id:" + std::to_string(baseItem->id()) +
-                              "_state:" + std::to_string(baseItem->state));
+                              "_state:" + std::to_string(baseItem->SpriteState()));
     return;
   }
   for (int spriteId : *ids) {
@@ -71,16 +76,16 @@ void BaseItemRendererScript::CurrentImageLayers(std::vector<const SpriteCollecti
       engine::Debug::LogError("Sprite == null Id:" + std::to_string(spriteId));
       continue;
     }
-    out.push_back(&sprite->GetTextureData(baseItem->direction));
+    out.push_back(&sprite->GetTextureData(baseItem->Facing()));
   }
 }
 
 void BaseItemRendererScript::UpdateRenderQuads() {
-  if (!baseItem || !baseItem->item_collection || !baseItem->CSVDataInfo || baseItem->CSVDataInfo->item_id < 1) return;
+  if (!baseItem || !baseItem->BuilderItem() || !baseItem->DataRow() || baseItem->DataRow()->item_id < 1) return;
   CurrentImageLayers(layersScratch_);
   for (std::size_t i = 0; i < layersScratch_.size(); ++i) AddRenderQuad(*layersScratch_[i], static_cast<int>(i));
-  _FlipRenderers(IsMirrored(baseItem->direction, baseItem->isRole()));
-  if (baseItem->isTrade) ZVK::EventManager::Instance().Notify(kTradeQuadInit);
+  _FlipRenderers(IsMirrored(baseItem->Facing(), baseItem->isRole()));
+  if (baseItem->IsTradeItem()) ZVK::EventManager::Instance().Notify(kTradeQuadInit);
 }
 
 void BaseItemRendererScript::AddRenderQuad(const SpriteCollection::TextureData& data, int order) {
@@ -97,7 +102,7 @@ void BaseItemRendererScript::AddRenderQuad(const SpriteCollection::TextureData& 
   t.SetLocalPosition({data.offsetX / 100.0f, data.offsetY / 100.0f, 0});
   t.SetLocalRotation(engine::Quaternion::identity());
   t.SetLocalScale({data.scale / 100.0f, data.scale / 100.0f, 1});
-  quad->SetData(data, order, baseItem ? baseItem->CSVDataInfo.get() : nullptr);
+  quad->SetData(data, order, baseItem ? baseItem->DataRow() : nullptr);
   if (baseItem) {
     StopCoroutine(container_pos_z_cor);
     container_pos_z_cor = ZVK::BehaviourExtensions::Frame(this, [this]() -> bool {
@@ -142,13 +147,13 @@ void BaseItemRendererScript::AddRenderQuad(const std::shared_ptr<engine::RenderT
 }
 
 void BaseItemRendererScript::Refresh() {
-  if (!baseItem || !baseItem->item_collection || !baseItem->CSVDataInfo) return;
-  if (baseItem->CSVDataInfo->prefab_id > 0) return;
-  if (baseItem->direction == _oldDirection && baseItem->state == _oldState) return;
+  if (!baseItem || !baseItem->BuilderItem() || !baseItem->DataRow()) return;
+  if (baseItem->DataRow()->prefab_id > 0) return;
+  if (baseItem->Facing() == _oldDirection && baseItem->SpriteState() == _oldState) return;
   Clear();
   UpdateRenderQuads();
-  _oldDirection = baseItem->direction;
-  _oldState = baseItem->state;
+  _oldDirection = baseItem->Facing();
+  _oldState = baseItem->SpriteState();
 }
 
 void BaseItemRendererScript::Clear() {

@@ -15,12 +15,12 @@
 #include "engine/scene/SceneObject.h"
 #include "mapitems/builder/BuilderTables.h"
 
-class BaseItemScript;
+class RenderedItem;
 class RenderQuadScript;
 
 class BaseItemRendererScript : public engine::Component {
  public:
-  BaseItemScript* baseItem = nullptr;
+  RenderedItem* baseItem = nullptr;
   engine::Ref<engine::SceneObject> RendererContainer;
   std::vector<RenderQuadScript*> _renderQuads;
   Common::Direction _oldDirection = Common::Direction::BOTTOM;

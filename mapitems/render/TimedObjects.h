@@ -9,7 +9,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 
-class BaseItemScript;
+class RenderedItem;
 class BaseItemRendererScript;
 
 // Plays a sprite sheet on the quad's sprite: frames left to right from the top row.
