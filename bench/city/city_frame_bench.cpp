@@ -25,7 +25,7 @@
 #include "framework/core/GameRandom.h"
 #include "mapitems/Register.h"
 #include "mapitems/builder/BuilderTables.h"
-#include "mapitems/item/MapItemPool.h"
+#include "mapitems/render/MapItemPool.h"
 #include "playerdata/store/UserData.h"
 
 static std::atomic<long long> g_allocations{0};

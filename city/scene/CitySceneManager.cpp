@@ -13,7 +13,7 @@
 #include "framework/core/EventDefine.h"
 #include "framework/core/RoutineRunner.h"
 #include "mapitems/builder/BuilderTables.h"
-#include "mapitems/item/MapItemPool.h"
+#include "mapitems/render/MapItemPool.h"
 #include "mapitems/render/BaseItemRendererScript.h"
 #include "mapitems/render/RenderQuadScript.h"
 #include "playerdata/store/UserData.h"

@@ -22,7 +22,7 @@
 #include "engine/scene/Transform.h"
 #include "mapitems/Register.h"
 #include "mapitems/builder/BuilderTables.h"
-#include "mapitems/item/MapItemPool.h"
+#include "mapitems/render/MapItemPool.h"
 #include "playerdata/store/UserData.h"
 
 namespace citytest {
