@@ -444,6 +444,8 @@ void Tweens::Step(float scaledDt, float unscaledDt) {
   const std::size_t n = r.running.size();
   std::size_t keep = 0;
   for (std::size_t i = 0; i < n; ++i) {
+    // The tweens lie apart in memory; fetch a few ahead while this one runs.
+    if (i + 4 < n) __builtin_prefetch(r.running[i + 4].get());
     Tween* t = r.running[i].get();
     bool ended = t->killed_ || t->owner_ != nullptr;
     if (!ended) ended = t->Advance(t->unscaled_ ? unscaledDt : scaledDt);
