@@ -1,10 +1,11 @@
-// Outside bytes the audio side reads: mouth-sync files and bank manifests.
+// Outside bytes the audio side reads: mouth-sync files, bank manifests and the mixer.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioSource.h"
 #include "platform/audio/VoiceMouthManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -15,6 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (vm.bytes.size() != 12 + name.size() + 4 * vm.totalList.size()) __builtin_trap();
     }
   }
-  (void)engine::BankManifest::Parse(std::string_view(reinterpret_cast<const char*>(data), size), &error);
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  (void)engine::BankManifest::Parse(text, &error);
+  if (auto mixer = engine::AudioMixer::Parse(text, &error)) (void)mixer->FindMatchingGroups("Master/BGM");
   return 0;
 }
