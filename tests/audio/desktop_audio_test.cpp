@@ -101,6 +101,40 @@ TEST_F(DesktopAudio, TheClickAndTheWorldMusicReachTheOutputAndStop) {
   EXPECT_EQ(Peak(after, stopped, after.size()), 0) << "silent after the stop";
 }
 
+TEST_F(DesktopAudio, APlainClipSoundsOnItsMixerGroupAndFollowsItsGain) {
+  Play(200);
+  const auto loop = engine->PlayClip({"Audio/Farm/BGM_World.ogg", "Master/BGM", 1.0f, true});
+  ASSERT_TRUE(engine->IsPlaying(loop));
+  Play(800);
+  const auto heard = ReadOutput(file);
+  EXPECT_GT(Peak(heard, heard.size() / 2, heard.size()), 1000) << "the clip is heard";
+
+  // The chain's top group at -80 dB silences it.
+  engine->SetGroupDecibels("Master", -80);
+  Play(300);
+  const std::size_t muted = ReadOutput(file).size();
+  Play(500);
+  const auto mutedOut = ReadOutput(file);
+  EXPECT_EQ(Peak(mutedOut, muted, mutedOut.size()), 0) << "silent with the master group at -80 dB";
+  engine->SetGroupDecibels("Master", 0);
+
+  int ends = 0;
+  const auto gone = engine->PlayClip({"Audio/Farm/Nothing.ogg", "Master/Sound Effect", 1.0f, false},
+                                     [&](const engine::AudioEventEnd&) { ++ends; });
+  EXPECT_NE(gone, 0u);
+  EXPECT_FALSE(engine->IsPlaying(gone));
+  engine->Update(0.016f);
+  EXPECT_EQ(ends, 1) << "an unreadable clip ends on the next update";
+
+  engine->StopClip(loop);
+  EXPECT_FALSE(engine->IsPlaying(loop));
+  Play(300);
+  const std::size_t stopped = ReadOutput(file).size();
+  Play(400);
+  const auto after = ReadOutput(file);
+  EXPECT_EQ(Peak(after, stopped, after.size()), 0) << "silent after the stop";
+}
+
 TEST(DesktopAudioDevice, NoDeviceMeansASilentEngineAndOneLogLine) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   auto e = engine::CreateDesktopAudioEngine();
