@@ -7,6 +7,7 @@
 #include "engine/core/Hook.h"
 #include "engine/resources/Asset.h"
 #include "net/client/NetManager.h"
+#include "platform/audio/VoiceMouthManager.h"
 #include "playerdata/store/UserData.h"
 #include "tables/CSVData_info.h"
 #include "tables/CSVGlobal.h"
@@ -74,6 +75,8 @@ void InstallGameServices() {
   tokens.push_back(UILogo::RegisterScreen());
   tokens.push_back(UIBlur::RegisterScreen());
   tokens.push_back(UITipSystem::RegisterScreen());
+  // Mouth-sync files come from the built-in resources.
+  tokens.push_back(VoiceMouthSetup::Setup());
   // Floating tips and the buy confirm of the layers below go to the tip panel.
   auto tipText = [](int tipId) {
     auto row = CSVTips_info::GetTips_info(tipId);
