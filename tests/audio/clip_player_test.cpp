@@ -368,6 +368,20 @@ TEST_F(ClipPlayer, AFollowingPlayerBlendsByItsDistanceFromTheListener) {
   EXPECT_FLOAT_EQ(p->mAudioSource->spatialBlend, 1.0f);
 }
 
+TEST(ClipPlayerEngine, TheGamesMixerHasTheGroupsAndLevelsThePlayerLooksFor) {
+  std::ifstream in(GAME_MIXER_FILE);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  std::string why;
+  auto mixer = engine::AudioMixer::Parse(text, &why);
+  ASSERT_TRUE(mixer) << why;
+  EXPECT_EQ(mixer->FindMatchingGroups("Master/Sound Effect"), std::vector<std::string>{"Master/Sound Effect"});
+  EXPECT_EQ(mixer->FindMatchingGroups("Master/BGM"), std::vector<std::string>{"Master/BGM"});
+  float dB = -1;
+  EXPECT_TRUE(mixer->GetFloat("SEVolume", &dB));
+  EXPECT_EQ(dB, 0);
+  EXPECT_TRUE(mixer->GetFloat("BGMVolume", &dB));
+}
+
 TEST(ClipPlayerEngine, AGroupTakesTheGainsOfItsWholeChain) {
   struct Case {
     const char* group;
