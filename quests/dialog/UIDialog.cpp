@@ -82,6 +82,11 @@ std::vector<engine::HookToken> UIDialog::InstallControlHooks() {
   return tokens;
 }
 
+engine::RectTransform* UIDialog::Rect(const engine::Ref<engine::SceneObject>& node) const {
+  engine::SceneObject* o = node.Get();
+  return o ? o->GetTransform().AsRect() : nullptr;
+}
+
 bool UIDialog::HasView() const { return static_cast<bool>(mono); }
 
 void UIDialog::DoStart(UIWidgetBinds* view) {
@@ -89,8 +94,12 @@ void UIDialog::DoStart(UIWidgetBinds* view) {
   if (!view) return;
   CharacterIconLeft = engine::Ref<engine::RawImage>(view->Widget<engine::RawImage>("CharacterIconLeft"));
   CharacterIconRight = engine::Ref<engine::RawImage>(view->Widget<engine::RawImage>("CharacterIconRight"));
-  DialogBG = engine::Ref<engine::RectTransform>(view->Widget<engine::RectTransform>("DialogBG"));
-  ArrowTip = engine::Ref<engine::RectTransform>(view->Widget<engine::RectTransform>("ArrowTip"));
+  auto node = [view](const char* name) {
+    engine::RectTransform* r = view->Widget<engine::RectTransform>(name);
+    return engine::Ref<engine::SceneObject>(r ? &r->GetGameObject() : nullptr);
+  };
+  DialogBG = node("DialogBG");
+  ArrowTip = node("ArrowTip");
   Dialog = engine::Ref<engine::Text>(view->Widget<engine::Text>("Dialog"));
   ContinueBtnTip = engine::Ref<engine::Text>(view->Widget<engine::Text>("ContinueBtnTip"));
   ChooseOneBtnDes = engine::Ref<engine::Text>(view->Widget<engine::Text>("ChooseOneBtnDes"));
@@ -239,7 +248,7 @@ void UIDialog::SetImgAndDialoMulityCharacter(int imgIDLeft, int imgIDRight, int 
 }
 
 void UIDialog::ArrowControl(bool left) {
-  if (engine::RectTransform* arrow = ArrowTip.Get()) {
+  if (engine::RectTransform* arrow = Rect(ArrowTip)) {
     const float x = horizontal_ ? 548.0f : 181.77f;
     const float y = horizontal_ ? 271.3f : 260.7f;
     arrow->SetAnchoredPosition({left ? -x : x, y});
@@ -258,22 +267,25 @@ void UIDialog::ChooseDialogShow(const std::string& title, const std::string& ADe
   if (ChooseTitle) ChooseTitle->SetText(title);
   if (ChooseOneBtnDes) ChooseOneBtnDes->SetText(ADes);
   if (ChooseTwoBtnDes) ChooseTwoBtnDes->SetText(BDes);
-  auto units = [](const std::string& s) {  // UTF-16 units of UTF-8 text
-    std::size_t n = 0;
-    for (unsigned char c : s) {
-      if ((c & 0xC0) != 0x80) n += c >= 0xF0 ? 2 : 1;
-    }
-    return n;
-  };
-  const float w = std::max(330.0f, 60.0f * static_cast<float>(std::max(units(ADes), units(BDes))));
+  const float w = ChoiceButtonWidth(ADes, BDes);
   for (engine::Button* b : {ChooseOneBtn.Get(), ChooseTwoBtn.Get()})
     if (b && b->GetGameObject().GetTransform().AsRect())
       b->GetGameObject().GetTransform().AsRect()->SetSizeDelta({w, 120});
-  if (ArrowTip && ArrowTip->anchoredPosition().x < 0)
+  if (Rect(ArrowTip) && Rect(ArrowTip)->anchoredPosition().x < 0)
     Show(CharacterIconRight.Get(), false);
   else
     Show(CharacterIconLeft.Get(), false);
   ReactScreenRotate(UserData::isHorizontal);
+}
+
+float UIDialog::ChoiceButtonWidth(const std::string& a, const std::string& b) {
+  auto units = [](const std::string& s) {  // UTF-16 units of UTF-8 text
+    std::size_t n = 0;
+    for (unsigned char c : s)
+      if ((c & 0xC0) != 0x80) n += c >= 0xF0 ? 2 : 1;
+    return n;
+  };
+  return std::max(330.0f, 60.0f * static_cast<float>(std::max(units(a), units(b))));
 }
 
 void UIDialog::ReactScreenRotate(bool isHorizontal) {
@@ -285,7 +297,7 @@ void UIDialog::ReactScreenRotate(bool isHorizontal) {
   place(left, isHorizontal ? engine::Vector3{-567, -967, 0} : engine::Vector3{-311, -896, 0});
   place(CharacterIconRight ? &CharacterIconRight->GetGameObject() : nullptr,
         isHorizontal ? engine::Vector3{567, -987, 0} : engine::Vector3{331, -896, 0});
-  if (engine::RectTransform* arrow = ArrowTip.Get()) {
+  if (engine::RectTransform* arrow = Rect(ArrowTip)) {
     const float sign = arrow->anchoredPosition().x < 0 ? -1.0f : 1.0f;
     arrow->SetAnchoredPosition({sign * (isHorizontal ? 548.0f : 181.77f), isHorizontal ? 271.3f : 260.7f});
   }
@@ -296,9 +308,9 @@ void UIDialog::ReactScreenRotate(bool isHorizontal) {
   };
   anchor(ChooseTwoBtn.Get(), {x, isHorizontal ? -680.0f : -606.0f});
   anchor(ChooseOneBtn.Get(), {x, isHorizontal ? -530.0f : -467.0f});
-  if (DialogBG) {
-    DialogBG->SetLocalPosition(isHorizontal ? engine::Vector3{-21.7f, -877, 0} : engine::Vector3{-21.7f, -791, 0});
-    DialogBG->SetSizeDelta({2442.6f, 499});
+  if (engine::RectTransform* bg = Rect(DialogBG)) {
+    bg->SetLocalPosition(isHorizontal ? engine::Vector3{-21.7f, -877, 0} : engine::Vector3{-21.7f, -791, 0});
+    bg->SetSizeDelta({2442.6f, 499});
   }
   if (Dialog) {
     if (engine::RectTransform* r = Dialog->GetGameObject().GetTransform().AsRect()) {

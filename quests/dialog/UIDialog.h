@@ -31,7 +31,9 @@ class UIDialog : public Singleton<UIDialog> {
   static constexpr float kLetterSeconds = 0.02f;
 
   engine::Ref<engine::RawImage> CharacterIconLeft, CharacterIconRight;
-  engine::Ref<engine::RectTransform> DialogBG, ArrowTip;
+  // Transforms are reached through their nodes (weak handles hold objects).
+  engine::Ref<engine::SceneObject> DialogBG, ArrowTip;
+  engine::RectTransform* Rect(const engine::Ref<engine::SceneObject>& node) const;
   engine::Ref<engine::Text> Dialog, ContinueBtnTip, ChooseOneBtnDes, ChooseTwoBtnDes, ChooseTitle, PlayerName;
   engine::Ref<engine::Button> ContinueBtn, ChooseOneBtn, ChooseTwoBtn;
   engine::Ref<engine::SceneObject> ChooseType, ContinueTip;
@@ -63,6 +65,7 @@ class UIDialog : public Singleton<UIDialog> {
   void RecycleCor();
   // The speaker's name as shown: animal or role name, "player" as the player.
   static std::string SpeakerName(int iconID);
+  static float ChoiceButtonWidth(const std::string& a, const std::string& b);
 
   // The player's role name from the login (net layer).
   static inline engine::Hook<std::string()> playerName;
