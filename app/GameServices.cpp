@@ -17,6 +17,7 @@
 #include "tables/CSVTips_info.h"
 #include "ui/adapt/UIScreenAdaptive.h"
 #include "ui/feedback/UIBlur.h"
+#include "ui/feedback/UIEffectSystem.h"
 #include "ui/feedback/UITipSystem.h"
 #include "ui/core/ButtonExtension.h"
 #include "ui/manager/UIManager.h"
@@ -74,6 +75,7 @@ void InstallGameServices() {
   tokens.push_back(UITransition::RegisterScreen());
   tokens.push_back(UILogo::RegisterScreen());
   tokens.push_back(UIBlur::RegisterScreen());
+  tokens.push_back(UIEffectSystem::RegisterScreen());
   tokens.push_back(UITipSystem::RegisterScreen());
   // Mouth-sync files come from the built-in resources.
   tokens.push_back(VoiceMouthSetup::Setup());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "ui/feedback/UIEffectSystem.h"
 #include "ui/feedback/UITipSystem.h"
 #include "ui/manager/EUIType.h"
 #include "ui/manager/LayoutValidator.h"
@@ -43,6 +44,20 @@ class TipTest : public uitest::UiTest {
 
 TEST_F(TipTest, LayoutsMatchTheScreen) {
   EXPECT_TRUE(ValidateLayout(Read("templates/ui/panels/UITip.prefab"), UITipSystem::Widgets(), "UITip.prefab").empty());
+  EXPECT_TRUE(ValidateLayout(Read("templates/ui/panels/UIEffectSystem.prefab"), UIEffectSystem::Widgets(),
+                             "UIEffectSystem.prefab")
+                  .empty());
+}
+
+TEST_F(TipTest, EffectLayerRootLivesWithItsPanel) {
+  const engine::HookToken screen = UIEffectSystem::RegisterScreen();
+  Panel(EUIType::UIEffectSystem, Read("templates/ui/panels/UIEffectSystem.prefab"));
+  ASSERT_NE(ui()->OpenUI(EUIType::UIEffectSystem), nullptr);
+  Frames(1);
+  ASSERT_NE(UIEffectSystem::Instance().GetRoot(), nullptr);
+  ui()->CloseUI(EUIType::UIEffectSystem);
+  Frames(2);
+  EXPECT_EQ(UIEffectSystem::Instance().GetRoot(), nullptr);
 }
 
 TEST_F(TipTest, BuyConfirmActions) {
