@@ -4,7 +4,16 @@
 #include "net/client/SocialHooks.h"
 #include "platform/antiaddiction/AntiAddictionSystemManager.h"
 #include "playerdata/store/UserData.h"
+#include "framework/core/EventDefine.h"
+#include "framework/core/EventManager.h"
+#include "net/client/NetManager.h"
+#include "quests/chains/ProcessInfo.h"
+#include "quests/dialog/UIDialog.h"
+#include "quests/dialog/UIDialogControl.h"
 #include "quests/reward/UIReward.h"
+#include "quests/tasklist/UITaskControl.h"
+#include "tables/CSVTask_info.h"
+#include "ui/guide/UIGuide.h"
 #include "ui/manager/EUIType.h"
 #include "ui/manager/UIManager.h"
 #include "ui/panels/UITipSimple.h"
@@ -19,9 +28,40 @@ void OpenPanel(int uiType) {
   if (UIManager* ui = UIManager::Instance()) ui->OpenUI(uiType);
 }
 
+// Stands in for the main screen control's InvokeTaskSystem: when the map's
+// opening view ends, load and start the chains, then the task list.
+void StartQuests(const ZVK::EventArgs&) {
+  TaskChains::InitTaskProcessJson(true);
+  UITaskControl& tasks = UITaskControl::Instance();
+  tasks.DestroyInstance();
+  tasks.Init();
+}
+
 }  // namespace
 
 GameHooks::GameHooks() {
+  ZVK::EventManager::Instance().AddEventListener(EventDefine::StartTask, &StartQuests);
+  tokens.push_back(UIDialog::RegisterScreen());
+  for (auto& t : UIDialog::InstallControlHooks()) tokens.push_back(std::move(t));
+  tokens.push_back(UIDialog::playerName.Install([] { return NetManager::Instance().roleName; }));
+  tokens.push_back(UIDialogControl::refreshProcessDialog.Install(
+      [](int processID, bool isChoose, int chainId, int subTaskId, const std::vector<int>& callBack) {
+        UITaskControl::Instance().RefreshProcessDialog(processID, isChoose, chainId, subTaskId, callBack);
+      }));
+  tokens.push_back(UITaskControl::showTutorialTips.Install([](int processID, int taskID) {
+    if (auto row = CSVTask_info::GetTask_info(taskID)) UIGuide::ShowTutorialTips(processID, *row);
+  }));
+  tokens.push_back(UIGuide::isOpen.Install([](int uiType) {
+    UIManager* ui = UIManager::Find();
+    return ui && ui->IsHasUI(uiType);
+  }));
+  UIGuide::Instance().Listen(true);
+  tokens.push_back(ProcessInfo::refreshTaskEntry.Install([](int processId) {
+    UITaskControl& tasks = UITaskControl::Instance();
+    MenuTaskItem* item = tasks.GetMenuTaskItem(processId);
+    auto pi = TaskChains::Find(processId);
+    if (item && pi) item->RefreshTaskInfo(*pi);
+  }));
   tokens.push_back(ZVK::TipPrompt::panel.Install([](const ZVK::TipPrompt& p) {
     OpenPanel(EUIType::UITipSimple);
     UITipSimple::Instance().ShowTip(p.can_exit, p.des, p.confirm_btn_des, p.cancel_btn_des, p.use_empty_exit, p.fun,

@@ -8,6 +8,7 @@
 #include "platform/antiaddiction/AntiAddictionSystemManager.h"
 #include "platform/audio/WAudioManager.h"
 #include "platform/sdk/SDKManager.h"
+#include "quests/tasklist/UITaskControl.h"
 #include "playerdata/store/DataSaveController.h"
 #include "ui/manager/EUIType.h"
 #include "ui/manager/UIManager.h"
@@ -28,6 +29,9 @@ void WorldState::DoLevelAfter() {
     city->DoInit(false);
   else
     engine::Debug::LogError("World scene has no city scene manager");
+  // Until the main screen's opening view raises it, the chains start as
+  // soon as the city stands.
+  EventManager::Instance().Notify(EventDefine::StartTask);
 }
 
 bool WorldState::DoStart(StateDefine) {
@@ -42,8 +46,9 @@ bool WorldState::DoStart(StateDefine) {
   return true;
 }
 
-void WorldState::DoUpdate(int) {
+void WorldState::DoUpdate(int _delta_time) {
   if (CitySceneManager* city = CitySceneManager::Instance) city->DoUpdate();
+  if (UITaskControl::HasInstance()) UITaskControl::Instance().UpdateInstance(static_cast<float>(_delta_time) / 1000.0f);
   // Play time is counted here until the anti-addiction screen counts it.
   if (AntiAddictionSystemManager::HasInstance()) AntiAddictionSystemManager::Instance()->PlayTick();
 }

@@ -1,0 +1,212 @@
+#include "ui/guide/UIGuide.h"
+
+#include <algorithm>
+
+#include "engine/device/Log.h"
+#include "framework/core/EventDefine.h"
+#include "framework/core/RoutineRunner.h"
+#include "platform/audio/WAudioManager.h"
+#include "playerdata/store/UserData.h"
+#include "tables/CSVData_info.h"
+#include "tables/CSVProduct_info.h"
+#include "tables/CSVStuffs_shop.h"
+#include "tables/CSVStuffs_storage.h"
+#include "tables/CSVTask_info.h"
+
+namespace {
+constexpr int kArrowSound = 100029;
+constexpr int kShopUI = 100013;
+constexpr int kStoreBoxUI = 100014;
+constexpr int kMapListUI = 100018;
+
+bool Shares(const std::vector<int>& a, const std::vector<int>& b) {
+  return std::any_of(a.begin(), a.end(), [&b](int v) { return std::find(b.begin(), b.end(), v) != b.end(); });
+}
+}  // namespace
+
+engine::Vector3 UIGuide::GetTargetDirectionAnage(engine::Vector3 t, engine::Vector3 p, bool landscape) {
+  const float k = landscape ? 2.0f : 1.0f;
+  const float dx = t.x - p.x, dy = t.y - p.y;
+  if (dy >= 0) return dx >= 0 ? engine::Vector3{t.x - k, t.y - k, 135} : engine::Vector3{t.x + k, t.y - k, -135};
+  return dx >= 0 ? engine::Vector3{t.x - k, t.y + k, 45} : engine::Vector3{t.x + k, t.y + k, -45};
+}
+
+void UIGuide::ShowArrowTips(GuideControl tar, bool isLoopShow) {
+  WAudioManager::Instance().PostEvent(true, kArrowSound, false);
+  Instance().ShowArrowTip(tar, isLoopShow, false);
+}
+
+void UIGuide::ShowArrowAt(engine::Vector3 world, bool isLoopShow) {
+  if (ArrowTipRoutine) ZVK::RoutineRunner::Stop(ArrowTipRoutine);
+  ArrowTipRoutine = {};
+  arrow.scale = 1;
+  const engine::Vector3 at = GetTargetDirectionAnage(world, panelCentre(), UserData::isHorizontal);
+  arrow.position = {at.x, at.y, 0};
+  arrow.angle = at.z;
+  if (!isLoopShow) {
+    ArrowTipRoutine = ZVK::RoutineRunner::Delay(kArrowCloseSeconds, [this] {
+      arrow.scale = 0;
+      ArrowTipRoutine = {};
+    });
+  }
+}
+
+void UIGuide::ShowArrowTip(GuideControl tar, bool isLoopShow, bool isNeedAdaptTarScale) {
+  const std::optional<ControlRect> rect = control(tar);
+  ShowArrowAt(rect ? rect->position : engine::Vector3{}, isLoopShow);
+  if (!isNeedAdaptTarScale)
+    click.size = {150, 200};
+  else if (rect)
+    click.size = rect->size;
+}
+
+std::optional<UIGuide::Category> UIGuide::FindCategory(int itemId) {
+  auto item = CSVData_info::GetData_info(itemId);
+  if (!item) return std::nullopt;
+  std::vector<std::shared_ptr<const CSVStuffs_shop>> shops;
+  if (auto all = CSVStuffs_shop::GetAllDic(true))
+    for (const auto& [key, row] : *all)
+      if (row) shops.push_back(row);
+  // Insertion sort, highest priority first; an equal one moves in front, so
+  // the later of two equal rows wins.
+  for (std::size_t i = 1; i < shops.size(); ++i)
+    for (std::size_t j = i; j > 0 && shops[j]->priority >= shops[j - 1]->priority; --j) std::swap(shops[j], shops[j - 1]);
+  for (const auto& row : shops)
+    if (Shares(row->type, item->data_type)) return Category{0, row->id};
+  if (auto all = CSVStuffs_storage::GetAllDic(true))
+    for (const auto& [key, row] : *all)
+      if (row && Shares(row->type, item->data_type)) return Category{1, row->id};
+  return std::nullopt;
+}
+
+GuideControl UIGuide::ControlFor(const Category& c) {
+  if (c.uiType == 1) return GuideControl::StoreBoxBtn;
+  switch (c.stuffID) {
+    case 2001: case 2002: case 2003: case 2009: return GuideControl::BuildBtn;
+    case 2004: case 2006: return GuideControl::EnergyBtn;
+    case 2007: return GuideControl::DiamondBtn;
+    default: return GuideControl::None;
+  }
+}
+
+void UIGuide::SetClickOver(GuideControl c, bool adaptSize) {
+  const std::optional<ControlRect> rect = control(c);
+  click.scale = 1;
+  if (rect) {
+    click.position = rect->position;
+    if (adaptSize) click.size = rect->size;
+  }
+}
+
+bool UIGuide::MoveToShopOrStoreBoxItem(const CSVTask_info& taskInfo) {
+  if (taskInfo.task_targets.empty()) {
+    engine::Debug::LogWarning("guide: task " + std::to_string(taskInfo.task_id) + " has no target");
+    return false;
+  }
+  const int itemId = taskInfo.task_targets[0];
+  std::optional<Category> found = FindCategory(itemId);
+  if (!found) return false;
+  Category c = *found;
+  // A category without a main-screen control prepares no guide, rather than
+  // covering whatever control an earlier guide left behind.
+  const GuideControl target = ControlFor(c);
+  if (target == GuideControl::None) {
+    engine::Debug::LogWarning("guide: shop category " + std::to_string(c.stuffID) + " has no control");
+    return false;
+  }
+  if (c.uiType == 0 && target == GuideControl::BuildBtn) c.uiType = 2;
+  callBackTar = target;
+  arrow.scale = 1;
+  SetClickOver(target, false);
+  const bool autoFill = taskInfo.task_autoFill == 1, ban = taskInfo.task_BanOperate == 1;
+  TutorialTipCallBack = [c, itemId, autoFill, ban] { openShopAt(c.uiType, c.stuffID, itemId, autoFill, ban); };
+  if (isOpen(c.uiType == 1 ? kStoreBoxUI : kShopUI)) TaskGuideCallBack();
+  return true;
+}
+
+void UIGuide::MoveToMapItem(int mapID) {
+  callBackTar = GuideControl::MapBtn;
+  ShowArrowTip(GuideControl::MapBtn, false, true);
+  arrow.scale = 1;
+  SetClickOver(GuideControl::MapBtn, true);
+  TutorialTipCallBack = [mapID] { openMapAt(mapID); };
+  if (isOpen(kMapListUI)) TaskGuideCallBack();
+}
+
+void UIGuide::ResetMoveToShopOrStoreBoxItem() {
+  if (UserData::Instance().GetCurBlockProcessId() != -1) return;
+  if (arrow.scale != 0) {
+    arrow.scale = 0;
+    click.scale = 0;
+    click.position = {};
+  }
+  TutorialTipCallBack = nullptr;
+}
+
+void UIGuide::TaskGuideCallBack() {
+  arrow.scale = 0;
+  click.scale = 0;
+  if (auto then = std::exchange(TutorialTipCallBack, nullptr)) then();
+}
+
+void UIGuide::ResetArrowTip(const ZVK::EventArgs&) {
+  if (ArrowTipRoutine) ZVK::RoutineRunner::Stop(ArrowTipRoutine);
+  ArrowTipRoutine = {};
+  arrow.scale = 0;
+  click.scale = 0;
+  TutorialTipCallBack = nullptr;
+}
+
+void UIGuide::Listen(bool on) {
+  if (on == listening_) return;
+  auto& bus = ZVK::EventManager::Instance();
+  if (on)
+    bus.AddEventListener(EventDefine::HideUIArrowTip, {this, &UIGuide::ResetArrowTip});
+  else
+    bus.RemoveEventListener(EventDefine::HideUIArrowTip, {this, &UIGuide::ResetArrowTip});
+  listening_ = on;
+}
+
+void UIGuide::ShowTutorialTips(int process_id, const CSVTask_info& taskInfo) {
+  Instance().ShowTutorialTip(process_id, taskInfo);
+}
+
+void UIGuide::ShowTutorialTip(int process_id, const CSVTask_info& t) {
+  auto& bus = ZVK::EventManager::Instance();
+  bus.Notify(EventDefine::Block, false);
+  if (t.task_tutorialID == 0) return;
+  if (t.task_BanOperate == 1) bus.Notify(EventDefine::Block, true, process_id, t.task_id);
+  arrow.scale = 0;
+  const bool autoFill = t.task_autoFill == 1;
+  UserData& store = UserData::Instance();
+  auto first = [](const std::vector<int>& v) { return v.empty() ? std::optional<int>() : std::optional<int>(v[0]); };
+  switch (t.action_type) {
+    case 4:
+      if (auto product = first(t.task_finishedCndition)) {
+        if (autoFill) {
+          if (auto row = CSVProduct_info::GetProduct_info(*product)) {
+            for (std::size_t i = 0; i < row->cost.size(); ++i) {
+              const int need = i < row->q.size() ? row->q[i] : 1;
+              if (store.GetValue(row->cost[i]) < need) store.SetValue(row->cost[i], need, true);
+            }
+          }
+        }
+        lookUpProducer(*product);
+      }
+      break;
+    case 5:
+      if (auto target = first(t.task_targets)) lookUpProducer(*target);
+      break;
+    case 6:
+      if (auto food = first(t.task_finishedCndition); food && autoFill && store.GetValue(*food) < 1)
+        store.SetValue(*food, 1, true);
+      break;
+    default:
+      break;
+  }
+  if (t.task_tutorialID > 299999) {
+    const int itemId = t.task_targets.empty() ? 0 : t.task_targets[0];
+    if (t.task_targetPos < 1 && itemId == 0) return;  // nothing to point at
+    showTutorialObject(t.task_tutorialID, t.task_targetPos >= 1 ? t.task_targetPos : 0, itemId);
+  }
+}
