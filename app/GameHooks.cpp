@@ -7,6 +7,7 @@
 #include "framework/core/EventDefine.h"
 #include "framework/core/EventManager.h"
 #include "net/client/NetManager.h"
+#include "quests/awards/UIAwardSystem.h"
 #include "quests/chains/ProcessInfo.h"
 #include "quests/dialog/UIDialog.h"
 #include "quests/dialog/UIDialogControl.h"
@@ -42,6 +43,7 @@ void StartQuests(const ZVK::EventArgs&) {
 GameHooks::GameHooks() {
   ZVK::EventManager::Instance().AddEventListener(EventDefine::StartTask, &StartQuests);
   tokens.push_back(UIDialog::RegisterScreen());
+  tokens.push_back(UIAwardSystem::RegisterScreen());
   for (auto& t : UIDialog::InstallControlHooks()) tokens.push_back(std::move(t));
   tokens.push_back(UIDialog::playerName.Install([] { return NetManager::Instance().roleName; }));
   tokens.push_back(UIDialogControl::refreshProcessDialog.Install(
