@@ -8,21 +8,13 @@
 #include "engine/device/Log.h"
 #include "engine/math/Quaternion.h"
 #include "playerdata/store/UserData.h"
-#include "tables/CSVGlobal.h"
+#include "tables/GlobalValues.h"
 
 namespace {
 
 constexpr float kArrive = 0.00001f;
 
-float GlobalFloat(int id, float fallback) {
-  auto row = CSVGlobal::GetGlobal(id);
-  if (!row) return fallback;
-  try {
-    return std::stof(row->value);
-  } catch (...) {
-    return fallback;
-  }
-}
+using Tables::GlobalFloat;
 
 engine::Vector3 ToVector(Vector3Int c) {
   return {static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.z)};

@@ -11,23 +11,14 @@
 #include "mapitems/render/BaseItemRendererScript.h"
 #include "tables/CSVAnimal_info.h"
 #include "tables/CSVEditor.h"
-#include "tables/CSVGlobal.h"
+#include "tables/GlobalValues.h"
 #include "tables/CSVRole_info.h"
 
 namespace {
 constexpr int kModelCameraAsset = 200014;
 
-std::string GlobalText(int id) {
-  auto row = CSVGlobal::GetGlobal(id);
-  return row ? row->value : std::string();
-}
-float GlobalFloat(int id, float fallback) {
-  try {
-    return std::stof(GlobalText(id));
-  } catch (...) {
-    return fallback;
-  }
-}
+using Tables::GlobalFloat;
+using Tables::GlobalText;
 int GlobalInt(int id, int fallback) {
   try {
     return std::stoi(GlobalText(id));

@@ -9,23 +9,15 @@
 #include "mapitems/render/RenderedItem.h"
 #include "mapitems/render/MapItemPool.h"
 #include "mapitems/render/RenderQuadScript.h"
-#include "tables/CSVGlobal.h"
 #include "tables/CSVRole_info.h"
+#include "tables/GlobalValues.h"
 
 namespace {
 constexpr int kRenderQuadAsset = 200003;
 constexpr int kModelQuadAsset = 200013;
 constexpr int kTradeQuadInit = 700002;
 
-float GlobalFloat(int id, float fallback) {
-  auto row = CSVGlobal::GetGlobal(id);
-  if (!row) return fallback;
-  try {
-    return std::stof(row->value);
-  } catch (...) {
-    return fallback;
-  }
-}
+using Tables::GlobalFloat;
 
 void SetLayerRecursive(engine::SceneObject& go, int layer) {
   go.SetLayer(layer);

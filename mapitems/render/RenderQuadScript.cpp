@@ -6,7 +6,7 @@
 #include "framework/core/GameRandom.h"
 #include "mapitems/render/TimedObjects.h"
 #include "tables/CSVData_info.h"
-#include "tables/CSVGlobal.h"
+#include "tables/GlobalValues.h"
 
 namespace {
 bool HasType(const CSVData_info* csv, int type) {
@@ -15,15 +15,7 @@ bool HasType(const CSVData_info* csv, int type) {
     if (t == type) return true;
   return false;
 }
-float GlobalFloat(int id, float fallback) {
-  auto row = CSVGlobal::GetGlobal(id);
-  if (!row) return fallback;
-  try {
-    return std::stof(row->value);
-  } catch (...) {
-    return fallback;
-  }
-}
+using Tables::GlobalFloat;
 }  // namespace
 
 void RenderQuadScript::Awake() {
