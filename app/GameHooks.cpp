@@ -8,6 +8,7 @@
 #include "framework/core/EventManager.h"
 #include "net/client/NetManager.h"
 #include "quests/awards/UIAwardSystem.h"
+#include "quests/awards/UIMission.h"
 #include "quests/chains/ProcessInfo.h"
 #include "quests/dialog/UIDialog.h"
 #include "quests/dialog/UIDialogControl.h"
@@ -44,6 +45,7 @@ GameHooks::GameHooks() {
   ZVK::EventManager::Instance().AddEventListener(EventDefine::StartTask, &StartQuests);
   tokens.push_back(UIDialog::RegisterScreen());
   tokens.push_back(UIAwardSystem::RegisterScreen());
+  tokens.push_back(UIMission::RegisterScreen());
   for (auto& t : UIDialog::InstallControlHooks()) tokens.push_back(std::move(t));
   tokens.push_back(UIDialog::playerName.Install([] { return NetManager::Instance().roleName; }));
   tokens.push_back(UIDialogControl::refreshProcessDialog.Install(
