@@ -10,6 +10,7 @@
 #include <new>
 
 #include "assets/table/CSVManager.h"
+#include "bench/common/AllocationCount.h"
 #include "city/camera/CameraManager.h"
 #include "city/ground/GroundManager.h"
 #include "city/ground/NodeData.h"
@@ -28,15 +29,7 @@
 #include "mapitems/render/MapItemPool.h"
 #include "playerdata/store/UserData.h"
 
-static std::atomic<long long> g_allocations{0};
 
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -175,9 +168,9 @@ void BM_CityFrame(benchmark::State& state) {
     state.PauseTiming();
     c.RestartWalks();
     state.ResumeTiming();
-    const long long before = g_allocations;
+    const long long before = bench::Allocations();
     c.Frame();
-    allocs += g_allocations - before;
+    allocs += bench::Allocations() - before;
     ++frames;
     for (BaseItemScript* w : c.walkers) walking += w->Walker->isWalking ? 1 : 0;
   }

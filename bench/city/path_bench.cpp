@@ -17,19 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/AllocationCount.h"
 #include "city/ground/GroundGrid.h"
 
 // ---------------------------------------------------------------- allocation counter
 
-static std::atomic<long long> g_allocations{0};
 
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -212,7 +205,7 @@ void BM_GroundGetPath(benchmark::State& state) {
   GroundGrid::Path path;
   for (const auto& [a, b] : city.pairs) city.grid.GetPath(finder, parameters, a, b, true, path);  // warm-up
   long long searches = 0, totalCost = 0, found = 0;
-  const long long before = g_allocations;
+  const long long before = bench::Allocations();
   for (auto _ : state) {
     for (const auto& [a, b] : city.pairs) {
       city.grid.GetPath(finder, parameters, a, b, true, path);
@@ -221,7 +214,7 @@ void BM_GroundGetPath(benchmark::State& state) {
       if (!path.nodes.empty()) ++found;
     }
   }
-  const long long allocations = g_allocations - before;
+  const long long allocations = bench::Allocations() - before;
   // Cost of the walks, with the cost rule, once outside the timing.
   for (const auto& [a, b] : city.pairs) {
     city.grid.GetPath(finder, parameters, a, b, true, path);
@@ -243,7 +236,7 @@ void BM_BoostAstar(benchmark::State& state) {
   BoostCity& boostCity = TheBoostCity();
   for (const auto& [a, b] : city.pairs) boostCity.Search(a, b);  // warm-up
   long long searches = 0, totalCost = 0, found = 0;
-  const long long before = g_allocations;
+  const long long before = bench::Allocations();
   for (auto _ : state) {
     for (const auto& [a, b] : city.pairs) {
       const int c = boostCity.Search(a, b);
@@ -252,7 +245,7 @@ void BM_BoostAstar(benchmark::State& state) {
       if (c >= 0) ++found;
     }
   }
-  const long long allocations = g_allocations - before;
+  const long long allocations = bench::Allocations() - before;
   for (const auto& [a, b] : city.pairs) totalCost += std::max(0, boostCity.Search(a, b));
   state.SetItemsProcessed(searches);
   state.counters["allocs_per_search"] = static_cast<double>(allocations) / static_cast<double>(searches);
@@ -265,7 +258,7 @@ void BM_GroundCheckPath(benchmark::State& state) {
   City& city = TheCity();
   for (const auto& [a, b] : city.pairs) city.grid.CheckPath(a, b, true, false);
   long long searches = 0, reached = 0;
-  const long long before = g_allocations;
+  const long long before = bench::Allocations();
   for (auto _ : state) {
     for (const auto& [a, b] : city.pairs) {
       const bool r = city.grid.CheckPath(a, b, true, false);
@@ -276,7 +269,7 @@ void BM_GroundCheckPath(benchmark::State& state) {
   }
   state.SetItemsProcessed(searches);
   state.counters["allocs_per_search"] =
-      static_cast<double>(g_allocations - before) / static_cast<double>(searches);
+      static_cast<double>(bench::Allocations() - before) / static_cast<double>(searches);
   state.counters["reached"] = static_cast<double>(reached) / static_cast<double>(searches);
 }
 BENCHMARK(BM_GroundCheckPath)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,6 @@
 // One frame of the runtime with 10,000 updating components, beside a plain loop
-// making the same 10,000 virtual calls. Allocations are counted by replacing
-// the global operator new in this binary.
+// making the same 10,000 virtual calls. Allocations are counted by
+// bench/common's counting operator new.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -8,40 +8,12 @@
 #include <new>
 #include <vector>
 
+#include "bench/common/AllocationCount.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
 
-namespace {
-std::size_t g_allocations = 0;
-}
-
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  ++g_allocations;
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-  ++g_allocations;
-  return std::malloc(n ? n : 1);
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -77,13 +49,13 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
     owned.push_back(std::make_unique<T>());
     list.push_back(owned.back().get());
   }
-  const std::size_t before = g_allocations;
+  const std::size_t before = bench::Allocations();
   for (auto _ : state) {
     for (PlainBase* p : list) p->Update();
     benchmark::ClobberMemory();
   }
   const double frames = static_cast<double>(state.iterations());
-  state.counters["allocs_per_frame"] = static_cast<double>(g_allocations - before) / frames;
+  state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
   state.counters["per_call"] =
       benchmark::Counter(kCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -100,13 +72,13 @@ void BM_PlainLoopOverComponents(benchmark::State& state) {
     list.push_back(go->AddComponent<Ticker>());
     objects.push_back(go);
   }
-  const std::size_t before = g_allocations;
+  const std::size_t before = bench::Allocations();
   for (auto _ : state) {
     for (engine::Component* c : list) c->Update();
     benchmark::ClobberMemory();
   }
   const double frames = static_cast<double>(state.iterations());
-  state.counters["allocs_per_frame"] = static_cast<double>(g_allocations - before) / frames;
+  state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
   state.counters["per_call"] =
       benchmark::Counter(kCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   engine::Runtime::Reset();
@@ -123,13 +95,13 @@ void BM_RuntimeFrame(benchmark::State& state) {
   }
   // Warm up: Start runs, lists settle, fixed steps and routines are in their steady state.
   for (int i = 0; i < 3; ++i) engine::Runtime::Step(1.0f / 60.0f);
-  const std::size_t before = g_allocations;
+  const std::size_t before = bench::Allocations();
   for (auto _ : state) {
     engine::Runtime::Step(1.0f / 60.0f);
     benchmark::ClobberMemory();
   }
   const double frames = static_cast<double>(state.iterations());
-  state.counters["allocs_per_frame"] = static_cast<double>(g_allocations - before) / frames;
+  state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
   state.counters["per_call"] =
       benchmark::Counter(kCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   if (objects.front()->GetComponent<Ticker>()->ticks == 0) state.SkipWithError("components did not update");
@@ -141,10 +113,10 @@ BENCHMARK(BM_RuntimeFrame);
 void BM_EmptyFrame(benchmark::State& state) {
   engine::Runtime::Reset();
   for (int i = 0; i < 3; ++i) engine::Runtime::Step(1.0f / 60.0f);
-  const std::size_t before = g_allocations;
+  const std::size_t before = bench::Allocations();
   for (auto _ : state) engine::Runtime::Step(1.0f / 60.0f);
   state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
+      static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_EmptyFrame);
 

@@ -1,7 +1,7 @@
 // The idle frame as the launcher runs it (an empty runtime step, then the
 // step printer removed and added again so it stays the last-added listener),
-// and what adding k listeners costs. Allocations are counted by replacing the
-// global operator new in this binary.
+// and what adding k listeners costs. Allocations are counted by
+// bench/common's counting operator new.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -9,32 +9,11 @@
 #include <new>
 #include <vector>
 
+#include "bench/common/AllocationCount.h"
 #include "engine/core/Runtime.h"
 #include "framework/core/ApplicationUtils.h"
 #include "framework/core/EventManager.h"
 
-namespace {
-std::size_t g_allocations = 0;
-}
-
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  ++g_allocations;
-  return std::malloc(n ? n : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -66,14 +45,14 @@ void BM_IdleFrame(benchmark::State& state) {
     bus.RemoveEventListener(kId, printer);
     bus.AddEventListener(kId, printer);
   }
-  const std::size_t before = g_allocations;
+  const std::size_t before = bench::Allocations();
   for (auto _ : state) {
     engine::Runtime::Step(1.0f / 60.0f);
     bus.RemoveEventListener(kId, printer);
     bus.AddEventListener(kId, printer);
   }
   state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
+      static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
   if (bus.ListenerCount(kId) != static_cast<std::size_t>(state.range(0)) + 1) state.SkipWithError("lost a listener");
   engine::Runtime::Reset();
 }

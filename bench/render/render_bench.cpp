@@ -1,7 +1,7 @@
 // 2,000 textured sprite quads over 8 textures at 1280x720 offscreen: our renderer
 // (submit, sort, batch, draw, glFinish) beside a raw GL loop drawing the same quads
 // from one prepared vertex buffer, in one run. Allocations are counted by
-// replacing the global operator new in this binary.
+// bench/common's counting operator new.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/common/AllocationCount.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/render/Camera.h"
@@ -21,32 +22,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
 
-namespace {
-std::size_t g_allocations = 0;
-}
-
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  ++g_allocations;
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-  ++g_allocations;
-  return std::malloc(n ? n : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 using namespace engine;
@@ -112,10 +87,10 @@ void BM_OurRenderer(benchmark::State& state) {
   glFinish();
   std::size_t allocs = 0;
   for (auto _ : state) {
-    const std::size_t before = g_allocations;
+    const std::size_t before = bench::Allocations();
     RenderSystem::BuildFrame();  // submit, sort, and the presenter draws
     glFinish();
-    allocs += g_allocations - before;
+    allocs += bench::Allocations() - before;
   }
   state.counters["draw_calls"] = s.window.drawCalls();
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());

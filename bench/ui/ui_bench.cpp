@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 
+#include "bench/common/AllocationCount.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Runtime.h"
 #include "engine/device/Log.h"
@@ -22,17 +23,6 @@
 #include "ui/manager/UIManager.h"
 #include "ui/panels/ScrollViewDataSource.h"
 
-namespace {
-std::atomic<long long> g_allocs{0};
-}
-
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -106,9 +96,9 @@ void BM_TenPanelFrame(benchmark::State& state) {
   for (auto _ : state) {
     x = x > 1200 ? 700 : x + 7;
     engine::EventSystem::QueuePointer(engine::EventSystem::InputKind::Move, {x, 540});
-    const long long before = g_allocs.load();
+    const long long before = bench::Allocations();
     engine::Runtime::Step(0.016f);
-    allocs += g_allocs.load() - before;
+    allocs += bench::Allocations() - before;
     ++frames;
   }
   state.counters["widgets"] = widgets;
@@ -170,10 +160,10 @@ void BM_ScrollListFullSpeed(benchmark::State& state) {
       y = std::clamp(y, 0.0f, span);
       dir = -dir;
     }
-    const long long before = g_allocs.load();
+    const long long before = bench::Allocations();
     sv->contentRect()->SetAnchoredPosition({0, y});
     engine::Runtime::Step(0.016f);
-    allocs += g_allocs.load() - before;
+    allocs += bench::Allocations() - before;
     ++frames;
   }
   state.counters["cells"] = cells->made;
