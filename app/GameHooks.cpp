@@ -60,6 +60,29 @@ GameHooks::GameHooks() {
     return ui && ui->IsHasUI(uiType);
   }));
   UIGuide::Instance().Listen(true);
+  tokens.push_back(TaskInfoItem::guideToButton.Install([](int actionType, const CSVTask_info& row) {
+    const GuideControl c = actionType == 1 ? GuideControl::BuildBtn
+                           : actionType == 9 ? GuideControl::EnergyBtn
+                                             : GuideControl::StoreBoxBtn;
+    UIGuide::Instance().ShowArrowTip(c, actionType == 1 && row.task_tutorialID > 0, true);
+    UIGuide::Instance().MoveToShopOrStoreBoxItem(row);
+  }));
+  tokens.push_back(TaskInfoItem::guideToMap.Install([](int mapID) { UIGuide::Instance().MoveToMapItem(mapID); }));
+  tokens.push_back(TaskInfoItem::firstInstance.Install([](int itemId) {
+    auto item = TaskWorld::GetTarItemById(itemId);
+    return item ? item->instanceId : 0;
+  }));
+  tokens.push_back(TaskInfoItem::producer.Install([](int productId) {
+    auto item = TaskWorld::GetTargetProductor(productId);
+    if (!item) return 0;
+    switch (item->kind) {
+      case TaskItemKind::Box: case TaskItemKind::Canteen: case TaskItemKind::Productor:
+      case TaskItemKind::Altar: case TaskItemKind::Trade: case TaskItemKind::Farmland:
+        return item->instanceId;
+      default:
+        return 0;
+    }
+  }));
   tokens.push_back(ProcessInfo::refreshTaskEntry.Install([](int processId) {
     UITaskControl& tasks = UITaskControl::Instance();
     MenuTaskItem* item = tasks.GetMenuTaskItem(processId);

@@ -176,6 +176,7 @@ void UITaskControl::ShopTaskTip(bool isShow, int processID, bool isShowEffect, s
     showTip(processID, isShowEffect);
     if (then) then();
   };
+  BuildTipLines(pi, isShowEffect);
   if (tipOpen_) {
     // Fade out and reopen a moment later at the new entry; the close's
     // follow-ups are not run by this swap.
@@ -188,6 +189,32 @@ void UITaskControl::ShopTaskTip(bool isShow, int processID, bool isShowEffect, s
     show();
   }
   pi->ChangeProcessNewState();
+}
+
+void UITaskControl::BuildTipLines(const std::shared_ptr<ProcessInfo>& pi, bool isShowEffect) {
+  tipLines.clear();
+  const CSVTask_info& row = *pi->taskInfo;
+  if (row.task_targets.size() != row.task_finishedCndition.size()) {
+    engine::Debug::LogError(" taskInfo.task_targets.Count != taskInfo.task_finishedCndition.Count ");
+    return;
+  }
+  tipTitle = row.task_des;
+  const std::vector<int> progress = pi->json.PSubTaskProcess ? *pi->json.PSubTaskProcess : std::vector<int>{};
+  // The system moves the camera by itself only for tasks that ban everything else.
+  bool tryMove = !isShowEffect && (LastClickShowTaskID != -1 || row.task_BanOperate == 1);
+  for (std::size_t i = 0; i < row.task_targets.size(); ++i) {
+    const int state = isShowEffect ? -2 : (i < progress.size() ? progress[i] : 0);
+    TaskInfoItem line;
+    line.InitInfo(state, pi->taskInfo, row.task_targets[i], row.task_finishedCndition[i], pi->json.PID, false,
+                  isShowEffect);
+    tipLines.push_back(line);
+    if (!tryMove) continue;
+    const int p = progress.empty() ? 0 : (i < progress.size() ? progress[i] : 0);
+    if (TaskInfoItem::Unfinished(row.action_type, row.task_targets[i], row.task_finishedCndition[i], p)) {
+      tipLines.back().SkipTransform();
+      tryMove = false;
+    }
+  }
 }
 
 void UITaskControl::TipClosedFollowUps() {

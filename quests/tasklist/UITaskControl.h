@@ -22,6 +22,7 @@
 #include "framework/Singleton.h"
 #include "framework/core/EventManager.h"
 #include "quests/chains/ProcessInfo.h"
+#include "quests/tasklist/TaskInfoItem.h"
 
 // One list entry: the chain it shows and its progress text.
 struct MenuTaskItem {
@@ -79,6 +80,9 @@ class UITaskControl : public Singleton<UITaskControl> {
   // The task tip (UI of the main screen): open for a chain, or close.
   void ShopTaskTip(bool isShow, int processID, bool isShowEffect, std::function<void()> then = {});
   bool TaskTipOpen() const { return tipOpen_; }
+  // The open tip's title and target lines.
+  std::string tipTitle;
+  std::vector<TaskInfoItem> tipLines;
   int TaskTipChain() const { return tipChain_; }
   void ResetTaskInfoTip(const ZVK::EventArgs& args);
 
@@ -118,6 +122,7 @@ class UITaskControl : public Singleton<UITaskControl> {
   void PresentCompletion(int processID, const std::shared_ptr<const CSVTask_info>& row);
   void CheckAlreadyFinished();
   void TipClosedFollowUps();
+  void BuildTipLines(const std::shared_ptr<ProcessInfo>& pi, bool isShowEffect);
   void RunStep(int processID, const std::shared_ptr<ProcessInfo>& chain);
   void ReplayPending();
   void Listen(bool on);

@@ -83,7 +83,11 @@ TEST_F(FirstChain, FirstLoginLeadsThroughTheOpeningToTheRewardAndASecondLoginRes
   ASSERT_FALSE(tutorialTips.empty());
   EXPECT_EQ(tutorialTips.back(), (std::pair<int, int>{300101, one->taskInfo->task_targetPos}));
 
-  Run(3000.0f);  // the detail tip shows and closes by itself
+  Spy({EventDefine::MoveToTargetItem});
+  Run(3000.0f);  // the detail tip shows, moves the camera to the sapling and closes by itself
+  auto moves = Events(EventDefine::MoveToTargetItem);
+  ASSERT_FALSE(moves.empty()) << "a task that bans everything else moves the camera by itself";
+  EXPECT_EQ(moves[0].Int(1), one->taskInfo->task_targetPos);
   const int exp = UserData::Exp();
   TaskMapItem sapling{4203, one->taskInfo->task_targetPos, 10, TaskItemKind::Resource, {}};
   ZVK::EventManager::Instance().Notify(EventDefine::CheckTask, 3, sapling);

@@ -204,3 +204,78 @@ TEST_F(TaskList, DialogEndAdvancesTheChainAndRunsTheNextStep) {
 }
 
 }  // namespace
+
+namespace {
+
+class TipLines : public TaskList {
+ protected:
+  static std::shared_ptr<CSVTask_info> Row(int action, std::vector<int> targets, std::vector<int> required,
+                                           int targetPos = 0, int findWay = 0) {
+    auto r = std::make_shared<CSVTask_info>();
+    r->task_id = 1000099;
+    r->action_type = action;
+    r->task_targets = std::move(targets);
+    r->task_finishedCndition = std::move(required);
+    r->task_targetPos = targetPos;
+    r->task_targetFindWay = findWay;
+    return r;
+  }
+};
+
+TEST_F(TipLines, LinesShowProgressOrTheSuccessMark) {
+  Serve("global", {"id", "value"}, {{"103", "FF3B3B"}, {"107", "5019"}, {"108", "5020"}});
+  struct Case {
+    int action, state, required;
+    bool effect;
+    const char* text;
+    bool success;
+  } cases[] = {
+      {3, 2, 5, false, "<color=#FF3B3B>2</color>/5", false},
+      {3, 5, 5, false, "", true},
+      {3, 7, 5, false, "", true},  // at least the required count
+      {3, -2, 5, false, "", true},
+      {3, 1, 5, true, "", true},  // a completion display
+      {8, 1, 2, false, "1/2", false},
+  };
+  for (const auto& c : cases) {
+    TaskInfoItem line;
+    line.InitInfo(c.state, Row(c.action, {4203}, {c.required}), 4203, c.required, 1, false, c.effect);
+    EXPECT_EQ(line.text, c.text) << c.action << " " << c.state;
+    EXPECT_EQ(line.success, c.success) << c.action << " " << c.state;
+  }
+}
+
+TEST_F(TipLines, JumpsMoveTheCameraByTheirTable) {
+  Spy({EventDefine::MoveToTargetItem});
+  hooks.push_back(TaskInfoItem::firstInstance.Install([](int id) { return id == 5201 ? 100005 : 0; }));
+  struct Case {
+    std::shared_ptr<CSVTask_info> row;
+    int target;
+    std::vector<int> move;  // [by item id, id, find way]; empty: none
+    bool staysOpen;
+  } cases[] = {
+      {Row(3, {4203}, {1}, 100006, 0), 4203, {0, 100006, 0}, false},
+      {Row(3, {4203}, {1}, 0, 1), 4203, {1, 4203, 1}, false},
+      {Row(2, {5001}, {20}, 100003), 5001, {0, 100003, 1}, true},
+      {Row(8, {5019}, {1}), 5019, {}, true},  // no such item on the map
+      {Row(11, {5201}, {4001}), 5201, {0, 100005, 1}, false},
+      {Row(7, {1}, {1}), 1, {}, false},
+  };
+  for (const auto& c : cases) {
+    events.clear();
+    TaskInfoItem line;
+    line.InitInfo(0, c.row, c.target, c.row->task_finishedCndition[0], 1, false, false);
+    EXPECT_EQ(line.SkipTransform(), c.staysOpen) << c.row->action_type;
+    auto moves = Events(EventDefine::MoveToTargetItem);
+    if (c.move.empty()) {
+      EXPECT_TRUE(moves.empty()) << c.row->action_type;
+      continue;
+    }
+    ASSERT_EQ(moves.size(), 1u) << c.row->action_type;
+    EXPECT_EQ(ZVK::EventArgOr<bool>(moves[0].args, 0, false), c.move[0] == 1);
+    EXPECT_EQ(moves[0].Int(1), c.move[1]);
+    EXPECT_EQ(moves[0].Int(2), c.move[2]);
+  }
+}
+
+}  // namespace

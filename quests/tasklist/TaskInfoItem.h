@@ -1,0 +1,40 @@
+#pragma once
+// One target line of the task tip: the target's progress text (coloured),
+// its success mark, and the jump that guides the player to the target.
+//
+// Main thread only.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Hook.h"
+
+class CSVTask_info;
+
+struct TaskInfoItem {
+  int targetID = 0;
+  int processID = 0;
+  std::shared_ptr<const CSVTask_info> taskInfo;
+  std::string text;  // TaskState
+  bool success = false;
+  bool skipInteractable = true;
+  float skipScale = 1;
+
+  // `state` is the target's progress (-2 finished), `finishedCount` the
+  // required value.
+  void InitInfo(int state, std::shared_ptr<const CSVTask_info> info, int target, int finishedCount, int process,
+                bool justShowInfo, bool isShowEffect);
+  // The jump; true when the tip stays open afterwards.
+  bool SkipTransform();
+  // Unfinished, so the automatic camera move may take it.
+  static bool Unfinished(int actionType, int target, int required, int progress);
+
+  // The guides of the main screen (arrow on a HUD button, then the move-to
+  // shop or storage guide; the map list guide). Installed by app.
+  static inline engine::Hook<void(int actionType, const CSVTask_info& row)> guideToButton;
+  static inline engine::Hook<void(int mapID)> guideToMap;
+  // The first placed item of an item id: its instance id (0 for none).
+  static inline engine::Hook<int(int itemId)> firstInstance;
+  // The producer of a product: its instance id (0 for none or an unsuited kind).
+  static inline engine::Hook<int(int productId)> producer;
+};
