@@ -17,6 +17,7 @@
 #include "ui/core/EventUtil.h"
 #include "ui/core/UIRendererOrder.h"
 #include "ui/core/X2InputField.h"
+#include "ui/feedback/UIRewardTool.h"
 #include "ui/manager/UIBase.h"
 #include "ui/manager/UIManager.h"
 #include "ui/panels/ScrollViewDataSource.h"
@@ -47,4 +48,5 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<UICanvasSorder>("UICanvasSorder");
   engine::ComponentRegistry::Register<UIChangeRenderQueue>("UIChangeRenderQueue");
   engine::ComponentRegistry::Register<UIRendererOrder>("UIRendererOrder");
+  RegisterRewardIconComponents();
 }

@@ -18,6 +18,7 @@
 #include "ui/adapt/UIScreenAdaptive.h"
 #include "ui/feedback/UIBlur.h"
 #include "ui/feedback/UIEffectSystem.h"
+#include "ui/feedback/UIRewardTool.h"
 #include "ui/feedback/UITipSystem.h"
 #include "ui/core/ButtonExtension.h"
 #include "ui/manager/UIManager.h"
@@ -77,6 +78,24 @@ void InstallGameServices() {
   tokens.push_back(UIBlur::RegisterScreen());
   tokens.push_back(UIEffectSystem::RegisterScreen());
   tokens.push_back(UITipSystem::RegisterScreen());
+  // Reward icons: pooled through the asset manager, drawn with the item's data_info image.
+  tokens.push_back(UIRewardTool::hooks.takeIcon.Install(
+      [](int assetId, engine::Vector3 pos, engine::Transform* parent) -> engine::Ref<engine::SceneObject> {
+        return ZVK::AssetManager::Instance().LoadAssetAndInstantiate(assetId, pos, engine::Quaternion::identity(), true,
+                                                                     parent);
+      }));
+  tokens.push_back(UIRewardTool::hooks.returnIcon.Install(
+      [](engine::Ref<engine::SceneObject> icon) { ZVK::AssetManager::Instance().RecycleSceneObject(icon); }));
+  tokens.push_back(UIRewardTool::hooks.iconPath.Install([](int id) -> std::optional<std::string> {
+    auto row = CSVData_info::GetData_info(id);
+    return row ? std::optional<std::string>(row->path) : std::nullopt;
+  }));
+  // Task rewards fly from the middle of the screen.
+  tokens.push_back(TaskWorld::flyReward.Install([](int, const IntDict& rewards) {
+    IntDict copy = rewards;
+    engine::Transform* root = UIEffectSystem::Instance().GetRoot();
+    UIRewardTool::Instance()->FlyRewardIcon(true, root ? root->position() : engine::Vector3{}, &copy);
+  }));
   // Mouth-sync files come from the built-in resources.
   tokens.push_back(VoiceMouthSetup::Setup());
   // Floating tips and the buy confirm of the layers below go to the tip panel.
