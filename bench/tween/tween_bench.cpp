@@ -16,6 +16,15 @@
 #include "engine/tween/Tween.h"
 #include "engine/widgets/Canvas.h"
 #include "ui/tween/UITweens.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Template.h"
+#include "engine/widgets/Widgets.h"
+#include "framework/core/EventDefine.h"
+#include "framework/core/EventManager.h"
+#include "ui/feedback/UIEffectSystem.h"
+#include "ui/feedback/UIRewardTool.h"
+#include "ui/manager/UIBase.h"
 
 namespace {
 std::atomic<long long> g_allocs{0};
@@ -165,6 +174,67 @@ void BM_RewardFlyOut10(benchmark::State& state) {
   backend.Shutdown();
 }
 BENCHMARK(BM_RewardFlyOut10);
+
+// The same ten icons through the real fly-out: made from the icon template,
+// burst, drift, fly to the counter, land and go back to the pool.
+void BM_RewardToolFlyOut10(benchmark::State& state) {
+  engine::HeadlessBackend backend;
+  backend.Init();
+  {
+    engine::RegisterWidgetComponents();
+    engine::ComponentRegistry::Register<UIWidgetBinds>("UIWidgetBinds");
+    RegisterRewardIconComponents();
+    auto panel = engine::Instantiate(engine::ObjectTemplate::FromJsonText(
+        R"({"name":"fx","rect":{},"components":[{"type":"UIWidgetBinds","widgets":[{"name":"Root","kind":"Transform","path":"Root"}]}],
+            "children":[{"name":"Root","rect":{}}]})",
+        "fx"));
+    UIEffectSystem::Instance().DoStart(panel->GetComponent<UIWidgetBinds>());
+    const engine::ObjectTemplate icon = engine::ObjectTemplate::FromJsonText(
+        R"({"name":"UIFlyIcon","rect":{},"components":[{"type":"IconFlyTypeOne"}],
+            "children":[{"name":"img","rect":{},"components":[{"type":"Image"}]}]})",
+        "icon");
+    std::vector<engine::Ref<engine::SceneObject>> pool;
+    std::vector<engine::HookToken> tokens;
+    tokens.push_back(UIRewardTool::hooks.takeIcon.Install([&](int, engine::Vector3 pos, engine::Transform* parent) {
+      engine::Ref<engine::SceneObject> go;
+      if (!pool.empty()) {
+        go = pool.back();
+        pool.pop_back();
+        go->SetActive(true);
+      } else {
+        go = engine::Instantiate(icon, parent);
+      }
+      go->GetTransform().SetPosition(pos);
+      return go;
+    }));
+    tokens.push_back(UIRewardTool::hooks.returnIcon.Install([&](engine::Ref<engine::SceneObject> go) {
+      go->SetActive(false);
+      pool.push_back(go);
+    }));
+    tokens.push_back(UIRewardTool::hooks.iconPath.Install([](int) -> std::optional<std::string> { return "Items/1001"; }));
+    tokens.push_back(UIRewardTool::hooks.playSound.Install([](int) {}));
+    auto counter = engine::SceneObject::CreateRect("Item");
+    counter->GetTransform().SetPosition({800, 500, 0});
+    ZVK::EventManager::Instance().AddEventListener(
+        EventDefine::RewardGetFlyIconTargetPos,
+        ZVK::EventManager::EventDelegate::Keyed(&counter, 1, [&counter](const ZVK::EventArgs&) {
+          ZVK::EventManager::Instance().Notify(EventDefine::MenuFlyIconTargetPos, counter);
+        }));
+    UIRewardTool* tool = UIRewardTool::Instance();
+    engine::Runtime::Step(kFrame);
+    int landed = 0;
+    for (auto _ : state) {
+      tool->FlyRewardIcon(false, {0, 0, 0}, 1001, 10, false);
+      landed = 0;
+      while (tool->IconsInScene > 0) engine::Runtime::Step(kFrame);
+      landed = 10;
+    }
+    state.counters["icons"] = landed;
+    ZVK::EventManager::Instance().RemoveAllEventListener(EventDefine::RewardGetFlyIconTargetPos);
+  }
+  backend.Shutdown();
+}
+BENCHMARK(BM_RewardToolFlyOut10);
 
 }  // namespace
 
