@@ -145,25 +145,29 @@ void UITaskControl::DelayAction(engine::RoutineHandle& slot, float seconds, std:
 
 // ---------------------------------------------------------------- task tip
 
-void UITaskControl::ShopTaskTip(bool isShow, int processID, bool isShowEffect, std::function<void()> then) {
+bool UITaskControl::ShopTaskTip(bool isShow, int processID, bool isShowEffect, std::function<void()> then,
+                                std::shared_ptr<const CSVTask_info> row) {
   if (!isShow) {
-    if (!tipOpen_) return;
+    if (!tipOpen_) return false;
     tipOpen_ = false;
     StartTaskScrollViewTimer = false;
     TaskScrollViewTimer = 0.0f;
     hideTip();
     TipClosedFollowUps();
-    return;
+    return true;
   }
-  if (isChangingMap) return;
+  if (isChangingMap) return false;
   auto stored = UserData::Instance().ProcessData.find(processID);
   if (stored == UserData::Instance().ProcessData.end() || !stored->second) {
     engine::Debug::LogError(" UserData.Instance.TaskProcessJsonDic.ContainsKey(processID) == false ");
-    return;
+    return false;
   }
   auto pi = stored->second;
-  if (pi->subTaskType != 0 || !pi->taskInfo) return;
-  if (pi->taskInfo->task_type == 2 && !isShowEffect) return;
+  // A completion shows the row it fulfilled, even when the chain has moved
+  // on to a dialog; otherwise the chain's current task.
+  if (!row) row = pi->subTaskType == 0 ? pi->taskInfo : nullptr;
+  if (!row) return false;
+  if (row->task_type == 2 && !isShowEffect) return false;
 
   auto show = [this, processID, isShowEffect, then] {
     tipOpen_ = true;
@@ -176,7 +180,7 @@ void UITaskControl::ShopTaskTip(bool isShow, int processID, bool isShowEffect, s
     showTip(processID, isShowEffect);
     if (then) then();
   };
-  BuildTipLines(pi, isShowEffect);
+  BuildTipLines(pi, row, isShowEffect);
   if (tipOpen_) {
     // Fade out and reopen a moment later at the new entry; the close's
     // follow-ups are not run by this swap.
@@ -189,11 +193,13 @@ void UITaskControl::ShopTaskTip(bool isShow, int processID, bool isShowEffect, s
     show();
   }
   pi->ChangeProcessNewState();
+  return true;
 }
 
-void UITaskControl::BuildTipLines(const std::shared_ptr<ProcessInfo>& pi, bool isShowEffect) {
+void UITaskControl::BuildTipLines(const std::shared_ptr<ProcessInfo>& pi,
+                                  const std::shared_ptr<const CSVTask_info>& info, bool isShowEffect) {
   tipLines.clear();
-  const CSVTask_info& row = *pi->taskInfo;
+  const CSVTask_info& row = *info;
   if (row.task_targets.size() != row.task_finishedCndition.size()) {
     engine::Debug::LogError(" taskInfo.task_targets.Count != taskInfo.task_finishedCndition.Count ");
     return;
@@ -205,7 +211,7 @@ void UITaskControl::BuildTipLines(const std::shared_ptr<ProcessInfo>& pi, bool i
   for (std::size_t i = 0; i < row.task_targets.size(); ++i) {
     const int state = isShowEffect ? -2 : (i < progress.size() ? progress[i] : 0);
     TaskInfoItem line;
-    line.InitInfo(state, pi->taskInfo, row.task_targets[i], row.task_finishedCndition[i], pi->json.PID, false,
+    line.InitInfo(state, info, row.task_targets[i], row.task_finishedCndition[i], pi->json.PID, false,
                   isShowEffect);
     tipLines.push_back(line);
     if (!tryMove) continue;
@@ -381,13 +387,11 @@ void UITaskControl::PresentCompletion(int processID, const std::shared_ptr<const
   }
   LastClickShowTaskID = -1;
   auto fly = [this, processID, row] { FlyTaskReward(processID, row); };
-  // The tip refuses a chain that has since moved to a dialog; the reward is
-  // paid all the same.
-  const bool wasOpen = tipOpen_;
-  ShopTaskTip(true, processID, true, fly);
-  auto pi = UserData::Instance().ProcessData[processID];
-  if (!wasOpen && !tipOpen_) fly();
-  else if (wasOpen && (!pi || pi->subTaskType != 0 || !pi->taskInfo)) fly();
+  if (ShopTaskTip(true, processID, true, fly, row)) return;
+  // No tip to close (a map change, a lost record): pay, and run what the
+  // close would have run, so the list is not left waiting.
+  fly();
+  TipClosedFollowUps();
 }
 
 void UITaskControl::FlyTaskReward(int processID, const std::shared_ptr<const CSVTask_info>& row) {

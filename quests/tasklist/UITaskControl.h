@@ -77,8 +77,10 @@ class UITaskControl : public Singleton<UITaskControl> {
   void RefreshCurTasksDict();
   void RefreshTaskList(int processID, bool forceMode, bool autoClick);
 
-  // The task tip (UI of the main screen): open for a chain, or close.
-  void ShopTaskTip(bool isShow, int processID, bool isShowEffect, std::function<void()> then = {});
+  // The task tip (UI of the main screen): open for a chain (showing `row`,
+  // by default its current task), or close. False when nothing happened.
+  bool ShopTaskTip(bool isShow, int processID, bool isShowEffect, std::function<void()> then = {},
+                   std::shared_ptr<const CSVTask_info> row = nullptr);
   bool TaskTipOpen() const { return tipOpen_; }
   // The open tip's title and target lines.
   std::string tipTitle;
@@ -122,7 +124,8 @@ class UITaskControl : public Singleton<UITaskControl> {
   void PresentCompletion(int processID, const std::shared_ptr<const CSVTask_info>& row);
   void CheckAlreadyFinished();
   void TipClosedFollowUps();
-  void BuildTipLines(const std::shared_ptr<ProcessInfo>& pi, bool isShowEffect);
+  void BuildTipLines(const std::shared_ptr<ProcessInfo>& pi, const std::shared_ptr<const CSVTask_info>& row,
+                     bool isShowEffect);
   void RunStep(int processID, const std::shared_ptr<ProcessInfo>& chain);
   void ReplayPending();
   void Listen(bool on);

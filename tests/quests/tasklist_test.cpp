@@ -16,6 +16,7 @@ class TaskList : public qtest::Quests {
     chainRows.push_back({"7", "1", "[1]", "99", "[1000001]", "1"});
     chainRows.push_back({"8", "1", "[1]", "99", "[1000010]", "1"});
     chainRows.push_back({"9", "1", "[1]", "99", "[1000020, 2000001]", "2"});
+    chainRows.push_back({"10", "1", "[1]", "99", "[1000001, 2000001]", "2"});
     Quests::SetUp();
     Serve("task_info",
           {"task_id", "action_type", "task_type", "autoStart", "delay", "task_targets", "task_finishedCndition",
@@ -122,6 +123,23 @@ TEST_F(TaskList, ChainsFulfilledWhileAPresentationRunsJoinItsQueue) {
   EXPECT_EQ(store->Diam(), diamonds + 5 + 7);
   Run(4300.0f);
   EXPECT_EQ(store->Diam(), diamonds + 5 + 7 + 5 + 7) << "both second chains paid, in turn";
+}
+
+TEST_F(TaskList, ATaskFollowedByADialogShowsItsCompletionThenRunsTheDialog) {
+  auto chain = ChainAt(10, 0);
+  const int diamonds = store->Diam();
+  control->Init();
+  Run(300.0f);
+  dialogs.clear();
+  Act(Wood(5));
+  EXPECT_EQ(chain->subTaskType, 1);
+  Run(300.0f);  // the detail tip that was open swaps to the completion display
+  EXPECT_TRUE(control->TaskTipOpen()) << "the fulfilled row is shown though the chain is at a dialog now";
+  EXPECT_EQ(store->Diam(), diamonds + 5);
+  Run(2600.0f);
+  EXPECT_FALSE(control->hasTaskFinished) << "the list refreshed when the display closed";
+  ASSERT_FALSE(dialogs.empty());
+  EXPECT_EQ(dialogs.back(), (std::pair<int, int>{10, 2000001}));
 }
 
 TEST_F(TaskList, EventsAreRoutedByArgumentCount) {
