@@ -243,6 +243,7 @@ TEST_F(RewardFlyOut, IconsLostOnTheWayAreUncountedOnce) {
     Run(4.5f);
     EXPECT_EQ(tool->IconsInScene, 5) << c.name;
     EXPECT_EQ(static_cast<int>(Landed().size()), c.landed) << c.name;
+    if (c.landed > 0) EXPECT_EQ(Landed().back(), energy + 3) << c.name;  // the last to land still ends the count
     EXPECT_EQ(returned, c.pooled) << c.name;
     if (c.id == kNoRow) EXPECT_TRUE(log.Contains("IconFlyTypeOne9999  ")) << c.name;
   }

@@ -70,6 +70,13 @@ int IntArg(const std::any& a) {
 
 // ---- the tool ----
 
+int RewardTally::Land() {
+  ++landed;
+  remaining = remaining > 0 ? remaining - 1 : 0;
+  if (remaining == 0) return finalValue;
+  return static_cast<int>(std::min<long long>(finalValue, static_cast<long long>(old) + static_cast<long long>(landed) * share));
+}
+
 std::string UIRewardTool::GenerateRandomCode(int length, int min, int max) {
   std::string out;
   for (int i = 0; i < length; ++i) {
@@ -187,11 +194,13 @@ void UIRewardTool::FlyRewardIcon(bool update_data, engine::Vector3 startPos, int
     finalValue = store.GetValue(reward_id);
   }
   const Flight f = Split(reward_id, reward_num, old, finalValue, IconsInScene, IconsLimition);
+  std::shared_ptr<RewardTally> tally;
+  if (value) tally = std::make_shared<RewardTally>(RewardTally{old, f.share, finalValue, f.count, 0});
   for (int i = 0; i < f.count; ++i) {
     ++IconsInScene;
     if (!value) Sound(kItemSound);
     ShowFlyEffectTypeOne(value ? update_data : false, f.kind, startPos, f.indexes[i], f.values[i], reward_id,
-                         f.finalValue);
+                         f.finalValue, tally);
   }
   if (!value && notifyEvent) store.SetRewardValue(reward_id, reward_num);
 }
@@ -210,11 +219,12 @@ void UIRewardTool::FlyRewardIcon(bool update_data, engine::Vector3 startPos, Int
 }
 
 void UIRewardTool::ShowFlyEffectTypeOne(bool update_data, eRewardType kind, engine::Vector3 startPoint, int index,
-                                        int num, int id, int maxNum) {
+                                        int num, int id, int maxNum, std::shared_ptr<RewardTally> tally) {
   // Counted by the caller; every way out below that makes no moving icon uncounts it.
   flyTarget = {};
   EventManager::Instance().Notify(EventDefine::RewardGetFlyIconTargetPos, kind);
   if (!flyTarget) {
+    if (tally) tally->GiveUp();
     RemoveList();
     return;
   }
@@ -234,9 +244,11 @@ void UIRewardTool::ShowFlyEffectTypeOne(bool update_data, eRewardType kind, engi
   IconFlyTypeOne* icon = go ? go->GetComponent<IconFlyTypeOne>() : nullptr;
   if (!icon) {
     if (go) GiveBack(*go);
+    if (tally) tally->GiveUp();
     RemoveList();
     return;
   }
+  icon->tally = std::move(tally);
   go->GetTransform().SetLocalScale({1, 1, 1});
   go->GetTransform().SetAsLastSibling();
   const float size = static_cast<float>(RandomInt(75, 90));
@@ -288,6 +300,8 @@ void IconFlyTypeOne::KillTweens() {
 void IconFlyTypeOne::Uncount() {
   if (!counted) return;
   counted = false;
+  if (tally) tally->GiveUp();
+  tally.reset();
   if (UIRewardTool::HasInstance()) UIRewardTool::Instance()->RemoveList();
 }
 
@@ -317,7 +331,7 @@ bool IconFlyTypeOne::DoInit(bool, eRewardType reward_type, int id_, int, engine:
     std::optional<std::string> path =
         UIRewardTool::hooks.iconPath.IsSet() ? UIRewardTool::hooks.iconPath(id) : std::nullopt;
     if (!path) throw std::runtime_error("no data_info row");
-    if (auto* image = img->GetComponent<engine::Image>()) image->sprite = *path + ".png";
+    if (auto* image = img->GetComponent<engine::Image>()) image->sprite = *path;  // the ".png" is the loader's
     target = engine::Ref<engine::SceneObject>(&tar_tran->GetGameObject());
   } catch (const std::exception& e) {
     engine::Debug::LogError("IconFlyTypeOne" + std::to_string(id_) + "  " + e.what());
@@ -382,6 +396,8 @@ engine::Routine IconFlyTypeOne::Motion(engine::Vector3 burst, float scale, int i
   if (!self) co_return;
   ZVK::EventManager& bus = ZVK::EventManager::Instance();
   bus.Notify(EventDefine::MenuDoIconShakeEffect, type);
+  if (counted && tally) num = tally->Land();
+  tally.reset();
   bus.Notify(EventDefine::MenuDoSliderEffect, type, num, finalNum);
   if (counted) {
     counted = false;  // the arrival event uncounts it

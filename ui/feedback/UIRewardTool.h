@@ -4,6 +4,7 @@
 // Icons live under the effect layer's root; the main screen answers where
 // each kind flies to (event 200004). Main thread only.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,8 @@ class SceneObject;
 class Transform;
 }  // namespace engine
 
+
+struct RewardTally;
 
 class UIRewardTool : public SingletonBehaviour<UIRewardTool> {
  public:
@@ -80,13 +83,25 @@ class UIRewardTool : public SingletonBehaviour<UIRewardTool> {
 
  private:
   void ShowFlyEffectTypeOne(bool update_data, eRewardType kind, engine::Vector3 startPoint, int index, int num, int id,
-                            int maxNum);
+                            int maxNum, std::shared_ptr<RewardTally> tally = nullptr);
   void ShowFlyEffectTypeTwo(engine::Vector3 position);
   void OnRemoveList(const ZVK::EventArgs&);
   void OnTypeOne(const ZVK::EventArgs& args);
   void OnTypeTwo(const ZVK::EventArgs& args);
   void OnTarget(const ZVK::EventArgs& args);
   bool listening = false;
+};
+
+// The icons of one experience, energy or diamond reward, shared by them: the
+// counter climbs by landing order, and the last to land carries the stored
+// value, so the counter neither steps back nor stops short.
+struct RewardTally {
+  int old = 0, share = 1, finalValue = 0;
+  int remaining = 0;  // icons of this reward still on their way
+  int landed = 0;
+  // The value the next icon to land carries.
+  int Land();
+  void GiveUp() { remaining = remaining > 0 ? remaining - 1 : 0; }
 };
 
 // An icon of asset 300007: bursts out, drifts, flies to its counter and fades.
@@ -107,6 +122,7 @@ class IconFlyTypeOne : public engine::Component {
   // True once set up and until it arrives or is given up: it is counted in
   // the tool's IconsInScene and is uncounted exactly once.
   bool counted = false;
+  std::shared_ptr<RewardTally> tally;  // none: the icon carries num as it is
 
   // False when the icon gave up (it is back in the pool and uncounted).
   bool DoInit(bool update_data, eRewardType reward_type, int id, int scale_random, engine::Vector3 initPos,
