@@ -128,6 +128,8 @@ void BaseItemScript::InitSelect() {
   oriScale = GetTransform().localScale();
   Scene().releaseCurSelectItem(*this);
   ReleaseModel();
+  KindsTearDown();
+  ResetKindModels();
   isBox = role = isBuild = isProductor = isFarmland = isCanteen = isTrade = isAltar = isFog = isExplosion = animal =
       isResource = false;
   if (HasDataType(18)) {
@@ -136,26 +138,36 @@ void BaseItemScript::InitSelect() {
     isFog = true;
   } else if (HasDataType(30) && num > 0) {
     isBox = true;
+    InitBox();
   } else if (HasDataType(11)) {
     role = true;
     CreateModel();
+    LoadRoleData();
   } else if (HasDataType(19)) {
     isProductor = true;
+    LoadProducterData();
   } else if (HasDataType(15)) {
     isFarmland = true;
+    LoadFarmlandData();
   } else if (HasDataType(21)) {
     isTrade = true;
+    LoadTradeData();
   } else if (HasDataType(22)) {
     isAltar = true;
+    LoadAltarData();
   } else if (HasDataType(20)) {
     isCanteen = true;
+    LoadCanteenData();
   } else if (HasDataType(7)) {
     isBuild = true;
+    LoadBuildData();
   } else if (HasDataType(6)) {
     isResource = true;
+    LoadResourceData();
   } else if (HasDataType(12)) {
     animal = true;
     CreateModel();
+    LoadAnimalData();
   }
 }
 
@@ -203,6 +215,7 @@ void BaseItemScript::SetDirection(Common::Direction d) {
 void BaseItemScript::ResetSelect(bool) {
   if (!isSelecting) return;
   isSelecting = false;
+  KindsReset();
 }
 
 void BaseItemScript::UpdateConnectedItems() {
@@ -222,6 +235,7 @@ void BaseItemScript::Update() {
     renderer->Refresh();
     renderer->StepFade(engine::Time::deltaTime());
   }
+  KindsUpdate();
 }
 
 void BaseItemScript::OnDisable() {
@@ -232,6 +246,7 @@ void BaseItemScript::OnDisable() {
     Walker = nullptr;
   }
   if (itemData) Scene().releaseCurSelectItem(*this);
+  KindsTearDown();
   ReleaseModel();
   if (itemData && progress == 10)
     ZVK::EventManager::Instance().Notify(kCurFogUpdate, itemId, CellPos.x, CellPos.z);

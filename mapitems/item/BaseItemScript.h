@@ -8,12 +8,14 @@
 #include <memory>
 #include <vector>
 
+#include "assets/table/CSVManager.h"
 #include "city/ground/WalkerScript.h"
 #include "engine/core/Hook.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
+#include "framework/core/EventManager.h"
 #include "mapitems/builder/BuilderTables.h"
 #include "mapitems/render/RenderedItem.h"
 #include "playerdata/store/Common.h"
@@ -23,6 +25,16 @@
 class BaseItemRendererScript;
 class BaseItemModelScript;
 class BaseItemEditorScript;
+class RoleData;
+class ProducterData;
+class FarmlandData;
+class TradeData;
+class AltarData;
+class CanteenData;
+class BuildData;
+class ResourceData;
+class AnimalData;
+class MapItemModelLink;
 
 // The kind flags of characters and animals and the item id live in WalkerItem
 // (role, animal, itemId) and read through isRole(), isAnimal() and id().
@@ -31,8 +43,18 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
   // What the item asks of the scene around it; installed by the city scene.
   struct SceneHooks {
     engine::Hook<void(BaseItemScript& item)> releaseCurSelectItem;
+    // One step of the collect queue (a new character may take a queued job).
+    engine::Hook<void()> refreshCollectQueue;
+    engine::Hook<BaseItemScript*(int itemId, int num, int layer, int x, int z, int progress)> addItem;
+    engine::Hook<void(BaseItemScript& item, bool clear_all)> removeItem;
+    // Flies reward icons from a screen point; the values are already credited.
+    engine::Hook<void(engine::Vector3 from, const IntDict& reward)> flyReward;
   };
   static SceneHooks& Scene();
+  // The item's tap entry: the city scene calls it for a tap released over the
+  // item while nothing is being moved; the kinds' tap handling installs it.
+  static inline engine::Hook<void(BaseItemScript& item)> tapUpHook;
+  void OnItemTapUp() { tapUpHook(*this); }
 
   bool isActive = false;
   engine::Ref<engine::SceneObject> Container, RendererContainer, ModelContainer, UIRoot, ParticlesRoot;
@@ -56,6 +78,67 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
   bool InVP = false;
   // The character's or animal's map model (stand-in for the kind model's own).
   engine::Ref<engine::SceneObject> modelObject;
+
+  // ---- the kind's gameplay model (mapitems/kinds); at most one is set
+  std::shared_ptr<RoleData> CurRoleData;
+  std::shared_ptr<ProducterData> CurProducterData;
+  std::shared_ptr<FarmlandData> CurFarmlandData;
+  std::shared_ptr<TradeData> CurTradeData;
+  std::shared_ptr<AltarData> CurAltarData;
+  std::shared_ptr<CanteenData> CurCanteenData;
+  std::shared_ptr<BuildData> CurBuildData;
+  std::shared_ptr<ResourceData> CurResourceData;
+  std::shared_ptr<AnimalData> CurAnimalData;
+  // What the models see of this item (IModelItem / IRoleItem).
+  std::shared_ptr<MapItemModelLink> modelLink;
+  engine::Ref<engine::SceneObject> SurplusItemGlowEffect, SurplusItemCollectEffect;
+  // Overhead widgets due (the widgets themselves come with the overhead holder).
+  bool animalNotificationShown = false, productBubbleShown = false;
+
+  void InitBox();
+  void LoadRoleData();
+  void LoadProducterData();
+  void LoadFarmlandData();
+  void LoadTradeData();
+  void LoadAltarData();
+  void LoadCanteenData();
+  void LoadBuildData();
+  void LoadResourceData();
+  void LoadAnimalData();
+  void KindsUpdate();
+  void KindsReset();
+  void KindsTearDown();
+  void ResetKindModels();
+  void OnAnimalCheckLevelUp(const ZVK::EventArgs& args);
+  void OnTradeSpriteInit(const ZVK::EventArgs& args);
+  bool isStoreHouse() const;
+
+  // ---- saving the kind's record
+  void Save();
+  void SaveProducterData();
+  void SaveFarmlandData();
+  void SaveTradeData();
+  void SaveAltarData();
+  void SaveCanteenData();
+  void SaveBuildData();
+  void SaveResourceData() {}
+  void SaveAnimalData() {}
+
+  // ---- collecting
+  // False when an animal's cost could not be paid.
+  bool CollectFinish(bool useDiam);
+  bool OnResourceCollect(bool isExplore);
+  void OnBoxCollect();
+  bool OnAnimalCollect(bool useDiam);
+  IntDict SetCollectValue(const IntDict& collect);
+  IntDict SetCollectValue(int id, int num);
+  bool CreateOverBox(const IntDict& over_items);
+  // The highlight while a character collects the item.
+  void SpecialCollectEffect(bool is_force);
+  bool CheckCost() const;
+  bool CheckUnLock() const;
+  bool CheckProductExist(int product_id) const;
+  bool CheckProductExist(int product_id, bool consider_cost, bool consider_unlock) const;
 
   void Awake() override;
   void OnDisable() override;

@@ -63,7 +63,7 @@ TEST_F(MapItems, KindsStatesAndCellsOfTheSampleItems) {
   const Case cases[] = {
       {100003, "storehouse", &BaseItemScript::isBuild, 10, 3, 3}, {100008, "farmland", &BaseItemScript::isFarmland, 0, 2, 2},
       {100010, "tree", &BaseItemScript::isResource, 0, 1, 1},     {100019, "fog", &BaseItemScript::isFog, 0, 2, 2},
-      {100023, "box", &BaseItemScript::isBox, 0, 1, 1},           {100030, "ship", &BaseItemScript::isTrade, 0, 4, 3},
+      {100023, "box", &BaseItemScript::isBox, 0, 1, 1},           {100030, "ship", &BaseItemScript::isTrade, 10, 4, 3},
       {100040, "altar", &BaseItemScript::isAltar, 0, 3, 3},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,450 @@
+// The map item's side of its kind's gameplay model: binding at kind
+// detection, the per-frame ticks, the resets at deselection, the tear-down,
+// saving the kind's record and collecting with overflow boxes.
+#include <cmath>
+
+#include "city/ground/GroundManager.h"
+#include "engine/core/Time.h"
+#include "engine/device/Log.h"
+#include "framework/core/GameRandom.h"
+#include "mapitems/item/BaseItemScript.h"
+#include "mapitems/kinds/MapItemModelLink.h"
+#include "mapitems/render/MapItemPool.h"
+#include "playerdata/models/AltarData.h"
+#include "playerdata/models/AnimalData.h"
+#include "playerdata/models/CanteenData.h"
+#include "playerdata/models/FarmlandData.h"
+#include "playerdata/models/ProducterData.h"
+#include "playerdata/models/ResourceData.h"
+#include "playerdata/models/RoleData.h"
+#include "playerdata/models/TradeData.h"
+#include "playerdata/records/DataTools.h"
+#include "playerdata/store/UserData.h"
+#include "tables/CSVResource_info.h"
+#include "tables/CSVBuild_info.h"
+#include "tables/CSVAnimal_info.h"
+#include "tables/CSVEx_global.h"
+#include "mapitems/render/BaseItemRendererScript.h"
+#include "mapitems/render/RenderQuadScript.h"
+#include <algorithm>
+
+namespace {
+constexpr int kCloseUIRoleModelRT = 1400003;
+constexpr int kTradeShow = 700003;
+constexpr int kTradeQuadInit = 700002;
+constexpr int kAltarShow = 700004;
+constexpr int kLevelUp = 200007;
+constexpr int kCheckAchieve = 1500000;
+constexpr int kGlowAsset = 400002;
+
+// Keys telling this item's listeners apart (same item, same key: equal delegates).
+enum ListenerKey : std::uintptr_t { kRoleRelease = 1, kTradeShowKey, kTradeQuadKey, kAltarShowKey, kAnimalLevel, kAnimalRelease };
+
+ZVK::EventManager& Events() { return ZVK::EventManager::Instance(); }
+
+void Put(IntDict& dict, int key, int value) {
+  if (int* v = dict.find(key)) *v = value;
+  else dict.insert(key, value);
+}
+}  // namespace
+
+// ================= binding =================
+
+void BaseItemScript::ResetKindModels() {
+  CurRoleData.reset();
+  CurProducterData.reset();
+  CurFarmlandData.reset();
+  CurTradeData.reset();
+  CurAltarData.reset();
+  CurCanteenData.reset();
+  CurBuildData.reset();
+  CurResourceData.reset();
+  CurAnimalData.reset();
+  // A fresh link per binding: a model of the old binding holding the old
+  // link can no longer reach this item's new kind by mistake.
+  modelLink = std::make_shared<MapItemModelLink>(this);
+}
+
+void BaseItemScript::InitBox() {
+  if (SurplusItemGlowEffect || !RendererContainer) return;
+  SurplusItemGlowEffect = MapItemPool::Spawn(kGlowAsset, &RendererContainer->GetTransform());
+  if (!SurplusItemGlowEffect) return;
+  engine::Transform& t = SurplusItemGlowEffect->GetTransform();
+  t.SetLocalPosition({0, 0.4f, 0});
+  t.SetLocalScale({0.5f, 0.5f, 0.5f});
+}
+
+void BaseItemScript::LoadRoleData() {
+  CurRoleData = std::make_shared<RoleData>();
+  CurRoleData->DoInit(itemId, modelLink.get());
+  // A job queued before any character existed goes to this one at once.
+  Scene().refreshCollectQueue();
+  std::weak_ptr<RoleData> role = CurRoleData;
+  Events().AddEventListener(kCloseUIRoleModelRT,
+                            ZVK::EventManager::EventDelegate::Keyed(this, kRoleRelease, [role](const ZVK::EventArgs& a) {
+                              if (auto r = role.lock()) r->ReleaseUIRole(a);
+                            }));
+}
+
+void BaseItemScript::LoadProducterData() {
+  if (!itemData) return;
+  ProductorJson js;
+  UserData::Instance().GetProductorJson(*itemData, js);
+  CurProducterData = std::make_shared<ProducterData>();
+  CurProducterData->DoInit(itemId, js, modelLink.get());
+}
+
+void BaseItemScript::LoadFarmlandData() {
+  if (!itemData) return;
+  FarmlandJson js;
+  UserData::Instance().GetFarmlandJson(*itemData, js);
+  CurFarmlandData = std::make_shared<FarmlandData>();
+  CurFarmlandData->DoInit(itemId, js, modelLink.get());
+}
+
+void BaseItemScript::LoadTradeData() {
+  if (!itemData) return;
+  TradeJson js;
+  UserData::Instance().GetTradeJson(*itemData, js);
+  CurTradeData = std::make_shared<TradeData>();
+  CurTradeData->DoInit(itemId, js, modelLink.get());
+  std::weak_ptr<TradeData> trade = CurTradeData;
+  Events().AddEventListener(kTradeShow,
+                            ZVK::EventManager::EventDelegate::Keyed(this, kTradeShowKey, [trade](const ZVK::EventArgs& a) {
+                              if (auto t = trade.lock()) t->ShowTrade(a);
+                            }));
+  Events().AddEventListener(kTradeQuadInit, ZVK::EventManager::EventDelegate::Keyed(
+                                                this, kTradeQuadKey, [this](const ZVK::EventArgs& a) { OnTradeSpriteInit(a); }));
+}
+
+void BaseItemScript::LoadAltarData() {
+  if (!itemData) return;
+  AltarJson js;
+  UserData::Instance().GetAltarJson(*itemData, js);
+  CurAltarData = std::make_shared<AltarData>();
+  CurAltarData->DoInit(itemId, js, modelLink.get());
+  std::weak_ptr<AltarData> altar = CurAltarData;
+  Events().AddEventListener(kAltarShow,
+                            ZVK::EventManager::EventDelegate::Keyed(this, kAltarShowKey, [altar](const ZVK::EventArgs& a) {
+                              if (auto t = altar.lock()) t->ShowAlter(a);
+                            }));
+}
+
+void BaseItemScript::LoadCanteenData() {
+  if (!itemData) return;
+  CanteenJson js;
+  UserData::Instance().GetCanteenJson(*itemData, js);
+  CurCanteenData = std::make_shared<CanteenData>();
+  CurCanteenData->DoInit(itemId, js, modelLink.get());
+}
+
+void BaseItemScript::LoadBuildData() {
+  if (!itemData) return;
+  BuildJson js;
+  UserData::Instance().GetBuildJson(*itemData, js);
+  CurBuildData = std::make_shared<BuildData>();
+  CurBuildData->DoInit(itemId, js, modelLink.get());
+}
+
+void BaseItemScript::LoadResourceData() {
+  CurResourceData = std::make_shared<ResourceData>();
+  CurResourceData->DoInit(itemId, instanceId, modelLink.get());
+}
+
+void BaseItemScript::LoadAnimalData() {
+  CurAnimalData = std::make_shared<AnimalData>();
+  CurAnimalData->DoInit(itemId, instanceId, modelLink.get());
+  Events().AddEventListener(kLevelUp, ZVK::EventManager::EventDelegate::Keyed(
+                                          this, kAnimalLevel, [this](const ZVK::EventArgs& a) { OnAnimalCheckLevelUp(a); }));
+  std::weak_ptr<AnimalData> animalModel = CurAnimalData;
+  Events().AddEventListener(
+      kCloseUIRoleModelRT, ZVK::EventManager::EventDelegate::Keyed(this, kAnimalRelease, [animalModel](const ZVK::EventArgs& a) {
+        if (auto m = animalModel.lock()) m->ReleaseUIRole(a);
+      }));
+  OnAnimalCheckLevelUp({});
+}
+
+void BaseItemScript::OnAnimalCheckLevelUp(const ZVK::EventArgs&) {
+  if (!animal || !CurAnimalData || !CurAnimalData->CSVData_info) return;
+  if (UserData::Level() >= CurAnimalData->CSVData_info->data_unlock_level) animalNotificationShown = true;
+}
+
+void BaseItemScript::OnTradeSpriteInit(const ZVK::EventArgs&) {
+  if (CurTradeData) CurTradeData->RefreshSpriteState();
+}
+
+bool BaseItemScript::isStoreHouse() const {
+  return isBuild && CurBuildData && CurBuildData->CSVBuildInfo && CurBuildData->CSVBuildInfo->propertyType == 4;
+}
+
+// ================= ticks, resets, tear-down =================
+
+void BaseItemScript::KindsUpdate() {
+  if (CurRoleData) CurRoleData->Advance(engine::Time::deltaTime());
+  if (CurTradeData) CurTradeData->DoUpdate();
+  if (CurAltarData) CurAltarData->DoUpdate();
+  if (CurCanteenData) CurCanteenData->DoUpdate(false);
+  if (CurFarmlandData) CurFarmlandData->DoUpdate(false);
+  if (CurProducterData) CurProducterData->DoUpdate(false);
+  if (CurBuildData) CurBuildData->DoUpdate(false);
+  if (CurResourceData) CurResourceData->DoUpdate(false);
+  if (CurAnimalData) {
+    CurAnimalData->DoUpdate(false);
+    CurAnimalData->Advance(engine::Time::deltaTime());
+  }
+}
+
+void BaseItemScript::KindsReset() {
+  // The screens' action listeners come with the screens; what stays is the
+  // record, saved at every deselection.
+  if (CurBuildData) SaveBuildData();
+  if (CurProducterData) {
+    SaveProducterData();
+    if (CurProducterData->GetProductExist()) productBubbleShown = true;
+  }
+  if (CurFarmlandData) SaveFarmlandData();
+  if (CurCanteenData) SaveCanteenData();
+  if (CurTradeData) SaveTradeData();
+  if (CurAltarData) SaveAltarData();
+}
+
+void BaseItemScript::KindsTearDown() {
+  Events().RemoveEventListener(kCloseUIRoleModelRT, ZVK::EventManager::EventDelegate::Keyed(this, kRoleRelease, [](const ZVK::EventArgs&) {}));
+  Events().RemoveEventListener(kTradeShow, ZVK::EventManager::EventDelegate::Keyed(this, kTradeShowKey, [](const ZVK::EventArgs&) {}));
+  Events().RemoveEventListener(kTradeQuadInit, ZVK::EventManager::EventDelegate::Keyed(this, kTradeQuadKey, [](const ZVK::EventArgs&) {}));
+  Events().RemoveEventListener(kAltarShow, ZVK::EventManager::EventDelegate::Keyed(this, kAltarShowKey, [](const ZVK::EventArgs&) {}));
+  Events().RemoveEventListener(kLevelUp, ZVK::EventManager::EventDelegate::Keyed(this, kAnimalLevel, [](const ZVK::EventArgs&) {}));
+  Events().RemoveEventListener(kCloseUIRoleModelRT, ZVK::EventManager::EventDelegate::Keyed(this, kAnimalRelease, [](const ZVK::EventArgs&) {}));
+  if (CurRoleData) CurRoleData->DoDestory();
+  if (CurResourceData) CurResourceData->DoDestory();
+  if (CurAnimalData) CurAnimalData->DoDestory();
+  if (SurplusItemGlowEffect) {
+    MapItemPool::Recycle(SurplusItemGlowEffect);
+    SurplusItemGlowEffect = {};
+  }
+  if (SurplusItemCollectEffect) {
+    MapItemPool::Recycle(SurplusItemCollectEffect);
+    SurplusItemCollectEffect = {};
+  }
+  animalNotificationShown = productBubbleShown = false;
+  CurRoleData.reset();
+  CurProducterData.reset();
+  CurFarmlandData.reset();
+  CurTradeData.reset();
+  CurAltarData.reset();
+  CurCanteenData.reset();
+  CurBuildData.reset();
+  CurResourceData.reset();
+  CurAnimalData.reset();
+}
+
+// ================= saving =================
+
+void BaseItemScript::Save() {
+  // First match. The canteen and building tests are read from the table
+  // here but never written back: kind flags belong to detection alone.
+  if (isProductor) return SaveProducterData();
+  if (isFarmland) return SaveFarmlandData();
+  if (isTrade) return SaveTradeData();
+  if (isAltar) return SaveAltarData();
+  if (isBox || isResource || animal || role || isFog || isExplosion) return;
+  if (CSVManager::CheckCanteen(itemId)) return SaveCanteenData();
+  if (CSVManager::CheckBuild(itemId)) return SaveBuildData();
+}
+
+namespace {
+template <class Model, class Build>
+void SaveWith(const char* name, const std::shared_ptr<Model>& model, const ItemDataPtr& item, Build&& store) {
+  const std::string error = std::string("JsonWriter ") + name + " error";
+  if (!model || !item) {
+    engine::Debug::LogError(error);
+    return;
+  }
+  try {
+    store(*model, *item);
+  } catch (const std::exception&) {
+    engine::Debug::LogError(error);
+  }
+}
+}  // namespace
+
+void BaseItemScript::SaveProducterData() {
+  SaveWith("ProducterData", CurProducterData, itemData, [](ProducterData& m, const ItemData& d) {
+    UserData::Instance().SaveProductorData(d, m.ToProductorJson(), true);
+  });
+}
+void BaseItemScript::SaveFarmlandData() {
+  SaveWith("FarmlandData", CurFarmlandData, itemData, [](FarmlandData& m, const ItemData& d) {
+    UserData::Instance().SaveFarmlandData(d, m.ToFarmlandJson(), true);
+  });
+}
+void BaseItemScript::SaveTradeData() {
+  SaveWith("TradeData", CurTradeData, itemData,
+           [](TradeData& m, const ItemData& d) { UserData::Instance().SaveTradeData(d, m.ToTradeJson(), true); });
+}
+void BaseItemScript::SaveAltarData() {
+  SaveWith("SaveAltarData", CurAltarData, itemData,
+           [](AltarData& m, const ItemData& d) { UserData::Instance().SaveAltarData(d, m.ToAltarJson(), true); });
+}
+void BaseItemScript::SaveCanteenData() {
+  SaveWith("CanteenData", CurCanteenData, itemData,
+           [](CanteenData& m, const ItemData& d) { UserData::Instance().SaveCanteenData(d, m.ToCanteenJson(), true); });
+}
+void BaseItemScript::SaveBuildData() {
+  SaveWith("BuildData", CurBuildData, itemData,
+           [](BuildData& m, const ItemData& d) { UserData::Instance().SaveBuildData(d, m.ToBuildJson(), true); });
+}
+
+// ================= collecting =================
+
+bool BaseItemScript::CollectFinish(bool useDiam) {
+  ModelServices::Sound(true, 100011);
+  OnResourceCollect(false);
+  OnBoxCollect();
+  return OnAnimalCollect(useDiam);
+}
+
+bool BaseItemScript::OnResourceCollect(bool isExplore) {
+  if (!isResource) return false;
+  auto row = CSVResource_info::GetResource_info(itemId);
+  if (!row) return false;
+  UserData& store = UserData::Instance();
+  const int map = store.CurMapId;
+  auto cost = DataTools::GetResourceCost(map, itemId);
+  if (!isExplore && !store.SetCostValue(cost)) {
+    ModelServices::Tip(1007);
+    return false;
+  }
+  Events().Notify(kCheckAchieve, 1001);
+  if (HasDataType(34)) Events().Notify(kCheckAchieve, 1009);
+  if (HasDataType(35)) Events().Notify(kCheckAchieve, 1007);
+  auto rewards = DataTools::GetResourceReward(map, itemId, 0, 0);
+  // Boxes first, while the resource still holds its cells.
+  CreateOverBox(SetCollectValue(rewards ? *rewards : IntDict{}));
+  if (GroundManager* grid = GroundManager::Instance())
+    grid->UpdateBaseItemNodes(*this, GroundGrid::Action::REMOVE, true, false);
+  const Vector3Int cell = CellPos;
+  const auto& next = row->colnext_id;
+  if (!next.empty() && next[0] != 0) {
+    int pick = next.size() == 1 ? next[0]
+                                : next[static_cast<std::size_t>(ZVK::GameRandom::Range(0, static_cast<int>(next.size())))];
+    if (pick > 0) Scene().addItem(pick, 1, 0, cell.x, cell.z, 10);
+  }
+  Scene().removeItem(*this, false);
+  return true;
+}
+
+void BaseItemScript::OnBoxCollect() {
+  if (!isBox) return;
+  SetCollectValue(itemId, num);
+  Scene().removeItem(*this, false);
+}
+
+bool BaseItemScript::OnAnimalCollect(bool useDiam) {
+  if (!animal || !CurAnimalData || !CurAnimalData->CSVAnimalInfo) return true;
+  UserData& store = UserData::Instance();
+  if (!useDiam && !store.SetCostValue(CurAnimalData->cost)) {
+    ModelServices::Tip(1007);
+    return false;
+  }
+  if (itemId == 4500 || itemId == 4501) Events().Notify(kCheckAchieve, 1011);
+  if (itemId == 4502 || itemId == 4503) Events().Notify(kCheckAchieve, 1012);
+  auto rewards = DataTools::GetAnimalReward(store.CurMapId, itemId, 0, 0);
+  CreateOverBox(SetCollectValue(rewards ? *rewards : IntDict{}));
+  return true;
+}
+
+IntDict BaseItemScript::SetCollectValue(const IntDict& collect) {
+  UserData& store = UserData::Instance();
+  IntDict reward, over;
+  // Every entry is measured against the free space as it stands before the
+  // call: entries handed out earlier in the same call do not count.
+  const int curVolume = UserData::CurVolume, volumeMax = UserData::VolumeMax;
+  for (const auto& [id, count] : collect) {
+    if (store.CheckVolumeIsFull(id, count)) {
+      int fits = std::max(0, volumeMax - curVolume);
+      fits = std::min(fits, count);
+      Put(reward, id, fits);
+      Put(over, id, count - fits);
+    } else {
+      Put(reward, id, count);
+    }
+  }
+  for (const auto& [id, count] : reward)
+    if (count > 0) store.SetRewardValue(id, count);
+  if (!reward.empty()) Scene().flyReward(GetTransform().position(), reward);
+  return over;
+}
+
+IntDict BaseItemScript::SetCollectValue(int id, int count) {
+  IntDict one;
+  one.insert(id, count);
+  return SetCollectValue(one);
+}
+
+bool BaseItemScript::CreateOverBox(const IntDict& over_items) {
+  if (over_items.empty()) return false;
+  GroundManager* grid = GroundManager::Instance();
+  for (const auto& [id, count] : over_items) {
+    if (id < 1 || count < 1) continue;
+    auto info = CSVData_info::GetData_info(id);
+    if (!info || info->grid.empty() || !grid) continue;
+    auto pairs = CSVManager::GetList(info->grid, 1);
+    if (!pairs || pairs->empty()) continue;
+    Vector2Int range{static_cast<int>(std::ceil(static_cast<double>((*pairs)[0].first))),
+                     static_cast<int>(std::ceil(static_cast<double>((*pairs)[0].second)))};
+    Vector3Int cell;
+    if (!GetOuterCells(*grid, range, cell, false, true, false, false, false, -1, false)) continue;
+    BaseItemScript* box = Scene().addItem(id, count, 0, cell.x, cell.z, 10);
+    if (!box) continue;
+    // The overhead icon flight comes with the widgets; until then the box
+    // stays shown where it lands.
+    if (!box->SurplusItemGlowEffect) box->InitBox();
+  }
+  return true;
+}
+
+bool BaseItemScript::CheckCost() const {
+  if (isResource && CurResourceData) return CurResourceData->CheckCost();
+  if (animal && CurAnimalData) return CurAnimalData->CheckCost();
+  return true;
+}
+
+bool BaseItemScript::CheckUnLock() const {
+  if (isBuild && CurBuildData) return CurBuildData->CheckIsUnlock();
+  if (isProductor && CurProducterData) return CurProducterData->CheckIsUnlock();
+  if (isCanteen && CurCanteenData) return CurCanteenData->CheckIsUnlock();
+  return CSVDataInfo && UserData::Level() >= CSVDataInfo->data_unlock_level;
+}
+
+bool BaseItemScript::CheckProductExist(int product_id) const {
+  if (isAltar || isTrade || isBox) return false;
+  if (CurResourceData) return CurResourceData->CheckResExist(product_id);
+  if (CurAnimalData) return CurAnimalData->CheckResExist(product_id);
+  if (CurProducterData) return CurProducterData->CheckProductExist(product_id);
+  if (CurFarmlandData) return CurFarmlandData->CheckProductExist(product_id);
+  return false;
+}
+
+bool BaseItemScript::CheckProductExist(int product_id, bool consider_cost, bool consider_unlock) const {
+  if (consider_cost && !CheckCost()) return false;
+  if (consider_unlock && !CheckUnLock()) return false;
+  return CheckProductExist(product_id);
+}
+
+void BaseItemScript::SpecialCollectEffect(bool is_force) {
+  if (!is_force) {
+    auto global = CSVEx_global::GetEx_global(0);
+    if (!global || !CSVDataInfo) return;
+    bool match = std::find(global->SpecialCollectEffectIds.begin(), global->SpecialCollectEffectIds.end(), itemId) !=
+                 global->SpecialCollectEffectIds.end();
+    for (int t : global->SpecialCollectEffectTypes) match = match || HasDataType(t);
+    if (!match) return;
+  }
+  if (!renderer || renderer->GetRenderQuads().empty() || SurplusItemCollectEffect) return;
+  RenderQuadScript* quad = renderer->GetRenderQuads().front();
+  SurplusItemCollectEffect = MapItemPool::Spawn(400010, &quad->GetTransform());
+  if (!SurplusItemCollectEffect) return;
+  SurplusItemCollectEffect->GetTransform().SetLocalPosition({0, 0, 0});
+  SurplusItemCollectEffect->GetTransform().SetLocalRotation(engine::Quaternion::identity());
+}

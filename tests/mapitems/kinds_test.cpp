@@ -1,0 +1,203 @@
+// Map items with their kind's model on the sample map: binding per kind, the
+// item showing its model's state, saving the kind's record, the collect
+// queue stepping once per frame, and collecting a tree through a character.
+#include <gtest/gtest.h>
+
+#include "city/collect/CityKinds.h"
+#include "city/collect/CollectManager.h"
+#include "engine/core/WallClock.h"
+#include "engine/device/Log.h"
+#include "mapitems/kinds/MapItemModelLink.h"
+#include "playerdata/models/AltarData.h"
+#include "playerdata/models/AnimalData.h"
+#include "playerdata/models/CanteenData.h"
+#include "playerdata/models/FarmlandData.h"
+#include "playerdata/models/ProducterData.h"
+#include "playerdata/models/ResourceData.h"
+#include "playerdata/models/RoleData.h"
+#include "playerdata/models/TradeData.h"
+#include "tests/mapitems/CityFixture.h"
+
+using citytest::CityFixture;
+
+namespace {
+
+ItemData Rec(int ind, int itd, int x, int z, int p = 10, int n = 1, int l = 0) { return ItemData(ind, itd, n, l, x, z, p); }
+
+class Kinds : public CityFixture {
+ protected:
+  void SetUp() override {
+    CityFixture::SetUp();
+    engine::WallClock::SetSource([this] { return static_cast<std::int64_t>(now * 1000.0); });
+  }
+  void TearDown() override {
+    tokens.clear();
+    CityFixture::TearDown();
+    engine::WallClock::Reset();
+  }
+  void Load(const std::vector<ItemData>& records, int map = 30001) {
+    BuildWorld();
+    tokens = citykinds::Install(*city);
+    // Every area of the sample map open, so characters can walk anywhere.
+    tokens.push_back(ground->hooks.areaUnlocked.Install([](int) -> std::optional<bool> { return true; }));
+    SaveMap(map, records);
+    UserData::Instance().SetCurStayMapId(map);
+    city->DoInit(false);
+  }
+  int Models(const BaseItemScript& i) const {
+    return !!i.CurRoleData + !!i.CurProducterData + !!i.CurFarmlandData + !!i.CurTradeData + !!i.CurAltarData +
+           !!i.CurCanteenData + !!i.CurBuildData + !!i.CurResourceData + !!i.CurAnimalData;
+  }
+  double now = 1'800'000'000.0;
+  std::vector<engine::HookToken> tokens;
+};
+
+TEST_F(Kinds, EachKindBindsExactlyItsModel) {
+  UserData::Instance().SetValue(10001, 1, false);
+  Load({Rec(100001, 10001, 16, 14, 10, 1, 3), Rec(100003, 5001, 6, 22), Rec(100007, 5003, 22, 18),
+        Rec(100008, 5201, 8, 12), Rec(100010, 4203, 20, 12), Rec(100030, 5019, 14, 1), Rec(100040, 5020, 31, 19),
+        Rec(100050, 5103, 26, 24), Rec(100051, 5120, 2, 2), Rec(100052, 4500, 12, 18, 10, 1, 3),
+        Rec(100023, 3001, 15, 11, 10, 5)});
+  struct Case {
+    int ind;
+    const char* kind;
+    bool (*bound)(const BaseItemScript&);
+  };
+  const Case cases[] = {
+      {100001, "character", [](const BaseItemScript& i) { return !!i.CurRoleData; }},
+      {100003, "storehouse", [](const BaseItemScript& i) { return !!i.CurBuildData; }},
+      {100007, "well", [](const BaseItemScript& i) { return !!i.CurBuildData; }},
+      {100008, "farmland", [](const BaseItemScript& i) { return !!i.CurFarmlandData; }},
+      {100010, "tree", [](const BaseItemScript& i) { return !!i.CurResourceData; }},
+      {100030, "ship", [](const BaseItemScript& i) { return !!i.CurTradeData; }},
+      {100040, "altar", [](const BaseItemScript& i) { return !!i.CurAltarData; }},
+      {100050, "producer", [](const BaseItemScript& i) { return !!i.CurProducterData; }},
+      {100051, "canteen", [](const BaseItemScript& i) { return !!i.CurCanteenData; }},
+      {100052, "animal", [](const BaseItemScript& i) { return !!i.CurAnimalData; }},
+  };
+  for (const Case& c : cases) {
+    BaseItemScript* item = ItemAt(c.ind);
+    ASSERT_TRUE(item) << c.kind;
+    EXPECT_TRUE(c.bound(*item)) << c.kind;
+    EXPECT_EQ(Models(*item), 1) << c.kind << " carries one model";
+  }
+  BaseItemScript* box = ItemAt(100023);
+  ASSERT_TRUE(box);
+  EXPECT_EQ(Models(*box), 0);
+  EXPECT_TRUE(ItemAt(100003)->isStoreHouse());
+  EXPECT_FALSE(ItemAt(100050)->isStoreHouse());
+  EXPECT_FALSE(ItemAt(100051)->isStoreHouse());
+  EXPECT_EQ(ItemAt(100003)->state, 10) << "a building shows its level";
+}
+
+TEST_F(Kinds, TheFieldShowsItsCropStageAsItGrows) {
+  UserData::Instance().SetValue(100, 5, false);
+  Load({Rec(100008, 5201, 8, 12)});
+  BaseItemScript* field = ItemAt(100008);
+  ASSERT_TRUE(field && field->CurFarmlandData);
+  field->CurFarmlandData->Seed(4001);
+  ASSERT_TRUE(field->CurFarmlandData->grow);
+  backend.Advance(20);
+  EXPECT_EQ(field->state, 4001) << "the field's picture is the plant's";
+  const int early = static_cast<int>(field->direction);
+  now += 30;
+  backend.Advance(20);
+  EXPECT_TRUE(field->CurFarmlandData->is_grow_finish) << "the per-frame update reached the end of growth";
+  EXPECT_NE(static_cast<int>(field->direction), early) << "the stage is the field's facing";
+}
+
+TEST_F(Kinds, SaveNeverWritesKindFlagsAndSkipsKindsWithoutRecords) {
+  Load({Rec(100051, 5120, 2, 2), Rec(100003, 5001, 6, 22), Rec(100010, 4203, 20, 12)});
+  BaseItemScript* canteen = ItemAt(100051);
+  BaseItemScript* store = ItemAt(100003);
+  ASSERT_TRUE(canteen && store);
+  // A stray flag left off: saving reads the table but leaves the flags alone.
+  canteen->isCanteen = false;
+  canteen->CurCanteenData->lv = 20;
+  canteen->Save();
+  EXPECT_FALSE(canteen->isCanteen);
+  EXPECT_FALSE(canteen->isBuild) << "one kind flag at most, and only detection sets them";
+  CanteenJson saved;
+  ASSERT_TRUE(UserData::Instance().GetCanteenJson(*canteen->itemData, saved));
+  EXPECT_EQ(saved.lv, 20);
+
+  store->CurBuildData->lv = 20;
+  store->Save();
+  BuildJson build;
+  ASSERT_TRUE(UserData::Instance().GetBuildJson(*store->itemData, build));
+  EXPECT_EQ(build.lv, 20);
+
+  engine::LogCapture logs;
+  ItemAt(100010)->Save();
+  EXPECT_TRUE(logs.Records().empty()) << "a resource saves and logs nothing";
+  // A saver without its model logs the kind's error.
+  store->SaveProducterData();
+  EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "ProducterData error"));
+}
+
+TEST_F(Kinds, DeselectingSavesTheRecordOfItsKind) {
+  Load({Rec(100003, 5001, 6, 22)});
+  BaseItemScript* store = ItemAt(100003);
+  store->Select();
+  store->CurBuildData->finshed_p_count = 2;
+  store->ResetSelect(false);
+  BuildJson build;
+  ASSERT_TRUE(UserData::Instance().GetBuildJson(*store->itemData, build));
+  EXPECT_EQ(build.finshed_p_count, 2);
+}
+
+TEST(CollectOrder, EqualDistancesKeepTheListOrder) {
+  // SortByDistance only reads world positions; a bare scene is enough.
+  engine::HeadlessBackend backend;
+  backend.Init({});
+  std::vector<BaseItemScript*> roles;
+  std::vector<engine::Ref<engine::SceneObject>> objects;
+  const float xs[] = {3, -3, 1, 0, -1, 3};
+  for (float x : xs) {
+    auto go = engine::SceneObject::Create("r");
+    go->GetTransform().SetPosition({x, 0, 0});
+    roles.push_back(go->AddComponent<BaseItemScript>());
+    objects.push_back(go);
+  }
+  auto target = engine::SceneObject::Create("t")->AddComponent<BaseItemScript>();
+  auto sorted = CollectManager::SortByDistance(roles, *target);
+  const int want[] = {3, 2, 4, 0, 1, 5};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(sorted[i], roles[want[i]]) << i;
+  backend.Shutdown();
+}
+
+TEST_F(Kinds, TheQueueStepsOncePerFrameAndACharacterChopsTheTree) {
+  UserData& user = UserData::Instance();
+  user.SetValue(10001, 1, false);
+  user.SetValue(102, 50, false);
+  user.SetValue(100, 5, false);
+  UserData::VolumeMax = 100;
+  Load({Rec(100001, 10001, 16, 14, 10, 1, 3), Rec(100010, 4203, 20, 12), Rec(100011, 4203, 22, 10)});
+  CollectManager* queue = CollectManager::instance;
+  ASSERT_TRUE(queue);
+  BaseItemScript* tree = ItemAt(100010);
+  BaseItemScript* other = ItemAt(100011);
+  ASSERT_TRUE(tree && other);
+  tree->isActive = other->isActive = false;
+  EXPECT_TRUE(queue->AddQueue(tree));
+  EXPECT_TRUE(queue->AddQueue(tree)) << "queued again: true";
+  EXPECT_EQ(queue->queue.size(), 1u) << "but only once";
+  EXPECT_TRUE(queue->AddQueue(other));
+  backend.Advance(16);
+  EXPECT_EQ(queue->queue.size(), 1u) << "one item leaves the queue per frame";
+  BaseItemScript* lead = ItemAt(100001);
+  ASSERT_TRUE(lead && lead->CurRoleData);
+  EXPECT_TRUE(lead->CurRoleData->isBusy);
+  backend.Advance(16);
+  EXPECT_EQ(queue->queue.size(), 1u) << "no step is due while the only character works";
+
+  const int wood = user.GetValue(3001), energy = user.GetValue(102);
+  for (int i = 0; i < 2000 && ItemAt(100010); ++i) backend.Advance(16);
+  EXPECT_FALSE(ItemAt(100010)) << "the tree is cut down";
+  EXPECT_GT(user.GetValue(3001), wood) << "and gave wood";
+  EXPECT_LT(user.GetValue(102), energy) << "for energy";
+  for (int i = 0; i < 2000 && ItemAt(100011); ++i) backend.Advance(16);
+  EXPECT_FALSE(ItemAt(100011)) << "the task's end let the second tree go to the character";
+}
+
+}  // namespace
