@@ -96,6 +96,7 @@ GameHooks::GameHooks() {
   }));
   tokens.push_back(AntiAddictionSystemManager::openPanel.Install(OpenPanel));
   tokens.push_back(UIReward::RegisterScreen());
+  tokens.push_back(UIReward::RegisterPanel());
   tokens.push_back(SocialHooks::isHasUI.Install([](int uiType) {
     UIManager* ui = UIManager::Find();
     return ui && ui->IsHasUI(uiType);

@@ -7,7 +7,15 @@
 
 #include "assets/table/CSVManager.h"
 #include "engine/core/Hook.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Ref.h"
 #include "framework/Singleton.h"
+#include "ui/manager/UIWidgetTable.h"
+
+class UIWidgetBinds;
+namespace engine {
+class SceneObject;
+}
 
 class UIReward : public Singleton<UIReward> {
  public:
@@ -31,6 +39,24 @@ class UIReward : public Singleton<UIReward> {
   };
   const View& GetView() const { return view; }
 
+  // Panel 100026's binding: the open panel mirrors the view.
+  [[nodiscard]] static engine::HookToken RegisterPanel();
+  static const UIScreenWidgets& Widgets();
+  void DoStart(UIWidgetBinds* binds);
+  void DoClose();
+  void ExitUI();
+
+  // Where reward icon k of n sits under "ReawrdRoot": four a row.
+  static engine::Vector3 GridPosition(int k, int n);
+  static constexpr int kRewardIconAsset = 300022;
+  // The icons shown for the current rewards page.
+  std::size_t IconCount() const { return icons.size(); }
+
  private:
+  void Mirror();
+  void PlaceIcons();
+  void ClearIcons();
   View view;
+  engine::Ref<UIWidgetBinds> mono;
+  std::vector<engine::Ref<engine::SceneObject>> icons;
 };
