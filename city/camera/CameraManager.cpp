@@ -108,6 +108,8 @@ void CameraManager::OnDestroy() {
         kScreenRotate, ZVK::EventManager::EventDelegate(this, &CameraManager::ScreenRotateZoom));
     rotateListening_ = false;
   }
+  OnGestureDisable();
+  BlockDoDestory();
   if (instance == this) instance = nullptr;
   worldToScreen.Reset();
 }
@@ -172,6 +174,9 @@ void CameraManager::DoInit(int CamOx, int CamOy, int CamOw, int CamOh) {
   InitSceneZoom();
   DoDragPanInit();
   _isZooming = _isDraging = false;
+  OnGestureInit();
+  BlockDoInit();
+  SetDragState(nullptr);
 }
 
 void CameraManager::DoUpdate() {
@@ -188,6 +193,7 @@ void CameraManager::DoLateUpdate() {
 void CameraManager::StepTweens(float dt) {
   Step(zoomStopTween_, dt);
   Step(openTween_, dt);
+  StepMoveTweens(dt);
   if (cameraBoundScript) cameraBoundScript->StepTween(dt);
 }
 
@@ -217,6 +223,12 @@ void CameraManager::DoDisable() {
   }
   openTween_ = {};
   openShowCallBack_ = nullptr;
+  runningShowCallBack_ = nullptr;
+  tarMoveTween_ = {};
+  zoomMoveTween_ = {};
+  OnGestureDisable();
+  BlockDoDestory();
+  SetDragState(nullptr);
   initialized = false;
   if (instance == this) instance = nullptr;
 }
@@ -479,28 +491,7 @@ void CameraManager::OpenShowScreen(bool isLerpShow, engine::Vector3 screenPos, s
     if (cb) cb();
     return;
   }
-  if (openTween_.running) {
-    openTween_.running = false;
-    if (auto cb = openShowCallBack_) cb();
-  }
-  auto e = CSVEditor::GetEditor(0);
-  openTween_ = {};
-  openTween_.running = true;
-  openTween_.from = CurMaxZoom();
-  openTween_.to = CurMinZoom();
-  openTween_.duration = e ? e->zoomOpenShowDua : 1.0f;
-  openTween_.step = [this](float v) {
-    if (engine::Camera* c = Cam()) c->orthographicSize = v;
-    _oldZoom = v;
-    ClampCamera();
-    ZVK::EventManager::Instance().Notify(kCameraZoom);
-  };
-  openTween_.done = [this] {
-    auto cb = std::move(openShowCallBack_);
-    openShowCallBack_ = nullptr;
-    if (cb) cb();
-  };
-  openTween_.step(openTween_.from);
+  OpenSceneShow();
 }
 
 void CameraManager::ShowEnd() {

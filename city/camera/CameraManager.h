@@ -5,9 +5,16 @@
 // bounds (CameraBoundScript) and scales overhead widgets with the zoom. When
 // it is created it hands the scene's UI and music sound objects to the audio
 // front and loads the game's sound bank. Main thread only.
+#include <array>
 #include <functional>
+#include <optional>
+#include <vector>
 
+#include "city/ground/GroundTypes.h"
 #include "engine/core/Hook.h"
+#include "engine/input/Gestures.h"
+#include "engine/physics/Physics.h"
+#include "engine/routine/Routine.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -105,6 +112,98 @@ class CameraManager : public engine::Component {
   // Places the camera and runs the opening zoom (isLerpShow) or ends the show at once.
   void OpenShowScreen(bool isLerpShow, engine::Vector3 screenPos, std::function<void()> callBack);
 
+  // ---- gestures, picking and camera moves (CameraGestures.cpp)
+  // A ground cast that hit nothing; test it with IsNoHit (inf - inf is not a number).
+  static engine::Vector3 positiveInfinityVector();
+  static bool IsNoHit(engine::Vector3 p);
+
+  // Routing of what a touch hit; the city scene installs them. Items and sprite
+  // buttons are passed as the object that carries the map item / button.
+  engine::Hook<void(engine::SceneObject* item)> OnItemTap;
+  engine::Hook<void(engine::SceneObject* item)> OnItemTapUp;
+  engine::Hook<void(engine::Vector3 offset)> OnItemDragStart;
+  engine::Hook<void(engine::Vector3 offset)> OnItemDrag;
+  engine::Hook<bool(engine::Vector3 point, bool isTapItem, bool isLongTap)> OnTapUpGround;
+  engine::Hook<void()> OnItemDragStop;
+  engine::Hook<bool(engine::SceneObject* button, bool isLongTap)> OnTapSprite;
+  engine::Hook<bool(engine::SceneObject* item, bool isForceDrag)> OnItemLongTapStart;
+  engine::Hook<void()> OnItemLongTap;
+  engine::Hook<void(engine::SceneObject* item)> OnItemLongTapEnd;
+  // What picking asks of the map items: the object carrying the map item (or
+  // sprite button) for a hit object, and an item's screen box
+  // {top, bottom, left, right, half width, half height} for the edge pan.
+  struct PickHooks {
+    engine::Hook<engine::SceneObject*(engine::SceneObject& hit)> findMapItem;
+    engine::Hook<engine::SceneObject*(engine::SceneObject& hit)> findSpriteButton;
+    engine::Hook<std::optional<std::array<float, 6>>(engine::SceneObject& item)> itemScreenBox;
+  };
+  PickHooks pick;
+
+  int _layerMaskBaseItemCollider = 0, _layerDragMaskBaseItemCollider = 0, _layerMaskGroundCollider = 0,
+      _layerMaskBaseItemSprite = 0;
+  float _LongTapSimple = 0.05f, _LongTapLong = 0.2f;
+  engine::Ref<engine::SceneObject> _dragBaseItem;
+  bool _isDragBaseItem = false;
+  engine::Vector3 _dragStartPos, _tapItemPos;
+  bool _isShortTap = false, _isLongTapLong = false;
+  float _longTapTimer = 0;
+  bool is_block_init = false;
+
+  void OnGestureInit();
+  void OnGestureDisable();
+  void On_TouchStart2Fingers(const engine::Gesture& g);
+  void On_PinchIn(const engine::Gesture& g);
+  void On_PinchOut(const engine::Gesture& g);
+  void On_PinchEnd(const engine::Gesture& g);
+  void On_TouchStart(const engine::Gesture& g);
+  void On_TouchDown(const engine::Gesture& g);
+  void On_TouchUp(const engine::Gesture& g);
+  void On_DragStart(const engine::Gesture& g);
+  void On_Drag(const engine::Gesture& g);
+  void On_DragEnd(const engine::Gesture& g);
+  void On_LongTap(const engine::Gesture&) {}
+  void On_LongTapStart(const engine::Gesture&) {}
+  void On_LongTapEnd(const engine::Gesture&) {}
+  void OnGestureEnableCallBack(const ZVK::EventArgs& args);
+
+  bool UpdateBaseItemSprite(engine::Vector2 pos);
+  bool IsTapSprite(engine::Vector2 pos) { return UpdateBaseItemSprite(pos); }
+  bool UpdateBaseItemTapUp(engine::Vector2 pos);
+  void UpdateGroundTapUp(engine::Vector2 pos, bool isTapItem);
+  void UpdateBaseItemLongTapStart(engine::Vector2 pos);
+  bool UpdateBaseItemStartDrag(engine::Vector2 pos);
+  bool UpdateBaseItemDrag(engine::Vector2 pos, engine::Vector2 delta);
+  void UpdateBaseItemMoveSidePan();
+  void UpdateBaseItemDragEnd(engine::Vector2 pos);
+  void UpdateBaseItemLongTap(engine::Vector2 pos);
+  void SetDragState(engine::SceneObject* item);
+  bool ForceDragState(engine::SceneObject* item);
+  void DoItemEvtInit() { SetDragState(nullptr); }
+  void DoItemEvtDisable() { SetDragState(nullptr); }
+  bool IsUsingUI() const;
+  void DragScenePanFreeze() { _isPanningScene = false; }
+  void SceneZoomStopFreeze() { _isZooming = false; }
+  void BlockDoInit();
+  void BlockDoDestory();
+  void BlockBroadcast(const ZVK::EventArgs& args);
+
+  bool _TryGetRaycastHit(engine::Vector2 pos, engine::RaycastHit& hit) const;
+  bool _TryGetRaycastHit(engine::Vector2 pos, engine::RaycastHit& hit, int layer_mask) const;
+  engine::SceneObject* _TryGetRaycastHitBaseItem(engine::Vector2 pos, bool isUseLayerMask);
+  engine::Vector3 _TryGetRaycastHitBaseGround(engine::Vector2 pos, bool isUseLayerMask) const;
+  engine::SceneObject* _TryGetRaycastHitSprite(engine::Vector2 pos);
+  engine::SceneObject* _TryGetRaycastHitDragBaseItem(engine::Vector2 pos);
+  bool _TryGetMutilRaycastHit(engine::Vector2 pos, float _offset, engine::RaycastHit& hit, int layer_mask) const;
+
+  // Tweens the camera to centre a world point and zooms in (never out).
+  void MoveScene2Tar(engine::Vector3 tarPos);
+  void OpenSceneShow();
+  void OpenShowTarget(engine::Vector3 target, std::function<void()> callBack);
+  // A free ground cell at the screen centre for a footprint, else the map start cell.
+  Vector3Int GetCameraGroundHitScreenCenterPos(bool exclude_hoz_vor, int size_x, int size_z);
+  // The cell under the screen centre; the map start cell when the ray misses.
+  Vector3Int GetCameraGroundHitScreenCenterPos();
+
   // The current orientation's limits and references.
   float CurMinZoom() const;
   float CurMaxZoom() const;
@@ -126,6 +225,20 @@ class CameraManager : public engine::Component {
     std::function<void()> done;
   };
   FloatTween zoomStopTween_, openTween_;
+  struct MoveTween {
+    bool running = false;
+    engine::Vector3 from, to;
+    float duration = 0, elapsed = 0;
+  };
+  MoveTween tarMoveTween_;
+  FloatTween zoomMoveTween_;
+  std::vector<engine::GestureConnection> gestures_;
+  bool gestureEnableListening_ = false;
+  engine::RoutineHandle longTapEndCor_, dragingCor_, forceDragFrameCor_;
+  std::function<void()> runningShowCallBack_;
+  Vector3Int MapStartCell() const;
+  void StepMoveTweens(float dt);
+  void StartOpenTween();
   std::function<void()> openShowCallBack_;
   static void Step(FloatTween& t, float dt);
 };

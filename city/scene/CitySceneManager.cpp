@@ -6,7 +6,9 @@
 #include "city/camera/CameraManager.h"
 #include "city/ground/GroundManager.h"
 #include "city/scene/SceneContainers.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/device/Log.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/FieldReader.h"
 #include "engine/scene/Transform.h"
@@ -168,6 +170,24 @@ void CitySceneManager::StopTransition(engine::RoutineHandle& handle) {
   handle = {};
 }
 
+// Taps on the ground are picked by this one flat box under the whole grid.
+void CitySceneManager::PlaceGroundCollider() {
+  GroundManager* g = Ground();
+  if (!g) return;
+  if (!groundCollider_) {
+    auto go = engine::SceneObject::Create("GroundCollider", &GetTransform());
+    go->SetLayer(engine::LayerMask::NameToLayer("GroundCollider"));
+    go->AddComponent<engine::BoxCollider>();
+    groundCollider_ = go;
+  }
+  auto* box = groundCollider_->GetComponent<engine::BoxCollider>();
+  const float w = static_cast<float>(std::max(1, g->nodeWidth())), h = static_cast<float>(std::max(1, g->nodeHeight()));
+  groundCollider_->GetTransform().SetPosition(engine::Vector3::zero());
+  groundCollider_->GetTransform().SetRotation(engine::Quaternion::identity());
+  box->center = {w / 2, -0.005f, h / 2};
+  box->size = {w, 0.01f, h};
+}
+
 Vector3Int CitySceneManager::GetMapStartPoint() const {
   auto row = CSVExmap_info::GetExmap_info(UserData::Instance().CurMapId);
   if (!row || row->tutorial_point.size() < 2) return {0, 0, 0};
@@ -181,6 +201,8 @@ void CitySceneManager::SetMap(int mapid, bool first) {
     rect = g->RefreshData();
   }
   CameraManager* cm = CameraManager::instance;
+  if (cm && first) HookCamera();
+  PlaceGroundCollider();
   if (cm)
     cm->DoInit(static_cast<int>(rect[0]), static_cast<int>(rect[1]), static_cast<int>(rect[2]),
                static_cast<int>(rect[3]));

@@ -57,6 +57,29 @@ class CitySceneManager : public engine::Component {
   int ItemCountOf(int itd) const;
   bool CheckAndReplaceSelectItem(BaseItemScript* item, bool is_force);
   void ReleaseCurSelectItem(BaseItemScript* item);
+  // ---- the camera's touches (CitySceneInput.cpp)
+  bool OnItemLongTapStart(BaseItemScript* item, bool isForceDrag);
+  void OnItemDragStart(engine::Vector3 position);
+  void OnItemDrag(engine::Vector3 offset);
+  void OnItemDragStop();
+  void OnItemTapUp(BaseItemScript* item);
+  bool OnTapUpGround(engine::Vector3 position, bool isTapItem, bool isLongTap);
+  bool OnTapSprite(engine::SceneObject* button, bool isLongTap);
+  // Sends the nearest idle character to the tapped cell.
+  void MoveRolePos(engine::Vector3 position);
+  void EndDrag();
+  // What the drag side of the dragged item answers; installed by the drag component.
+  struct DragHooks {
+    engine::Hook<void(BaseItemScript& item, bool isForceDrag)> longTapStartDrag;
+    engine::Hook<void(BaseItemScript& item, engine::Vector3 position)> dragStart;
+    engine::Hook<void(BaseItemScript& item, engine::Vector3 offset)> drag;
+    engine::Hook<void(BaseItemScript& item)> dragStop;
+    // 1 = the drag ended, 2 = a tutorial ban, 0 = nothing.
+    engine::Hook<int(BaseItemScript& item)> dragTapUpGround;
+    engine::Hook<bool(BaseItemScript& item)> checkCanDrag;
+  };
+  static DragHooks& Drag();
+
   // JSON of the registries (scenario dumps and tests).
   std::string DumpRegistries() const;
 
@@ -73,6 +96,9 @@ class CitySceneManager : public engine::Component {
  private:
   void ClearRegistries();
   void AddListener();
+  void HookCamera();
+  void PlaceGroundCollider();
+  engine::Ref<engine::SceneObject> groundCollider_;
   void RemoveListener();
   void StopTransition(engine::RoutineHandle& handle);
   static bool IsStoreHouse(const BaseItemScript& item);

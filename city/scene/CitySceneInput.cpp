@@ -1,0 +1,131 @@
+// The camera's touch results as the city scene handles them: taps on items
+// and on the ground, the long press that picks an item up and the drag of it.
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
+#include "city/camera/CameraManager.h"
+#include "city/ground/GroundManager.h"
+#include "city/scene/CitySceneManager.h"
+#include "engine/device/Log.h"
+#include "engine/scene/Transform.h"
+#include "platform/audio/WAudioManager.h"
+#include "playerdata/models/ModelItem.h"
+
+namespace {
+constexpr int kGroundTapSound = 100024;
+constexpr int kCannotGoTip = 1526;
+
+BaseItemScript* ItemOf(engine::SceneObject* go) { return go ? go->GetComponent<BaseItemScript>() : nullptr; }
+}  // namespace
+
+CitySceneManager::DragHooks& CitySceneManager::Drag() {
+  static DragHooks hooks;
+  return hooks;
+}
+
+void CitySceneManager::HookCamera() {
+  CameraManager* cm = CameraManager::instance;
+  if (!cm) return;
+  engine::Ref<CitySceneManager> self = SelfRef<CitySceneManager>();
+  auto with = [self](auto fn) {
+    return [self, fn](auto... args) {
+      CitySceneManager* m = self.Get();
+      using R = decltype(fn(m, args...));
+      if constexpr (std::is_void_v<R>) {
+        if (m) fn(m, args...);
+      } else {
+        if (!m) return R{};
+        return fn(m, args...);
+      }
+    };
+  };
+  // Items are picked by their collider's object or any child of the item.
+  tokens_.push_back(cm->pick.findMapItem.Install([](engine::SceneObject& hit) -> engine::SceneObject* {
+    for (engine::Transform* t = &hit.GetTransform(); t; t = t->Parent())
+      if (t->GetGameObject().GetComponent<BaseItemScript>()) return &t->GetGameObject();
+    return nullptr;
+  }));
+  tokens_.push_back(cm->OnItemLongTapStart.Install(
+      with([](CitySceneManager* m, engine::SceneObject* go, bool force) { return m->OnItemLongTapStart(ItemOf(go), force); })));
+  tokens_.push_back(cm->OnItemDragStart.Install(
+      with([](CitySceneManager* m, engine::Vector3 p) { m->OnItemDragStart(p); })));
+  tokens_.push_back(cm->OnItemDrag.Install(with([](CitySceneManager* m, engine::Vector3 p) { m->OnItemDrag(p); })));
+  tokens_.push_back(cm->OnItemDragStop.Install(with([](CitySceneManager* m) { m->OnItemDragStop(); })));
+  tokens_.push_back(
+      cm->OnItemTapUp.Install(with([](CitySceneManager* m, engine::SceneObject* go) { m->OnItemTapUp(ItemOf(go)); })));
+  tokens_.push_back(cm->OnTapUpGround.Install(with([](CitySceneManager* m, engine::Vector3 p, bool tapItem, bool longTap) {
+    return m->OnTapUpGround(p, tapItem, longTap);
+  })));
+  tokens_.push_back(cm->OnTapSprite.Install(
+      with([](CitySceneManager* m, engine::SceneObject* b, bool longTap) { return m->OnTapSprite(b, longTap); })));
+}
+
+bool CitySceneManager::OnItemLongTapStart(BaseItemScript* item, bool isForceDrag) {
+  if (!item || !item->isActive) return false;
+  const bool canDrag = Drag().checkCanDrag.IsSet() ? Drag().checkCanDrag(*item) : item->GetDragable();
+  if (!canDrag || draggedItem) return false;
+  draggedItem = item;
+  if (CameraManager* cm = CameraManager::instance) cm->MoveScene2Tar(item->GetCenterPosition(true));
+  Drag().longTapStartDrag(*item, isForceDrag);
+  return true;
+}
+
+void CitySceneManager::OnItemDragStart(engine::Vector3 position) {
+  if (draggedItem) Drag().dragStart(*draggedItem, position);
+}
+
+void CitySceneManager::OnItemDrag(engine::Vector3 offset) {
+  if (draggedItem) Drag().drag(*draggedItem, offset);
+}
+
+void CitySceneManager::OnItemDragStop() {
+  if (draggedItem) Drag().dragStop(*draggedItem);
+}
+
+void CitySceneManager::OnItemTapUp(BaseItemScript* item) {
+  if (item && !draggedItem) item->OnItemTapUp();
+}
+
+bool CitySceneManager::OnTapUpGround(engine::Vector3 position, bool isTapItem, bool isLongTap) {
+  if (draggedItem) {
+    if (isLongTap) return false;
+    const int result = Drag().dragTapUpGround(*draggedItem);
+    if (result == 1) {
+      EndDrag();
+      return true;
+    }
+    if (result == 2) return false;
+  }
+  if (!isTapItem) MoveRolePos(position);
+  return false;
+}
+
+bool CitySceneManager::OnTapSprite(engine::SceneObject* button, bool isLongTap) {
+  if (!button || !button->ActiveInHierarchy() || isLongTap) return false;
+  return false;
+}
+
+void CitySceneManager::EndDrag() {
+  last_draggedItem_id = draggedItem;
+  draggedItem = nullptr;
+}
+
+void CitySceneManager::MoveRolePos(engine::Vector3 position) {
+  BaseItemScript* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (const auto& [ind, ref] : _roleDic) {
+    BaseItemScript* role = ref.Get();
+    if (!role || !role->Walker || role->Walker->isWalking) continue;
+    const engine::Vector3 d = role->GetWorldPosition() - position;
+    const float distance = d.x * d.x + d.z * d.z;
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = role;
+    }
+  }
+  if (!best) return;
+  const Vector3Int cell{static_cast<int>(std::floor(position.x)), 0, static_cast<int>(std::floor(position.z))};
+  if (!best->Walker->WalkToPosition(cell, false)) ModelServices::showTip(kCannotGoTip, "");
+  WAudioManager::Instance().PostEvent(true, kGroundTapSound, false);
+}

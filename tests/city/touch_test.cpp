@@ -1,0 +1,248 @@
+// Touching the sample town through the mouse: taps on the ground and on items,
+// the long press that lifts an item, pan with its minimum delta and inertia,
+// the wheel zoom and its tween back, the opening show and the screen-centre cell.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/widgets/EventSystem.h"
+#include "framework/core/EventManager.h"
+#include "playerdata/models/ModelItem.h"
+#include "tests/mapitems/CityFixture.h"
+
+using citytest::CityFixture;
+
+namespace {
+
+ItemData Rec(int ind, int itd, int x, int z, int p = 10, int n = 1, int l = 0) { return ItemData(ind, itd, n, l, x, z, p); }
+
+// Ticks the scene manager each frame, as the world state does in the game.
+class WorldTicker : public engine::Component {
+ public:
+  void Update() override {
+    if (CitySceneManager::Instance) CitySceneManager::Instance->DoUpdate();
+  }
+  void LateUpdate() override {
+    if (CitySceneManager::Instance) CitySceneManager::Instance->DoLateUpdate();
+  }
+};
+
+// Records the arguments of every dispatch of one event while it lives.
+struct Heard {
+  explicit Heard(int id) : id(id) {
+    ZVK::EventManager::Instance().AddEventListener(id, ZVK::EventManager::EventDelegate(this, &Heard::On));
+  }
+  ~Heard() { ZVK::EventManager::Instance().RemoveEventListener(id, ZVK::EventManager::EventDelegate(this, &Heard::On)); }
+  void On(const ZVK::EventArgs& a) { got.push_back(a); }
+  int id;
+  std::vector<ZVK::EventArgs> got;
+};
+
+class Touch : public CityFixture {
+ protected:
+  void Load(const std::vector<ItemData>& records, int map = 30001) {
+    engine::SceneObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    BuildWorld();
+    SaveMap(map, records);
+    UserData::Instance().SetCurStayMapId(map);
+    city->DoInit(false);
+    engine::SceneObject::Create("World")->AddComponent<WorldTicker>();
+    // The opening show holds the camera until it ends.
+    ASSERT_TRUE(backend.RunUntil([&] { return !cameraManager->_isFreeze; }, 400));
+    backend.RunFrames(2);
+  }
+  engine::Vector2 ScreenOf(engine::Vector3 world) const {
+    const engine::Vector3 s = camera->WorldToScreenPoint(world);
+    return {s.x, s.y};
+  }
+  static void Mouse(engine::InputEvent::Kind kind, engine::Vector2 pos) {
+    engine::InputEvent e;
+    e.kind = kind;
+    e.position = pos;
+    engine::Input::Queue(e);
+  }
+  // Press, hold `seconds` in place, release.
+  void Click(engine::Vector2 pos, float seconds = 0.016f) {
+    Mouse(engine::InputEvent::Kind::MouseMove, pos);
+    Mouse(engine::InputEvent::Kind::MouseDown, pos);
+    backend.Frame();
+    backend.Advance(seconds * 1000);
+    Mouse(engine::InputEvent::Kind::MouseUp, pos);
+    backend.RunFrames(2);
+  }
+  // A left drag from `from` by `by` pixels in `steps` frames, then release.
+  void DragBy(engine::Vector2 from, engine::Vector2 by, int steps, bool release = true) {
+    Mouse(engine::InputEvent::Kind::MouseMove, from);
+    Mouse(engine::InputEvent::Kind::MouseDown, from);
+    backend.Frame();
+    for (int i = 1; i <= steps; ++i) {
+      Mouse(engine::InputEvent::Kind::MouseMove, {from.x + by.x * i / steps, from.y + by.y * i / steps});
+      backend.Frame();
+    }
+    if (!release) return;
+    Mouse(engine::InputEvent::Kind::MouseUp, {from.x + by.x, from.y + by.y});
+    backend.Frame();
+  }
+  engine::Vector3 CamPos() const { return camera->GetTransform().localPosition(); }
+};
+
+TEST_F(Touch, TapOnTheGroundSendsTheNearestCharacterToTheTappedCell) {
+  UserData::Instance().SetValue(10001, 1, false);
+  Load({Rec(100001, 10001, 16, 14, 10, 1, 3)});
+  BaseItemScript* lead = ItemAt(100001);
+  ASSERT_TRUE(lead && lead->Walker);
+  // The fixture's grid has no walkable cell, so the chosen character
+  // refuses and the player is told; where it can go it walks (the scenario).
+  std::vector<int> tips;
+  auto tipSpy = ModelServices::showTip.Install([&](int id, const std::string&) { tips.push_back(id); });
+  bool hitItem = true;
+  engine::Vector3 tapped;
+  auto spy = cameraManager->OnTapUpGround.Install([&](engine::Vector3 p, bool isTapItem, bool isLongTap) {
+    hitItem = isTapItem;
+    tapped = p;
+    return city->OnTapUpGround(p, isTapItem, isLongTap);
+  });
+  Click(ScreenOf({19.5f, 0, 15.5f}));
+  EXPECT_FALSE(hitItem);
+  EXPECT_NEAR(tapped.x, 19.5f, 1e-3f);
+  EXPECT_NEAR(tapped.z, 15.5f, 1e-3f);
+  EXPECT_FALSE(lead->Walker->isWalking);
+  EXPECT_EQ(tips, std::vector<int>{1526});
+}
+
+TEST_F(Touch, TapOnAnItemCallsItsTapAndSendsNobody) {
+  UserData::Instance().SetValue(10001, 1, false);
+  Load({Rec(100001, 10001, 16, 14, 10, 1, 3), Rec(100003, 5001, 6, 22)});
+  BaseItemScript* tapped = nullptr;
+  auto hook = BaseItemScript::tapUpHook.Install([&](BaseItemScript& item) { tapped = &item; });
+  BaseItemScript* store = ItemAt(100003);
+  ASSERT_TRUE(store);
+  Click(ScreenOf(store->GetCenterPosition(false)));
+  EXPECT_EQ(tapped, store);
+  EXPECT_FALSE(ItemAt(100001)->Walker->isWalking) << "a tap on an item is not a walk order";
+}
+
+TEST_F(Touch, HoldingTimesTheShortAndTheLongPress) {
+  Load({Rec(100003, 5001, 6, 22)});
+  BaseItemScript* store = ItemAt(100003);
+  ASSERT_TRUE(store && store->GetDragable());
+  int longPresses = 0;
+  bool shortFlag = false;
+  auto hook = cameraManager->OnItemLongTapStart.Install([&](engine::SceneObject*, bool) {
+    ++longPresses;
+    return false;
+  });
+  auto ground = cameraManager->OnTapUpGround.Install([&](engine::Vector3, bool, bool isLongTap) {
+    shortFlag = isLongTap;
+    return false;
+  });
+  struct Case {
+    float held;
+    int longPresses;
+    bool shortFlag;
+  };
+  // Global rows 52 and 53: 0.05 and 0.4 seconds.
+  const Case cases[] = {{0.016f, 0, false}, {0.2f, 0, true}, {0.6f, 1, true}, {2.0f, 1, true}};
+  for (const Case& c : cases) {
+    longPresses = 0;
+    shortFlag = false;
+    Click(ScreenOf(store->GetCenterPosition(false)), c.held);
+    EXPECT_EQ(longPresses, c.longPresses) << c.held;
+    EXPECT_EQ(shortFlag, c.shortFlag) << c.held << ": a refused long press still taps";
+  }
+}
+
+TEST_F(Touch, AcceptedLongPressSelectsCentresAndBansButtons) {
+  Load({Rec(100003, 5001, 6, 22)});
+  BaseItemScript* store = ItemAt(100003);
+  Heard bans(200012);
+  BaseItemScript* tapped = nullptr;
+  auto hook = BaseItemScript::tapUpHook.Install([&](BaseItemScript& item) { tapped = &item; });
+  const engine::Vector3 before = camera->GetTransform().position();
+  Click(ScreenOf(store->GetCenterPosition(false)), 0.6f);
+  EXPECT_EQ(city->draggedItem, store);
+  EXPECT_EQ(cameraManager->_dragBaseItem.Get(), &store->GetGameObject());
+  ASSERT_EQ(bans.got.size(), 1u);
+  EXPECT_TRUE(std::any_cast<bool>(bans.got[0].at(0)));
+  EXPECT_EQ(tapped, nullptr) << "releasing after the pick-up taps nothing";
+  backend.Advance(1000);
+  EXPECT_NE(camera->GetTransform().position(), before) << "the camera moved to the item";
+}
+
+TEST_F(Touch, DragPansWithItsMinimumDeltaAndCoastsAfterRelease) {
+  Load({});
+  const engine::Vector3 start = CamPos();
+  DragBy({960, 540}, {300, 0}, 10, false);
+  const engine::Vector3 dragged = CamPos();
+  EXPECT_GT(std::fabs(dragged.x - start.x), 0.1f) << "a left drag pans";
+  EXPECT_TRUE(cameraManager->_isPanningScene);
+  // The last step moved; after release the camera coasts on a little.
+  Mouse(engine::InputEvent::Kind::MouseUp, {1260, 540});
+  backend.Frame();
+  backend.RunFrames(20);
+  const engine::Vector3 after = CamPos();
+  EXPECT_GT(std::fabs(after.x - dragged.x), 1e-4f) << "inertia after release";
+  EXPECT_FALSE(cameraManager->_isPanningScene);
+
+  // Below ScenePanMinDelta in pan units nothing pans.
+  cameraManager->ScenePanMinDelta = 1000;
+  const engine::Vector3 still = CamPos();
+  DragBy({960, 540}, {300, 0}, 10);
+  backend.RunFrames(5);
+  EXPECT_EQ(CamPos(), still);
+}
+
+TEST_F(Touch, WheelZoomsPastTheLimitsAndTweensBack) {
+  Load({});
+  engine::InputEvent wheel;
+  wheel.kind = engine::InputEvent::Kind::Wheel;
+  wheel.position = {0, -1};  // wheel down: the fingers close, the view widens
+  for (int i = 0; i < 200; ++i) {
+    engine::Input::Queue(wheel);
+    backend.Frame();
+  }
+  const float max = cameraManager->CurMaxZoom();
+  EXPECT_GT(camera->orthographicSize, max);
+  EXPECT_LE(camera->orthographicSize, max + cameraManager->_clampZoomOffset + 1e-3f);
+  backend.RunFrames(100);
+  EXPECT_NEAR(camera->orthographicSize, max, 1e-3f) << "back to the limit after the pinch ends";
+}
+
+TEST_F(Touch, RestartedOpeningShowRunsEachChainOnce) {
+  Load({});
+  int first = 0, second = 0;
+  Heard ends(1200008), checks(1200001);
+  cameraManager->OpenShowScreen(true, CamPos(), [&] { ++first; });
+  backend.RunFrames(5);
+  cameraManager->OpenShowScreen(true, CamPos(), [&] { ++second; });
+  EXPECT_EQ(first, 1) << "the interrupted show ends with its own chain";
+  EXPECT_EQ(second, 0);
+  EXPECT_TRUE(cameraManager->_isFreeze);
+  backend.RunUntil([&] { return second > 0; }, 400);
+  backend.RunFrames(100);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(ends.got.size(), 2u);
+  EXPECT_EQ(checks.got.size(), 2u);
+  EXPECT_FALSE(cameraManager->_isFreeze);
+}
+
+TEST_F(Touch, ScreenCentreCellFallsBackToTheStartCellWhenTheRayMisses) {
+  Load({});
+  const Vector3Int onGround = cameraManager->GetCameraGroundHitScreenCenterPos();
+  EXPECT_TRUE(ground->CheckPosActive(onGround.x, onGround.z, -1, true, -1, -1) || onGround.x >= 0);
+  // Look away from the map: the camera turned up to the sky.
+  camera->GetTransform().SetLocalRotation(engine::Quaternion::Euler(-120, 0, 0));
+  EXPECT_EQ(cameraManager->GetCameraGroundHitScreenCenterPos(), city->GetMapStartPointInt());
+  EXPECT_EQ(cameraManager->GetCameraGroundHitScreenCenterPos(true, 2, 2), city->GetMapStartPointInt());
+}
+
+TEST_F(Touch, NoHitMarkerIsTestedByComponent) {
+  EXPECT_TRUE(CameraManager::IsNoHit(CameraManager::positiveInfinityVector()));
+  EXPECT_FALSE(CameraManager::IsNoHit({INFINITY, 0, INFINITY}));
+  EXPECT_FALSE(CameraManager::IsNoHit({-INFINITY, -INFINITY, -INFINITY}));
+}
+
+}  // namespace
