@@ -4,6 +4,8 @@
 
 #include "assets/core/AssetInfo.h"
 #include "assets/core/AssetManager.h"
+#include "city/collect/CityKinds.h"
+#include "mapitems/item/BaseItemScript.h"
 #include "engine/core/Hook.h"
 #include "engine/resources/Asset.h"
 #include "net/client/NetManager.h"
@@ -95,6 +97,13 @@ void InstallGameServices() {
     IntDict copy = rewards;
     engine::Transform* root = UIEffectSystem::Instance().GetRoot();
     UIRewardTool::Instance()->FlyRewardIcon(true, root ? root->position() : engine::Vector3{}, &copy);
+  }));
+  // Map items' kind models: scene hooks, the collect queue, and the icons of
+  // what a collect credited (already booked, so the flight only shows it).
+  for (auto& t : citykinds::Install()) tokens.push_back(std::move(t));
+  tokens.push_back(BaseItemScript::Scene().flyReward.Install([](engine::Vector3 from, const IntDict& reward) {
+    IntDict copy = reward;
+    if (UIRewardTool* tool = UIRewardTool::Instance()) tool->FlyRewardIcon(false, from, &copy);
   }));
   // Mouth-sync files come from the built-in resources.
   tokens.push_back(VoiceMouthSetup::Setup());

@@ -8,41 +8,41 @@
 
 namespace citykinds {
 
-CollectManager* EnsureCollectManager(CitySceneManager& manager) {
-  CollectManager* queue = manager.GetComponent<CollectManager>();
+CollectManager* Queue() {
+  CitySceneManager* manager = CitySceneManager::Instance;
+  if (!manager) return nullptr;
+  CollectManager* queue = manager->GetComponent<CollectManager>();
   if (!queue) {
-    queue = manager.AddComponent<CollectManager>();
+    queue = manager->AddComponent<CollectManager>();
     queue->DoInit();
   }
   return queue;
 }
 
-std::vector<engine::HookToken> Install(CitySceneManager& manager) {
-  engine::Ref<CitySceneManager> self(&manager);
+std::vector<engine::HookToken> Install() {
   std::vector<engine::HookToken> tokens;
-  EnsureCollectManager(manager);
-  auto roles = [self] {
+  auto roles = [] {
     std::vector<BaseItemScript*> out;
-    if (CitySceneManager* m = self.Get())
+    if (CitySceneManager* m = CitySceneManager::Instance)
       for (BaseItemScript* item : m->GetAllItems())
         if (item && item->isRole()) out.push_back(item);
     return out;
   };
   BaseItemScript::SceneHooks& scene = BaseItemScript::Scene();
-  tokens.push_back(scene.addItem.Install([self](int itd, int n, int l, int x, int z, int p) -> BaseItemScript* {
-    CitySceneManager* m = self.Get();
+  tokens.push_back(scene.addItem.Install([](int itd, int n, int l, int x, int z, int p) -> BaseItemScript* {
+    CitySceneManager* m = CitySceneManager::Instance;
     return m ? m->AddItem(itd, n, l, x, z, p) : nullptr;
   }));
-  tokens.push_back(scene.removeItem.Install([self](BaseItemScript& item, bool clear_all) {
-    if (CitySceneManager* m = self.Get()) m->RemoveItem(&item, clear_all);
+  tokens.push_back(scene.removeItem.Install([](BaseItemScript& item, bool clear_all) {
+    if (CitySceneManager* m = CitySceneManager::Instance) m->RemoveItem(&item, clear_all);
   }));
   tokens.push_back(scene.refreshCollectQueue.Install([] {
-    if (CollectManager* q = CollectManager::instance) q->Refresh();
+    if (CollectManager* q = Queue()) q->Refresh();
   }));
   CollectManager::Hooks& hooks = CollectManager::GetHooks();
   tokens.push_back(hooks.getAllRoles.Install(roles));
-  tokens.push_back(hooks.isOnMap.Install([self](BaseItemScript& item) {
-    CitySceneManager* m = self.Get();
+  tokens.push_back(hooks.isOnMap.Install([](BaseItemScript& item) {
+    CitySceneManager* m = CitySceneManager::Instance;
     return m && m->GetItem(item.instanceId) == &item;
   }));
   tokens.push_back(RoleData::collectQueueEndTask.Install([](IModelItem* target) {

@@ -11,7 +11,9 @@ class CitySceneManager;
 class CollectManager;
 
 namespace citykinds {
-// Adds the collect queue to the manager's object when it has none.
-CollectManager* EnsureCollectManager(CitySceneManager& manager);
-std::vector<engine::HookToken> Install(CitySceneManager& manager);
+// The collect queue of the current world scene, added to the scene manager's
+// object the first time it is asked for; none without a scene manager.
+CollectManager* Queue();
+// Installed once by app/; every hook reads the current scene manager.
+std::vector<engine::HookToken> Install();
 }  // namespace citykinds

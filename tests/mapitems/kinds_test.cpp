@@ -37,7 +37,7 @@ class Kinds : public CityFixture {
   }
   void Load(const std::vector<ItemData>& records, int map = 30001) {
     BuildWorld();
-    tokens = citykinds::Install(*city);
+    tokens = citykinds::Install();
     // Every area of the sample map open, so characters can walk anywhere.
     tokens.push_back(ground->hooks.areaUnlocked.Install([](int) -> std::optional<bool> { return true; }));
     SaveMap(map, records);
@@ -173,7 +173,7 @@ TEST_F(Kinds, TheQueueStepsOncePerFrameAndACharacterChopsTheTree) {
   user.SetValue(100, 5, false);
   UserData::VolumeMax = 100;
   Load({Rec(100001, 10001, 16, 14, 10, 1, 3), Rec(100010, 4203, 20, 12), Rec(100011, 4203, 22, 10)});
-  CollectManager* queue = CollectManager::instance;
+  CollectManager* queue = citykinds::Queue();
   ASSERT_TRUE(queue);
   BaseItemScript* tree = ItemAt(100010);
   BaseItemScript* other = ItemAt(100011);
