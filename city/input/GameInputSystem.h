@@ -21,11 +21,51 @@ class InputInterface {
   virtual void UpdateInput() = 0;
 };
 
-// Forwards to one source. The device sources (touch, mouse) plug in here
-// once the engine reports touches; until then a CustomInput has no source
-// and reports no pointer.
+// The first finger of the device's touches.
+class TouchInput : public InputInterface {
+ public:
+  float draggingThreshold = 0;  // pixels; nothing sets it, so every movement counts
+  int prevPointCount = 0;
+  int fingerId = 0;
+  engine::Vector2 prevPoint, currPoint, delta;
+
+  int PointCount() const override;
+  bool IsPressed() const override { return pressed_; }
+  engine::Vector2 GetPointDelta() const override { return delta; }
+  engine::Vector2 GetPoint() const override { return currPoint; }
+  bool GetDown() const override;
+  bool GetUp() const override;
+  bool GetPress() const override { return PointCount() > 0; }
+  void UpdateInput() override;
+
+ private:
+  bool pressed_ = false;
+};
+
+// The primary mouse button (nothing in the game creates one).
+class MouseInput : public InputInterface {
+ public:
+  engine::Vector2 prevPoint, currPoint;
+  int pointCount = 0;
+  int mouseButton = 0;
+
+  int PointCount() const override { return pointCount; }
+  bool IsPressed() const override { return pressed_; }
+  engine::Vector2 GetPointDelta() const override { return currPoint - prevPoint; }
+  engine::Vector2 GetPoint() const override { return currPoint; }
+  bool GetDown() const override;
+  bool GetUp() const override;
+  bool GetPress() const override;
+  void UpdateInput() override;
+
+ private:
+  bool pressed_ = false;
+};
+
+// Forwards to one source, a TouchInput from construction.
 class CustomInput : public InputInterface {
  public:
+  CustomInput() : input(std::make_unique<TouchInput>()) {}
   void SetInput(std::unique_ptr<InputInterface> in) { input = std::move(in); }
   InputInterface* Input() const { return input.get(); }
 
