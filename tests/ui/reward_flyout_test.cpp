@@ -173,6 +173,25 @@ TEST_F(RewardFlyOut, ADictionaryFliesByIdAndLeavesTheCallerItsItems) {
   EXPECT_EQ(tool->IconsInScene, 0);
 }
 
+TEST_F(RewardFlyOut, ShowingBookedRewardsWritesNothing) {
+  store->SetValue(103, 40, false);  // a collect already booked 10 of them
+  const int items = store->GetValue(1001);
+  IntDict rewards;
+  rewards.insert(1001, 2);
+  rewards.insert(103, 10);
+  tool->ShowRewardIcons({0, 0, 0}, rewards);
+  EXPECT_EQ(UserData::Diam(), 40);
+  EXPECT_EQ(store->GetValue(1001), items);
+  EXPECT_EQ(kinds.front(), eRewardType::Diamond);
+  Run(5);
+  std::vector<int> diamonds;
+  for (const auto& e : Events(EventDefine::MenuDoSliderEffect))
+    if (std::any_cast<eRewardType>(e.args[0]) == eRewardType::Diamond) diamonds.push_back(std::any_cast<int>(e.args[1]));
+  EXPECT_EQ(diamonds, (std::vector<int>{31, 32, 33, 34, 35, 36, 37, 38, 39, 40}));
+  EXPECT_EQ(Landed().size(), 12u);
+  EXPECT_EQ(tool->IconsInScene, 0);
+}
+
 TEST_F(RewardFlyOut, PreLevelUpComesBeforeTheExperienceIsWritten) {
   Serve("level_info", {"id", "exp"}, {{"1", "100"}, {"2", "300"}});
   store->SetValue(100, 1, false);

@@ -218,6 +218,27 @@ void UIRewardTool::FlyRewardIcon(bool update_data, engine::Vector3 startPos, Int
   UserData::Instance().SetRewardValue(std::optional<IntDict>(*rewards));
 }
 
+void UIRewardTool::ShowRewardIcons(engine::Vector3 startPos, const IntDict& rewards) {
+  std::vector<std::pair<int, int>> pairs;
+  for (const auto& [id, n] : rewards)
+    if (n > 0) pairs.emplace_back(id, n);
+  std::sort(pairs.begin(), pairs.end());
+  UserData& store = UserData::Instance();
+  for (const auto& [id, n] : pairs) {
+    const bool value = id == 101 || id == 102 || id == 103;
+    const int now = value ? store.GetValue(id) : 0;
+    const int old = value ? now - n : 0;
+    const Flight f = Split(id, n, old, now, IconsInScene, IconsLimition);
+    std::shared_ptr<RewardTally> tally;
+    if (value) tally = std::make_shared<RewardTally>(RewardTally{old, f.share, now, f.count, 0});
+    for (int i = 0; i < f.count; ++i) {
+      ++IconsInScene;
+      if (!value) Sound(kItemSound);
+      ShowFlyEffectTypeOne(false, f.kind, startPos, f.indexes[i], f.values[i], id, f.finalValue, tally);
+    }
+  }
+}
+
 void UIRewardTool::ShowFlyEffectTypeOne(bool update_data, eRewardType kind, engine::Vector3 startPoint, int index,
                                         int num, int id, int maxNum, std::shared_ptr<RewardTally> tally) {
   // Counted by the caller; every way out below that makes no moving icon uncounts it.

@@ -57,6 +57,9 @@ class UIRewardTool : public SingletonBehaviour<UIRewardTool> {
   void FlyRewardIcon(bool update_data, engine::Vector3 startPos, int reward_id, int reward_num, bool notifyEvent);
   // Removes 101, 102 and 103 from the caller's dictionary before the rest is booked.
   void FlyRewardIcon(bool update_data, engine::Vector3 startPos, IntDict* rewards);
+  // Only shows rewards the player data already holds (a collect that booked
+  // them): the same icons, counters ending at the stored values, nothing written.
+  void ShowRewardIcons(engine::Vector3 startPos, const IntDict& rewards);
   static std::string GenerateRandomCode(int length, int min, int max);
 
   // One counted icon fewer in flight (never below 0).
