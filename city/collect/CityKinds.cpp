@@ -1,7 +1,9 @@
 #include "city/collect/CityKinds.h"
 
 #include "city/collect/CollectManager.h"
+#include "city/ground/GroundManager.h"
 #include "city/scene/CitySceneManager.h"
+#include "ui/manager/UIManager.h"
 #include "mapitems/kinds/MapItemModelLink.h"
 #include "playerdata/models/CanteenData.h"
 #include "playerdata/models/RoleData.h"
@@ -38,6 +40,27 @@ std::vector<engine::HookToken> Install() {
   }));
   tokens.push_back(scene.refreshCollectQueue.Install([] {
     if (CollectManager* q = Queue()) q->Refresh();
+  }));
+  tokens.push_back(BaseItemScript::tapUpHook.Install([](BaseItemScript& item) { item.KindsTapUp(); }));
+  tokens.push_back(scene.checkAndReplaceSelectItem.Install([](BaseItemScript& item) {
+    CitySceneManager* m = CitySceneManager::Instance;
+    return m && m->CheckAndReplaceSelectItem(&item, false);
+  }));
+  tokens.push_back(scene.openUI.Install([](int uiId) {
+    UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
+    return ui && ui->OpenUI(uiId) != nullptr;
+  }));
+  tokens.push_back(scene.playTapUp.Install([](BaseItemScript& item) {
+    if (GroundManager* g = GroundManager::HasInstance() ? GroundManager::Instance() : nullptr)
+      g->hooks.playTapBounce(item, false);
+  }));
+  tokens.push_back(scene.queueCollect.Install([](BaseItemScript& item) {
+    CollectManager* q = Queue();
+    if (!q) return false;
+    item.isActive = false;
+    if (q->AddQueue(&item)) return true;
+    item.isActive = true;
+    return false;
   }));
   CollectManager::Hooks& hooks = CollectManager::GetHooks();
   tokens.push_back(hooks.getAllRoles.Install(roles));

@@ -47,7 +47,7 @@ bool CollectManager::OnMap(BaseItemScript* item) const {
 
 bool CollectManager::AddQueue(BaseItemScript* target) {
   if (!target) return false;
-  if (GroundManager* grid = GroundManager::Instance(); grid && !target->CheckReachMapStartPoint(*grid, true)) {
+  if (GroundManager* grid = (GroundManager::HasInstance() ? GroundManager::Instance() : nullptr); grid && !target->CheckReachMapStartPoint(*grid, true)) {
     ModelServices::Tip(1501);
     return false;
   }

@@ -49,6 +49,14 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
     engine::Hook<void(BaseItemScript& item, bool clear_all)> removeItem;
     // Flies reward icons from a screen point; the values are already credited.
     engine::Hook<void(engine::Vector3 from, const IntDict& reward)> flyReward;
+    // Opens a screen by UI id through the panel manager (none: not opened).
+    engine::Hook<bool(int uiId)> openUI;
+    // The tap-up bounce of the item (the panel manager's tap animation).
+    engine::Hook<void(BaseItemScript& item)> playTapUp;
+    // Makes the item the scene's one selection (refused while a building is selected).
+    engine::Hook<bool(BaseItemScript& item)> checkAndReplaceSelectItem;
+    // Hands a resource or box to the collect queue (a character goes for it).
+    engine::Hook<bool(BaseItemScript& item)> queueCollect;
   };
   static SceneHooks& Scene();
   // The item's tap entry: the city scene calls it for a tap released over the
@@ -112,6 +120,22 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
   void OnAnimalCheckLevelUp(const ZVK::EventArgs& args);
   void OnTradeSpriteInit(const ZVK::EventArgs& args);
   bool isStoreHouse() const;
+
+  // ---- taps per kind (mapitems/kinds/BaseItemTaps.cpp)
+  void KindsTapUp();
+  bool OnSelectTapUp(bool isShowAnimation, bool ignoreDoubleClick, bool is_move_to_auto_click);
+  bool CheckBlock() const;
+  bool OnAnimalTapUp(bool isDoubleClick);
+  bool OnResourceTapUp(bool isDoubleClick, bool is_move_to_auto_click);
+  bool OnBoxTapUp(bool isDoubleClick);
+  bool OnRoleTapUp();
+  bool OnTradeTapUp(bool isShowAnimation);
+  bool OnAltarTapUp(bool isShowAnimation);
+  bool OnCanteenTapUp(bool isShowAnimation);
+  bool OnFarmlandTapUp(bool isShowAnimation, bool isDoubleClick);
+  bool OnProductorTapUp(bool isShowAnimation);
+  bool OnBuildTapUp(bool isShowAnimation, bool isDoubleClick);
+  void OnSelectUI(const ZVK::EventArgs& args);
 
   // ---- saving the kind's record
   void Save();

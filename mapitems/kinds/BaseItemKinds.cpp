@@ -195,6 +195,7 @@ void BaseItemScript::KindsUpdate() {
 }
 
 void BaseItemScript::KindsReset() {
+  Events().RemoveEventListener(2010, ZVK::EventManager::EventDelegate::Keyed(this, 100, [](const ZVK::EventArgs&) {}));
   // The screens' action listeners come with the screens; what stays is the
   // record, saved at every deselection.
   if (CurBuildData) SaveBuildData();
@@ -321,7 +322,7 @@ bool BaseItemScript::OnResourceCollect(bool isExplore) {
   auto rewards = DataTools::GetResourceReward(map, itemId, 0, 0);
   // Boxes first, while the resource still holds its cells.
   CreateOverBox(SetCollectValue(rewards ? *rewards : IntDict{}));
-  if (GroundManager* grid = GroundManager::Instance())
+  if (GroundManager* grid = (GroundManager::HasInstance() ? GroundManager::Instance() : nullptr))
     grid->UpdateBaseItemNodes(*this, GroundGrid::Action::REMOVE, true, false);
   const Vector3Int cell = CellPos;
   const auto& next = row->colnext_id;
@@ -384,7 +385,7 @@ IntDict BaseItemScript::SetCollectValue(int id, int count) {
 
 bool BaseItemScript::CreateOverBox(const IntDict& over_items) {
   if (over_items.empty()) return false;
-  GroundManager* grid = GroundManager::Instance();
+  GroundManager* grid = (GroundManager::HasInstance() ? GroundManager::Instance() : nullptr);
   for (const auto& [id, count] : over_items) {
     if (id < 1 || count < 1) continue;
     auto info = CSVData_info::GetData_info(id);

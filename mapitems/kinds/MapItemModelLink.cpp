@@ -11,7 +11,7 @@ IRoleItem::Path ToPath(const GroundGrid::Path& path) {
   for (const Vector3Int& n : path.nodes) out.push_back({n.x, n.z});
   return out;
 }
-GroundGrid* Grid() { return GroundManager::Instance(); }
+GroundGrid* Grid() { return (GroundManager::HasInstance() ? GroundManager::Instance() : nullptr); }
 }  // namespace
 
 BaseItemScript* MapItemModelLink::ItemOf(const IModelItem& other) {

@@ -146,6 +146,61 @@ TEST_F(Kinds, DeselectingSavesTheRecordOfItsKind) {
   EXPECT_EQ(build.finshed_p_count, 2);
 }
 
+TEST_F(Kinds, TapsOpenTheirKindsScreensByUiIdAndEvent) {
+  UserData& user = UserData::Instance();
+  user.SetValue(100, 30, false);
+  user.SetValue(10001, 1, false);
+  Load({Rec(100050, 5103, 26, 24), Rec(100051, 5120, 2, 2), Rec(100008, 5201, 8, 12), Rec(100003, 5001, 6, 22),
+        Rec(100001, 10001, 16, 14, 10, 1, 3), Rec(100010, 4203, 20, 12)});
+  std::vector<int> opened;
+  auto ui = BaseItemScript::Scene().openUI.Install([&opened](int id) {
+    opened.push_back(id);
+    return false;
+  });
+  std::vector<int> raised;
+  auto listen = [&raised](int id) {
+    return std::make_pair(id, ZVK::EventManager::EventDelegate::Keyed(&raised, id, [&raised, id](const ZVK::EventArgs&) {
+                            raised.push_back(id);
+                          }));
+  };
+  std::vector<std::pair<int, ZVK::EventManager::EventDelegate>> listeners;
+  for (int id : {2001, 2002, 2003, 2004}) listeners.push_back(listen(id));
+  for (auto& [id, d] : listeners) ZVK::EventManager::Instance().AddEventListener(id, d);
+  struct Case {
+    int ind;
+    const char* kind;
+    std::vector<int> ui, events;
+    bool staysSelected;
+  };
+  const Case cases[] = {
+      {100050, "producer", {100020}, {2001}, true},
+      {100051, "canteen below level 20 upgrades", {100024}, {2004, 2004}, true},
+      {100008, "empty field", {100023}, {2003}, true},
+      {100001, "character", {}, {}, false},
+      {100010, "tree, single tap", {}, {}, true},
+  };
+  for (const Case& c : cases) {
+    opened.clear();
+    raised.clear();
+    BaseItemScript* item = ItemAt(c.ind);
+    ASSERT_TRUE(item) << c.kind;
+    item->isActive = true;
+    item->OnItemTapUp();
+    EXPECT_EQ(opened, c.ui) << c.kind;
+    EXPECT_EQ(raised, c.events) << c.kind;
+    EXPECT_EQ(item->isSelecting, c.staysSelected) << c.kind;
+    if (city->curSelectItem) city->ReleaseCurSelectItem(city->curSelectItem);
+  }
+  // A second tap on a selected tree queues it for a character.
+  BaseItemScript* tree = ItemAt(100010);
+  tree->OnItemTapUp();
+  ASSERT_TRUE(tree->isSelecting);
+  tree->OnItemTapUp();
+  EXPECT_FALSE(tree->isActive) << "queued: taps are ignored until a character is done";
+  EXPECT_EQ(citykinds::Queue()->queue.size(), 1u);
+  for (auto& [id, d] : listeners) ZVK::EventManager::Instance().RemoveEventListener(id, d);
+}
+
 TEST(CollectOrder, EqualDistancesKeepTheListOrder) {
   // SortByDistance only reads world positions; a bare scene is enough.
   engine::HeadlessBackend backend;

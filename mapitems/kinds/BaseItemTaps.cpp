@@ -1,0 +1,344 @@
+// A tap on a placed map item: the tutorial block check, the kinds asked in a
+// fixed order, and each kind's reaction. Screens open by UI id; a missing
+// screen is logged by the panel manager and the tap does nothing more.
+#include <algorithm>
+
+#include "engine/device/Log.h"
+#include "mapitems/item/BaseItemScript.h"
+#include "mapitems/kinds/MapItemModelLink.h"
+#include "playerdata/models/AltarData.h"
+#include "playerdata/models/AnimalData.h"
+#include "playerdata/models/CanteenData.h"
+#include "playerdata/models/FarmlandData.h"
+#include "playerdata/models/ProducterData.h"
+#include "playerdata/models/ResourceData.h"
+#include "playerdata/models/RoleData.h"
+#include "playerdata/models/TradeData.h"
+#include "playerdata/store/UserData.h"
+#include "city/ground/GroundManager.h"
+#include "tables/CSVBuild_info.h"
+#include "tables/CSVEditor.h"
+#include "tables/CSVTask_info.h"
+#include "tables/CSVTips_info.h"
+#include "tables/CSVTrade_info.h"
+
+namespace {
+constexpr int kCurSelectUI = 2010;
+constexpr int kHideUIArrowTip = 1200007;
+constexpr int kOnClickTutorilItem = 3005;
+constexpr std::uintptr_t kSelectUIKey = 100;
+
+ZVK::EventManager& Events() { return ZVK::EventManager::Instance(); }
+
+void LockedTip(int level, const std::string& name) {
+  auto row = CSVTips_info::GetTips_info(1518);
+  std::string text = row ? row->msg : std::string();
+  auto put = [&text](const std::string& key, const std::string& value) {
+    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
+      text.replace(at, key.size(), value);
+  };
+  put("#level#", std::to_string(level));
+  put("#name#", name);
+  ModelServices::Tip(1518, text);
+}
+int EditorLockLv() {
+  auto editor = CSVEditor::GetEditor(0);
+  return editor ? editor->lockLv : 0;
+}
+}  // namespace
+
+void BaseItemScript::KindsTapUp() {
+  if (!isActive) {
+    Scene().playTapUp(*this);
+    return;
+  }
+  if (CheckBlock()) {
+    ModelServices::Tip(1510);
+    ResetSelect(true);
+    return;
+  }
+  if (OnSelectTapUp(true, false, false)) UserData::Instance().SetCurBlockClicked();
+}
+
+bool BaseItemScript::CheckBlock() const {
+  UserData& user = UserData::Instance();
+  int taskId = 0;
+  if (user.CheckBlock(&taskId)) {
+    auto task = CSVTask_info::GetTask_info(taskId);
+    if (task && std::find(task->task_tutorialBanTypes.begin(), task->task_tutorialBanTypes.end(), 12) !=
+                    task->task_tutorialBanTypes.end() && user.CheckCurBlockIsClickedBlock())
+      return true;
+  }
+  if (isTrade || isBox) return user.CheckBlock(itemId);
+  std::optional<std::vector<int>> products;
+  bool productKind = true;
+  if (isResource && CurResourceData) products = CurResourceData->GetResExist();
+  else if (animal && CurAnimalData) products = CurAnimalData->GetResExist();
+  else if (isProductor && CurProducterData) products = CurProducterData->GetProductExist();
+  else if (isFarmland && CurFarmlandData) products = CurFarmlandData->GetProductExist();
+  else productKind = false;
+  if (!productKind) return user.CheckBlock(itemId);
+  if (!user.CheckBlock(itemId)) return false;
+  return user.CheckBlock(products);
+}
+
+bool BaseItemScript::OnSelectTapUp(bool isShowAnimation, bool ignoreDoubleClick, bool is_move_to_auto_click) {
+  bool isDoubleClick = false;
+  if (!ignoreDoubleClick) {
+    isDoubleClick = isSelecting;
+    if (!isSelecting) ModelServices::Sound(true, 100002);
+    if (!isActive) {
+      Scene().playTapUp(*this);
+      return false;
+    }
+  }
+  Events().NotifyEvent(kHideUIArrowTip);
+  Scene().checkAndReplaceSelectItem(*this);
+  return OnAnimalTapUp(false) || OnResourceTapUp(isDoubleClick, is_move_to_auto_click) || OnBoxTapUp(isDoubleClick) ||
+         OnRoleTapUp() || OnTradeTapUp(true) || OnAltarTapUp(true) || OnCanteenTapUp(isShowAnimation) ||
+         OnFarmlandTapUp(isShowAnimation, isDoubleClick) || OnProductorTapUp(isShowAnimation) ||
+         OnBuildTapUp(isShowAnimation, isDoubleClick);
+}
+
+void BaseItemScript::OnSelectUI(const ZVK::EventArgs&) { Scene().releaseCurSelectItem(*this); }
+
+namespace {
+void ListenSelectUI(BaseItemScript* item) {
+  Events().AddEventListener(kCurSelectUI, ZVK::EventManager::EventDelegate::Keyed(
+                                              item, kSelectUIKey, [item](const ZVK::EventArgs& a) { item->OnSelectUI(a); }));
+}
+}  // namespace
+
+bool BaseItemScript::OnAnimalTapUp(bool) {
+  if (!animal || !CurAnimalData) return false;
+  ListenSelectUI(this);
+  return CurAnimalData->AnimalClick();
+}
+
+bool BaseItemScript::OnResourceTapUp(bool isDoubleClick, bool is_move_to_auto_click) {
+  if (!isResource) return false;
+  if (!isSelecting) {
+    Scene().playTapUp(*this);
+    return false;
+  }
+  GroundManager* grid = (GroundManager::HasInstance() ? GroundManager::Instance() : nullptr);
+  if (!grid || CheckReachMapStartPoint(*grid, true)) {
+    ListenSelectUI(this);
+    if (isDoubleClick) {
+      Events().NotifyEvent(kOnClickTutorilItem);
+      Scene().releaseCurSelectItem(*this);
+      // The collect bubble's tap (queue for a character) comes with the overhead sprites.
+      Scene().queueCollect(*this);
+    } else {
+      Scene().playTapUp(*this);
+      animalNotificationShown = true;  // the collect notification is due
+    }
+    return true;
+  }
+  ModelServices::Tip(1525);
+  Scene().releaseCurSelectItem(*this);
+  Scene().playTapUp(*this);
+  return true;
+}
+
+bool BaseItemScript::OnBoxTapUp(bool isDoubleClick) {
+  if (!isBox) return false;
+  if (!isSelecting) {
+    Scene().playTapUp(*this);
+    return false;
+  }
+  if (!isDoubleClick) {
+    Scene().playTapUp(*this);
+    animalNotificationShown = true;
+    return true;
+  }
+  Scene().queueCollect(*this);
+  Scene().releaseCurSelectItem(*this);
+  return false;
+}
+
+bool BaseItemScript::OnRoleTapUp() {
+  if (!role || !CurRoleData) return false;
+  CurRoleData->OnTapUp();
+  Scene().releaseCurSelectItem(*this);
+  return true;
+}
+
+bool BaseItemScript::OnTradeTapUp(bool) {
+  if (!isTrade || !CurTradeData) return false;
+  if (!isSelecting) {
+    Scene().playTapUp(*this);
+    return false;
+  }
+  TradeData& trade = *CurTradeData;
+  if (trade.state == -1) return false;
+  ListenSelectUI(this);
+  if (!trade.CSVTradeInfo || UserData::Level() < trade.CSVTradeInfo->unlockLv) {
+    Scene().releaseCurSelectItem(*this);
+    return false;
+  }
+  Scene().playTapUp(*this);
+  if (trade.state == 0) {
+    ModelServices::Tip(1013);
+    Scene().releaseCurSelectItem(*this);
+    return true;
+  }
+  if (trade.pd.empty()) trade.RamdomInitAllOrder();
+  Scene().openUI(100025);
+  Events().NotifyEvent(2005, {0, &trade, trade.GetLeastTime()});
+  return true;
+}
+
+bool BaseItemScript::OnAltarTapUp(bool) {
+  if (!isAltar || !CurAltarData) return false;
+  if (!isSelecting) {
+    Scene().playTapUp(*this);
+    return false;
+  }
+  ListenSelectUI(this);
+  Scene().playTapUp(*this);
+  AltarData& altar = *CurAltarData;
+  const CSVBuild_info* row = altar.CSVBuildInfo.get();
+  if (row && UserData::Level() < row->unlock_level) {
+    LockedTip(row->unlock_level, row->name);
+    Scene().releaseCurSelectItem(*this);
+  } else if (altar.state != 0) {
+    if (altar.pd.empty()) altar.RamdomInitAllOrder();
+    if (altar.CheckAlterEnable()) {
+      Scene().openUI(100030);
+      Events().NotifyEvent(2006, {0, &altar, altar.GetLeastTime()});
+    } else {
+      Scene().openUI(100019);
+      Events().NotifyEvent(2002, {0, static_cast<BuildData*>(&altar)});
+    }
+  } else {
+    ModelServices::Tip(1019);
+    Scene().releaseCurSelectItem(*this);
+  }
+  return true;
+}
+
+bool BaseItemScript::OnCanteenTapUp(bool) {
+  if (!isCanteen || !CurCanteenData) return false;
+  if (!isSelecting) {
+    Scene().playTapUp(*this);
+    return false;
+  }
+  ListenSelectUI(this);
+  CanteenData& canteen = *CurCanteenData;
+  if (canteen.isEating) {
+    ModelServices::Tip(1512);
+    Scene().releaseCurSelectItem(*this);
+    Scene().playTapUp(*this);
+    return true;
+  }
+  Scene().playTapUp(*this);
+  if (canteen.isUpgrading()) {
+    ModelServices::Tip(1011);
+    Scene().releaseCurSelectItem(*this);
+  } else {
+    Events().NotifyEvent(kOnClickTutorilItem);
+    if (canteen.lv > 9) {
+      Scene().openUI(100024);
+      Events().NotifyEvent(2004, {0, &canteen});
+    } else {
+      Scene().openUI(100019);
+      Events().NotifyEvent(2002, {0, static_cast<BuildData*>(&canteen)});
+    }
+  }
+  Events().NotifyEvent(2004, {0, &canteen});
+  return true;
+}
+
+bool BaseItemScript::OnFarmlandTapUp(bool, bool isDoubleClick) {
+  if (!isFarmland || !CurFarmlandData) return false;
+  if (!isSelecting) {
+    Scene().playTapUp(*this);
+    return false;
+  }
+  if (isDoubleClick) {
+    Scene().releaseCurSelectItem(*this);
+    return false;
+  }
+  Scene().playTapUp(*this);
+  FarmlandData& field = *CurFarmlandData;
+  if (field.grow && !field.is_grow_finish) {
+    animalNotificationShown = true;
+  } else {
+    Scene().openUI(100023);
+    Events().NotifyEvent(2003, {field.grow ? 1 : 0, &field});
+  }
+  field.DoUpdate(false);
+  ListenSelectUI(this);
+  return true;
+}
+
+bool BaseItemScript::OnProductorTapUp(bool) {
+  if (!isProductor || !CurProducterData) return false;
+  if (!isSelecting) {
+    Scene().playTapUp(*this);
+    return false;
+  }
+  ListenSelectUI(this);
+  Scene().playTapUp(*this);
+  ProducterData& producer = *CurProducterData;
+  const CSVBuild_info* row = producer.CSVBuildInfo.get();
+  productBubbleShown = false;
+  if (!producer.CheckIsUnlock()) {
+    LockedTip(row ? row->unlock_level : 0, row ? row->name : std::string());
+    Scene().releaseCurSelectItem(*this);
+    return true;
+  }
+  if (producer.isUpgrading()) {
+    ModelServices::Tip(1011);
+    Scene().releaseCurSelectItem(*this);
+    return true;
+  }
+  Events().NotifyEvent(kOnClickTutorilItem);
+  if (producer.CheckProductorEnable()) {
+    Scene().openUI(100020);
+    Events().NotifyEvent(2001, {0, &producer});
+  } else if (!row || row->nextlevel == 0 || EditorLockLv() < row->unlock_level) {
+    ModelServices::Tip(1515);
+    Scene().releaseCurSelectItem(*this);
+    return true;
+  } else {
+    Scene().openUI(100019);
+    Events().NotifyEvent(2002, {0, static_cast<BuildData*>(&producer)});
+  }
+  producer.DoUpdate(true);
+  return true;
+}
+
+bool BaseItemScript::OnBuildTapUp(bool, bool isDoubleClick) {
+  if (!isBuild || !CurBuildData) return false;
+  if (!isSelecting) {
+    Scene().playTapUp(*this);
+    return false;
+  }
+  if (isDoubleClick) return false;
+  ListenSelectUI(this);
+  Scene().playTapUp(*this);
+  BuildData& build = *CurBuildData;
+  const CSVBuild_info* row = build.CSVBuildInfo.get();
+  Events().NotifyEvent(kOnClickTutorilItem, {std::string("isRes")});
+  if (!row || row->nextlevel == 0 || EditorLockLv() < row->unlock_level) {
+    ModelServices::Tip(1515);
+  } else if (!build.CheckIsUnlock()) {
+    LockedTip(CSVDataInfo ? CSVDataInfo->data_unlock_level : 0, CSVDataInfo ? CSVDataInfo->data_name : std::string());
+  } else if (build.isUpgrading()) {
+    ModelServices::Tip(1011);
+  } else if (build.CheckAutoProducterTapUp()) {
+    // Collected at once.
+  } else {
+    const bool may = build.CheckIsCanShowUpdateUI();
+    Scene().releaseCurSelectItem(*this);
+    if (may) {
+      Scene().openUI(100019);
+      Events().NotifyEvent(2002, {0, &build});
+    }
+    return true;
+  }
+  Scene().releaseCurSelectItem(*this);
+  return true;
+}
