@@ -20,6 +20,7 @@
 #include "ui/adapt/UIScreenAdaptive.h"
 #include "ui/feedback/UIBlur.h"
 #include "ui/feedback/UIEffectSystem.h"
+#include "ui/feedback/UILoginTip.h"
 #include "ui/feedback/UIRewardTool.h"
 #include "ui/feedback/UITipSystem.h"
 #include "ui/core/ButtonExtension.h"
@@ -80,6 +81,11 @@ void InstallGameServices() {
   tokens.push_back(UIBlur::RegisterScreen());
   tokens.push_back(UIEffectSystem::RegisterScreen());
   tokens.push_back(UITipSystem::RegisterScreen());
+  tokens.push_back(UILoginTip::hooks.roleName.Install([] { return NetManager::Instance().roleName; }));
+  tokens.push_back(UILoginTip::hooks.tipText.Install([](int tipId) -> std::optional<std::string> {
+    auto row = CSVTips_info::GetTips_info(tipId);
+    return row ? std::optional<std::string>(row->msg) : std::nullopt;
+  }));
   // Reward icons: pooled through the asset manager, drawn with the item's data_info image.
   tokens.push_back(UIRewardTool::hooks.takeIcon.Install(
       [](int assetId, engine::Vector3 pos, engine::Transform* parent) -> engine::Ref<engine::SceneObject> {

@@ -1,0 +1,25 @@
+#pragma once
+// The welcome line shown on the tip panel (100027) when the player arrives in
+// the world: tip 1030 with "#name#" replaced by the role name, or by tip 1031
+// when there is no name. It fades out by itself.
+#include <optional>
+#include <string>
+
+#include "engine/core/Hook.h"
+
+class UILoginTip {
+ public:
+  struct Hooks {
+    engine::Hook<std::string()> roleName;                       // the network client's role name
+    engine::Hook<std::optional<std::string>(int tipId)> tipText;  // a tips_info row's msg
+  };
+  static inline Hooks hooks;
+  static constexpr int kWelcomeTip = 1030;
+  static constexpr int kNoNameTip = 1031;
+  static constexpr float kShowSeconds = 2.5f;
+
+  // Every "#name#" of msg replaced by name, or by fallback when name is empty.
+  static std::string Compose(const std::string& msg, const std::string& name, const std::string& fallback);
+  // Shows the tip on the open tip panel; false when the panel or its tip is missing.
+  static bool ShowLoginTips();
+};
