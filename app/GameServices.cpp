@@ -108,8 +108,7 @@ void InstallGameServices() {
   // what a collect credited (already booked, so the flight only shows it).
   for (auto& t : citykinds::Install()) tokens.push_back(std::move(t));
   tokens.push_back(BaseItemScript::Scene().flyReward.Install([](engine::Vector3 from, const IntDict& reward) {
-    IntDict copy = reward;
-    if (UIRewardTool* tool = UIRewardTool::Instance()) tool->FlyRewardIcon(false, from, &copy);
+    if (UIRewardTool* tool = UIRewardTool::Instance()) tool->ShowRewardIcons(from, reward);
   }));
   // Mouth-sync files come from the built-in resources.
   tokens.push_back(VoiceMouthSetup::Setup());
