@@ -201,6 +201,43 @@ TEST_F(Kinds, TapsOpenTheirKindsScreensByUiIdAndEvent) {
   for (auto& [id, d] : listeners) ZVK::EventManager::Instance().RemoveEventListener(id, d);
 }
 
+TEST_F(Kinds, HarvestPutsWhatFitsInStorageAndTheRestInABoxBesideTheField) {
+  UserData& user = UserData::Instance();
+  user.SetValue(100, 5, false);
+  Load({Rec(100008, 5201, 8, 12), Rec(100009, 5201, 11, 12)});
+  struct Case {
+    int ind;
+    int volumeMax;
+    bool box;
+  };
+  for (const Case c : {Case{100008, 1000, false}, Case{100009, 0, true}}) {
+    BaseItemScript* field = ItemAt(c.ind);
+    ASSERT_TRUE(field && field->CurFarmlandData);
+    UserData::VolumeMax = c.volumeMax;
+    UserData::CurVolume = 0;
+    const int wheat = user.GetValue(4001);
+    const std::size_t items = city->GetAllItems().size();
+    field->CurFarmlandData->Seed(4001);
+    now += 31;
+    backend.Advance(20);
+    ASSERT_TRUE(field->CurFarmlandData->is_grow_finish);
+    field->CurFarmlandData->Crop();
+    EXPECT_FALSE(field->CurFarmlandData->grow) << "the field is empty again";
+    if (!c.box) {
+      EXPECT_GE(user.GetValue(4001), wheat + 3) << "the harvest went into storage";
+      EXPECT_EQ(city->GetAllItems().size(), items);
+      continue;
+    }
+    (void)wheat;
+    ASSERT_EQ(city->GetAllItems().size(), items + 1) << "one overflow box";
+    BaseItemScript* box = city->GetTarItemById(4001);
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->isBox);
+    EXPECT_GE(box->GetNum(), 3);
+    for (const Vector3Int& cell : field->GetPointsInt()) EXPECT_FALSE(cell == box->CellPos) << "not on the field";
+  }
+}
+
 TEST(CollectOrder, EqualDistancesKeepTheListOrder) {
   // SortByDistance only reads world positions; a bare scene is enough.
   engine::HeadlessBackend backend;
