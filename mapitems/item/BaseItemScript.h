@@ -137,6 +137,18 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
   bool OnBuildTapUp(bool isShowAnimation, bool isDoubleClick);
   void OnSelectUI(const ZVK::EventArgs& args);
 
+  // ---- random walk of characters and animals (mapitems/kinds/BaseItemWalk.cpp)
+  float wait_time = 0, wait_time_range = 0, target_time = 0;
+  bool is_walk_pause = true;
+  void DoWalkInit();
+  void DoWalkDestory();
+  void StopWalkRandomLoop() { walkWaiting_ = false; }
+  void WalkRandomLoop();
+  bool WalkRandom();
+  // Counts the wait down; the walk starts on the frame the wait ends.
+  void WalkRandomTick(float deltaTime);
+  bool IsWaitingToWalk() const { return walkWaiting_; }
+
   // ---- saving the kind's record
   void Save();
   void SaveProducterData();
@@ -227,6 +239,8 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
 
  private:
   bool InGroup(const std::vector<int>& group) const;
+  bool walkWaiting_ = false;
+  float walkLeft_ = 0;
   void CreateModel();
   void ReleaseModel();
 };

@@ -76,6 +76,7 @@ void BaseItemScript::InitBox() {
 
 void BaseItemScript::LoadRoleData() {
   CurRoleData = std::make_shared<RoleData>();
+  DoWalkInit();
   CurRoleData->DoInit(itemId, modelLink.get());
   // A job queued before any character existed goes to this one at once.
   Scene().refreshCollectQueue();
@@ -153,6 +154,7 @@ void BaseItemScript::LoadResourceData() {
 
 void BaseItemScript::LoadAnimalData() {
   CurAnimalData = std::make_shared<AnimalData>();
+  DoWalkInit();
   CurAnimalData->DoInit(itemId, instanceId, modelLink.get());
   Events().AddEventListener(kLevelUp, ZVK::EventManager::EventDelegate::Keyed(
                                           this, kAnimalLevel, [this](const ZVK::EventArgs& a) { OnAnimalCheckLevelUp(a); }));
@@ -180,6 +182,7 @@ bool BaseItemScript::isStoreHouse() const {
 // ================= ticks, resets, tear-down =================
 
 void BaseItemScript::KindsUpdate() {
+  if (role || animal) WalkRandomTick(engine::Time::deltaTime());
   if (CurRoleData) CurRoleData->Advance(engine::Time::deltaTime());
   if (CurTradeData) CurTradeData->DoUpdate();
   if (CurAltarData) CurAltarData->DoUpdate();
@@ -210,6 +213,7 @@ void BaseItemScript::KindsReset() {
 }
 
 void BaseItemScript::KindsTearDown() {
+  DoWalkDestory();
   Events().RemoveEventListener(kCloseUIRoleModelRT, ZVK::EventManager::EventDelegate::Keyed(this, kRoleRelease, [](const ZVK::EventArgs&) {}));
   Events().RemoveEventListener(kTradeShow, ZVK::EventManager::EventDelegate::Keyed(this, kTradeShowKey, [](const ZVK::EventArgs&) {}));
   Events().RemoveEventListener(kTradeQuadInit, ZVK::EventManager::EventDelegate::Keyed(this, kTradeQuadKey, [](const ZVK::EventArgs&) {}));

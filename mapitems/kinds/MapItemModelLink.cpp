@@ -109,3 +109,5 @@ void MapItemModelLink::Fade(float alpha, float) {
   // renderer the picture just shows or hides.
   SetRendererVisible(alpha > 0.5f);
 }
+void MapItemModelLink::StartRandomWalk() { item_->WalkRandomLoop(); }
+void MapItemModelLink::StopRandomWalk() { item_->StopWalkRandomLoop(); }

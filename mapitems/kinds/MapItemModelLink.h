@@ -38,6 +38,8 @@ class MapItemModelLink : public IRoleItem {
   std::optional<SpawnCell> RandomOuterCell(const IModelItem* around) const override;
   void PlaceAt(SpawnCell cell) override;
   void Fade(float alpha, float seconds) override;
+  void StartRandomWalk() override;
+  void StopRandomWalk() override;
 
   // The map item behind another model's item, or none.
   static BaseItemScript* ItemOf(const IModelItem& other);

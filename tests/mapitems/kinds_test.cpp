@@ -238,6 +238,34 @@ TEST_F(Kinds, HarvestPutsWhatFitsInStorageAndTheRestInABoxBesideTheField) {
   }
 }
 
+TEST_F(Kinds, TheRandomWalkWaitsAtLeastOneFrame) {
+  UserData::Instance().SetValue(10001, 1, false);
+  Load({Rec(100001, 10001, 16, 14, 10, 1, 3)});
+  BaseItemScript* lead = ItemAt(100001);
+  ASSERT_TRUE(lead && lead->CurRoleData);
+  const std::pair<float, float> waits[] = {{0, 0}, {-3, 0}, {1, 5}, {0.001f, 0}};
+  for (auto [wait, range] : waits) {
+    for (int i = 0; i < 20; ++i) {
+      lead->CurRoleData->isBusy = false;
+      lead->wait_time = wait;
+      lead->wait_time_range = range;
+      lead->WalkRandomLoop();
+      EXPECT_TRUE(lead->IsWaitingToWalk()) << wait;
+      EXPECT_GT(lead->target_time, 0.0f) << wait << " ± " << range;
+    }
+  }
+  // No free cell on a zero wait: the retry waits for the next frame, not a loop in this one.
+  lead->wait_time = lead->wait_time_range = 0;
+  lead->is_walk_pause = false;
+  lead->WalkRandomLoop();
+  lead->WalkRandomTick(1.0f);
+  EXPECT_TRUE(lead->IsWaitingToWalk() || lead->Walker->isWalking);
+  lead->DoWalkDestory();
+  EXPECT_FALSE(lead->IsWaitingToWalk());
+  lead->WalkRandomLoop();
+  EXPECT_FALSE(lead->IsWaitingToWalk()) << "paused until bound again";
+}
+
 TEST(CollectOrder, EqualDistancesKeepTheListOrder) {
   // SortByDistance only reads world positions; a bare scene is enough.
   engine::HeadlessBackend backend;
