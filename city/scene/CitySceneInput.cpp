@@ -9,6 +9,7 @@
 #include "city/scene/CitySceneManager.h"
 #include "engine/device/Log.h"
 #include "engine/scene/Transform.h"
+#include "mapitems/drag/BaseItemDrag.h"
 #include "platform/audio/WAudioManager.h"
 #include "playerdata/models/ModelItem.h"
 
@@ -19,10 +20,6 @@ constexpr int kCannotGoTip = 1526;
 BaseItemScript* ItemOf(engine::SceneObject* go) { return go ? go->GetComponent<BaseItemScript>() : nullptr; }
 }  // namespace
 
-CitySceneManager::DragHooks& CitySceneManager::Drag() {
-  static DragHooks hooks;
-  return hooks;
-}
 
 void CitySceneManager::HookCamera() {
   CameraManager* cm = CameraManager::instance;
@@ -57,30 +54,43 @@ void CitySceneManager::HookCamera() {
   tokens_.push_back(cm->OnTapUpGround.Install(with([](CitySceneManager* m, engine::Vector3 p, bool tapItem, bool longTap) {
     return m->OnTapUpGround(p, tapItem, longTap);
   })));
+  BaseItemDrag::Hooks& drag = BaseItemDrag::GetHooks();
+  tokens_.push_back(drag.findWalker.Install(with([](CitySceneManager* m, int ind) -> BaseItemScript* {
+    if (BaseItemScript* r = m->TryGetRole(ind)) return r;
+    return m->TryGetAnimal(ind);
+  })));
+  // A character or animal in the way walks to the nearest free cell outside the footprint.
+  tokens_.push_back(drag.stepAside.Install([](BaseItemScript& other, BaseItemScript& item) {
+    GroundManager* g = GroundManager::Instance();
+    if (!g || !other.Walker) return;
+    Vector3Int out{};
+    const Vector3Int size = item.GetSizeInt();
+    if (g->GetWalkablePosNearPos(item.GetPositionInt(), out, size.x, size.z, false)) other.Walker->WalkToPositionWithoutCheck(out, true);
+  }));
   tokens_.push_back(cm->OnTapSprite.Install(
       with([](CitySceneManager* m, engine::SceneObject* b, bool longTap) { return m->OnTapSprite(b, longTap); })));
 }
 
 bool CitySceneManager::OnItemLongTapStart(BaseItemScript* item, bool isForceDrag) {
   if (!item || !item->isActive) return false;
-  const bool canDrag = Drag().checkCanDrag.IsSet() ? Drag().checkCanDrag(*item) : item->GetDragable();
+  const bool canDrag = BaseItemDrag::Of(*item).CheckCanDrag();
   if (!canDrag || draggedItem) return false;
   draggedItem = item;
   if (CameraManager* cm = CameraManager::instance) cm->MoveScene2Tar(item->GetCenterPosition(true));
-  Drag().longTapStartDrag(*item, isForceDrag);
+  BaseItemDrag::Of(*item).OnItemLongTapStartDrag(isForceDrag);
   return true;
 }
 
-void CitySceneManager::OnItemDragStart(engine::Vector3 position) {
-  if (draggedItem) Drag().dragStart(*draggedItem, position);
+void CitySceneManager::OnItemDragStart(engine::Vector3) {
+  if (draggedItem) BaseItemDrag::Of(*draggedItem).OnItemDragStart();
 }
 
 void CitySceneManager::OnItemDrag(engine::Vector3 offset) {
-  if (draggedItem) Drag().drag(*draggedItem, offset);
+  if (draggedItem) BaseItemDrag::Of(*draggedItem).OnItemDrag(offset);
 }
 
 void CitySceneManager::OnItemDragStop() {
-  if (draggedItem) Drag().dragStop(*draggedItem);
+  // The item's drag stop does nothing.
 }
 
 void CitySceneManager::OnItemTapUp(BaseItemScript* item) {
@@ -90,12 +100,12 @@ void CitySceneManager::OnItemTapUp(BaseItemScript* item) {
 bool CitySceneManager::OnTapUpGround(engine::Vector3 position, bool isTapItem, bool isLongTap) {
   if (draggedItem) {
     if (isLongTap) return false;
-    const int result = Drag().dragTapUpGround(*draggedItem);
-    if (result == 1) {
+    bool banned = false;
+    if (BaseItemDrag::Of(*draggedItem).OnDragTapUpGround(banned)) {
       EndDrag();
       return true;
     }
-    if (result == 2) return false;
+    if (banned) return false;
   }
   if (!isTapItem) MoveRolePos(position);
   return false;
@@ -104,6 +114,13 @@ bool CitySceneManager::OnTapUpGround(engine::Vector3 position, bool isTapItem, b
 bool CitySceneManager::OnTapSprite(engine::SceneObject* button, bool isLongTap) {
   if (!button || !button->ActiveInHierarchy() || isLongTap) return false;
   return false;
+}
+
+bool CitySceneManager::OnDragButton(int type, bool ban_true, bool ban_false, bool ban_function) {
+  if (!draggedItem || (type != 0 && type != 1 && type != 3)) return false;
+  if (!BaseItemDrag::Of(*draggedItem).OnDragItemSpriteClick(type, ban_true, ban_false, ban_function)) return false;
+  EndDrag();
+  return true;
 }
 
 void CitySceneManager::EndDrag() {

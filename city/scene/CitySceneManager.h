@@ -68,17 +68,8 @@ class CitySceneManager : public engine::Component {
   // Sends the nearest idle character to the tapped cell.
   void MoveRolePos(engine::Vector3 position);
   void EndDrag();
-  // What the drag side of the dragged item answers; installed by the drag component.
-  struct DragHooks {
-    engine::Hook<void(BaseItemScript& item, bool isForceDrag)> longTapStartDrag;
-    engine::Hook<void(BaseItemScript& item, engine::Vector3 position)> dragStart;
-    engine::Hook<void(BaseItemScript& item, engine::Vector3 offset)> drag;
-    engine::Hook<void(BaseItemScript& item)> dragStop;
-    // 1 = the drag ended, 2 = a tutorial ban, 0 = nothing.
-    engine::Hook<int(BaseItemScript& item)> dragTapUpGround;
-    engine::Hook<bool(BaseItemScript& item)> checkCanDrag;
-  };
-  static DragHooks& Drag();
+  // A confirm (0), cancel (1) or remove (3) button of the dragged item's selection.
+  bool OnDragButton(int type, bool ban_true, bool ban_false, bool ban_function);
 
   // JSON of the registries (scenario dumps and tests).
   std::string DumpRegistries() const;

@@ -45,6 +45,13 @@ class Touch : public CityFixture {
   void Load(const std::vector<ItemData>& records, int map = 30001) {
     engine::SceneObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
     BuildWorld();
+    // The map's terrain from the packaged resources (the asset manager is not up in tests).
+    terrain = ground->hooks.loadText.Install([](const std::string& path, const std::string& suffix) -> std::optional<std::string> {
+      std::string t = citytest::ReadFile(std::string(GAME_PACKAGED_DIR) + "/Resources/" + path + suffix);
+      if (t.empty()) return std::nullopt;
+      return t;
+    });
+    areas = ground->hooks.areaUnlocked.Install([](int) -> std::optional<bool> { return true; });
     SaveMap(map, records);
     UserData::Instance().SetCurStayMapId(map);
     city->DoInit(false);
@@ -53,6 +60,7 @@ class Touch : public CityFixture {
     ASSERT_TRUE(backend.RunUntil([&] { return !cameraManager->_isFreeze; }, 400));
     backend.RunFrames(2);
   }
+  engine::HookToken terrain, areas;
   engine::Vector2 ScreenOf(engine::Vector3 world) const {
     const engine::Vector3 s = camera->WorldToScreenPoint(world);
     return {s.x, s.y};
@@ -93,8 +101,6 @@ TEST_F(Touch, TapOnTheGroundSendsTheNearestCharacterToTheTappedCell) {
   Load({Rec(100001, 10001, 16, 14, 10, 1, 3)});
   BaseItemScript* lead = ItemAt(100001);
   ASSERT_TRUE(lead && lead->Walker);
-  // The fixture's grid has no walkable cell, so the chosen character
-  // refuses and the player is told; where it can go it walks (the scenario).
   std::vector<int> tips;
   auto tipSpy = ModelServices::showTip.Install([&](int id, const std::string&) { tips.push_back(id); });
   bool hitItem = true;
@@ -108,8 +114,10 @@ TEST_F(Touch, TapOnTheGroundSendsTheNearestCharacterToTheTappedCell) {
   EXPECT_FALSE(hitItem);
   EXPECT_NEAR(tapped.x, 19.5f, 1e-3f);
   EXPECT_NEAR(tapped.z, 15.5f, 1e-3f);
-  EXPECT_FALSE(lead->Walker->isWalking);
-  EXPECT_EQ(tips, std::vector<int>{1526});
+  EXPECT_TRUE(lead->Walker->isWalking);
+  ASSERT_FALSE(lead->Walker->_path.nodes.empty());
+  EXPECT_EQ(lead->Walker->_path.nodes.back(), (Vector3Int{19, 0, 15}));
+  EXPECT_TRUE(tips.empty());
 }
 
 TEST_F(Touch, TapOnAnItemCallsItsTapAndSendsNobody) {

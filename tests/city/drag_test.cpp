@@ -1,0 +1,185 @@
+// Lifting, dragging and placing items on the sample town: the long press and
+// the drag cell by cell with the map's clamp, green and red footprints,
+// confirm and cancel with their saved records, and the explosive prop's refusals.
+#include <gtest/gtest.h>
+
+#include "engine/core/ProjectSettings.h"
+#include "engine/input/Input.h"
+#include "engine/widgets/EventSystem.h"
+#include "framework/core/EventManager.h"
+#include "mapitems/drag/BaseItemDrag.h"
+#include "playerdata/models/ModelItem.h"
+#include "tests/mapitems/CityFixture.h"
+
+using citytest::CityFixture;
+
+namespace {
+
+ItemData Rec(int ind, int itd, int x, int z, int p = 10, int n = 1, int l = 0) { return ItemData(ind, itd, n, l, x, z, p); }
+
+class WorldTicker : public engine::Component {
+ public:
+  void Update() override {
+    if (CitySceneManager::Instance) CitySceneManager::Instance->DoUpdate();
+  }
+  void LateUpdate() override {
+    if (CitySceneManager::Instance) CitySceneManager::Instance->DoLateUpdate();
+  }
+};
+
+class Drag : public CityFixture {
+ protected:
+  void Load(const std::vector<ItemData>& records, int map = 30001) {
+    engine::SceneObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    BuildWorld();
+    // The map's terrain from the packaged resources (the asset manager is not up in tests).
+    terrain = ground->hooks.loadText.Install([](const std::string& path, const std::string& suffix) -> std::optional<std::string> {
+      std::string t = citytest::ReadFile(std::string(GAME_PACKAGED_DIR) + "/Resources/" + path + suffix);
+      if (t.empty()) return std::nullopt;
+      return t;
+    });
+    areas = ground->hooks.areaUnlocked.Install([](int) -> std::optional<bool> { return true; });
+    SaveMap(map, records);
+    UserData::Instance().SetCurStayMapId(map);
+    city->DoInit(false);
+    engine::SceneObject::Create("World")->AddComponent<WorldTicker>();
+    ASSERT_TRUE(backend.RunUntil([&] { return !cameraManager->_isFreeze; }, 400));
+    backend.RunFrames(2);
+    tipSpy = ModelServices::showTip.Install([this](int id, const std::string&) { tips.push_back(id); });
+  }
+  engine::HookToken terrain, areas;
+  engine::Vector2 ScreenOf(engine::Vector3 world) const {
+    const engine::Vector3 s = camera->WorldToScreenPoint(world);
+    return {s.x, s.y};
+  }
+  static void Mouse(engine::InputEvent::Kind kind, engine::Vector2 pos) {
+    engine::InputEvent e;
+    e.kind = kind;
+    e.position = pos;
+    engine::Input::Queue(e);
+  }
+  void Lift(BaseItemScript* item) {
+    const engine::Vector2 at = ScreenOf(item->GetCenterPosition(false));
+    Mouse(engine::InputEvent::Kind::MouseMove, at);
+    Mouse(engine::InputEvent::Kind::MouseDown, at);
+    backend.Advance(600);
+    Mouse(engine::InputEvent::Kind::MouseUp, at);
+    backend.RunFrames(2);
+    backend.Advance(800);  // the camera's move to the item
+  }
+  static ItemDataPtr Saved(int ind, int map = 30001) {
+    ItemDict* dict = UserData::Instance().SceneDataDic.find(map);
+    ItemDataPtr* rec = dict ? dict->find(ind) : nullptr;
+    return rec ? *rec : nullptr;
+  }
+  Vector3Int Cell(BaseItemScript* item) const { return item->GetPositionInt(); }
+  engine::HookToken tipSpy;
+  std::vector<int> tips;
+};
+
+TEST_F(Drag, LongPressLiftsAndFreesTheCellsWithoutSavingTheMove) {
+  Load({Rec(100003, 5001, 6, 22)});
+  BaseItemScript* store = ItemAt(100003);
+  ASSERT_TRUE(store);
+  Lift(store);
+  ASSERT_EQ(city->draggedItem, store);
+  EXPECT_EQ(store->GetProgress(), 11);
+  EXPECT_EQ(store->boxCollider->GetGameObject().Layer(), engine::LayerMask::NameToLayer("DragBaseItemCollider"));
+  EXPECT_TRUE(ground->CheckPosActive(7, 23, -1, false, -1, -1)) << "its cells are free while it is lifted";
+  EXPECT_EQ(Saved(100003)->p, 10) << "progress 11 is never saved at a drag start";
+}
+
+TEST_F(Drag, FollowsTheFingerCellByCellInsideTheClamp) {
+  Load({Rec(100003, 5001, 6, 22)});
+  BaseItemScript* store = ItemAt(100003);
+  Lift(store);
+  BaseItemDrag& drag = BaseItemDrag::Of(*store);
+  drag.OnItemDragStart();
+  struct Case {
+    engine::Vector3 offset;
+    Vector3Int cell;
+  };
+  const Case cases[] = {
+      {{0.4f, 0, 0.4f}, {6, 0, 22}},  // under a cell: stays
+      {{1.2f, 0, 0}, {7, 0, 22}},
+      {{2.9f, 0, -1.1f}, {8, 0, 20}},
+      {{-0.2f, 0, 0}, {5, 0, 22}},   // floor, not truncation
+  };
+  for (const Case& c : cases) {
+    city->OnItemDrag(c.offset);
+    EXPECT_EQ(Cell(store), c.cell) << c.offset.x << "," << c.offset.z;
+  }
+  city->OnItemDrag({-500, 0, 500});
+  const Vector3Int edge = Cell(store);
+  const engine::Vector3 clamped = ground->CheckNodeOutOfDrag({-494, 0, 522});
+  EXPECT_EQ(edge, (Vector3Int{static_cast<int>(clamped.x), 0, static_cast<int>(clamped.z)})) << "kept at the clamped edge";
+}
+
+TEST_F(Drag, FootprintIsGreenWhenFreeRedOverABuildingAndConfirmRefusedOnRed) {
+  Load({Rec(100003, 5001, 6, 22), Rec(100010, 4203, 12, 22)});
+  BaseItemScript* store = ItemAt(100003);
+  std::vector<bool> shown;
+  auto sel = BaseItemDrag::GetHooks().selection.Install([&](BaseItemScript&, bool show, bool green) {
+    if (show) shown.push_back(green);
+  });
+  Lift(store);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_TRUE(shown.back()) << "its own cells count as free";
+  BaseItemDrag::Of(*store).OnItemDragStart();
+  city->OnItemDrag({5, 0, 0});  // over the tree at 12,22
+  EXPECT_FALSE(shown.back());
+  EXPECT_FALSE(city->OnDragButton(0, false, false, false));
+  EXPECT_EQ(tips, std::vector<int>{1506});
+  EXPECT_EQ(city->draggedItem, store) << "the drag goes on";
+  city->OnItemDrag({2, 0, -4});
+  EXPECT_TRUE(shown.back());
+}
+
+TEST_F(Drag, ConfirmSavesTheNewCellAndCancelPutsItBack) {
+  Load({Rec(100003, 5001, 6, 22)});
+  BaseItemScript* store = ItemAt(100003);
+  Lift(store);
+  BaseItemDrag::Of(*store).OnItemDragStart();
+  city->OnItemDrag({2, 0, -3});
+  ASSERT_TRUE(city->OnDragButton(0, false, false, false));
+  cameraManager->SetDragState(nullptr);  // what the camera does when a button ends the drag
+  EXPECT_EQ(city->draggedItem, nullptr);
+  EXPECT_EQ(store->GetProgress(), 10);
+  ItemDataPtr rec = Saved(100003);
+  ASSERT_TRUE(rec);
+  EXPECT_EQ(rec->x, 8);
+  EXPECT_EQ(rec->z, 19);
+  EXPECT_EQ(rec->p, 10);
+  EXPECT_FALSE(ground->CheckPosActive(9, 20, -1, false, -1, -1)) << "the new cells are taken";
+  EXPECT_EQ(store->boxCollider->GetGameObject().Layer(), engine::LayerMask::NameToLayer("BaseItemCollider"));
+
+  Lift(store);
+  BaseItemDrag::Of(*store).OnItemDragStart();
+  city->OnItemDrag({3, 0, 0});
+  ASSERT_TRUE(city->OnDragButton(1, false, false, false));
+  EXPECT_EQ(Cell(store), (Vector3Int{8, 0, 19}));
+  EXPECT_EQ(Saved(100003)->x, 8);
+}
+
+TEST_F(Drag, BannedCancelIsRefusedAndTheDragGoesOn) {
+  Load({Rec(100003, 5001, 6, 22)});
+  BaseItemScript* store = ItemAt(100003);
+  Lift(store);
+  EXPECT_FALSE(city->OnDragButton(1, false, true, false));
+  EXPECT_EQ(tips, std::vector<int>{1510});
+  EXPECT_EQ(city->draggedItem, store);
+}
+
+TEST_F(Drag, GroundTapPutsAMovedItemBack) {
+  Load({Rec(100003, 5001, 6, 22)});
+  BaseItemScript* store = ItemAt(100003);
+  Lift(store);
+  BaseItemDrag::Of(*store).OnItemDragStart();
+  city->OnItemDrag({2, 0, -3});
+  EXPECT_TRUE(city->OnTapUpGround({20, 0, 10}, false, false));
+  EXPECT_EQ(city->draggedItem, nullptr);
+  EXPECT_EQ(Cell(store), (Vector3Int{6, 0, 22}));
+  EXPECT_EQ(store->GetProgress(), 10);
+}
+
+}  // namespace
