@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/ProjectSettings.h"
+#include "engine/device/Log.h"
 #include "engine/input/Input.h"
 #include "engine/widgets/EventSystem.h"
 #include "framework/core/EventManager.h"
@@ -180,6 +181,24 @@ TEST_F(Drag, GroundTapPutsAMovedItemBack) {
   EXPECT_EQ(city->draggedItem, nullptr);
   EXPECT_EQ(Cell(store), (Vector3Int{6, 0, 22}));
   EXPECT_EQ(store->GetProgress(), 10);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Drag, ExplosiveWithoutItsPropRowStaysInTheDrag) {
+  Load({Rec(100003, 5001, 6, 22)});
+  BaseItemScript* tree = ItemAt(100003);
+  ASSERT_TRUE(tree);
+  tree->isExplosion = true;  // an explosive kind with no functionalityProp row
+  tree->SetProgress(1);       // fresh from the shop
+  ASSERT_TRUE(city->OnItemLongTapStart(tree, true));
+  engine::LogCapture logs;
+  EXPECT_FALSE(city->OnDragButton(0, false, false, false));
+  EXPECT_EQ(city->draggedItem, tree);
+  EXPECT_NE(tree->GetProgress(), 12);
+  EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "functionalityProp"));
 }
 
 }  // namespace
