@@ -72,7 +72,14 @@ TEST(CityScreenshot, TownAfterLoginShowsItsBuildingsAndTheLead) {
     double x, z;      // footprint centre
     double lift;      // units above it in the view plane (the picture's middle)
   };
-  const Case cases[] = {{"lead character 10001", 16.5, 14.5, 1.0},
+  // Characters stroll once the town runs: the lead is looked for where the dump says it stands.
+  double leadX = 16, leadZ = 14;
+  for (const auto& item : city["items"])
+    if (item["ind"] == 100001) {
+      leadX = item["x"];
+      leadZ = item["z"];
+    }
+  const Case cases[] = {{"lead character 10001", leadX + 0.5, leadZ + 0.5, 1.0},
                         {"canteen 5120", 19.5, 23.5, 0.5},
                         {"well 5003", 23, 19, 0.3},
                         {"box of 3001", 15.5, 11.5, 0.4},
