@@ -5,6 +5,7 @@
 
 #include "city/collect/CityKinds.h"
 #include "city/collect/CollectManager.h"
+#include "city/collect/CityTargets.h"
 #include "engine/core/WallClock.h"
 #include "engine/device/Log.h"
 #include "mapitems/kinds/MapItemModelLink.h"
@@ -264,6 +265,34 @@ TEST_F(Kinds, TheRandomWalkWaitsAtLeastOneFrame) {
   EXPECT_FALSE(lead->IsWaitingToWalk());
   lead->WalkRandomLoop();
   EXPECT_FALSE(lead->IsWaitingToWalk()) << "paused until bound again";
+}
+
+TEST_F(Kinds, SearchesFindTheNearestYielderAndPreferActiveOnes) {
+  UserData::Instance().SetValue(10001, 1, false);
+  UserData::Instance().SetValue(102, 50, false);
+  Load({Rec(100001, 10001, 16, 14, 10, 1, 3), Rec(100010, 4203, 20, 12), Rec(100011, 4203, 22, 10),
+        Rec(100012, 4203, 6, 16)});
+  CityTargets targets(*city);
+  BaseItemScript* near = targets.GetTargetItemNearStartPoint(4203);
+  ASSERT_TRUE(near);
+  const Vector3Int start = city->GetMapStartPoint();
+  auto sqr = [start](BaseItemScript* i) {
+    Vector3Int c = i->GetPositionInt();
+    return (c.x - start.x) * (c.x - start.x) + (c.z - start.z) * (c.z - start.z);
+  };
+  for (int ind : {100010, 100011, 100012}) EXPECT_LE(sqr(near), sqr(ItemAt(ind))) << ind;
+  // Waiting in the queue makes a tree a last resort.
+  near->isActive = false;
+  BaseItemScript* next = targets.GetTargetItemNearStartPoint(4203);
+  EXPECT_NE(next, near);
+  for (int ind : {100010, 100011, 100012}) ItemAt(ind)->isActive = false;
+  EXPECT_FALSE(targets.GetTargetItemNearStartPoint(4203)) << "an inactive item is found only for what it yields";
+  EXPECT_TRUE(targets.GetTargetItemNearStartPoint(3001)) << "only inactive trees yield wood: still found";
+  EXPECT_EQ(targets.targetList, &targets.tempNearRolePointDisActiveFinishList);
+  EXPECT_FALSE(targets.GetTargetItemNearStartPoint(999999));
+  for (int ind : {100010, 100011, 100012}) ItemAt(ind)->isActive = true;
+  EXPECT_TRUE(targets.GetTargetProductorNearRole(4203)) << "the lead may chop";
+  EXPECT_EQ(targets.GetRoleByMinDistance({16, 0, 14}, true, true, true), ItemAt(100001));
 }
 
 TEST(CollectOrder, EqualDistancesKeepTheListOrder) {

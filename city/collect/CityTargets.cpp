@@ -1,0 +1,154 @@
+#include "city/collect/CityTargets.h"
+
+#include <algorithm>
+
+#include "city/camera/CameraManager.h"
+#include "city/ground/GroundManager.h"
+#include "city/scene/CitySceneManager.h"
+#include "playerdata/models/ModelItem.h"
+#include "playerdata/models/RoleData.h"
+#include "tables/CSVData_info.h"
+#include "tables/ItemDataType.h"
+#include <cmath>
+#include "tables/CSVGlobal.h"
+#include "tables/CSVResource_info.h"
+#include "tables/CSVRole_info.h"
+
+namespace {
+bool Shares(const std::vector<int>& a, const std::vector<int>& b) {
+  for (int x : a)
+    if (std::find(b.begin(), b.end(), x) != b.end()) return true;
+  return false;
+}
+int Sqr(Vector3Int a, Vector3Int b) { return (a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z); }
+float Sqr(engine::Vector3 a, engine::Vector3 b) {
+  engine::Vector3 d = a - b;
+  return d.x * d.x + d.y * d.y + d.z * d.z;
+}
+bool Free(const RoleData* r) {
+  return r && r->CSVRoleInfo && !r->isBusy && !r->isEating && r->CSVRoleInfo->task_lock <= 0 &&
+         r->CSVRoleInfo->eat_lock <= 0;
+}
+}  // namespace
+
+bool CityTargets::Reachable(BaseItemScript& item) const {
+  GroundManager* grid = GroundManager::HasInstance() ? GroundManager::Instance() : nullptr;
+  return !grid || item.CheckReachMapStartPoint(*grid, true);
+}
+
+void CityTargets::Fill(int product_id, bool idAlwaysFirst) {
+  tempNearStartPointList.clear();
+  tempNearStartPointConsiderCostList.clear();
+  tempNearStartPointConsiderCostUnLockList.clear();
+  idPriorityItemList.clear();
+  tempNearRolePointDisActiveFinishList.clear();
+  targetList = nullptr;
+  for (const auto& ref : manager_.GetItemInstancesList()) {
+    BaseItemScript* item = ref.Get();
+    if (!item) continue;
+    const bool yields = item->CheckProductExist(product_id);
+    if (!item->isActive) {
+      if (yields) tempNearRolePointDisActiveFinishList.push_back(item);
+      continue;
+    }
+    if (item->id() == product_id) {
+      const bool cost = item->CheckCost(), unlock = item->CheckUnLock();
+      if (idAlwaysFirst || (cost && unlock)) idPriorityItemList.push_back(item);
+      if (cost) (unlock ? tempNearStartPointConsiderCostUnLockList : tempNearStartPointConsiderCostList).push_back(item);
+      tempNearStartPointList.push_back(item);
+    } else if (yields) {
+      if (item->CheckCost())
+        (item->CheckUnLock() ? tempNearStartPointConsiderCostUnLockList : tempNearStartPointConsiderCostList)
+            .push_back(item);
+      tempNearStartPointList.push_back(item);
+    }
+  }
+  for (auto* list : {&idPriorityItemList, &tempNearStartPointConsiderCostUnLockList, &tempNearStartPointConsiderCostList,
+                     &tempNearStartPointList, &tempNearRolePointDisActiveFinishList})
+    if (!list->empty()) {
+      targetList = list;
+      return;
+    }
+}
+
+void CityTargets::SortNear(Vector3Int point) {
+  std::stable_sort(targetList->begin(), targetList->end(), [point](BaseItemScript* a, BaseItemScript* b) {
+    return Sqr(a->GetPositionInt(), point) < Sqr(b->GetPositionInt(), point);
+  });
+}
+
+BaseItemScript* CityTargets::GetTargetItemNearStartPoint(int product_id) {
+  const Vector3Int start = manager_.GetMapStartPoint();
+  Fill(product_id, false);
+  if (!targetList) return nullptr;
+  SortNear(start);
+  for (BaseItemScript* item : *targetList)
+    if (Reachable(*item)) return item;
+  return targetList->front();
+}
+
+BaseItemScript* CityTargets::GetTargetProductor(int id) {
+  BaseItemScript* item = GetTargetItemNearStartPoint(id);
+  if (!item) ModelServices::Tip(1503);
+  return item;
+}
+
+BaseItemScript* CityTargets::GetTargetProductorNearRole(int product_id) {
+  std::vector<int> types;
+  if (HasDataType(product_id, ItemDataType::MapResource)) {
+    if (auto row = CSVResource_info::GetResource_info(product_id)) types = row->role_types;
+  } else if (HasDataType(product_id, ItemDataType::StorableWare)) {
+    if (auto g = CSVGlobal::GetGlobal(55))
+      if (auto list = CSVManager::GetList(g->value)) types = *list;
+  }
+  tempRolesPos.clear();
+  for (BaseItemScript* item : manager_.GetAllItems()) {
+    if (!item || !item->isRole()) continue;
+    const RoleData* r = item->CurRoleData.get();
+    if (Free(r) && Shares(r->CSVRoleInfo->role_type, types)) tempRolesPos.push_back(item->GetWorldPosition());
+  }
+  if (tempRolesPos.empty()) return nullptr;
+  Fill(product_id, true);
+  if (!targetList) return nullptr;
+  engine::Vector3 centre{};
+  if (CameraManager* cam = CameraManager::instance) {
+    Vector3Int c = cam->GetCameraGroundHitScreenCenterPos();
+    centre = {static_cast<float>(c.x), 0, static_cast<float>(c.z)};
+  }
+  std::stable_sort(tempRolesPos.begin(), tempRolesPos.end(),
+                   [centre](engine::Vector3 a, engine::Vector3 b) { return Sqr(a, centre) < Sqr(b, centre); });
+  for (engine::Vector3 p : tempRolesPos) {
+    SortNear(Vector3Int{static_cast<int>(p.x), 0, static_cast<int>(p.z)});
+    for (BaseItemScript* item : *targetList)
+      if (Reachable(*item)) return item;
+  }
+  return targetList->front();
+}
+
+BaseItemScript* CityTargets::GetRoleByMinDistance(engine::Vector3 position, bool check_busying, bool consider_toolman,
+                                                  bool consider_eat_lock) {
+  BaseItemScript* best = nullptr;
+  float bestDistance = 0;
+  for (BaseItemScript* item : manager_.GetAllItems()) {
+    if (!item || !item->isRole() || !item->CurRoleData) continue;
+    const RoleData& r = *item->CurRoleData;
+    if (check_busying && (r.isBusy || r.isEating)) continue;
+    if (consider_toolman && r.CSVRoleInfo && r.CSVRoleInfo->task_lock > 0) continue;
+    if (consider_eat_lock && r.CSVRoleInfo && r.CSVRoleInfo->eat_lock > 0) continue;
+    const float d = Sqr(item->GetWorldPosition(), position);
+    // Ties go to the later character.
+    if (!best || d <= bestDistance) {
+      best = item;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+void CityTargets::MoveRolePos(engine::Vector3 position) {
+  BaseItemScript* role = GetRoleByMinDistance(position, true, true, true);
+  if (!role || !role->CurRoleData) return;
+  const SpawnCell cell{static_cast<int>(std::floor(position.x)), static_cast<int>(std::floor(position.z))};
+  if (!role->CurRoleData->Move(cell)) ModelServices::Tip(1526);
+  ModelServices::Sound(true, 100024);
+}

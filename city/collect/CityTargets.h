@@ -1,0 +1,36 @@
+#pragma once
+// Finding the map item that gives a product (for tutorials, task buttons and
+// dialogs) and the character nearest a point (ground taps). The scratch lists
+// are reused between searches; a search must not start inside another.
+// Sorts are stable: equal distances keep the registry order.
+#include <vector>
+
+#include "city/ground/GroundTypes.h"
+#include "engine/math/Vector3.h"
+
+class BaseItemScript;
+class CitySceneManager;
+
+class CityTargets {
+ public:
+  explicit CityTargets(CitySceneManager& manager) : manager_(manager) {}
+
+  BaseItemScript* GetTargetItemNearStartPoint(int product_id);
+  BaseItemScript* GetTargetProductor(int id);
+  BaseItemScript* GetTargetProductorNearRole(int product_id);
+  BaseItemScript* GetRoleByMinDistance(engine::Vector3 position, bool check_busying, bool consider_toolman,
+                                       bool consider_eat_lock);
+  // A ground tap: the nearest free character goes to the tapped cell.
+  void MoveRolePos(engine::Vector3 position);
+
+  std::vector<BaseItemScript*> tempNearStartPointList, tempNearStartPointConsiderCostList,
+      tempNearStartPointConsiderCostUnLockList, idPriorityItemList, tempNearRolePointDisActiveFinishList;
+  std::vector<BaseItemScript*>* targetList = nullptr;
+  std::vector<engine::Vector3> tempRolesPos;
+
+ private:
+  void Fill(int product_id, bool idAlwaysFirst);
+  bool Reachable(BaseItemScript& item) const;
+  void SortNear(Vector3Int point);
+  CitySceneManager& manager_;
+};
