@@ -12,10 +12,14 @@
 #include "mapitems/drag/BaseItemDrag.h"
 #include "platform/audio/WAudioManager.h"
 #include "playerdata/models/ModelItem.h"
+#include "playerdata/store/UserData.h"
+#include "tables/CSVData_info.h"
+#include "tables/CSVEx_global.h"
 
 namespace {
 constexpr int kGroundTapSound = 100024;
 constexpr int kCannotGoTip = 1526;
+constexpr int kNotBuildableTip = 1524;
 
 BaseItemScript* ItemOf(engine::SceneObject* go) { return go ? go->GetComponent<BaseItemScript>() : nullptr; }
 }  // namespace
@@ -121,6 +125,51 @@ bool CitySceneManager::OnDragButton(int type, bool ban_true, bool ban_false, boo
   if (!BaseItemDrag::Of(*draggedItem).OnDragItemSpriteClick(type, ban_true, ban_false, ban_function)) return false;
   EndDrag();
   return true;
+}
+
+// The first x_z pair of a grid column ("2_3", "2_3~4_4"); 1 by 1 when empty or unreadable.
+static std::pair<int, int> FirstFootprint(const std::string& grid) {
+  const std::string first = grid.substr(0, grid.find_first_of("~;|"));
+  const size_t sep = first.find('_');
+  if (sep == std::string::npos) return {1, 1};
+  try {
+    const int x = std::stoi(first.substr(0, sep)), z = std::stoi(first.substr(sep + 1));
+    if (x > 0 && z > 0) return {x, z};
+  } catch (...) {
+  }
+  return {1, 1};
+}
+
+void CitySceneManager::BaseItemUIClick(const ZVK::EventArgs& args) {
+  if (args.size() < 2) return;
+  const int* idp = std::any_cast<int>(&args[0]);
+  const int* progressp = std::any_cast<int>(&args[1]);
+  if (!idp || !progressp) {
+    engine::Debug::LogError("city: shop placement with arguments that are not two ints");
+    return;
+  }
+  const int id = *idp;
+  auto row = CSVData_info::GetData_info(id);
+  if (!UserData::Instance().CheckCurMapBuildAble() && row) {
+    auto ex = CSVEx_global::GetEx_global(0);
+    bool anywhere = false;
+    if (ex)
+      for (int t : row->data_type)
+        for (int e : ex->build_evenrywhere_item_type) anywhere |= t == e;
+    if (!anywhere) {
+      ModelServices::showTip(kNotBuildableTip, "");
+      return;
+    }
+  }
+  const auto [sx, sz] = row ? FirstFootprint(row->grid) : std::pair<int, int>{1, 1};
+  CameraManager* cm = CameraManager::instance;
+  const Vector3Int cell = cm ? cm->GetCameraGroundHitScreenCenterPos(true, sx, sz) : GetMapStartPointInt();
+  BaseItemScript* item = AddItem(id, 0, 0, cell.x, cell.z, *progressp);
+  if (!item) {
+    engine::Debug::LogError("city: shop item " + std::to_string(id) + " could not be placed");
+    return;
+  }
+  if (cm) cm->ForceDragState(&item->GetGameObject());
 }
 
 void CitySceneManager::EndDrag() {

@@ -29,6 +29,7 @@ namespace {
 constexpr int kMapItemAsset = 200002;
 constexpr int kBlockBroadcast = 4002;
 constexpr int kMapCardClick = 900001;
+constexpr int kShopUseBuilding = 500002;
 constexpr int kCheckTask = 1200001;
 constexpr int kCheckProcess = 1200006;
 
@@ -79,6 +80,7 @@ void CitySceneManager::AddListener() {
   if (listening_) return;
   auto& events = ZVK::EventManager::Instance();
   events.AddEventListener(kMapCardClick, ZVK::EventManager::EventDelegate(this, &CitySceneManager::MapUIClick));
+  events.AddEventListener(kShopUseBuilding, ZVK::EventManager::EventDelegate(this, &CitySceneManager::BaseItemUIClick));
   listening_ = true;
   engine::Ref<CitySceneManager> self = SelfRef<CitySceneManager>();
   tokens_.push_back(BaseItemScript::Scene().releaseCurSelectItem.Install([self](BaseItemScript& item) {
@@ -119,9 +121,12 @@ void CitySceneManager::AddListener() {
 }
 
 void CitySceneManager::RemoveListener() {
-  if (listening_)
+  if (listening_) {
     ZVK::EventManager::Instance().RemoveEventListener(
         kMapCardClick, ZVK::EventManager::EventDelegate(this, &CitySceneManager::MapUIClick));
+    ZVK::EventManager::Instance().RemoveEventListener(
+        kShopUseBuilding, ZVK::EventManager::EventDelegate(this, &CitySceneManager::BaseItemUIClick));
+  }
   listening_ = false;
   tokens_.clear();
 }

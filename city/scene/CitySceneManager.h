@@ -68,6 +68,8 @@ class CitySceneManager : public engine::Component {
   // Sends the nearest idle character to the tapped cell.
   void MoveRolePos(engine::Vector3 position);
   void EndDrag();
+  // Event 500002 [item id, progress]: a shop item placed at the screen centre and lifted.
+  void BaseItemUIClick(const ZVK::EventArgs& args);
   // A confirm (0), cancel (1) or remove (3) button of the dragged item's selection.
   bool OnDragButton(int type, bool ban_true, bool ban_false, bool ban_function);
 

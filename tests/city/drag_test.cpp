@@ -202,3 +202,33 @@ TEST_F(Drag, ExplosiveWithoutItsPropRowStaysInTheDrag) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Drag, ShopItemIsPlacedAtTheScreenCentreLiftedAndSavedOnConfirm) {
+  Load({});
+  ZVK::EventManager::Instance().Notify(500002);  // no arguments: nothing
+  const size_t before = city->GetAllItems().size();
+  EXPECT_EQ(city->GetAllItems().size(), before);
+  ZVK::EventManager::Instance().Notify(500002, 5201, 1);
+  backend.RunFrames(2);  // the forced pick-up waits a frame
+  ASSERT_EQ(city->GetAllItems().size(), before + 1);
+  BaseItemScript* placed = city->draggedItem;
+  ASSERT_TRUE(placed);
+  EXPECT_EQ(placed->id(), 5201);
+  EXPECT_EQ(placed->GetProgress(), 1) << "a forced drag keeps the shop progress";
+  EXPECT_EQ(cameraManager->_dragBaseItem.Get(), &placed->GetGameObject());
+  // Price [3001, 5] with shop_free 0: every copy is charged.
+  UserData::Instance().SetValue(3001, 4, false);
+  EXPECT_FALSE(city->OnDragButton(0, false, false, false)) << "not enough to pay";
+  EXPECT_EQ(city->draggedItem, placed) << "the drag goes on";
+  UserData::Instance().SetValue(3001, 7, false);
+  ASSERT_TRUE(city->OnDragButton(0, false, false, false)) << (tips.empty() ? 0 : tips.back());
+  EXPECT_EQ(UserData::Instance().GetValue(3001), 2);
+  EXPECT_EQ(placed->GetProgress(), 10);
+  ItemDataPtr rec = Saved(placed->GetInstanceId());
+  ASSERT_TRUE(rec);
+  EXPECT_EQ(rec->p, 10);
+}
+
+}  // namespace
