@@ -232,3 +232,31 @@ TEST_F(Drag, ShopItemIsPlacedAtTheScreenCentreLiftedAndSavedOnConfirm) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Drag, MouseDragMovesTheLiftedItemByWholeCellsAndPansOtherwise) {
+  Load({Rec(100003, 5001, 6, 22)});
+  BaseItemScript* store = ItemAt(100003);
+  Lift(store);
+  ASSERT_EQ(city->draggedItem, store);
+  // 3.5 cells along +x in 12 steps; the offset counts from where the drag began
+  // (the first step, past the threshold): 11/12 of 3.5 is 3.2 cells.
+  const engine::Vector2 from = ScreenOf(store->GetCenterPosition(false));
+  const engine::Vector2 to = ScreenOf(store->GetCenterPosition(false) + engine::Vector3(3.5f, 0, 0));
+  const engine::Vector3 camBefore = camera->GetTransform().localPosition();
+  Mouse(engine::InputEvent::Kind::MouseMove, from);
+  Mouse(engine::InputEvent::Kind::MouseDown, from);
+  backend.Frame();
+  for (int i = 1; i <= 12; ++i) {
+    Mouse(engine::InputEvent::Kind::MouseMove, {from.x + (to.x - from.x) * i / 12, from.y + (to.y - from.y) * i / 12});
+    backend.Frame();
+  }
+  Mouse(engine::InputEvent::Kind::MouseUp, to);
+  backend.RunFrames(2);
+  EXPECT_EQ(Cell(store), (Vector3Int{9, 0, 22}));
+  EXPECT_EQ(city->draggedItem, store) << "still lifted until confirmed";
+  EXPECT_EQ(camera->GetTransform().localPosition(), camBefore) << "the drag moved the item, not the view";
+}
+
+}  // namespace
