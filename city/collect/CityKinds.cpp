@@ -30,6 +30,9 @@ std::vector<engine::HookToken> Install() {
         if (item && item->isRole()) out.push_back(item);
     return out;
   };
+  tokens.push_back(CitySceneManager::clearCollectQueue.Install([] {
+    if (CollectManager* queue = CollectManager::instance) queue->ClearQueue();
+  }));
   BaseItemScript::SceneHooks& scene = BaseItemScript::Scene();
   tokens.push_back(scene.addItem.Install([](int itd, int n, int l, int x, int z, int p) -> BaseItemScript* {
     CitySceneManager* m = CitySceneManager::Instance;

@@ -158,6 +158,7 @@ void CitySceneManager::DoLateUpdate() {
 }
 
 void CitySceneManager::DoDisable() {
+  clearCollectQueue();
   ClearItem();
   if (GroundManager* g = Ground()) g->DoDisable();
   RemoveListener();
@@ -200,6 +201,7 @@ Vector3Int CitySceneManager::GetMapStartPoint() const {
 }
 
 void CitySceneManager::SetMap(int mapid, bool first) {
+  clearCollectQueue();
   std::array<float, 4> rect{0, 0, 0, 0};
   if (GroundManager* g = Ground()) {
     g->DoInit(mapid);

@@ -24,6 +24,9 @@ class CitySceneManager : public engine::Component {
 
   // Set only while the world scene's manager exists.
   static inline CitySceneManager* Instance = nullptr;
+  // Empties the collect queue (it lives beside the scene, above it): at each
+  // map load and when the scene is torn down, so no task points at a gone item.
+  static inline engine::Hook<void()> clearCollectQueue;
 
   void Awake() override;
   void OnDestroy() override;

@@ -29,9 +29,6 @@ void WorldState::DoLevelAfter() {
     city->DoInit(false);
   else
     engine::Debug::LogError("World scene has no city scene manager");
-  // Until the main screen's opening view raises it, the chains start as
-  // soon as the city stands.
-  EventManager::Instance().Notify(EventDefine::StartTask);
 }
 
 bool WorldState::DoStart(StateDefine) {
