@@ -16,7 +16,7 @@
 #include "platform/audio/WAudioManager.h"
 #include "playerdata/store/UserData.h"
 #include "tables/CSVEditor.h"
-#include "tables/CSVGlobal.h"
+#include "tables/GlobalValues.h"
 #include "ui/manager/UIManager.h"
 
 namespace {
@@ -29,15 +29,7 @@ constexpr float kCastDistance = 10000;
 
 float Ease(float t) { return 1 - (1 - t) * (1 - t); }
 
-float GlobalFloat(int id, float fallback) {
-  auto row = CSVGlobal::GetGlobal(id);
-  if (!row) return fallback;
-  try {
-    return std::stof(row->value);
-  } catch (...) {
-    return fallback;
-  }
-}
+using Tables::GlobalFloat;
 
 engine::Vector3 WithoutAlong(engine::Vector3 p, engine::Vector3 forward) {
   const float d = p.x * forward.x + p.y * forward.y + p.z * forward.z;

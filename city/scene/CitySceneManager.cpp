@@ -21,7 +21,7 @@
 #include "playerdata/store/UserData.h"
 #include "tables/CSVBuild_info.h"
 #include "tables/CSVExmap_info.h"
-#include "tables/CSVGlobal.h"
+#include "tables/GlobalValues.h"
 #include "ui/manager/EUIType.h"
 #include "ui/manager/UIManager.h"
 
@@ -33,15 +33,7 @@ constexpr int kShopUseBuilding = 500002;
 constexpr int kCheckTask = 1200001;
 constexpr int kCheckProcess = 1200006;
 
-float GlobalFloat(int id, float fallback) {
-  auto row = CSVGlobal::GetGlobal(id);
-  if (!row) return fallback;
-  try {
-    return std::stof(row->value);
-  } catch (...) {
-    return fallback;
-  }
-}
+using Tables::GlobalFloat;
 
 template <class Map>
 BaseItemScript* Lookup(const Map& m, int key) {

@@ -13,20 +13,12 @@
 #include "mapitems/render/BaseItemModelScript.h"
 #include "mapitems/render/BaseItemRendererScript.h"
 #include "tables/CSVEditor.h"
-#include "tables/CSVGlobal.h"
+#include "tables/GlobalValues.h"
 
 namespace {
 constexpr int kCurFogUpdate = 2600;
 
-float GlobalFloat(int id, float fallback) {
-  auto row = CSVGlobal::GetGlobal(id);
-  if (!row) return fallback;
-  try {
-    return std::stof(row->value);
-  } catch (...) {
-    return fallback;
-  }
-}
+using Tables::GlobalFloat;
 engine::Ref<engine::SceneObject> Child(engine::Transform* parent, std::string_view name) {
   if (!parent) return {};
   engine::Transform* t = parent->Find(name);
