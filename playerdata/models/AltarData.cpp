@@ -192,26 +192,9 @@ void AltarData::InitRandomReward(bool updateData) {
 }
 
 IntDict AltarData::InitDifferentRandomReward(int randomCount) {
-  IntDict out;
-  if (!CSVAltarDetailInfo) return out;
-  const int level = UserData::Level();
-  std::vector<RandomItem> candidates;
-  if (auto all = CSVItem_info::GetAllDic(true)) {
-    for (const auto& [key, row] : *all) {
-      if (!row || row->shaman_prize == 0 || row->value <= 0) continue;
-      auto data = CSVData_info::GetData_info(row->id);
-      if (!data || data->data_unlock_level > level) continue;
-      RandomItem c;
-      c.id = row->id;
-      c.Weight = row->shaman_prize;
-      c.value = row->value;
-      candidates.push_back(c);
-    }
-  }
-  if (auto drawn = pm::GetRandomList(candidates, randomCount, true))
-    for (const RandomItem& c : *drawn)
-      out.insert(c.id, pm::BonusCount(static_cast<float>(CSVAltarDetailInfo->deal_value) / c.value));
-  return out;
+  if (!CSVAltarDetailInfo) return {};
+  return pm::DrawBonusItems(randomCount, CSVAltarDetailInfo->deal_value,
+                            [](const CSVItem_info& row) { return row.shaman_prize; });
 }
 
 bool AltarData::FinishTrade(int sortID) {

@@ -7,7 +7,9 @@
 #include "playerdata/models/ModelTools.h"
 #include "playerdata/records/DataTools.h"
 #include "playerdata/store/UserData.h"
+#include "playerdata/models/RandomList.h"
 #include "tables/CSVData_info.h"
+#include "tables/CSVItem_info.h"
 
 namespace playerdata::models {
 
@@ -77,6 +79,27 @@ IntDict PayOut(const IntDict& reward, const std::string& title) {
   }
   if (UserData::openRewardPopup) UserData::openRewardPopup(1, credited, title);
   return credited;
+}
+
+IntDict DrawBonusItems(int count, int dealValue, int (*weightOf)(const CSVItem_info&)) {
+  IntDict out;
+  const int level = UserData::Level();
+  std::vector<RandomItem> candidates;
+  if (auto all = CSVItem_info::GetAllDic(true)) {
+    for (const auto& [key, row] : *all) {
+      if (!row || weightOf(*row) == 0 || row->value <= 0) continue;
+      auto data = CSVData_info::GetData_info(row->id);
+      if (!data || data->data_unlock_level > level) continue;
+      RandomItem c;
+      c.id = row->id;
+      c.Weight = weightOf(*row);
+      c.value = row->value;
+      candidates.push_back(c);
+    }
+  }
+  if (auto drawn = GetRandomList(candidates, count, true))
+    for (const RandomItem& c : *drawn) out.insert(c.id, BonusCount(static_cast<float>(dealValue) / c.value));
+  return out;
 }
 
 }  // namespace playerdata::models

@@ -8,6 +8,8 @@
 
 #include "assets/table/CSVManager.h"
 
+class CSVItem_info;
+
 namespace playerdata::models {
 
 // deal_value / value (double): 1 when <= 1, else floor or ceil at even
@@ -28,5 +30,9 @@ void AddInto(IntDict& a, const IntDict& b);
 // what was credited (an item refused at its shop cap is neither paid nor
 // listed). Answers the credited entries.
 IntDict PayOut(const IntDict& reward, const std::string& title);
+// `count` distinct bonus items drawn by weight (the board's prize column, read
+// by `weightOf`) among items with a weight, a positive value and an unlock
+// level the player has reached; each sized to `dealValue`.
+IntDict DrawBonusItems(int count, int dealValue, int (*weightOf)(const CSVItem_info&));
 
 }  // namespace playerdata::models

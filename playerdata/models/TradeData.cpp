@@ -221,26 +221,9 @@ void TradeData::InitRandomReward(bool updateData) {
 }
 
 IntDict TradeData::InitDifferentRandomReward(int randomCount) {
-  IntDict out;
-  if (!CSVTradeDetailInfo) return out;
-  const int level = UserData::Level();
-  std::vector<RandomItem> candidates;
-  if (auto all = CSVItem_info::GetAllDic(true)) {
-    for (const auto& [key, row] : *all) {
-      if (!row || row->merch_prize == 0 || row->value <= 0) continue;
-      auto data = CSVData_info::GetData_info(row->id);
-      if (!data || data->data_unlock_level > level) continue;
-      RandomItem c;
-      c.id = row->id;
-      c.Weight = row->merch_prize;
-      c.value = row->value;
-      candidates.push_back(c);
-    }
-  }
-  if (auto drawn = pm::GetRandomList(candidates, randomCount, true))
-    for (const RandomItem& c : *drawn)
-      out.insert(c.id, pm::BonusCount(static_cast<float>(CSVTradeDetailInfo->deal_value) / c.value));
-  return out;
+  if (!CSVTradeDetailInfo) return {};
+  return pm::DrawBonusItems(randomCount, CSVTradeDetailInfo->deal_value,
+                            [](const CSVItem_info& row) { return row.merch_prize; });
 }
 
 bool TradeData::FinishTrade(int sortID) {
