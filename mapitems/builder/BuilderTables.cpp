@@ -73,6 +73,34 @@ std::string OuterJson(const std::vector<std::string>& texts) {
   return outer.dump();
 }
 
+// Reads every record of the outer list; a record that does not read is logged
+// with its position and skipped, and the rest still load.
+template <class Record>
+bool ReadRecords(const std::string& text, const char* what, const char* record,
+                 std::vector<std::shared_ptr<Record>>& list) {
+  list.clear();
+  auto texts = OuterList(text, what);
+  if (!texts) return false;
+  for (std::size_t i = 0; i < texts->size(); ++i) {
+    auto r = std::make_shared<Record>();
+    std::string why;
+    if (!r->SetJson((*texts)[i], &why)) {
+      engine::Debug::LogError(std::string(record) + " " + std::to_string(i) + " skipped: " + why);
+      continue;
+    }
+    list.push_back(std::move(r));
+  }
+  return true;
+}
+
+template <class Record>
+std::string WriteRecords(const std::vector<std::shared_ptr<Record>>& list) {
+  std::vector<std::string> texts;
+  texts.reserve(list.size());
+  for (const auto& r : list) texts.push_back(r->ToJson());
+  return OuterJson(texts);
+}
+
 // ---- the loaded tables
 std::map<int, std::shared_ptr<ItemsCollection::ItemData>>& ItemTable() {
   static std::map<int, std::shared_ptr<ItemsCollection::ItemData>> items;
@@ -157,27 +185,10 @@ std::string ItemsCollection::ItemData::ToJson() const {
 }
 
 bool ItemsCollection::SetJson(const std::string& text) {
-  list.clear();
-  auto texts = OuterList(text, "Builder items");
-  if (!texts) return false;
-  for (std::size_t i = 0; i < texts->size(); ++i) {
-    auto record = std::make_shared<ItemData>();
-    std::string why;
-    if (!record->SetJson((*texts)[i], &why)) {
-      engine::Debug::LogError("Builder item record " + std::to_string(i) + " skipped: " + why);
-      continue;
-    }
-    list.push_back(std::move(record));
-  }
-  return true;
+  return ReadRecords(text, "Builder items", "Builder item record", list);
 }
 
-std::string ItemsCollection::ToJson() const {
-  std::vector<std::string> texts;
-  texts.reserve(list.size());
-  for (const auto& r : list) texts.push_back(r->ToJson());
-  return OuterJson(texts);
-}
+std::string ItemsCollection::ToJson() const { return WriteRecords(list); }
 
 void Items::LoadItems() { LoadItemsFromText(LoadText("Data/Builder/Item")); }
 
@@ -369,27 +380,10 @@ std::string SpriteCollection::SpriteData::ToJson() const {
 }
 
 bool SpriteCollection::SetJson(const std::string& text) {
-  list.clear();
-  auto texts = OuterList(text, "Builder sprites");
-  if (!texts) return false;
-  for (std::size_t i = 0; i < texts->size(); ++i) {
-    auto sprite = std::make_shared<SpriteData>();
-    std::string why;
-    if (!sprite->SetJson((*texts)[i], &why)) {
-      engine::Debug::LogError("Builder sprite record " + std::to_string(i) + " skipped: " + why);
-      continue;
-    }
-    list.push_back(std::move(sprite));
-  }
-  return true;
+  return ReadRecords(text, "Builder sprites", "Builder sprite record", list);
 }
 
-std::string SpriteCollection::ToJson() const {
-  std::vector<std::string> texts;
-  texts.reserve(list.size());
-  for (const auto& s : list) texts.push_back(s->ToJson());
-  return OuterJson(texts);
-}
+std::string SpriteCollection::ToJson() const { return WriteRecords(list); }
 
 void Sprites::LoadSprites() { LoadSpritesFromText(LoadText("Data/Builder/Sprite")); }
 
