@@ -8,35 +8,13 @@
 
 #include "assets/table/CSVHelper.h"
 #include "assets/table/CSVTable.h"
+#include "framework/utils/Utf8.h"
 #include "tools/tablec/TableWriter.h"
 
 namespace {
 
 constexpr std::string_view kKeyColumn = "@key";
 constexpr std::size_t kMaxErrors = 50;
-
-bool ValidUtf8(std::string_view s) {
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  std::size_t n = s.size(), i = 0;
-  auto cont = [&](std::size_t k) { return i + k < n && (p[i + k] & 0xC0) == 0x80; };
-  while (i < n) {
-    unsigned char b = p[i];
-    if (b < 0x80) {
-      i += 1;
-    } else if (b >= 0xC2 && b <= 0xDF && cont(1)) {
-      i += 2;
-    } else if (b >= 0xE0 && b <= 0xEF && cont(1) && cont(2) && !(b == 0xE0 && p[i + 1] < 0xA0) &&
-               !(b == 0xED && p[i + 1] >= 0xA0)) {
-      i += 3;
-    } else if (b >= 0xF0 && b <= 0xF4 && cont(1) && cont(2) && cont(3) && !(b == 0xF0 && p[i + 1] < 0x90) &&
-               !(b == 0xF4 && p[i + 1] >= 0x90)) {
-      i += 4;
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
 
 std::optional<int> ParseIntCell(std::string_view s) {
   if (s.empty()) return std::nullopt;
@@ -140,7 +118,7 @@ std::optional<std::string> EncodeCell(ColumnType type, std::string_view cell, Ro
       return std::nullopt;
     }
     case ColumnType::String:
-      if (!ValidUtf8(cell)) return std::string("text is not valid UTF-8");
+      if (!ZVK::Utf8::IsValid(cell)) return std::string("text is not valid UTF-8");
       enc.String(cell);
       return std::nullopt;
     default:
