@@ -63,7 +63,7 @@ class Hook<R(Args...)> {
   // The newest install answers; the token's end brings back the one before.
   [[nodiscard]] HookToken Install(Function fn) {
     const uint64_t id = ++state_->next;
-    state_->stack.push_back({id, std::move(fn)});
+    state_->stack.push_back({id, fn ? std::make_shared<const Function>(std::move(fn)) : nullptr});
     std::weak_ptr<State> weak = state_;
     return HookToken([weak, id] {
       if (auto state = weak.lock()) {
@@ -78,7 +78,7 @@ class Hook<R(Args...)> {
     });
   }
 
-  bool IsSet() const { return !state_->stack.empty() && static_cast<bool>(state_->stack.back().fn); }
+  bool IsSet() const { return !state_->stack.empty() && state_->stack.back().fn; }
   explicit operator bool() const { return IsSet(); }
 
   // Calls the installed function; unset, returns a value-initialised R.
@@ -90,23 +90,23 @@ class Hook<R(Args...)> {
         return R{};
       }
     }
-    // A copy, so the hook may reinstall itself while it runs.
-    Function fn = state_->stack.back().fn;
-    return fn(std::forward<Args>(args)...);
+    // Held for the call, so the hook may uninstall itself while it runs.
+    const std::shared_ptr<const Function> fn = state_->stack.back().fn;
+    return (*fn)(std::forward<Args>(args)...);
   }
 
   // Calls the installed function, or returns `fallback` when unset.
   template <class D>
   R CallOr(D&& fallback, Args... args) const {
     if (!IsSet()) return static_cast<R>(std::forward<D>(fallback));
-    Function fn = state_->stack.back().fn;
-    return fn(std::forward<Args>(args)...);
+    const std::shared_ptr<const Function> fn = state_->stack.back().fn;
+    return (*fn)(std::forward<Args>(args)...);
   }
 
  private:
   struct Entry {
     uint64_t id;
-    Function fn;
+    std::shared_ptr<const Function> fn;  // shared, so a call never copies the function
   };
   struct State {
     uint64_t next = 0;

@@ -29,6 +29,17 @@
 #include <algorithm>
 
 namespace {
+
+// A kind's model bound to its saved record (or a fresh one when none is saved).
+template <class Model, class Json>
+std::shared_ptr<Model> BindModel(const ::ItemData& data, int itemId, MapItemModelLink* link,
+                                 bool (UserData::*read)(const ::ItemData&, Json&)) {
+  Json js;
+  (UserData::Instance().*read)(data, js);
+  auto model = std::make_shared<Model>();
+  model->DoInit(itemId, js, link);
+  return model;
+}
 constexpr int kCloseUIRoleModelRT = 1400003;
 constexpr int kTradeShow = 700003;
 constexpr int kTradeQuadInit = 700002;
@@ -89,26 +100,17 @@ void BaseItemScript::LoadRoleData() {
 
 void BaseItemScript::LoadProducterData() {
   if (!itemData) return;
-  ProductorJson js;
-  UserData::Instance().GetProductorJson(*itemData, js);
-  CurProducterData = std::make_shared<ProducterData>();
-  CurProducterData->DoInit(itemId, js, modelLink.get());
+  CurProducterData = BindModel<ProducterData>(*itemData, itemId, modelLink.get(), &UserData::GetProductorJson);
 }
 
 void BaseItemScript::LoadFarmlandData() {
   if (!itemData) return;
-  FarmlandJson js;
-  UserData::Instance().GetFarmlandJson(*itemData, js);
-  CurFarmlandData = std::make_shared<FarmlandData>();
-  CurFarmlandData->DoInit(itemId, js, modelLink.get());
+  CurFarmlandData = BindModel<FarmlandData>(*itemData, itemId, modelLink.get(), &UserData::GetFarmlandJson);
 }
 
 void BaseItemScript::LoadTradeData() {
   if (!itemData) return;
-  TradeJson js;
-  UserData::Instance().GetTradeJson(*itemData, js);
-  CurTradeData = std::make_shared<TradeData>();
-  CurTradeData->DoInit(itemId, js, modelLink.get());
+  CurTradeData = BindModel<TradeData>(*itemData, itemId, modelLink.get(), &UserData::GetTradeJson);
   std::weak_ptr<TradeData> trade = CurTradeData;
   Events().AddEventListener(kTradeShow,
                             ZVK::EventManager::EventDelegate::Keyed(this, kTradeShowKey, [trade](const ZVK::EventArgs& a) {
@@ -120,10 +122,7 @@ void BaseItemScript::LoadTradeData() {
 
 void BaseItemScript::LoadAltarData() {
   if (!itemData) return;
-  AltarJson js;
-  UserData::Instance().GetAltarJson(*itemData, js);
-  CurAltarData = std::make_shared<AltarData>();
-  CurAltarData->DoInit(itemId, js, modelLink.get());
+  CurAltarData = BindModel<AltarData>(*itemData, itemId, modelLink.get(), &UserData::GetAltarJson);
   std::weak_ptr<AltarData> altar = CurAltarData;
   Events().AddEventListener(kAltarShow,
                             ZVK::EventManager::EventDelegate::Keyed(this, kAltarShowKey, [altar](const ZVK::EventArgs& a) {
@@ -133,18 +132,12 @@ void BaseItemScript::LoadAltarData() {
 
 void BaseItemScript::LoadCanteenData() {
   if (!itemData) return;
-  CanteenJson js;
-  UserData::Instance().GetCanteenJson(*itemData, js);
-  CurCanteenData = std::make_shared<CanteenData>();
-  CurCanteenData->DoInit(itemId, js, modelLink.get());
+  CurCanteenData = BindModel<CanteenData>(*itemData, itemId, modelLink.get(), &UserData::GetCanteenJson);
 }
 
 void BaseItemScript::LoadBuildData() {
   if (!itemData) return;
-  BuildJson js;
-  UserData::Instance().GetBuildJson(*itemData, js);
-  CurBuildData = std::make_shared<BuildData>();
-  CurBuildData->DoInit(itemId, js, modelLink.get());
+  CurBuildData = BindModel<BuildData>(*itemData, itemId, modelLink.get(), &UserData::GetBuildJson);
 }
 
 void BaseItemScript::LoadResourceData() {

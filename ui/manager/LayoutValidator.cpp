@@ -90,21 +90,21 @@ std::vector<std::string> ValidateLayout(std::string_view text, const UIScreenWid
       problems.push_back(where + "widget " + quoted + " names no node of the layout");
   }
 
-  for (const UIWidgetSpec& spec : table.widgets) {
-    auto it = written.find(spec.name);
+  for (const UIWidgetNeed& need : table.widgets) {
+    auto it = written.find(need.name);
     if (it == written.end()) {
-      if (!spec.optional)
-        problems.push_back(where + table.screen + " needs widget \"" + spec.name + "\" (" +
-                           std::string(WidgetBindTypeName(spec.kind)) + ")");
+      if (!need.optional)
+        problems.push_back(where + table.screen + " needs widget \"" + need.name + "\" (" +
+                           std::string(WidgetBindTypeName(need.kind)) + ")");
       continue;
     }
     const WidgetBindType k = it->second;
-    const bool transformish = (spec.kind == WidgetBindType::Transform || spec.kind == WidgetBindType::RectTransform) &&
+    const bool transformish = (need.kind == WidgetBindType::Transform || need.kind == WidgetBindType::RectTransform) &&
                               (k == WidgetBindType::Transform || k == WidgetBindType::RectTransform);
-    const bool objectish = spec.kind == WidgetBindType::SceneObject && k == WidgetBindType::Sprite;
-    if (k != spec.kind && !transformish && !objectish)
-      problems.push_back(where + table.screen + " reads \"" + spec.name + "\" as " +
-                         std::string(WidgetBindTypeName(spec.kind)) + ", the layout binds it as " +
+    const bool objectish = need.kind == WidgetBindType::SceneObject && k == WidgetBindType::Sprite;
+    if (k != need.kind && !transformish && !objectish)
+      problems.push_back(where + table.screen + " reads \"" + need.name + "\" as " +
+                         std::string(WidgetBindTypeName(need.kind)) + ", the layout binds it as " +
                          std::string(WidgetBindTypeName(k)));
   }
   engine::DestroyImmediate(*go);

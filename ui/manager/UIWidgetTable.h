@@ -6,7 +6,7 @@
 
 #include "ui/manager/WidgetBindType.h"
 
-struct UIWidgetSpec {
+struct UIWidgetNeed {
   std::string name;
   WidgetBindType kind = WidgetBindType::SceneObject;
   bool optional = false;
@@ -16,5 +16,5 @@ struct UIScreenWidgets {
   int uiId = 0;
   std::string screen;
   std::string layout;  // the layout file's name (the asset's name), without ".prefab"
-  std::vector<UIWidgetSpec> widgets;
+  std::vector<UIWidgetNeed> widgets;
 };

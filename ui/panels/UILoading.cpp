@@ -13,7 +13,7 @@
 
 namespace {
 using K = WidgetBindType;
-const std::vector<UIWidgetSpec> kProgressWidgets = {
+const std::vector<UIWidgetNeed> kProgressWidgets = {
     {"BG", K::Image}, {"Slider", K::Image}, {"Percentage", K::Text}, {"Tips", K::Text}, {"ProssTips", K::Text}};
 }  // namespace
 
