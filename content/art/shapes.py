@@ -833,10 +833,36 @@ def ui_panel(p):
     return c.svg()
 
 
+def guide_arrow(p):
+    """The guide arrow, pointing down: a rounded shaft and a wide head, bright with a dark rim so it reads on any ground."""
+    w, h = int(p.get("w", 96)), int(p.get("h", 128))
+    c = Canvas(w, h, 0, 0)
+    fill = c.gradient(p.get("top", "#fff59d"), p.get("low", "#ffb300"))
+    rim = p.get("edge", "#8d4a00")
+    sw = max(3, w // 20)
+    shaft = w * 0.2
+    head = h * 0.5
+    pts = [(w / 2 - shaft, sw), (w / 2 + shaft, sw), (w / 2 + shaft, head), (w - sw, head),
+           (w / 2, h - sw), (sw, head), (w / 2 - shaft, head)]
+    c.poly2(pts, fill, rim, sw)
+    return c.svg()
+
+
+def guide_ring(p):
+    """The glow laid over the control a guide covers: a soft rounded frame, clear in the middle."""
+    w, h = int(p.get("w", 96)), int(p.get("h", 96))
+    r = int(p.get("r", 26))
+    c = Canvas(w, h, 0, 0)
+    iso.flat_rect(c, 6, 6, w - 12, h - 12, r, "#ffffff",
+                  'fill-opacity="0.18" stroke="%s" stroke-width="%s"' % (p.get("edge", "#ffffff"), p.get("stroke", "8")))
+    return c.svg()
+
+
 SHAPES = {
     "house": house, "kitchen": kitchen, "canteen": canteen, "well": well, "altar": altar, "ship": ship, "pier": pier,
     "field": field, "small_tree": small_tree, "big_tree": big_tree, "stone": stone, "weed": weed,
     "flowerbed": flowerbed, "windmill": windmill, "lantern": lantern, "barrel": barrel, "fog": fog, "crate": crate,
     "shadow": shadow_blob, "person": person, "animal": animal, "face": face, "icon": icon, "portrait": portrait,
     "background": background, "map_card": map_card, "loading": loading, "tab": tab, "badge": badge, "ui_panel": ui_panel,
+    "guide_arrow": guide_arrow, "guide_ring": guide_ring,
 }

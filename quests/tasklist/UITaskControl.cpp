@@ -3,11 +3,17 @@
 #include <algorithm>
 
 #include "engine/device/Log.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneObject.h"
 #include "framework/core/EventDefine.h"
 #include "framework/core/RoutineRunner.h"
 #include "playerdata/store/UserData.h"
 #include "quests/dialog/UIDialogControl.h"
+#include "tables/CSVData_info.h"
 #include "tables/CSVDialog_info.h"
+#include "tables/CSVExmap_info.h"
+#include "tables/CSVGlobal.h"
+#include "tables/CSVResource_info.h"
 #include "tables/CSVMap_taskInfo.h"
 #include "tables/CSVTask_info.h"
 #include "tables/CSVTask_process.h"
@@ -65,10 +71,85 @@ std::string MenuTaskItem::ProgressText(const ProcessInfo& pi) {
   return std::to_string(std::max(0, count)) + "/" + std::to_string(required);
 }
 
+std::string MenuTaskItem::Coloured(const std::string& text) {
+  const std::size_t at = text.find('/');
+  if (at == std::string::npos || text.find('/', at + 1) != std::string::npos) return text;
+  auto g = CSVGlobal::GetGlobal(103);
+  return "<color=#" + (g ? g->value : std::string("FF3B3B")) + ">" + text.substr(0, at) + "</color>/" +
+         text.substr(at + 1);
+}
+
+std::string MenuTaskItem::BuildProgress(const ProcessInfo& pi, int* iconTarget) {
+  *iconTarget = 0;
+  if (!pi.taskInfo) return {};
+  const CSVTask_info& t = *pi.taskInfo;
+  const std::vector<int> none;
+  const std::vector<int>& p = pi.json.PSubTaskProcess ? *pi.json.PSubTaskProcess : none;
+  auto at = [](const std::vector<int>& v, std::size_t i) { return i < v.size() ? v[i] : 0; };
+  switch (t.action_type) {
+    case 3:
+      for (std::size_t i = 0; i < t.task_targets.size(); ++i) {
+        const int target = t.task_targets[i], required = at(t.task_finishedCndition, i), done = at(p, i);
+        if (CSVResource_info::GetResource_info(target) && required > 1000) {
+          if (done == 1 || done == -2) continue;
+          *iconTarget = target;
+          return std::to_string(done) + "/1";
+        }
+        if (done >= required || done == -2) continue;
+        *iconTarget = target;
+        return std::to_string(done) + "/" + std::to_string(required);
+      }
+      return {};
+    case 15:
+      for (std::size_t i = 0; i < t.task_targets.size(); ++i) {
+        const int target = t.task_targets[i], required = at(t.task_finishedCndition, i);
+        const int owned = UserData::Instance().GetValue(target);
+        if (owned >= required || at(p, i) == -2) continue;
+        *iconTarget = target;
+        return std::to_string(owned) + "/" + std::to_string(required);
+      }
+      return {};
+    case 5: case 8: case 19:
+      return std::to_string(at(p, 0)) + "/" + std::to_string(at(t.task_finishedCndition, 0));
+    default:
+      return "0/1";
+  }
+}
+
+void MenuTaskItem::InitProcessInfo(const ProcessInfo& pi) {
+  if (!pi.taskInfo) {
+    progress.clear();
+    return;
+  }
+  int iconTarget = 0;
+  const std::string built = BuildProgress(pi, &iconTarget);
+  // A finished target list builds no text: the entry keeps what it showed.
+  if (built.find('/') != std::string::npos) progress = built;
+  const CSVTask_info& t = *pi.taskInfo;
+  if (t.action_type == 3 || t.action_type == 15) {
+    if (iconTarget != 0)
+      if (auto d = CSVData_info::GetData_info(iconTarget)) taskIcon = d->path;
+  } else if (t.action_type == 17) {
+    if (auto m = CSVExmap_info::GetExmap_info(t.task_iconID)) taskIcon = m->icon_path;
+  } else if (auto d = CSVData_info::GetData_info(t.task_iconID)) {
+    taskIcon = d->path;
+  }
+}
+
 void MenuTaskItem::RefreshTaskInfo(const ProcessInfo& pi) {
   processID = pi.json.PID;
+  subTaskID = pi.json.PSubTaskID;
   hidden = IsHiddenTask(pi);
-  progress = ProgressText(pi);
+  dialog = pi.subTaskType == 1;
+  if (!dialog) {
+    InitProcessInfo(pi);
+    auto row = pi.taskInfo ? pi.taskInfo : CSVTask_info::GetTask_info(subTaskID);
+    if (row) characterIcon = row->task_smallIcon;
+  } else {
+    if (auto dia = CSVDialog_info::GetDialog_info(subTaskID)) taskIcon = dia->Icon;
+    characterIcon = "UI/Texture/Character/SmallIcon/dialog";
+  }
+  Draw();
 }
 
 // ---------------------------------------------------------------- life
@@ -114,6 +195,13 @@ void UITaskControl::DestroyInstance() {
   isPlayingUpgradeAni = false;
   isStop = false;
   Listen(false);
+  HideTipView();
+  if (madeTip_)
+    if (engine::SceneObject* tip = tipNode_.Get()) engine::Destroy(*tip);
+  tipNode_.Reset();
+  madeTip_ = false;
+  view_ = {};
+  for (auto& [id, item] : taskListDict) item.node.Reset();
   hasView_ = false;
   isStartUpdate = false;
   tipOpen_ = false;
@@ -152,6 +240,7 @@ bool UITaskControl::ShopTaskTip(bool isShow, int processID, bool isShowEffect, s
     tipOpen_ = false;
     StartTaskScrollViewTimer = false;
     TaskScrollViewTimer = 0.0f;
+    HideTipView();
     hideTip();
     TipClosedFollowUps();
     return true;
@@ -175,8 +264,9 @@ bool UITaskControl::ShopTaskTip(bool isShow, int processID, bool isShowEffect, s
     StartTaskScrollViewTimer = true;
     TaskScrollViewTimer = 0.0f;
     if (isShowEffect) {
-      if (MenuTaskItem* item = GetMenuTaskItem(processID)) item->successShown++;
+      if (MenuTaskItem* item = GetMenuTaskItem(processID)) item->ShowSuccessTip();
     }
+    DrawTip(processID, isShowEffect);
     showTip(processID, isShowEffect);
     if (then) then();
   };
@@ -187,6 +277,7 @@ bool UITaskControl::ShopTaskTip(bool isShow, int processID, bool isShowEffect, s
     tipOpen_ = false;
     StartTaskScrollViewTimer = false;
     TaskScrollViewTimer = 0.0f;
+    HideTipView();
     hideTip();
     DelayAction(ShopTaskTipRoutine, 0.2f, show);
   } else {
@@ -238,6 +329,7 @@ void UITaskControl::ResetTaskInfoTip(const ZVK::EventArgs&) {
   tipOpen_ = false;
   StartTaskScrollViewTimer = false;
   TaskScrollViewTimer = 0.0f;
+  HideTipView();
   hideTip();
 }
 
@@ -303,7 +395,36 @@ bool UITaskControl::Route(const ZVK::EventArgs& args) {
     }
     alreadyCheckProcess.push_back(id);
   }
+  // Only the argument count is looked at: any two-argument action moves the
+  // camera on to the next target of the tip the player opened.
+  if (!isPlayingUpgradeAni && args.size() == 2 && !hasTaskFinished) JumpToNextTarget();
   return false;
+}
+
+void UITaskControl::JumpToNextTarget() {
+  auto pi = GetCurTask(LastClickShowTaskID);
+  if (!pi || pi->subTaskType != 0 || !pi->taskInfo) return;
+  const CSVTask_info& t = *pi->taskInfo;
+  if (t.action_type != 3 || t.task_targetPos >= 1) return;
+  const auto& p = pi->json.PSubTaskProcess;
+  std::optional<int> next;
+  for (std::size_t i = 0; i < t.task_targets.size(); ++i) {
+    const int done = p && i < p->size() ? (*p)[i] : 0;
+    const int required = i < t.task_finishedCndition.size() ? t.task_finishedCndition[i] : 0;
+    if (done < required && done != -2) {
+      next = t.task_targets[i];
+      break;
+    }
+  }
+  if (!next) return;
+  DelayAction(DelayActionRoutine2, 0.1f, [this, target = *next] {
+    // A copy: closing the tip may refresh the list and rebuild the lines.
+    std::vector<TaskInfoItem> lines = tipLines;
+    for (TaskInfoItem& line : lines) {
+      if (line.targetID != target) continue;
+      if (!line.SkipTransform()) ShopTaskTip(false, 0, false);
+    }
+  });
 }
 
 bool UITaskControl::RefreshTaskProcessDataTask(int actionType, int processID, int ItemId, const TaskMapItem* resBsi,
@@ -550,6 +671,7 @@ void UITaskControl::RefreshTaskList(int processID, bool forceMode, bool autoClic
   RefreshCurTasksDict();
   taskListDict.clear();
   if (CurTasksDict.empty()) {
+    DrawEntries();
     entriesChanged(taskListDict);
     return;
   }
@@ -557,6 +679,7 @@ void UITaskControl::RefreshTaskList(int processID, bool forceMode, bool autoClic
     if (taskListDict.count(id)) continue;
     taskListDict[id].RefreshTaskInfo(*pi);
   }
+  DrawEntries();
   entriesChanged(taskListDict);
 
   std::shared_ptr<ProcessInfo> chosen;

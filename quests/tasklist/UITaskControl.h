@@ -19,20 +19,55 @@
 
 #include "engine/core/Hook.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/Ref.h"
+#include "engine/tween/Tween.h"
 #include "framework/Singleton.h"
 #include "framework/core/EventManager.h"
 #include "quests/chains/ProcessInfo.h"
 #include "quests/tasklist/TaskInfoItem.h"
 
-// One list entry: the chain it shows and its progress text.
+namespace engine {
+class SceneObject;
+}
+
+// One list entry: the chain it shows, its progress text and icons, and the
+// drawn entry (template 300010) when the list has a view.
 struct MenuTaskItem {
   int processID = 0;
+  int subTaskID = 0;
   bool hidden = false;  // a hidden task's entry has no size
-  std::string progress;
+  bool dialog = false;
+  std::string progress;       // "count/required"; drawn with the count coloured
+  std::string taskIcon;       // target or dialog icon (resources path)
+  std::string characterIcon;  // the small character picture
   int successShown = 0;
+  engine::Ref<engine::SceneObject> node;
+  engine::TweenRef successTween;
+
   void RefreshTaskInfo(const ProcessInfo& pi);
+  // The progress text and the target icon of a task entry.
+  void InitProcessInfo(const ProcessInfo& pi);
   // "count/required" of the current task's first target; empty for dialogs.
   static std::string ProgressText(const ProcessInfo& pi);
+  // The text the entry builds before colouring, and the target whose icon
+  // it shows (0: keep the icon).
+  static std::string BuildProgress(const ProcessInfo& pi, int* iconTarget);
+  // The count before the "/" in the colour of global row 103.
+  static std::string Coloured(const std::string& text);
+  void Draw();
+  void ShowSuccessTip();
+};
+
+// The main screen's parts the task list draws into. TaskRoot holds the
+// entries; the markers bound the visible part of the list. Without a tip of
+// its own the screen gets one (template 300103) beside the list.
+struct UIMenuTaskView {
+  engine::Ref<engine::SceneObject> TaskRoot;
+  engine::Ref<engine::SceneObject> TaskScrollViewTop;
+  engine::Ref<engine::SceneObject> TaskScrollViewBottom;
+  engine::Ref<engine::SceneObject> TaskTip;  // optional: title "TaskTipTitle", lines under "TaskInfoTipRoot"
+  // Finds the parts by name under a screen's root.
+  static UIMenuTaskView FindIn(engine::SceneObject& root);
 };
 
 class UITaskControl : public Singleton<UITaskControl> {
@@ -65,6 +100,13 @@ class UITaskControl : public Singleton<UITaskControl> {
   // The view is the main screen's; headless callers pass none and the tip is
   // kept as state only.
   void Init();
+  // The drawn list: entries under the view's TaskRoot, the tip beside them.
+  void Init(const UIMenuTaskView& view);
+  const UIMenuTaskView& View() const { return view_; }
+  engine::SceneObject* TipNode() const { return tipNode_.Get(); }
+  static constexpr int kEntryAsset = 300010;
+  static constexpr int kTipLineAsset = 300023;
+  static constexpr int kTipAsset = 300103;
   void UpdateInstance(float seconds);
   void DestroyInstance();
   bool HasView() const { return hasView_; }
@@ -114,6 +156,8 @@ class UITaskControl : public Singleton<UITaskControl> {
   static inline engine::Hook<void(int processID, int dialogID)> startDialog;
   // Rebuilt entries, for the main screen to lay out.
   static inline engine::Hook<void(const std::map<int, MenuTaskItem>& entries)> entriesChanged;
+  // The tip panel drops a prepared move-to guide (an entry's tip opens).
+  static inline engine::Hook<void()> resetMoveToGuide;
 
  private:
   bool RefreshTaskProcessDataTask(int actionType, int processID, int ItemId, const TaskMapItem* resBsi, int farmOP);
@@ -130,8 +174,18 @@ class UITaskControl : public Singleton<UITaskControl> {
   void ReplayPending();
   void Listen(bool on);
   engine::Routine DelayRefreshTaskList(int firstProcessID);
+  void JumpToNextTarget();
+  // The drawn parts; all do nothing without a view.
+  void DrawEntries();
+  void DrawTip(int processID, bool isShowEffect);
+  void HideTipView();
+  void OnEntryTapped(int processID);
+  void OpenEntryTip(int processID, bool justShowInfo, bool isShowEffect, std::function<void()> then);
 
   bool hasView_ = false;
+  UIMenuTaskView view_;
+  engine::Ref<engine::SceneObject> tipNode_;
+  bool madeTip_ = false;
   bool listening_ = false;
   bool tipOpen_ = false;
   int tipChain_ = 0;

@@ -145,4 +145,41 @@ TEST_F(Guide, TutorialTipsSetTheBlockOnlyWhenTheTaskBansOperations) {
   }
 }
 
+TEST_F(Guide, UpgradeTutorialTopsUpTheNextLevelsCostWithinTheCaps) {
+  // The storehouse 5001 stands at level 10; its upgrade costs 10 wood, 12 of
+  // 1300 (capped at 10 in the shop) and one 1200 (no count given).
+  Serve("build_info", {"id", "level", "nextlevel", "level_cost"},
+        {{"5001", "10", "20", "1001_10~1300_12~1200"}, {"5001", "20", "0", "1001_50"}, {"5002", "10", "20", "1001_10"}});
+  struct Case {
+    const char* what;
+    int item, autoFill;
+    std::map<int, int> before, after;
+  } cases[] = {
+      {"tops up, skips what the cap refuses", 5001, 1, {{1001, 4}, {1300, 0}, {1200, 0}},
+       {{1001, 10}, {1300, 0}, {1200, 1}}},
+      {"never takes away", 5001, 1, {{1001, 25}, {1300, 3}, {1200, 7}}, {{1001, 25}, {1300, 3}, {1200, 7}}},
+      {"no auto-fill", 5001, 0, {{1001, 0}, {1200, 0}}, {{1001, 0}, {1200, 0}}},
+      {"not on the map", 5400, 1, {{1001, 0}}, {{1001, 0}}},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [id, n] : c.before) store->SetValue(id, n, false);
+    auto t = Task(2, {c.item});
+    t->task_finishedCndition = {20};
+    t->task_tutorialID = 300101;
+    t->task_autoFill = c.autoFill;
+    guide->ShowTutorialTip(1, *t);
+    for (const auto& [id, n] : c.after) EXPECT_EQ(store->GetValue(id), n) << c.what << ": " << id;
+  }
+}
+
+TEST_F(Guide, UpgradeTutorialAtTheTopLevelFillsNothing) {
+  Serve("build_info", {"id", "level", "nextlevel", "level_cost"}, {{"5001", "10", "0", "1001_10"}});
+  store->SetValue(1001, 0, false);
+  auto t = Task(2, {5001});
+  t->task_tutorialID = 300101;
+  t->task_autoFill = 1;
+  guide->ShowTutorialTip(1, *t);
+  EXPECT_EQ(store->GetValue(1001), 0);
+}
+
 }  // namespace

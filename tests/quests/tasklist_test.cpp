@@ -296,4 +296,51 @@ TEST_F(TipLines, JumpsMoveTheCameraByTheirTable) {
   }
 }
 
+TEST_F(TipLines, ATwoArgumentActionJumpsToTheNextUnfinishedTargetOfTheTappedTip) {
+  // Chain 1's first task, widened to two resource targets the player opened.
+  Serve("task_info",
+        {"task_id", "action_type", "task_type", "autoStart", "delay", "task_targets", "task_finishedCndition",
+         "task_result", "task_resultTarget", "task_resultValue", "task_targetPos", "task_targetFindWay",
+         "callBack_Action", "task_reward", "task_tutorialBanTypes"},
+        {{"1000001", "3", "0", "1", "0", "[1001, 1200]", "[2, 3]", "[]", "[]", "[]", "0", "1", "[]", "", "[]"}});
+  Spy({EventDefine::MoveToTargetItem});
+  struct Case {
+    std::vector<int> progress;
+    ZVK::EventArgs action;
+    bool tapped, levelUp;
+    int jumpTo;  // 0: no jump
+  } cases[] = {
+      {{0, 0}, {5, 5501}, true, false, 1001},  // any action type with two arguments
+      {{-2, 1}, {5, 5501}, true, false, 1200},
+      {{2, 0}, {9, 101}, true, false, 1200},    // reached counts as done
+      {{0, 0}, {3, 1001, 1}, true, false, 0},   // three arguments
+      {{0, 0}, {5, 5501}, true, true, 0},       // a level-up presentation runs
+      {{0, 0}, {5, 5501}, false, false, 0},     // the system opened the tip
+  };
+  for (const auto& c : cases) {
+    control->DestroyInstance();
+    store->ProcessData.clear();
+    auto chain = ChainAt(1, 0);
+    chain->json.PSubTaskProcess = std::make_shared<std::vector<int>>(c.progress);
+    control->Init();
+    Run(200.0f);
+    control->ShopTaskTip(false, 0, false);
+    control->LastClickShowTaskID = c.tapped ? 1 : -1;
+    ASSERT_TRUE(control->ShopTaskTip(true, 1, false));
+    control->isPlayingUpgradeAni = c.levelUp;
+    events.clear();
+    Act(c.action);
+    EXPECT_TRUE(Events(EventDefine::MoveToTargetItem).empty()) << "not before 0.1 s";
+    Run(150.0f);
+    auto moves = Events(EventDefine::MoveToTargetItem);
+    if (c.jumpTo == 0) {
+      EXPECT_TRUE(moves.empty()) << c.progress[0] << "," << c.progress[1];
+      continue;
+    }
+    ASSERT_EQ(moves.size(), 1u) << c.progress[0] << "," << c.progress[1];
+    EXPECT_EQ(moves[0].Int(1), c.jumpTo);
+    EXPECT_EQ(moves[0].Int(2), 1) << "the task's find way";
+  }
+}
+
 }  // namespace

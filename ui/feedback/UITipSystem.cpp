@@ -10,6 +10,7 @@
 #include "framework/core/EventDefine.h"
 #include "framework/core/EventManager.h"
 #include "platform/audio/WAudioManager.h"
+#include "ui/guide/UIGuide.h"
 #include "ui/manager/EUIType.h"
 #include "ui/manager/UIBase.h"
 #include "ui/manager/UIManager.h"
@@ -53,6 +54,8 @@ engine::HookToken UITipSystem::RegisterScreen() {
 void UITipSystem::DoStart(UIWidgetBinds* view) {
   mono = engine::Ref<UIWidgetBinds>(view);
   if (!view) return;
+  // The guide arrow and its click area are drawn on this panel.
+  UIGuide::Instance().AttachView(&view->GetGameObject().GetTransform());
   BuyTip = engine::Ref<engine::SceneObject>(view->Widget<engine::SceneObject>("BuyTip"));
   NoticeTip = engine::Ref<engine::SceneObject>(view->Widget<engine::SceneObject>("NoticeTip"));
   BuyTipConfirmBtn = engine::Ref<engine::Button>(view->Widget<engine::Button>("BuyTipConfirmBtn"));
@@ -82,6 +85,7 @@ void UITipSystem::OnEventListen() {
 }
 
 void UITipSystem::DoClose() {
+  UIGuide::Instance().DetachView();
   if (mono) CloseBuyTip(true);
   if (auto t = std::move(noticeTween_)) t->Kill(true);
   mono.Reset();

@@ -3,15 +3,23 @@
 #include <algorithm>
 
 #include "engine/device/Log.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Transform.h"
+#include "engine/widgets/Selectable.h"
 #include "framework/core/EventDefine.h"
 #include "framework/core/RoutineRunner.h"
 #include "platform/audio/WAudioManager.h"
 #include "playerdata/store/UserData.h"
+#include "quests/chains/TaskWorld.h"
+#include "tables/CSVBuild_info.h"
 #include "tables/CSVData_info.h"
 #include "tables/CSVProduct_info.h"
 #include "tables/CSVStuffs_shop.h"
 #include "tables/CSVStuffs_storage.h"
 #include "tables/CSVTask_info.h"
+#include "ui/manager/UIManager.h"
 
 namespace {
 constexpr int kArrowSound = 100029;
@@ -40,15 +48,23 @@ void UIGuide::ShowArrowAt(engine::Vector3 world, bool isLoopShow) {
   if (ArrowTipRoutine) ZVK::RoutineRunner::Stop(ArrowTipRoutine);
   ArrowTipRoutine = {};
   arrow.scale = 1;
-  const engine::Vector3 at = GetTargetDirectionAnage(world, panelCentre(), UserData::isHorizontal);
+  // Without an answer from the screens, the drawn view's panel is the centre.
+  engine::Vector3 centre;
+  if (panelCentre)
+    centre = panelCentre();
+  else if (engine::SceneObject* v = view_.Get(); v && v->GetTransform().Parent())
+    centre = v->GetTransform().Parent()->position();
+  const engine::Vector3 at = GetTargetDirectionAnage(world, centre, UserData::isHorizontal);
   arrow.position = {at.x, at.y, 0};
   arrow.angle = at.z;
   if (!isLoopShow) {
     ArrowTipRoutine = ZVK::RoutineRunner::Delay(kArrowCloseSeconds, [this] {
       arrow.scale = 0;
       ArrowTipRoutine = {};
+      SyncView();
     });
   }
+  SyncView();
 }
 
 void UIGuide::ShowArrowTip(GuideControl tar, bool isLoopShow, bool isNeedAdaptTarScale) {
@@ -58,6 +74,7 @@ void UIGuide::ShowArrowTip(GuideControl tar, bool isLoopShow, bool isNeedAdaptTa
     click.size = {150, 200};
   else if (rect)
     click.size = rect->size;
+  SyncView();
 }
 
 std::optional<UIGuide::Category> UIGuide::FindCategory(int itemId) {
@@ -120,6 +137,7 @@ bool UIGuide::MoveToShopOrStoreBoxItem(const CSVTask_info& taskInfo) {
   SetClickOver(target, false);
   const bool autoFill = taskInfo.task_autoFill == 1, ban = taskInfo.task_BanOperate == 1;
   TutorialTipCallBack = [c, itemId, autoFill, ban] { openShopAt(c.uiType, c.stuffID, itemId, autoFill, ban); };
+  SyncView();
   if (isOpen(c.uiType == 1 ? kStoreBoxUI : kShopUI)) TaskGuideCallBack();
   return true;
 }
@@ -130,6 +148,7 @@ void UIGuide::MoveToMapItem(int mapID) {
   arrow.scale = 1;
   SetClickOver(GuideControl::MapBtn, true);
   TutorialTipCallBack = [mapID] { openMapAt(mapID); };
+  SyncView();
   if (isOpen(kMapListUI)) TaskGuideCallBack();
 }
 
@@ -141,11 +160,13 @@ void UIGuide::ResetMoveToShopOrStoreBoxItem() {
     click.position = {};
   }
   TutorialTipCallBack = nullptr;
+  SyncView();
 }
 
 void UIGuide::TaskGuideCallBack() {
   arrow.scale = 0;
   click.scale = 0;
+  SyncView();
   if (auto then = std::exchange(TutorialTipCallBack, nullptr)) then();
 }
 
@@ -155,6 +176,7 @@ void UIGuide::ResetArrowTip(const ZVK::EventArgs&) {
   arrow.scale = 0;
   click.scale = 0;
   TutorialTipCallBack = nullptr;
+  SyncView();
 }
 
 void UIGuide::Listen(bool on) {
@@ -177,10 +199,14 @@ void UIGuide::ShowTutorialTip(int process_id, const CSVTask_info& t) {
   if (t.task_tutorialID == 0) return;
   if (t.task_BanOperate == 1) bus.Notify(EventDefine::Block, true, process_id, t.task_id);
   arrow.scale = 0;
+  SyncView();
   const bool autoFill = t.task_autoFill == 1;
   UserData& store = UserData::Instance();
   auto first = [](const std::vector<int>& v) { return v.empty() ? std::optional<int>() : std::optional<int>(v[0]); };
   switch (t.action_type) {
+    case 2:
+      if (autoFill) FillUpgradeCost(t);
+      break;
     case 4:
       if (auto product = first(t.task_finishedCndition)) {
         if (autoFill) {
@@ -208,5 +234,71 @@ void UIGuide::ShowTutorialTip(int process_id, const CSVTask_info& t) {
     const int itemId = t.task_targets.empty() ? 0 : t.task_targets[0];
     if (t.task_targetPos < 1 && itemId == 0) return;  // nothing to point at
     showTutorialObject(t.task_tutorialID, t.task_targetPos >= 1 ? t.task_targetPos : 0, itemId);
+  }
+}
+
+void UIGuide::FillUpgradeCost(const CSVTask_info& t) {
+  if (t.task_targets.empty()) return;
+  const int itemId = t.task_targets[0];
+  std::optional<TaskMapItem> item = TaskWorld::GetTarItemById(itemId);
+  if (!item) return;
+  if (item->kind != TaskItemKind::Canteen && item->kind != TaskItemKind::Building &&
+      item->kind != TaskItemKind::Productor)
+    return;
+  const std::optional<int> level = TaskWorld::RecordLevel(*item, false);
+  if (!level) return;
+  auto row = CSVBuild_info::GetBuild_info(itemId, *level);
+  if (!row || row->nextlevel < 1) return;
+  const std::optional<IntDict> cost = CSVManager::GetDictionary(row->level_cost, 1);
+  if (!cost) return;
+  UserData& store = UserData::Instance();
+  // Only ever tops up: what the player holds beyond the cost stays.
+  for (const auto& [id, count] : *cost) {
+    const int have = store.GetValue(id);
+    if (have < count && !store.PlusValue(id, count - have))
+      engine::Debug::LogWarning("guide: auto-fill of " + std::to_string(id) + " would pass its cap");
+  }
+}
+
+// ---------------------------------------------------------------- drawn guide
+
+void UIGuide::AttachView(engine::Transform* parent) {
+  DetachView();
+  if (!parent) return;
+  engine::ObjectTemplate tpl = UIManager::hooks.loadTemplate(kGuideViewAsset);
+  engine::Ref<engine::SceneObject> made = engine::Instantiate(tpl, parent);
+  if (!made) {
+    engine::Debug::LogError("guide: template 300102 is missing; the arrow is not drawn");
+    return;
+  }
+  view_ = made;
+  // Last child: drawn over the panel's other boxes.
+  made->GetTransform().SetAsLastSibling();
+  if (engine::SceneObject* btn = made->Find("TaskCallBackBtn"))
+    if (auto* b = btn->GetComponent<engine::Button>()) b->onClick.AddListener([this] { TaskGuideCallBack(); });
+  SyncView();
+}
+
+void UIGuide::DetachView() {
+  if (engine::SceneObject* v = view_.Get()) engine::Destroy(*v);
+  view_.Reset();
+}
+
+void UIGuide::SyncView() {
+  engine::SceneObject* v = view_.Get();
+  if (!v) return;
+  if (engine::SceneObject* a = v->Find("TaskTipAnimation")) {
+    a->SetActive(arrow.scale != 0);
+    engine::Transform& t = a->GetTransform();
+    t.SetLocalScale({arrow.scale, arrow.scale, arrow.scale});
+    t.SetPosition({arrow.position.x, arrow.position.y, t.position().z});
+    t.SetEulerAngles({0, 0, arrow.angle});
+  }
+  if (engine::SceneObject* c = v->Find("TaskCallBackBtn")) {
+    c->SetActive(click.scale != 0);
+    engine::Transform& t = c->GetTransform();
+    t.SetLocalScale({click.scale, click.scale, click.scale});
+    t.SetPosition({click.position.x, click.position.y, t.position().z});
+    if (engine::RectTransform* r = t.AsRect()) r->SetSizeDelta(click.size);
   }
 }

@@ -7,16 +7,22 @@
 // Main thread only.
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Hook.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/Ref.h"
 #include "framework/Singleton.h"
 #include "framework/core/EventManager.h"
 
 class CSVTask_info;
+namespace engine {
+class SceneObject;
+class Transform;
+}  // namespace engine
 
 // The main-screen controls a guide can cover.
 enum class GuideControl { None, BuildBtn, StoreBoxBtn, MapBtn, EnergyBtn, DiamondBtn };
@@ -58,6 +64,14 @@ class UIGuide : public Singleton<UIGuide> {
   void ResetArrowTip(const ZVK::EventArgs& args);
   void Listen(bool on);
 
+  // The drawn arrow and click area (template 300102), laid under the tip
+  // panel's root while it is open; they follow the state above.
+  static constexpr int kGuideViewAsset = 300102;
+  void AttachView(engine::Transform* parent);
+  void DetachView();
+  engine::SceneObject* View() const { return view_.Get(); }
+  void SyncView();
+
   // The shop category (uiType 0 or 2) or storage category (uiType 1) that
   // holds an item: first by priority, ties to the later row.
   struct Category {
@@ -88,5 +102,7 @@ class UIGuide : public Singleton<UIGuide> {
 
  private:
   bool listening_ = false;
+  engine::Ref<engine::SceneObject> view_;
+  void FillUpgradeCost(const CSVTask_info& t);
   void SetClickOver(GuideControl c, bool adaptSize);
 };

@@ -1,0 +1,252 @@
+// The task list as the main screen draws it: one entry (300010) per current
+// chain under TaskRoot, the task tip with its target lines (300023) beside
+// the entry it belongs to, the success mark's pop.
+#include <string_view>
+
+#include "engine/device/Log.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Transform.h"
+#include "engine/widgets/Graphic.h"
+#include "engine/widgets/Layout.h"
+#include "engine/widgets/Selectable.h"
+#include "framework/core/RoutineRunner.h"
+#include "platform/audio/WAudioManager.h"
+#include "quests/tasklist/UITaskControl.h"
+#include "tables/CSVData_info.h"
+#include "tables/CSVTask_info.h"
+#include "ui/manager/UIManager.h"
+
+namespace {
+constexpr engine::Vector2 kEntrySize{168, 153};
+constexpr engine::Vector3 kDialogIconPos{10, 2, 0};
+constexpr engine::Vector2 kDialogIconSize{120, 120};
+constexpr engine::Vector3 kTaskIconPos{9, 19, 0};
+constexpr engine::Vector2 kTaskIconSize{65, 76};
+constexpr float kTipLineHeight = 96;
+constexpr float kTipHead = 96;
+constexpr float kTipGap = 16;
+
+engine::SceneObject* FindDeep(engine::SceneObject& root, std::string_view name) {
+  engine::Transform& t = root.GetTransform();
+  for (int i = 0; i < t.ChildCount(); ++i) {
+    engine::SceneObject& child = t.GetChild(i)->GetGameObject();
+    if (child.Name() == name) return &child;
+    if (engine::SceneObject* deeper = FindDeep(child, name)) return deeper;
+  }
+  return nullptr;
+}
+
+template <class T>
+T* Part(engine::SceneObject& root, std::string_view name) {
+  engine::SceneObject* o = FindDeep(root, name);
+  return o ? o->GetComponent<T>() : nullptr;
+}
+
+void SetSprite(engine::SceneObject& root, std::string_view name, const std::string& path) {
+  if (auto* img = Part<engine::Image>(root, name); img && !path.empty()) img->sprite = path;
+}
+
+void SetText(engine::SceneObject& root, std::string_view name, const std::string& text) {
+  if (auto* t = Part<engine::Text>(root, name)) t->SetText(text);
+}
+
+void SetRect(engine::SceneObject* o, engine::Vector3 pos, engine::Vector2 size) {
+  if (!o) return;
+  if (engine::RectTransform* r = o->GetTransform().AsRect()) {
+    r->SetAnchoredPosition({pos.x, pos.y});
+    r->SetSizeDelta(size);
+  }
+}
+
+void Sound(int id) { WAudioManager::Instance().PostEvent(true, id, false); }
+
+// The children of `root` made from `asset`, grown or switched off to `n`.
+bool Rows(engine::SceneObject& root, int asset, int n) {
+  engine::Transform& t = root.GetTransform();
+  for (int i = t.ChildCount() - 1; i >= n; --i) t.GetChild(i)->GetGameObject().SetActive(false);
+  while (t.ChildCount() < n) {
+    auto row = engine::Instantiate(UIManager::hooks.loadTemplate(asset), &t);
+    if (!row) {
+      engine::Debug::LogError("task list: template " + std::to_string(asset) + " is missing");
+      return false;
+    }
+    row->GetTransform().SetLocalPosition({0, 0, 0});
+  }
+  return true;
+}
+}  // namespace
+
+UIMenuTaskView UIMenuTaskView::FindIn(engine::SceneObject& root) {
+  UIMenuTaskView v;
+  v.TaskRoot = engine::Ref<engine::SceneObject>(FindDeep(root, "TaskRoot"));
+  v.TaskScrollViewTop = engine::Ref<engine::SceneObject>(FindDeep(root, "TaskScrollViewTop"));
+  v.TaskScrollViewBottom = engine::Ref<engine::SceneObject>(FindDeep(root, "TaskScrollViewBottom"));
+  v.TaskTip = engine::Ref<engine::SceneObject>(FindDeep(root, "TaskTip"));
+  return v;
+}
+
+// ---------------------------------------------------------------- entry
+
+void MenuTaskItem::Draw() {
+  engine::SceneObject* o = node.Get();
+  if (!o) return;
+  o->SetActive(true);
+  engine::Transform& t = o->GetTransform();
+  if (engine::RectTransform* r = t.AsRect()) r->SetSizeDelta(hidden ? engine::Vector2{0, -20} : kEntrySize);
+  if (auto* layout = o->GetComponent<engine::LayoutElement>()) {
+    layout->preferredWidth = hidden ? 0 : kEntrySize.x;
+    layout->preferredHeight = hidden ? -20 : kEntrySize.y;
+  }
+  const float s = hidden ? 0.0f : 1.0f;
+  t.SetLocalScale({s, s, s});
+  SetSprite(*o, "RoleIcon", characterIcon);
+  SetSprite(*o, "TargetIcon", taskIcon);
+  SetRect(FindDeep(*o, "TargetIcon"), dialog ? kDialogIconPos : kTaskIconPos, dialog ? kDialogIconSize : kTaskIconSize);
+  SetText(*o, "Progress", dialog ? std::string() : Coloured(progress));
+  if (engine::SceneObject* mark = FindDeep(*o, "SuccessTip")) mark->SetActive(false);
+}
+
+void MenuTaskItem::ShowSuccessTip() {
+  ++successShown;
+  engine::SceneObject* o = node.Get();
+  if (!o) return;
+  SetText(*o, "Progress", "");
+  engine::SceneObject* mark = FindDeep(*o, "SuccessTip");
+  if (!mark) return;
+  mark->SetActive(true);
+  mark->GetTransform().SetLocalScale({0, 0, 0});
+  if (successTween) successTween->Kill(false);
+  engine::Ref<engine::SceneObject> ref(mark);
+  successTween = engine::Tweens::Scale(ref, 1.2f, 0.2f);
+  successTween->OnComplete([ref] { engine::Tweens::Scale(ref, 1.0f, 0.1f); });
+}
+
+// ---------------------------------------------------------------- controller
+
+void UITaskControl::Init(const UIMenuTaskView& view) {
+  view_ = view;
+  if (!view_.TaskRoot) engine::Debug::LogError("task list: the main screen has no TaskRoot; the list is not drawn");
+  tipNode_ = view_.TaskTip;
+  madeTip_ = false;
+  if (!tipNode_ && view_.TaskRoot) {
+    // Beside the list, over the screen: the list content's scroll view's parent.
+    engine::Transform* parent = view_.TaskRoot->GetTransform().Parent();
+    if (parent && parent->Parent()) parent = parent->Parent();
+    tipNode_ = engine::Instantiate(UIManager::hooks.loadTemplate(kTipAsset), parent);
+    if (tipNode_) {
+      madeTip_ = true;
+      tipNode_->GetTransform().SetAsLastSibling();
+    } else {
+      engine::Debug::LogError("task list: template 300103 is missing; the task tip is not drawn");
+    }
+  }
+  HideTipView();
+  Init();
+}
+
+void UITaskControl::DrawEntries() {
+  engine::SceneObject* root = view_.TaskRoot.Get();
+  if (!root) return;
+  if (!Rows(*root, kEntryAsset, static_cast<int>(CurTasksDict.size()))) return;
+  int i = 0;
+  for (const auto& [id, pi] : CurTasksDict) {
+    engine::SceneObject& o = root->GetTransform().GetChild(i++)->GetGameObject();
+    MenuTaskItem* item = GetMenuTaskItem(id);
+    if (!item) {
+      o.SetActive(false);
+      continue;
+    }
+    item->node = engine::Ref<engine::SceneObject>(&o);
+    item->Draw();
+    if (auto* b = o.GetComponent<engine::Button>()) {
+      b->onClick.RemoveAllListeners();
+      b->onClick.AddListener([this, chain = id] { OnEntryTapped(chain); });
+    }
+  }
+}
+
+void UITaskControl::OnEntryTapped(int processID) {
+  OpenEntryTip(processID, false, false, nullptr);
+  LastClickShowTaskID = processID;
+}
+
+void UITaskControl::OpenEntryTip(int processID, bool justShowInfo, bool isShowEffect, std::function<void()> then) {
+  MenuTaskItem* item = GetMenuTaskItem(processID);
+  if (!item) return;
+  Sound(100002);
+  resetMoveToGuide();
+  if (item->hidden && !isShowEffect) return;
+  (void)justShowInfo;
+  ZVK::RoutineRunner::Delay(0.05f, [this, processID, isShowEffect, then = std::move(then)] {
+    MenuTaskItem* entry = GetMenuTaskItem(processID);
+    if (!entry) return;
+    if (entry->dialog) {
+      RefreshTaskList(processID, true, false);
+      return;
+    }
+    ShopTaskTip(true, processID, isShowEffect, then);
+  });
+}
+
+void UITaskControl::DrawTip(int processID, bool isShowEffect) {
+  engine::SceneObject* tip = tipNode_.Get();
+  if (!tip) return;
+  tip->SetActive(true);
+  engine::Transform& t = tip->GetTransform();
+  t.SetLocalScale({1, 1, 1});
+  SetText(*tip, "TaskTipTitle", tipTitle);
+  MenuTaskItem* item = GetMenuTaskItem(processID);
+  if (engine::RectTransform* r = t.AsRect()) {
+    r->SetSizeDelta({r->sizeDelta().x, kTipHead + kTipLineHeight * static_cast<float>(tipLines.size())});
+    // Beside its entry, level with it.
+    if (item && item->node) {
+      engine::Transform& e = item->node->GetTransform();
+      const engine::RectTransform* er = e.AsRect();
+      const float halfEntry = (er ? er->rect().width : kEntrySize.x) * 0.5f * e.lossyScale().x;
+      const float halfTip = r->rect().width * 0.5f * t.lossyScale().x;
+      const engine::Vector3 at = e.position();
+      t.SetPosition({at.x + halfEntry + kTipGap * t.lossyScale().x + halfTip, at.y, t.position().z});
+    }
+  }
+  engine::SceneObject* lines = FindDeep(*tip, "TaskInfoTipRoot");
+  if (!lines || !Rows(*lines, kTipLineAsset, static_cast<int>(tipLines.size()))) return;
+  for (std::size_t i = 0; i < tipLines.size(); ++i) {
+    engine::SceneObject& o = lines->GetTransform().GetChild(static_cast<int>(i))->GetGameObject();
+    o.SetActive(true);
+    o.GetTransform().SetLocalEulerAngles({0, 0, 0});
+    const TaskInfoItem& line = tipLines[i];
+    std::string icon;
+    const int type = line.taskInfo ? line.taskInfo->action_type : 0;
+    if (type == 2 || type == 3 || type == 15) {
+      if (auto d = CSVData_info::GetData_info(line.targetID)) icon = d->path;
+    } else if (item) {
+      icon = item->taskIcon;
+    }
+    SetSprite(o, "Icon", icon);
+    SetText(o, "TaskState", MenuTaskItem::Coloured(line.text));
+    if (engine::SceneObject* mark = FindDeep(o, "SuccessTip")) mark->SetActive(line.success);
+    if (engine::SceneObject* skip = FindDeep(o, "SkipBtn")) {
+      skip->GetTransform().SetLocalScale({line.skipScale, line.skipScale, line.skipScale});
+      skip->SetActive(line.skipScale != 0);
+      if (auto* b = skip->GetComponent<engine::Button>()) {
+        b->interactable = line.skipInteractable && !isShowEffect;
+        b->onClick.RemoveAllListeners();
+        b->onClick.AddListener([this, index = i, chain = processID] {
+          if (index >= tipLines.size()) return;
+          TaskInfoItem copy = tipLines[index];
+          if (!copy.SkipTransform()) ShopTaskTip(false, 0, false);
+          LastClickShowTaskID = chain;
+        });
+      }
+    }
+  }
+}
+
+void UITaskControl::HideTipView() {
+  engine::SceneObject* tip = tipNode_.Get();
+  if (!tip) return;
+  tip->GetTransform().SetLocalScale({0, 0, 0});
+  tip->SetActive(false);
+}
