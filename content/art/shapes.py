@@ -834,17 +834,21 @@ def ui_panel(p):
 
 
 def guide_arrow(p):
-    """The guide arrow, pointing down: a rounded shaft and a wide head, bright with a dark rim so it reads on any ground."""
-    w, h = int(p.get("w", 96)), int(p.get("h", 128))
-    c = Canvas(w, h, 0, 0)
+    """The guide arrow: a rounded shaft and a wide head, bright with a dark rim so it reads on any ground. It points
+    down turned by `dir` degrees counter-clockwise (the guide's own angle: 45 points down-right, 135 up-right)."""
+    s = int(p.get("w", 128))
+    c = Canvas(s, s, 0, 0)
     fill = c.gradient(p.get("top", "#fff59d"), p.get("low", "#ffb300"))
     rim = p.get("edge", "#8d4a00")
-    sw = max(3, w // 20)
-    shaft = w * 0.2
-    head = h * 0.5
-    pts = [(w / 2 - shaft, sw), (w / 2 + shaft, sw), (w / 2 + shaft, head), (w - sw, head),
-           (w / 2, h - sw), (sw, head), (w / 2 - shaft, head)]
+    sw = max(3, s // 24)
+    shaft, top, head, tip = s * 0.11, s * 0.14, s * 0.52, s * 0.86
+    cx = s / 2
+    pts = [(cx - shaft, top), (cx + shaft, top), (cx + shaft, head), (cx + s * 0.27, head),
+           (cx, tip), (cx - s * 0.27, head), (cx - shaft, head)]
+    spin = -float(p.get("dir", "0"))
+    c.raw('<g transform="rotate(%s %s %s)">' % (iso.fmt(spin), iso.fmt(cx), iso.fmt(cx)))
     c.poly2(pts, fill, rim, sw)
+    c.raw('</g>')
     return c.svg()
 
 

@@ -119,8 +119,9 @@ void MenuTaskItem::ShowSuccessTip() {
   mark->GetTransform().SetLocalScale({0, 0, 0});
   if (successTween) successTween->Kill(false);
   engine::Ref<engine::SceneObject> ref(mark);
-  successTween = engine::Tweens::Scale(ref, 1.2f, 0.2f);
-  successTween->OnComplete([ref] { engine::Tweens::Scale(ref, 1.0f, 0.1f); });
+  engine::SequenceRef pop = engine::Tweens::NewSequence();
+  pop->Append(engine::Tweens::Scale(ref, 1.2f, 0.2f)).Append(engine::Tweens::Scale(ref, 1.0f, 0.1f));
+  successTween = pop;
 }
 
 // ---------------------------------------------------------------- controller
@@ -225,7 +226,10 @@ void UITaskControl::DrawTip(int processID, bool isShowEffect) {
       icon = item->taskIcon;
     }
     SetSprite(o, "Icon", icon);
-    SetText(o, "TaskState", MenuTaskItem::Coloured(line.text));
+    // Lines of the other kinds show their entry's count.
+    std::string text = line.text;
+    if (type != 2 && type != 3 && type != 15 && !line.success && item) text = item->progress;
+    SetText(o, "TaskState", MenuTaskItem::Coloured(text));
     if (engine::SceneObject* mark = FindDeep(o, "SuccessTip")) mark->SetActive(line.success);
     if (engine::SceneObject* skip = FindDeep(o, "SkipBtn")) {
       skip->GetTransform().SetLocalScale({line.skipScale, line.skipScale, line.skipScale});

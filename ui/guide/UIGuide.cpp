@@ -1,12 +1,14 @@
 #include "ui/guide/UIGuide.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/device/Log.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
+#include "engine/widgets/Graphic.h"
 #include "engine/widgets/Selectable.h"
 #include "framework/core/EventDefine.h"
 #include "framework/core/RoutineRunner.h"
@@ -26,6 +28,7 @@ constexpr int kArrowSound = 100029;
 constexpr int kShopUI = 100013;
 constexpr int kStoreBoxUI = 100014;
 constexpr int kMapListUI = 100018;
+constexpr float kArrowSetBack = 110.0f;  // canvas units from the target to the art's centre
 
 bool Shares(const std::vector<int>& a, const std::vector<int>& b) {
   return std::any_of(a.begin(), a.end(), [&b](int v) { return std::find(b.begin(), b.end(), v) != b.end(); });
@@ -292,7 +295,17 @@ void UIGuide::SyncView() {
     engine::Transform& t = a->GetTransform();
     t.SetLocalScale({arrow.scale, arrow.scale, arrow.scale});
     t.SetPosition({arrow.position.x, arrow.position.y, t.position().z});
-    t.SetEulerAngles({0, 0, arrow.angle});
+    // Widgets draw upright, so the turn is in the art: one picture per
+    // diagonal, set back from the target along the way it points.
+    if (engine::SceneObject* art = a->Find("Arrow")) {
+      const int angle = static_cast<int>(std::lround(arrow.angle));
+      if (auto* img = art->GetComponent<engine::Image>()) img->sprite = "UI/Common/guide_arrow_" + std::to_string(angle);
+      const float rad = arrow.angle * 3.14159265f / 180.0f;
+      // The art at angle 0 points down, (0, -1); turned counter-clockwise.
+      const float px = std::sin(rad), py = -std::cos(rad);
+      if (engine::RectTransform* r = art->GetTransform().AsRect())
+        r->SetAnchoredPosition({-px * kArrowSetBack, -py * kArrowSetBack});
+    }
   }
   if (engine::SceneObject* c = v->Find("TaskCallBackBtn")) {
     c->SetActive(click.scale != 0);
