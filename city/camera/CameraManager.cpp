@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/device/Screen.h"
 #include "engine/scene/FieldReader.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 #include "framework/core/CameraHooks.h"
 #include "framework/core/GameRandom.h"
@@ -94,12 +95,37 @@ void CameraManager::Awake() {
     engine::Camera* camera = self ? self->Cam() : nullptr;
     return camera ? camera->WorldToScreenPoint(world) : engine::Vector3::zero();
   });
+  InitializeAudioListener();
+}
+
+void CameraManager::InitializeAudioListener() {
+  if (!MainCamera)
+    if (auto* cam = GetComponentInChildren<engine::Camera>(true))
+      MainCamera = engine::Ref<engine::SceneObject>(&cam->GetGameObject());
   if (isAudioListenerInit) return;
+  listener = engine::SceneObject::Create("listener", &GetTransform());
+  UpdateAudioListenerForward();
   WAudioManager& audio = WAudioManager::Instance();
+  audio.SetListener(listener);
   audio.SetUIObj(uiObj);
   audio.SetBgmObj(bgmObj);
   AudioMiddleware::Get().LoadBank("Farm_Bank");
   isAudioListenerInit = true;
+}
+
+void CameraManager::DestroyAudioListener() {
+  if (!isAudioListenerInit || !listener) return;
+  // While the rig itself is being destroyed the listener goes with it.
+  if (!GetGameObject().IsDestroyed()) engine::DestroyImmediate(*listener);
+  listener.Reset();
+  isAudioListenerInit = false;
+}
+
+void CameraManager::UpdateAudioListenerForward() {
+  engine::SceneObject* go = listener.Get();
+  if (!go) return;
+  go->GetTransform().SetLocalPosition(engine::Vector3::zero());
+  if (engine::Camera* cam = Cam()) go->GetTransform().SetRotation(engine::Quaternion::LookRotation(cam->GetTransform().forward()));
 }
 
 void CameraManager::OnDestroy() {

@@ -55,8 +55,15 @@ class CameraManager : public engine::Component {
   static inline CameraManager* instance = nullptr;
 
   void Awake() override;
+  void OnDisable() override { DestroyAudioListener(); }
   void OnDestroy() override;
   void ReadFields(const engine::FieldReader& fields) override;
+
+  // The sound listener rides on the camera rig, facing where the camera looks.
+  void InitializeAudioListener();
+  void DestroyAudioListener();
+  void UpdateAudioListenerForward();
+  engine::Ref<engine::SceneObject> listener;
 
   // The object of the camera that draws the city.
   engine::Ref<engine::SceneObject> MainCamera;

@@ -10,16 +10,21 @@
 #include "engine/device/Log.h"
 #include "engine/scene/Transform.h"
 #include "mapitems/drag/BaseItemDrag.h"
+#include "mapitems/render/MapItemPool.h"
+#include "mapitems/render/TimedObjects.h"
 #include "platform/audio/WAudioManager.h"
 #include "playerdata/models/ModelItem.h"
+#include "playerdata/models/RoleData.h"
 #include "playerdata/store/UserData.h"
 #include "tables/CSVData_info.h"
 #include "tables/CSVEx_global.h"
+#include "tables/CSVRole_info.h"
 
 namespace {
 constexpr int kGroundTapSound = 100024;
 constexpr int kCannotGoTip = 1526;
 constexpr int kNotBuildableTip = 1524;
+constexpr int kTapMarkerAsset = 400004;
 
 BaseItemScript* ItemOf(engine::SceneObject* go) { return go ? go->GetComponent<BaseItemScript>() : nullptr; }
 }  // namespace
@@ -46,6 +51,23 @@ void CitySceneManager::HookCamera() {
     for (engine::Transform* t = &hit.GetTransform(); t; t = t->Parent())
       if (t->GetGameObject().GetComponent<BaseItemScript>()) return &t->GetGameObject();
     return nullptr;
+  }));
+  // The screen box of the pick box's bottom face: top, bottom, left, right, half width, half height.
+  tokens_.push_back(cm->pick.itemScreenBox.Install([](engine::SceneObject& go) -> std::optional<std::array<float, 6>> {
+    BaseItemScript* item = ItemOf(&go);
+    CameraManager* cam = CameraManager::instance;
+    engine::Camera* view = cam ? cam->Cam() : nullptr;
+    if (!item || !item->boxCollider || !view) return std::nullopt;
+    const engine::BoxCollider& box = *item->boxCollider;
+    const engine::Transform& t = box.GetTransform();
+    const engine::Vector3 h = box.size * 0.5f;
+    auto screen = [&](float sx, float sz) {
+      return view->WorldToScreenPoint(t.TransformPoint(box.center + engine::Vector3{sx * h.x, -h.y, sz * h.z}));
+    };
+    const engine::Vector3 c = view->WorldToScreenPoint(t.TransformPoint(box.center));
+    const engine::Vector3 up = screen(1, 1), left = screen(-1, 1);
+    const float height = std::fabs(c.y - std::fabs(up.y)), width = std::fabs(c.x - std::fabs(left.x));
+    return std::array<float, 6>{up.y, c.y - height, left.x, c.x + width, width, height};
   }));
   tokens_.push_back(cm->OnItemLongTapStart.Install(
       with([](CitySceneManager* m, engine::SceneObject* go, bool force) { return m->OnItemLongTapStart(ItemOf(go), force); })));
@@ -122,13 +144,22 @@ bool CitySceneManager::OnTapSprite(engine::SceneObject* button, bool isLongTap) 
 
 bool CitySceneManager::OnDragButton(int type, bool ban_true, bool ban_false, bool ban_function) {
   if (!draggedItem || (type != 0 && type != 1 && type != 3)) return false;
+  const int progressBefore = draggedItem->progress;
   if (!BaseItemDrag::Of(*draggedItem).OnDragItemSpriteClick(type, ban_true, ban_false, ban_function)) return false;
   EndDrag();
+  if (type == 0) {
+    // The next item is offered at the frame's end, once the confirm has settled the placed one.
+    StopCoroutine(nextShopItemCor);
+    nextShopItemCor = StartCoroutine([](CitySceneManager* self, int progress) -> engine::Routine {
+      co_await engine::WaitForEndOfFrame();
+      self->nextShopItemCor = {};
+      self->CheckandPostNextShopItem(self->last_draggedItem_id, progress);
+    }(this, progressBefore));
+  }
   return true;
 }
 
-// The first x_z pair of a grid column ("2_3", "2_3~4_4"); 1 by 1 when empty or unreadable.
-static std::pair<int, int> FirstFootprint(const std::string& grid) {
+std::pair<int, int> CitySceneManager::FirstFootprint(const std::string& grid) {
   const std::string first = grid.substr(0, grid.find_first_of("~;|"));
   const size_t sep = first.find('_');
   if (sep == std::string::npos) return {1, 1};
@@ -178,20 +209,38 @@ void CitySceneManager::EndDrag() {
 }
 
 void CitySceneManager::MoveRolePos(engine::Vector3 position) {
+  // The nearest character that is free: not busy, not eating, not locked to tasks or meals; ties go to the later one.
   BaseItemScript* best = nullptr;
-  float bestDistance = std::numeric_limits<float>::max();
+  float bestDistance = 0;
   for (const auto& [ind, ref] : _roleDic) {
     BaseItemScript* role = ref.Get();
-    if (!role || !role->Walker || role->Walker->isWalking) continue;
+    if (!role || !role->CurRoleData) continue;
+    const RoleData& r = *role->CurRoleData;
+    if (r.isBusy || r.isEating) continue;
+    if (r.CSVRoleInfo && (r.CSVRoleInfo->task_lock > 0 || r.CSVRoleInfo->eat_lock > 0)) continue;
     const engine::Vector3 d = role->GetWorldPosition() - position;
-    const float distance = d.x * d.x + d.z * d.z;
-    if (distance < bestDistance) {
-      bestDistance = distance;
+    const float distance = d.x * d.x + d.y * d.y + d.z * d.z;
+    if (!best || distance <= bestDistance) {
       best = role;
+      bestDistance = distance;
     }
   }
   if (!best) return;
   const Vector3Int cell{static_cast<int>(std::floor(position.x)), 0, static_cast<int>(std::floor(position.z))};
-  if (!best->Walker->WalkToPosition(cell, false)) ModelServices::showTip(kCannotGoTip, "");
+  if (best->CurRoleData->Move(SpawnCell{cell.x, cell.z})) {
+    if (!ShowTapMarker(cell)) return;
+  } else {
+    ModelServices::showTip(kCannotGoTip, "");
+  }
   WAudioManager::Instance().PostEvent(true, kGroundTapSound, false);
+}
+
+bool CitySceneManager::ShowTapMarker(Vector3Int cell) {
+  engine::Ref<engine::SceneObject> marker = MapItemPool::Spawn(kTapMarkerAsset, &GetTransform());
+  if (!marker) return false;
+  engine::Transform& t = marker->GetTransform();
+  t.SetPosition({static_cast<float>(cell.x), 0, static_cast<float>(cell.z)});
+  t.SetRotation(engine::Quaternion::Euler(90, 0, 0));
+  if (auto* recycle = marker->GetComponent<AutoRecycleOBJ>()) recycle->ActiveAutoRecycle(nullptr);
+  return true;
 }

@@ -1,5 +1,7 @@
 #include "city/scene/CitySceneManager.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "assets/core/AssetManager.h"
@@ -24,6 +26,7 @@
 #include "tables/GlobalValues.h"
 #include "ui/manager/EUIType.h"
 #include "ui/manager/UIManager.h"
+#include "ui/tween/UITapAnimation.h"
 
 namespace {
 constexpr int kMapItemAsset = 200002;
@@ -54,6 +57,14 @@ void CitySceneManager::OnDestroy() {
 
 void CitySceneManager::ReadFields(const engine::FieldReader& fields) {
   if (engine::SceneObject* c = fields.GetNode("ItemsContainer")) ItemsContainer = engine::Ref<engine::SceneObject>(c);
+  // The layout test's tuning, set on the scene object.
+  rota_y = fields.GetFloat("rota_y", rota_y);
+  center_x = fields.GetFloat("center_x", center_x);
+  center_z = fields.GetFloat("center_z", center_z);
+  op_dis = fields.GetFloat("op_dis", op_dis);
+  angle = fields.GetFloat("angle", angle);
+  x_plus = fields.GetFloat("x_plus", x_plus);
+  z_plus = fields.GetFloat("z_plus", z_plus);
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -102,6 +113,18 @@ void CitySceneManager::AddListener() {
       engine::Camera* cam = cm ? cm->Cam() : nullptr;
       if (!cam) return std::nullopt;
       return cam->GetTransform().forward();
+    }));
+    // Items on the grid bounce through the panel manager's tap animation. The
+    // picture's container carries the item's random size and its mirroring;
+    // a bounce never touches z, so z tells the rest scale even mid-bounce.
+    tokens_.push_back(g->hooks.playTapBounce.Install([](GroundItem& cell, bool soft) {
+      auto* item = dynamic_cast<BaseItemScript*>(&cell);
+      engine::SceneObject* c = item ? item->RendererContainer.Get() : nullptr;
+      if (!c) return;
+      const engine::Vector3 now = c->GetTransform().localScale();
+      const float side = std::fabs(now.z);
+      const engine::Vector3 rest{std::copysign(side, now.x), side, now.z};
+      UITapAnimation::Instance().PlayTweenTapUp({item, item->RendererContainer, rest}, soft, false);
     }));
     tokens_.push_back(g->sceneHooks.cameraUpdate.Install([] {
       if (CameraManager* cm = CameraManager::instance) cm->DoUpdate();
@@ -255,6 +278,7 @@ void CitySceneManager::LoadScene(int curMapId) {
   setAside_.clear();
   user.RefreshCurVolume();
   if (g) g->InitAreaNodes();
+  RefreshCreateRole();
 }
 
 void CitySceneManager::ClearItem() {

@@ -6,6 +6,7 @@
 // (DoInit), ticked by it every frame, torn down on logout (DoDisable).
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "city/ground/GroundTypes.h"
@@ -76,6 +77,21 @@ class CitySceneManager : public engine::Component {
   // A confirm (0), cancel (1) or remove (3) button of the dragged item's selection.
   bool OnDragButton(int type, bool ban_true, bool ban_false, bool ban_function);
 
+  // ---- items placed on the game's behalf (CitySceneSpawn.cpp)
+  // Puts back the player's lead characters missing from the map, near the main character.
+  void RefreshCreateRole();
+  // A quest or dialog gives the player a character: moved from its home map to the main character.
+  void CreateRole(int itd);
+  // An animal at its table cell (map 30001 only); true when one was placed.
+  bool GenerateAnimal(int itd);
+  // After a confirmed placement: the next item of the same id from the shop or storage, lifted.
+  void CheckandPostNextShopItem(BaseItemScript* last_item, int last_progress);
+  // Developer actions: the ship back in port, and a re-projection of the layout.
+  void CallBackShip();
+  // False (nothing changed) when `angle` is a multiple of 180: the shear divides by its tangent.
+  bool Test();
+  float rota_y = 0, center_x = 0, center_z = 0, op_dis = 0, angle = 90, x_plus = 0, z_plus = 0;
+
   // JSON of the registries (scenario dumps and tests).
   std::string DumpRegistries() const;
 
@@ -98,6 +114,12 @@ class CitySceneManager : public engine::Component {
   void RemoveListener();
   void StopTransition(engine::RoutineHandle& handle);
   static bool IsStoreHouse(const BaseItemScript& item);
+  // The first x_z pair of a grid column; 1 by 1 when empty or unreadable.
+  static std::pair<int, int> FirstFootprint(const std::string& grid);
+  // A walkable cell near the main character for a character's footprint, then the character.
+  void PlaceRoleNear(BaseItemScript& main, int itd);
+  // The ground-tap marker at a cell, returning to its pool by itself; false when none can be had.
+  bool ShowTapMarker(Vector3Int cell);
 
   std::map<int, ItemRef> _itemInstances;
   std::vector<ItemRef> _itemList;

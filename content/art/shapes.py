@@ -862,6 +862,18 @@ def guide_ring(p):
     return c.svg()
 
 
+def ground_ring(p):
+    """A flat ring for the ground under a tap; the sprite lies on the ground, so the view squashes it."""
+    w = int(p.get("w", 100))
+    c = Canvas(w, w, 0, 0)
+    r = w / 2
+    col = p.get("color", "#ffffff")
+    c.circle(r, r, r * 0.86, "none", 'stroke="%s" stroke-width="%s" stroke-opacity="0.95"' % (col, iso.fmt(w * 0.08)))
+    c.circle(r, r, r * 0.52, "none", 'stroke="%s" stroke-width="%s" stroke-opacity="0.7"' % (col, iso.fmt(w * 0.06)))
+    c.circle(r, r, r * 0.16, p.get("dot", col), 'fill-opacity="0.9"')
+    return c.svg()
+
+
 SHAPES = {
     "house": house, "kitchen": kitchen, "canteen": canteen, "well": well, "altar": altar, "ship": ship, "pier": pier,
     "field": field, "small_tree": small_tree, "big_tree": big_tree, "stone": stone, "weed": weed,
@@ -869,4 +881,5 @@ SHAPES = {
     "shadow": shadow_blob, "person": person, "animal": animal, "face": face, "icon": icon, "portrait": portrait,
     "background": background, "map_card": map_card, "loading": loading, "tab": tab, "badge": badge, "ui_panel": ui_panel,
     "guide_arrow": guide_arrow, "guide_ring": guide_ring,
+    "ground_ring": ground_ring,
 }

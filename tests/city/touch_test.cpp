@@ -254,3 +254,39 @@ TEST_F(Touch, NoHitMarkerIsTestedByComponent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Touch, LiftedItemPastTheScreenEdgePansTheViewBackTowardIt) {
+  Load({Rec(100003, 5001, 6, 22)});
+  BaseItemScript* store = ItemAt(100003);
+  ASSERT_TRUE(store);
+  Click(ScreenOf(store->GetCenterPosition(false)), 0.6f);
+  backend.Advance(1000);  // the move to the lifted item
+  ASSERT_EQ(cameraManager->_dragBaseItem.Get(), &store->GetGameObject());
+  auto box = [&] { return cameraManager->pick.itemScreenBox(store->GetGameObject()); };
+  ASSERT_TRUE(box());
+  const auto [top, bottom, left, right, w, h] = *box();
+  EXPECT_GT(top, bottom);
+  EXPECT_GT(right, left);
+  EXPECT_GT(w, 0);
+  EXPECT_GT(h, 0);
+  const engine::Vector3 centre = store->GetCenterPosition(false);
+  // Inside the screen: the edge pan leaves the view.
+  const float inside = ScreenOf(centre).x;
+  cameraManager->UpdateBaseItemMoveSidePan();
+  EXPECT_NEAR(ScreenOf(centre).x, inside, 0.5f);
+  // The view pushed until the item's left edge passes the screen's left.
+  const float pixelsPerUnit = 1080.0f / (2 * camera->orthographicSize);
+  engine::Vector3 p = CamPos();
+  p.x += ((*box())[2] + 20) / pixelsPerUnit;
+  camera->GetTransform().SetLocalPosition(p);
+  cameraManager->ClampCamera();
+  ASSERT_LE((*box())[2], 0.0f);
+  // Each drag step pans by at most BaseItemMoveSideMaxDelta pixels of finger motion.
+  const float past = ScreenOf(centre).x;
+  for (int step = 0; step < 60; ++step) cameraManager->UpdateBaseItemMoveSidePan();
+  EXPECT_GT(ScreenOf(centre).x, past + 3) << "the view follows the item back";
+}
+
+}  // namespace

@@ -51,7 +51,7 @@ void UITapAnimation::PlayTweenTapUp(const Target& item, bool softAni, bool YAxis
 bool UITapAnimation::PlayTweenTapUp(bool isShowAnimation, const Target& item, std::function<void()> callback) {
   RecycleTapUpCallbackCor();
   selectBaseItem = item;
-  if (engine::SceneObject* c = item.container.Get()) selectRest = c->GetTransform().localScale();
+  if (engine::SceneObject* c = item.container.Get()) selectRest = item.rest ? *item.rest : c->GetTransform().localScale();
   selectCallBack = callback;
   if (!isShowAnimation) {
     if (callback) callback();
@@ -90,7 +90,7 @@ void UITapAnimation::ResetTweenTapUp(const void* item) {
 
 engine::Routine UITapAnimation::TapUpAnimation(Target item, bool softAni, bool YAxisAni, std::function<void()> done) {
   engine::Ref<engine::SceneObject> c = item.container;
-  const engine::Vector3 o = c ? c->GetTransform().localScale() : engine::Vector3{1, 1, 1};
+  const engine::Vector3 o = item.rest ? *item.rest : c ? c->GetTransform().localScale() : engine::Vector3{1, 1, 1};
   struct Step {
     float x, y, t;
     bool relative;

@@ -4,6 +4,7 @@
 // ends (opening the building's screen). Scales change x and y only.
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "engine/routine/Routine.h"
 #include "engine/scene/Ref.h"
@@ -16,6 +17,9 @@ class UITapAnimation {
   struct Target {
     const void* item = nullptr;
     engine::Ref<engine::SceneObject> container;
+    // The scale a bounce ends on; unset, the container's scale when it starts
+    // (a tap during a bounce would then keep the squash).
+    std::optional<engine::Vector3> rest;
   };
 
   static UITapAnimation& Instance();
