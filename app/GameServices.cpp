@@ -5,6 +5,7 @@
 #include "assets/core/AssetInfo.h"
 #include "assets/core/AssetManager.h"
 #include "city/collect/CityKinds.h"
+#include "city/scene/CitySceneManager.h"
 #include "mapitems/item/BaseItemScript.h"
 #include "engine/core/Hook.h"
 #include "engine/resources/Asset.h"
@@ -107,6 +108,17 @@ void InstallGameServices() {
   // Map items' kind models: scene hooks, the collect queue, and the icons of
   // what a collect credited (already booked, so the flight only shows it).
   for (auto& t : citykinds::Install()) tokens.push_back(std::move(t));
+  // Quests and dialogs give characters and animals through the town's scene.
+  tokens.push_back(TaskWorld::generateAnimal.Install([](int id) {
+    CitySceneManager* m = CitySceneManager::Instance;
+    return m && m->GenerateAnimal(id);
+  }));
+  tokens.push_back(TaskWorld::createRole.Install([](int id) {
+    CitySceneManager* m = CitySceneManager::Instance;
+    if (!m) return false;
+    m->CreateRole(id);
+    return m->GetTarItemById(id) != nullptr;
+  }));
   tokens.push_back(BaseItemScript::Scene().flyReward.Install([](engine::Vector3 from, const IntDict& reward) {
     if (UIRewardTool* tool = UIRewardTool::Instance()) tool->ShowRewardIcons(from, reward);
   }));
