@@ -1,5 +1,8 @@
 #include "app/GameHooks.h"
 
+#include "city/scene/CitySceneManager.h"
+#include "engine/render/Camera.h"
+#include "mapitems/item/BaseItemScript.h"
 #include "framework/core/TipPrompt.h"
 #include "net/client/SocialHooks.h"
 #include "platform/antiaddiction/AntiAddictionSystemManager.h"
@@ -15,6 +18,8 @@
 #include "quests/reward/UIReward.h"
 #include "quests/tasklist/UITaskControl.h"
 #include "tables/CSVTask_info.h"
+#include "ui/feedback/UIEffectSystem.h"
+#include "ui/guide/TutorialTipFollow.h"
 #include "ui/guide/UIGuide.h"
 #include "ui/manager/EUIType.h"
 #include "ui/manager/UIManager.h"
@@ -55,6 +60,19 @@ GameHooks::GameHooks() {
   tokens.push_back(UITaskControl::showTutorialTips.Install([](int processID, int taskID) {
     if (auto row = CSVTask_info::GetTask_info(taskID)) UIGuide::ShowTutorialTips(processID, *row);
   }));
+  // Tutorial tips stand over their map item on the effect layer.
+  tokens.push_back(UIGuide::showTutorialObject.Install([](int asset, int instance, int item) {
+    return UIGuide::Instance().ShowTutorialObjectOn(UIEffectSystem::Instance().GetRoot(), asset, instance, item);
+  }));
+  tokens.push_back(TutorialTipFollow::screenPoint.Install([](int instance) -> std::optional<engine::Vector2> {
+    CitySceneManager* city = CitySceneManager::Instance;
+    BaseItemScript* item = city ? city->GetTarItemByInstanceId(instance) : nullptr;
+    engine::Camera* camera = engine::Camera::main();
+    if (!item || !camera) return std::nullopt;
+    const engine::Vector3 p = camera->WorldToScreenPoint(item->GetGameObject().GetTransform().position());
+    return engine::Vector2{p.x, p.y};
+  }));
+  tokens.push_back(UITaskControl::resetMoveToGuide.Install([] { UIGuide::Instance().ResetMoveToShopOrStoreBoxItem(); }));
   tokens.push_back(UIGuide::isOpen.Install([](int uiType) {
     UIManager* ui = UIManager::Find();
     return ui && ui->IsHasUI(uiType);

@@ -17,6 +17,7 @@
 #include "tables/CSVUi.h"
 #include "playerdata/models/ModelItem.h"
 #include "quests/chains/TaskWorld.h"
+#include "quests/tasklist/UITaskControl.h"
 #include "tables/CSVTips_info.h"
 #include "ui/adapt/UIScreenAdaptive.h"
 #include "ui/feedback/UIBlur.h"
@@ -99,11 +100,14 @@ void InstallGameServices() {
     auto row = CSVData_info::GetData_info(id);
     return row ? std::optional<std::string>(row->path) : std::nullopt;
   }));
-  // Task rewards fly from the middle of the screen.
-  tokens.push_back(TaskWorld::flyReward.Install([](int, const IntDict& rewards) {
+  // Task rewards fly from their chain's list entry (the dialog's from the middle of the screen).
+  tokens.push_back(TaskWorld::flyReward.Install([](int processId, const IntDict& rewards) {
     IntDict copy = rewards;
     engine::Transform* root = UIEffectSystem::Instance().GetRoot();
-    UIRewardTool::Instance()->FlyRewardIcon(true, root ? root->position() : engine::Vector3{}, &copy);
+    engine::Vector3 from = root ? root->position() : engine::Vector3{};
+    if (MenuTaskItem* entry = UITaskControl::Instance().GetMenuTaskItem(processId); entry && entry->node)
+      from = entry->node->GetTransform().position();
+    UIRewardTool::Instance()->FlyRewardIcon(true, from, &copy);
   }));
   // Map items' kind models: scene hooks, the collect queue, and the icons of
   // what a collect credited (already booked, so the flight only shows it).

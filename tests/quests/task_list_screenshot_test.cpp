@@ -25,6 +25,7 @@
 #include "tables/CSVTask_info.h"
 #include "tests/playerdata/PlayerDataFixture.h"
 #include "ui/core/ButtonExtension.h"
+#include "ui/guide/TutorialTipFollow.h"
 #include "ui/guide/UIGuide.h"
 #include "ui/manager/UIManager.h"
 
@@ -59,6 +60,7 @@ constexpr const char* kScreen = R"({"name":"Canvas","rect":{"anchorMin":[0,0],"a
        "components":[{"type":"Image","color":"#8D6E63FF","sprite":"UI/Common/btn_orange","imageType":"Sliced","border":[24,24,24,24]}],
        "children":[{"name":"Label","rect":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},
          "components":[{"type":"Text","text":"建造","fontSize":40,"alignment":"MiddleCenter","color":"#FFFFFFFF"}]}]}]},
+    {"name":"Effects","rect":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]}},
     {"name":"UITip","rect":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]}}]})";
 
 class TaskListScreen : public pdtest::PlayerData {
@@ -82,7 +84,8 @@ class TaskListScreen : public pdtest::PlayerData {
     guide = &Singleton<UIGuide>::EmptyInstance();
     hooks.push_back(UIManager::hooks.loadTemplate.Install([](int id) {
       const std::map<int, const char*> files{{300010, "MenuTaskItem"}, {300023, "TaskInfoItem"},
-                                             {300102, "GuideArrow"}, {300103, "TaskTip"}};
+                                             {300101, "TutorialFinger"}, {300102, "GuideArrow"},
+                                             {300103, "TaskTip"}};
       auto it = files.find(id);
       if (it == files.end()) return engine::ObjectTemplate();
       const fs::path file = fs::path(GAME_CONTENT_DIR) / "templates/ui" / (std::string(it->second) + ".prefab");
@@ -104,6 +107,14 @@ class TaskListScreen : public pdtest::PlayerData {
       engine::SceneObject* b = c == GuideControl::BuildBtn ? screen->Find("Menu/BuildBtn") : nullptr;
       if (!b) return std::nullopt;
       return UIGuide::ControlRect{b->GetTransform().position(), b->GetTransform().AsRect()->sizeDelta()};
+    }));
+    hooks.push_back(UIGuide::showTutorialObject.Install([this](int asset, int instance, int item) {
+      return guide->ShowTutorialObjectOn(&screen->Find("Effects")->GetTransform(), asset, instance, item);
+    }));
+    // The sapling stands at this screen point.
+    hooks.push_back(TutorialTipFollow::screenPoint.Install([](int instance) -> std::optional<engine::Vector2> {
+      if (instance != 100010) return std::nullopt;
+      return engine::Vector2{1100, 500};
     }));
     screen = engine::Instantiate(engine::ObjectTemplate::FromJsonText(kScreen, "screen"));
     ASSERT_TRUE(screen);
@@ -194,10 +205,20 @@ TEST_F(TaskListScreen, FirstChainEntriesTipAndGuideArrow) {
   EXPECT_NE(Text(line, "TaskState").find("0</color>/1"), std::string::npos);
   EXPECT_NEAR(tip->GetTransform().position().y, entry->GetTransform().position().y, 1.0f) << "level with its entry";
   EXPECT_GT(tip->GetTransform().position().x, entry->GetTransform().position().x + 150) << "beside the list";
+  engine::Transform& effects = screen->Find("Effects")->GetTransform();
+  ASSERT_EQ(effects.ChildCount(), 1) << "the finger over the sapling";
+  engine::SceneObject& finger = effects.GetChild(0)->GetGameObject();
+  const engine::Vector3 at = finger.GetTransform().position();
+  EXPECT_NEAR(at.x, 1100 - 960, 1.0f) << "kept over the sapling's place on screen";
+  EXPECT_NEAR(at.y, 500 - 540, 1.0f);
   Shot("tasklist-task.png");
   EXPECT_TRUE(Drawn(tip->GetTransform().position()));
+  EXPECT_TRUE(Drawn(finger.Find("Finger")->GetTransform().position()));
 
   // The sapling falls: the tip shows the success mark, the entry its pop.
+  ZVK::EventManager::Instance().NotifyEvent(EventDefine::OnClickTutorilItem);
+  backend.Frame();
+  EXPECT_EQ(effects.ChildCount(), 0) << "the tapped target lets the finger go";
   TaskMapItem sapling{4203, one->taskInfo->task_targetPos, 10, TaskItemKind::Resource, {}};
   ZVK::EventManager::Instance().Notify(EventDefine::CheckTask, 3, sapling);
   Run(700.0f);

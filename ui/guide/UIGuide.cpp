@@ -21,6 +21,7 @@
 #include "tables/CSVStuffs_shop.h"
 #include "tables/CSVStuffs_storage.h"
 #include "tables/CSVTask_info.h"
+#include "ui/guide/TutorialTipFollow.h"
 #include "ui/manager/UIManager.h"
 
 namespace {
@@ -314,4 +315,27 @@ void UIGuide::SyncView() {
     t.SetPosition({click.position.x, click.position.y, t.position().z});
     if (engine::RectTransform* r = t.AsRect()) r->SetSizeDelta(click.size);
   }
+}
+
+bool UIGuide::ShowTutorialObjectOn(engine::Transform* parent, int assetId, int instanceId, int itemId) {
+  if (instanceId < 1) {
+    std::optional<TaskMapItem> item = TaskWorld::GetTarItemById(itemId);
+    if (!item) return false;
+    instanceId = item->instanceId;
+  } else if (!TaskWorld::GetTarItemByInstanceId(instanceId)) {
+    return false;
+  }
+  if (!parent) {
+    engine::Debug::LogError("guide: no effect layer for the tutorial tip " + std::to_string(assetId));
+    return false;
+  }
+  engine::Ref<engine::SceneObject> tip = engine::Instantiate(UIManager::hooks.loadTemplate(assetId), parent);
+  if (!tip) {
+    engine::Debug::LogError("guide: tutorial tip template " + std::to_string(assetId) + " is missing");
+    return false;
+  }
+  TutorialTipFollow* follow = tip->GetComponent<TutorialTipFollow>();
+  if (!follow) follow = tip->AddComponent<TutorialTipFollow>();
+  follow->Bind(instanceId);
+  return true;
 }

@@ -71,6 +71,9 @@ class UIGuide : public Singleton<UIGuide> {
   void DetachView();
   engine::SceneObject* View() const { return view_.Get(); }
   void SyncView();
+  // A tutorial tip template under `parent` (the effect layer's root), kept
+  // over the target map item until the target is tapped; false without one.
+  bool ShowTutorialObjectOn(engine::Transform* parent, int assetId, int instanceId, int itemId);
 
   // The shop category (uiType 0 or 2) or storage category (uiType 1) that
   // holds an item: first by priority, ties to the later row.
