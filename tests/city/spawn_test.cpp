@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 
 #include "city/collect/CityKinds.h"
 #include "engine/device/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SoftwareRaster.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/widgets/EventSystem.h"
 #include "framework/core/EventManager.h"
@@ -372,6 +376,10 @@ TEST_F(Placing, GroundTapShowsTheMarkerOnTheCellAndItGoesAway) {
   EXPECT_NEAR(ring->forward().y, -1, 1e-3f) << "its face (-forward) looks up";
   auto* sprite = ring->GetGameObject().GetComponent<engine::SpriteRenderer>();
   ASSERT_TRUE(sprite && sprite->sprite) << "the marker has its art";
+  if (const char* dir = std::getenv("CITY_TEST_SHOTS")) {
+    backend.Frame();
+    engine::WriteDrawListPng(engine::RenderSystem::LastFrame(), 1920, 1080, std::filesystem::path(dir) / "ground-tap.png");
+  }
   // It returns to its pool by itself after its time.
   backend.Advance(1200);
   EXPECT_FALSE(markers[0]);
