@@ -21,6 +21,7 @@
 #include "app/HeadlessPlayer.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "city/scene/CitySceneManager.h"
+#include "mapitems/selection/BaseItemSelectionUIScript.h"
 #include "engine/backend/headless/Scenario.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SoftwareRaster.h"
@@ -228,6 +229,8 @@ int main(int argc, char** argv) {
   engine::HookToken cityDump = engine::Scenario::RegisterStateDump("city", [] {
     return CitySceneManager::Instance ? CitySceneManager::Instance->DumpRegistries() : std::string("null");
   });
+  // "dump state selection FILE": the lifted item's grid and its buttons on screen.
+  engine::HookToken selectionDump = engine::Scenario::RegisterStateDump("selection", [] { return BaseItemSelectionUIScript::DumpShown(); });
   std::optional<engine::Scenario> scenario;
   if (!opt.scenario.empty()) {
     std::string error;

@@ -7,6 +7,8 @@
 #include "mapitems/render/BaseItemRendererScript.h"
 #include "mapitems/render/RenderQuadScript.h"
 #include "mapitems/render/TimedObjects.h"
+#include "mapitems/selection/BaseItemSelectionUIScript.h"
+#include "mapitems/selection/BaseItemSpriteButton.h"
 
 void RegisterMapItemComponents() {
   using engine::ComponentRegistry;
@@ -19,4 +21,6 @@ void RegisterMapItemComponents() {
   ComponentRegistry::Register<TextureSheetAnimationScript>("TextureSheetAnimationScript");
   ComponentRegistry::Register<AutoRecycleOBJ>("AutoRecycleOBJ");
   ComponentRegistry::Register<AutoCountDownOBJ>("AutoCountDownOBJ");
+  ComponentRegistry::Register<BaseItemSelectionUIScript>("BaseItemSelectionUIScript");
+  ComponentRegistry::Register<BaseItemSpriteButton>("BaseItemSpriteButton");
 }

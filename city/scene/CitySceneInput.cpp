@@ -12,6 +12,7 @@
 #include "mapitems/drag/BaseItemDrag.h"
 #include "mapitems/render/MapItemPool.h"
 #include "mapitems/render/TimedObjects.h"
+#include "mapitems/selection/BaseItemSpriteButton.h"
 #include "platform/audio/WAudioManager.h"
 #include "playerdata/models/ModelItem.h"
 #include "playerdata/models/RoleData.h"
@@ -68,6 +69,12 @@ void CitySceneManager::HookCamera() {
     const engine::Vector3 up = screen(1, 1), left = screen(-1, 1);
     const float height = std::fabs(c.y - std::fabs(up.y)), width = std::fabs(c.x - std::fabs(left.x));
     return std::array<float, 6>{up.y, c.y - height, left.x, c.x + width, width, height};
+  }));
+  // Sprite buttons likewise, by the object carrying the button.
+  tokens_.push_back(cm->pick.findSpriteButton.Install([](engine::SceneObject& hit) -> engine::SceneObject* {
+    for (engine::Transform* t = &hit.GetTransform(); t; t = t->Parent())
+      if (t->GetGameObject().GetComponent<BaseItemSpriteButton>()) return &t->GetGameObject();
+    return nullptr;
   }));
   tokens_.push_back(cm->OnItemLongTapStart.Install(
       with([](CitySceneManager* m, engine::SceneObject* go, bool force) { return m->OnItemLongTapStart(ItemOf(go), force); })));
@@ -139,7 +146,10 @@ bool CitySceneManager::OnTapUpGround(engine::Vector3 position, bool isTapItem, b
 
 bool CitySceneManager::OnTapSprite(engine::SceneObject* button, bool isLongTap) {
   if (!button || !button->ActiveInHierarchy() || isLongTap) return false;
-  return false;
+  const BaseItemSpriteButton* b = button->GetComponent<BaseItemSpriteButton>();
+  if (!b || !b->isActive || b->Type == BaseItemSpriteButton::Action) return false;
+  // True only when the drag ended: a refused confirm keeps the camera's hold on the item.
+  return OnDragButton(b->Type, b->ban_sprite_true, b->ban_sprite_false, b->ban_sprite_function);
 }
 
 bool CitySceneManager::OnDragButton(int type, bool ban_true, bool ban_false, bool ban_function) {

@@ -17,9 +17,11 @@
 #include "framework/core/EventDefine.h"
 #include "framework/core/RoutineRunner.h"
 #include "mapitems/builder/BuilderTables.h"
+#include "mapitems/drag/BaseItemDrag.h"
 #include "mapitems/render/MapItemPool.h"
 #include "mapitems/render/BaseItemRendererScript.h"
 #include "mapitems/render/RenderQuadScript.h"
+#include "mapitems/selection/BaseItemSelectionUIScript.h"
 #include "playerdata/store/UserData.h"
 #include "tables/CSVBuild_info.h"
 #include "tables/CSVExmap_info.h"
@@ -86,6 +88,7 @@ void CitySceneManager::AddListener() {
   events.AddEventListener(kShopUseBuilding, ZVK::EventManager::EventDelegate(this, &CitySceneManager::BaseItemUIClick));
   listening_ = true;
   engine::Ref<CitySceneManager> self = SelfRef<CitySceneManager>();
+  tokens_.push_back(BaseItemDrag::GetHooks().selection.Install(&BaseItemSelectionUIScript::Show));
   tokens_.push_back(BaseItemScript::Scene().releaseCurSelectItem.Install([self](BaseItemScript& item) {
     if (CitySceneManager* m = self.Get()) m->ReleaseCurSelectItem(&item);
   }));

@@ -874,6 +874,38 @@ def ground_ring(p):
     return c.svg()
 
 
+def drag_cell(p):
+    """One cell of the grid under a lifted item, tiled over its footprint: a translucent fill with a bright rim."""
+    w = int(p.get("w", 100))
+    c = Canvas(w, w, 0, 0)
+    col = p.get("color", "#43a047")
+    iso.flat_rect(c, 3, 3, w - 6, w - 6, int(p.get("r", 10)), col,
+                  'fill-opacity="0.45" stroke="%s" stroke-width="%s"' % (shade(col, 1.35), iso.fmt(w * 0.06)))
+    return c.svg()
+
+
+def drag_button(p):
+    """The round buttons over a lifted item: a tick to place it, a cross to put it back, a box arrow to store it."""
+    s = int(p.get("w", 96))
+    c = Canvas(s, s, 0, 0)
+    col = p.get("color", "#43a047")
+    c.circle(s / 2, s / 2, s * 0.44, c.gradient(shade(col, 1.25), col),
+             'stroke="#ffffff" stroke-width="%s"' % iso.fmt(s * 0.06))
+    line = 'fill="none" stroke="#ffffff" stroke-width="%s" stroke-linecap="round" stroke-linejoin="round"' % iso.fmt(s * 0.1)
+    mark = p.get("mark", "ok")
+    f = iso.fmt
+    if mark == "ok":
+        c.raw('<path d="M%s %s L%s %s L%s %s" %s/>' % (f(s * 0.3), f(s * 0.52), f(s * 0.44), f(s * 0.66), f(s * 0.7), f(s * 0.36), line))
+    elif mark == "cancel":
+        c.raw('<path d="M%s %s L%s %s M%s %s L%s %s" %s/>' % (f(s * 0.34), f(s * 0.34), f(s * 0.66), f(s * 0.66),
+                                                          f(s * 0.66), f(s * 0.34), f(s * 0.34), f(s * 0.66), line))
+    elif mark == "store":
+        c.raw('<path d="M%s %s v%s h%s v-%s" %s/>' % (f(s * 0.3), f(s * 0.5), f(s * 0.2), f(s * 0.4), f(s * 0.2), line))
+        c.raw('<path d="M%s %s v%s M%s %s l%s %s l%s -%s" %s/>' % (f(s * 0.5), f(s * 0.26), f(s * 0.3), f(s * 0.4), f(s * 0.46),
+                                                                f(s * 0.1), f(s * 0.1), f(s * 0.1), f(s * 0.1), line))
+    return c.svg()
+
+
 SHAPES = {
     "house": house, "kitchen": kitchen, "canteen": canteen, "well": well, "altar": altar, "ship": ship, "pier": pier,
     "field": field, "small_tree": small_tree, "big_tree": big_tree, "stone": stone, "weed": weed,
@@ -882,4 +914,5 @@ SHAPES = {
     "background": background, "map_card": map_card, "loading": loading, "tab": tab, "badge": badge, "ui_panel": ui_panel,
     "guide_arrow": guide_arrow, "guide_ring": guide_ring,
     "ground_ring": ground_ring,
+    "drag_cell": drag_cell, "drag_button": drag_button,
 }

@@ -9,6 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "framework/core/EventManager.h"
 #include "mapitems/item/BaseItemScript.h"
+#include "mapitems/render/BaseItemRendererScript.h"
 #include "platform/audio/WAudioManager.h"
 #include "playerdata/models/ModelItem.h"
 #include "playerdata/store/UserData.h"
@@ -56,7 +57,18 @@ engine::Vector3 BaseItemDrag::GetDraggingPosition() const {
   return {static_cast<float>(_dragPosition.x), static_cast<float>(_dragPosition.y), static_cast<float>(_dragPosition.z)};
 }
 
-bool BaseItemDrag::CheckCanDrag() { return item && item->GetDragable(); }
+bool BaseItemDrag::CheckCanDrag() {
+  if (!item) return false;
+  if (RefusedByBlock()) return false;
+  return item->GetDragable();
+}
+
+bool BaseItemDrag::RefusedByBlock() {
+  if (!item->CheckBlock()) return false;
+  Tip(kBannedTip);
+  item->ResetSelect(true);
+  return true;
+}
 
 bool BaseItemDrag::CheckBanType(int value) const {
   auto block = UserData::Instance().GetCurBlockTaskInfo();
@@ -74,11 +86,12 @@ bool BaseItemDrag::TestPlaceable(Vector3Int cell, double ownInstanceId) {
 }
 
 void BaseItemDrag::OnItemLongTapStartDrag(bool isForceDrag) {
-  if (!item) return;
+  if (!item || RefusedByBlock()) return;
   WAudioManager::Instance().PostEvent(true, kLiftSound, false);
   _dragPosition = _oldPosition = item->GetPositionInt();
   dragging = true;
   if (item->boxCollider) item->boxCollider->GetGameObject().SetLayer(engine::LayerMask::NameToLayer("DragBaseItemCollider"));
+  if (item->renderer) item->renderer->SetRenderQuadsOrder();
   placeable = TestPlaceable(_dragPosition, item->GetInstanceId());
   GetHooks().selection(*item, true, placeable);
   if (!isForceDrag) {
@@ -127,6 +140,7 @@ void BaseItemDrag::EndDragVisuals() {
   if (!item) return;
   GetHooks().selection(*item, false, placeable);
   if (item->boxCollider) item->boxCollider->GetGameObject().SetLayer(engine::LayerMask::NameToLayer("BaseItemCollider"));
+  if (item->renderer) item->renderer->ResetRenderQuadsOrder();
 }
 
 void BaseItemDrag::Save(bool mapCount, bool ownedCount, int progress) {
@@ -170,6 +184,7 @@ bool BaseItemDrag::ConfirmExplosive() {
 bool BaseItemDrag::OnDragItemSpriteClick(int type, bool ban_true, bool ban_false, bool ban_function) {
   WAudioManager::Instance().PostEvent(true, kButtonSound, false);
   if (!item || !item->isActive) return false;
+  if (RefusedByBlock()) return false;
   if (item->isExplosion) {
     if (type == 1) {
       Remove();

@@ -52,6 +52,8 @@ class BaseItemDrag : public engine::Component {
   engine::Vector3 GetDraggingPosition() const;
 
  private:
+  // A tutorial block holding the item: tip 1510 and the selection is reset.
+  bool RefusedByBlock();
   bool TestPlaceable(Vector3Int cell, double ownInstanceId);
   void EndDragVisuals();
   void Save(bool mapCount, bool ownedCount, int progress);

@@ -10,73 +10,13 @@
 #include "framework/core/EventManager.h"
 #include "mapitems/drag/BaseItemDrag.h"
 #include "playerdata/models/ModelItem.h"
-#include "tests/mapitems/CityFixture.h"
-
-using citytest::CityFixture;
+#include "tests/city/DragFixture.h"
 
 namespace {
 
-ItemData Rec(int ind, int itd, int x, int z, int p = 10, int n = 1, int l = 0) { return ItemData(ind, itd, n, l, x, z, p); }
+using citytest::Rec;
 
-class WorldTicker : public engine::Component {
- public:
-  void Update() override {
-    if (CitySceneManager::Instance) CitySceneManager::Instance->DoUpdate();
-  }
-  void LateUpdate() override {
-    if (CitySceneManager::Instance) CitySceneManager::Instance->DoLateUpdate();
-  }
-};
-
-class Drag : public CityFixture {
- protected:
-  void Load(const std::vector<ItemData>& records, int map = 30001) {
-    engine::SceneObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-    BuildWorld();
-    // The map's terrain from the packaged resources (the asset manager is not up in tests).
-    terrain = ground->hooks.loadText.Install([](const std::string& path, const std::string& suffix) -> std::optional<std::string> {
-      std::string t = citytest::ReadFile(std::string(GAME_PACKAGED_DIR) + "/Resources/" + path + suffix);
-      if (t.empty()) return std::nullopt;
-      return t;
-    });
-    areas = ground->hooks.areaUnlocked.Install([](int) -> std::optional<bool> { return true; });
-    SaveMap(map, records);
-    UserData::Instance().SetCurStayMapId(map);
-    city->DoInit(false);
-    engine::SceneObject::Create("World")->AddComponent<WorldTicker>();
-    ASSERT_TRUE(backend.RunUntil([&] { return !cameraManager->_isFreeze; }, 400));
-    backend.RunFrames(2);
-    tipSpy = ModelServices::showTip.Install([this](int id, const std::string&) { tips.push_back(id); });
-  }
-  engine::HookToken terrain, areas;
-  engine::Vector2 ScreenOf(engine::Vector3 world) const {
-    const engine::Vector3 s = camera->WorldToScreenPoint(world);
-    return {s.x, s.y};
-  }
-  static void Mouse(engine::InputEvent::Kind kind, engine::Vector2 pos) {
-    engine::InputEvent e;
-    e.kind = kind;
-    e.position = pos;
-    engine::Input::Queue(e);
-  }
-  void Lift(BaseItemScript* item) {
-    const engine::Vector2 at = ScreenOf(item->GetCenterPosition(false));
-    Mouse(engine::InputEvent::Kind::MouseMove, at);
-    Mouse(engine::InputEvent::Kind::MouseDown, at);
-    backend.Advance(600);
-    Mouse(engine::InputEvent::Kind::MouseUp, at);
-    backend.RunFrames(2);
-    backend.Advance(800);  // the camera's move to the item
-  }
-  static ItemDataPtr Saved(int ind, int map = 30001) {
-    ItemDict* dict = UserData::Instance().SceneDataDic.find(map);
-    ItemDataPtr* rec = dict ? dict->find(ind) : nullptr;
-    return rec ? *rec : nullptr;
-  }
-  Vector3Int Cell(BaseItemScript* item) const { return item->GetPositionInt(); }
-  engine::HookToken tipSpy;
-  std::vector<int> tips;
-};
+class Drag : public citytest::DragFixture {};
 
 TEST_F(Drag, LongPressLiftsAndFreesTheCellsWithoutSavingTheMove) {
   Load({Rec(100003, 5001, 6, 22)});
@@ -257,6 +197,35 @@ TEST_F(Drag, MouseDragMovesTheLiftedItemByWholeCellsAndPansOtherwise) {
   EXPECT_EQ(Cell(store), (Vector3Int{9, 0, 22}));
   EXPECT_EQ(city->draggedItem, store) << "still lifted until confirmed";
   EXPECT_EQ(camera->GetTransform().localPosition(), camBefore) << "the drag moved the item, not the view";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Drag, ExplosivePropWhosePriceCannotBePaidIsRefusedAndStaysInTheDrag) {
+  Load({});
+  // The barrel 9101 costs [103, 3] and is set off by confirming its placement.
+  UserData::Instance().SetValue(103, 2, false);
+  ZVK::EventManager::Instance().Notify(500002, 9101, 1);
+  backend.RunFrames(2);
+  BaseItemScript* barrel = city->draggedItem;
+  ASSERT_TRUE(barrel) << "the shop's barrel is placed and lifted";
+  ASSERT_EQ(barrel->id(), 9101);
+  ASSERT_TRUE(barrel->isExplosion);
+  int blasts = 0;
+  auto blast = BaseItemDrag::GetHooks().startExplosion.Install([&](BaseItemScript&) { ++blasts; });
+  EXPECT_FALSE(city->OnDragButton(0, false, false, false));
+  EXPECT_EQ(tips, std::vector<int>{1007});
+  EXPECT_EQ(city->draggedItem, barrel) << "the drag goes on";
+  EXPECT_EQ(barrel->GetProgress(), 1);
+  EXPECT_EQ(UserData::Instance().GetValue(103), 2) << "nothing taken";
+  EXPECT_EQ(blasts, 0) << "no free blast";
+  UserData::Instance().SetValue(103, 5, false);
+  ASSERT_TRUE(city->OnDragButton(0, false, false, false));
+  EXPECT_EQ(UserData::Instance().GetValue(103), 2);
+  EXPECT_EQ(barrel->GetProgress(), 12);
+  EXPECT_EQ(blasts, 1);
 }
 
 }  // namespace

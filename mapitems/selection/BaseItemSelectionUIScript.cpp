@@ -1,0 +1,239 @@
+#include "mapitems/selection/BaseItemSelectionUIScript.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "city/camera/CameraManager.h"
+#include "engine/device/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/FieldReader.h"
+#include "engine/scene/Transform.h"
+#include "mapitems/item/BaseItemScript.h"
+#include "mapitems/render/BaseItemRendererScript.h"
+#include "mapitems/render/MapItemPool.h"
+#include "mapitems/selection/BaseItemSpriteButton.h"
+#include "playerdata/store/UserData.h"
+#include "tables/CSVEditor.h"
+#include "tables/CSVTask_info.h"
+
+namespace {
+constexpr int kCameraZoom = 1001;
+constexpr int kBlockBroadcast = 4002;
+constexpr int kStorableType = 16;
+constexpr int kBanCancel = 1, kBanConfirm = 2, kBanAction = 9;
+
+// Widgets shown now, for the state dump.
+std::vector<BaseItemSelectionUIScript*>& Shown() {
+  static std::vector<BaseItemSelectionUIScript*> shown;
+  return shown;
+}
+
+float SpriteScale() {
+  CameraManager* cm = CameraManager::instance;
+  return cm ? cm->GetSpriteScaleFactorBySize() : 1.0f;
+}
+}  // namespace
+
+void BaseItemSelectionUIScript::ReadFields(const engine::FieldReader& fields) {
+  if (engine::SceneObject* c = fields.GetNode("Container")) Container = engine::Ref<engine::SceneObject>(c);
+  if (auto* g = fields.GetComponent<engine::SpriteRenderer>("Grid")) Grid = g;
+  if (fields.Has("GridGreen")) GridGreen = engine::Resources::Load<engine::Sprite>(fields.GetString("GridGreen"));
+  if (fields.Has("GridRed")) GridRed = engine::Resources::Load<engine::Sprite>(fields.GetString("GridRed"));
+}
+
+void BaseItemSelectionUIScript::OnEnable() {
+  Listen(kCameraZoom, &BaseItemSelectionUIScript::CameraZoom, true);
+  Shown().push_back(this);
+}
+
+void BaseItemSelectionUIScript::OnDisable() {
+  Listen(kCameraZoom, &BaseItemSelectionUIScript::CameraZoom, false);
+  BlockDoDestory();
+  auto& shown = Shown();
+  shown.erase(std::remove(shown.begin(), shown.end(), this), shown.end());
+}
+
+void BaseItemSelectionUIScript::OnDestroy() {
+  auto& shown = Shown();
+  shown.erase(std::remove(shown.begin(), shown.end(), this), shown.end());
+}
+
+void BaseItemSelectionUIScript::Listen(int id, void (BaseItemSelectionUIScript::*fn)(const ZVK::EventArgs&), bool on) {
+  bool& flag = id == kCameraZoom ? listeningZoom_ : listeningBlock_;
+  if (flag == on) return;
+  auto& events = ZVK::EventManager::Instance();
+  if (on)
+    events.AddEventListener(id, ZVK::EventManager::EventDelegate(this, fn));
+  else
+    events.RemoveEventListener(id, ZVK::EventManager::EventDelegate(this, fn));
+  flag = on;
+}
+
+void BaseItemSelectionUIScript::Init(BaseItemScript& item) {
+  baseitem = &item;
+  if (!Container)
+    if (engine::Transform* c = GetTransform().Find("Container")) Container = engine::Ref<engine::SceneObject>(&c->GetGameObject());
+  if (!Grid)
+    if (engine::Transform* g = GetTransform().Find("Grid")) Grid = g->GetGameObject().GetComponent<engine::SpriteRenderer>();
+  if (engine::SceneObject* c = Container.Get()) {
+    auto editor = CSVEditor::GetEditor(0);
+    engine::Transform& t = c->GetTransform();
+    // Faces the camera as the item's pictures do.
+    t.SetRotation(engine::Quaternion::Euler(editor ? editor->global_view_angle_x : 30.0f,
+                                            editor ? editor->global_view_angle_y : 45.0f, 0));
+    t.SetLocalPosition({0, item.renderer ? item.renderer->GetHeight() : 1.0f, 0});
+    const float f = SpriteScale();
+    t.SetLocalScale({f, f, f});
+  }
+  if (Grid) {
+    const Vector3Int size = item.GetSizeInt();
+    Grid->drawMode = engine::SpriteDrawMode::Tiled;
+    Grid->size = {static_cast<float>(std::max(1, size.x)), static_cast<float>(std::max(1, size.z))};
+  }
+  ShowGrid(true);
+  SetSpritesOrder();
+  SpriteBtns(item.GetInstanceId());
+  BlockDoInit();
+}
+
+void BaseItemSelectionUIScript::RefreshSpriteButton(bool isPositionPlacable) {
+  if (!baseitem || _baseItemSpriteBtnsList.empty()) return;
+  for (BaseItemSpriteButton* b : _baseItemSpriteBtnsList) {
+    if (b->Type == BaseItemSpriteButton::Confirm)
+      b->SetActive(isPositionPlacable);
+    else if (b->Type == BaseItemSpriteButton::Remove)
+      b->GetGameObject().SetActive(baseitem->HasDataType(kStorableType));
+  }
+}
+
+void BaseItemSelectionUIScript::SetGridColor(engine::Color color) {
+  if (color == engine::Color::green()) {
+    green_ = true;
+    if (Grid) Grid->sprite = GridGreen;
+  } else if (color == engine::Color::red()) {
+    green_ = false;
+    if (Grid) Grid->sprite = GridRed;
+  }
+}
+
+void BaseItemSelectionUIScript::ShowGrid(bool show) {
+  if (Grid) Grid->GetGameObject().SetActive(show);
+}
+
+void BaseItemSelectionUIScript::SetSpritesOrder() {
+  Sprites = GetGameObject().GetComponentsInChildren<engine::SpriteRenderer>(true);
+  for (engine::SpriteRenderer* s : Sprites)
+    s->SetSortingLayerName(s->GetGameObject().Name() == "Grid" ? "Deafult" : "Sprite");
+}
+
+void BaseItemSelectionUIScript::SpriteBtns(int instanceId) {
+  _baseItemSpriteBtns.clear();
+  _baseItemSpriteBtnsList.clear();
+  for (BaseItemSpriteButton* b : GetGameObject().GetComponentsInChildren<BaseItemSpriteButton>(true)) {
+    if (_baseItemSpriteBtns.count(b->Type)) continue;
+    b->Init(instanceId);
+    _baseItemSpriteBtns[b->Type] = b;
+    _baseItemSpriteBtnsList.push_back(b);
+  }
+}
+
+BaseItemSpriteButton* BaseItemSelectionUIScript::Button(int type) const {
+  auto it = _baseItemSpriteBtns.find(type);
+  return it == _baseItemSpriteBtns.end() ? nullptr : it->second;
+}
+
+void BaseItemSelectionUIScript::BlockDoInit() {
+  Listen(kBlockBroadcast, &BaseItemSelectionUIScript::BlockBroadcast, true);
+  BlockBroadcast({false});
+}
+
+void BaseItemSelectionUIScript::BlockDoDestory() { Listen(kBlockBroadcast, &BaseItemSelectionUIScript::BlockBroadcast, false); }
+
+void BaseItemSelectionUIScript::BlockBroadcast(const ZVK::EventArgs& args) {
+  if (args.empty()) return;
+  const bool* justSet = std::any_cast<bool>(&args[0]);
+  bool confirm = false, cancel = false, action = false;
+  UserData& user = UserData::Instance();
+  if (justSet && *justSet && baseitem && !baseitem->CheckBlock()) {
+    // A block that does not hold this item leaves placing and putting back free.
+    action = true;
+  } else if (user.CheckBlock()) {
+    if (auto block = user.GetCurBlockTaskInfo()) {
+      const auto& bans = block->task_tutorialBanTypes;
+      auto has = [&](int v) { return std::find(bans.begin(), bans.end(), v) != bans.end(); };
+      confirm = has(kBanConfirm);
+      cancel = has(kBanCancel);
+      action = has(kBanAction);
+    }
+  }
+  for (BaseItemSpriteButton* b : _baseItemSpriteBtnsList) b->SetBlockBroadcast(confirm, cancel, action);
+}
+
+void BaseItemSelectionUIScript::CameraZoom(const ZVK::EventArgs&) {
+  if (engine::SceneObject* c = Container.Get()) {
+    const float f = SpriteScale();
+    c->GetTransform().SetLocalScale({f, f, f});
+  }
+}
+
+BaseItemSelectionUIScript* BaseItemSelectionUIScript::Of(BaseItemScript& item) {
+  engine::SceneObject* root = item.UIRoot.Get();
+  if (!root) return nullptr;
+  for (auto* w : root->GetComponentsInChildren<BaseItemSelectionUIScript>(false))
+    if (w->baseitem == &item) return w;
+  return nullptr;
+}
+
+void BaseItemSelectionUIScript::Show(BaseItemScript& item, bool show, bool placeable) {
+  BaseItemSelectionUIScript* widget = Of(item);
+  if (!show) {
+    if (!widget) return;
+    widget->baseitem = nullptr;
+    MapItemPool::Recycle(engine::Ref<engine::SceneObject>(&widget->GetGameObject()));
+    return;
+  }
+  if (!widget) {
+    engine::SceneObject* root = item.UIRoot.Get();
+    if (!root) {
+      engine::Debug::LogError("selection: map item " + std::to_string(item.GetInstanceId()) + " has no UIRoot");
+      return;
+    }
+    engine::Ref<engine::SceneObject> go = MapItemPool::Spawn(kAssetId, &root->GetTransform());
+    widget = go ? go->GetComponent<BaseItemSelectionUIScript>() : nullptr;
+    if (!widget) {
+      engine::Debug::LogError("selection: widget template 200005 is missing");
+      if (go) MapItemPool::Recycle(go);
+      return;
+    }
+    go->GetTransform().SetLocalPosition(engine::Vector3::zero());
+    go->GetTransform().SetLocalScale(engine::Vector3::one());
+    widget->Init(item);
+  }
+  widget->SetGridColor(placeable ? engine::Color::green() : engine::Color::red());
+  widget->RefreshSpriteButton(placeable);
+}
+
+std::string BaseItemSelectionUIScript::DumpShown() {
+  using nlohmann::json;
+  json out = json::array();
+  CameraManager* cm = CameraManager::instance;
+  engine::Camera* cam = cm ? cm->Cam() : nullptr;
+  for (BaseItemSelectionUIScript* w : Shown()) {
+    if (!w->baseitem) continue;
+    json buttons = json::array();
+    for (BaseItemSpriteButton* b : w->_baseItemSpriteBtnsList) {
+      json screen = nullptr;
+      if (cam) {
+        const engine::Vector3 s = cam->WorldToScreenPoint(b->GetTransform().position());
+        screen = {s.x, s.y};
+      }
+      buttons.push_back({{"type", b->Type},
+                         {"active", b->isActive},
+                         {"shown", b->GetGameObject().ActiveInHierarchy()},
+                         {"screen", screen}});
+    }
+    out.push_back({{"item", w->baseitem->GetInstanceId()}, {"green", w->green_}, {"buttons", buttons}});
+  }
+  return out.dump(1);
+}

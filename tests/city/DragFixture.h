@@ -1,0 +1,148 @@
+#pragma once
+// The sample town loaded for lifting and placing items, with the mouse as a
+// player uses it: a held press lifts, a press on the lifted item drags it, a
+// click taps. The selection widget (200005) comes from its content template.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/widgets/EventSystem.h"
+#include "mapitems/drag/BaseItemDrag.h"
+#include "mapitems/selection/BaseItemSelectionUIScript.h"
+#include "mapitems/selection/BaseItemSpriteButton.h"
+#include "playerdata/models/ModelItem.h"
+#include "tests/mapitems/CityFixture.h"
+
+namespace citytest {
+
+inline ItemData Rec(int ind, int itd, int x, int z, int p = 10, int n = 1, int l = 0) {
+  return ItemData(ind, itd, n, l, x, z, p);
+}
+
+class WorldTicker : public engine::Component {
+ public:
+  void Update() override {
+    if (CitySceneManager::Instance) CitySceneManager::Instance->DoUpdate();
+  }
+  void LateUpdate() override {
+    if (CitySceneManager::Instance) CitySceneManager::Instance->DoLateUpdate();
+  }
+};
+
+class DragFixture : public CityFixture {
+ protected:
+  void SetUp() override {
+    CityFixture::SetUp();
+    widgetSpawn = MapItemPool::spawnHook.Install([this](int id, engine::Transform* parent) -> engine::Ref<engine::SceneObject> {
+      if (id != BaseItemSelectionUIScript::kAssetId) return Spawn(id, parent);
+      if (!widgetTemplate.IsValid())
+        widgetTemplate = engine::ObjectTemplate::FromFile(std::string(GAME_TEMPLATES_DIR) + "/SelectionWidget.prefab");
+      ++spawned[id];
+      return engine::Instantiate(widgetTemplate, parent);
+    });
+  }
+  void TearDown() override {
+    UserData::Instance().curBlock.reset();
+    CityFixture::TearDown();
+    widgetSpawn.Reset();
+  }
+
+  void Load(const std::vector<ItemData>& records, int map = 30001) {
+    engine::SceneObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    BuildWorld();
+    // The map's terrain from the packaged resources (the asset manager is not up in tests).
+    terrain = ground->hooks.loadText.Install([](const std::string& path, const std::string& suffix) -> std::optional<std::string> {
+      std::string t = ReadFile(std::string(GAME_PACKAGED_DIR) + "/Resources/" + path + suffix);
+      if (t.empty()) return std::nullopt;
+      return t;
+    });
+    areas = ground->hooks.areaUnlocked.Install([](int) -> std::optional<bool> { return true; });
+    SaveMap(map, records);
+    UserData::Instance().SetCurStayMapId(map);
+    city->DoInit(false);
+    engine::SceneObject::Create("World")->AddComponent<WorldTicker>();
+    ASSERT_TRUE(backend.RunUntil([&] { return !cameraManager->_isFreeze; }, 400));
+    backend.RunFrames(2);
+    tipSpy = ModelServices::showTip.Install([this](int id, const std::string&) { tips.push_back(id); });
+    // The app hands an item's own removal to the scene.
+    removal = BaseItemScript::Scene().removeItem.Install([this](BaseItemScript& item, bool clear_all) {
+      city->RemoveItem(&item, clear_all);
+    });
+  }
+  engine::Vector2 ScreenOf(engine::Vector3 world) const {
+    const engine::Vector3 s = camera->WorldToScreenPoint(world);
+    return {s.x, s.y};
+  }
+  static void Mouse(engine::InputEvent::Kind kind, engine::Vector2 pos) {
+    engine::InputEvent e;
+    e.kind = kind;
+    e.position = pos;
+    engine::Input::Queue(e);
+  }
+  // A held press on the item, then the camera's move to it.
+  void Lift(BaseItemScript* item) {
+    const engine::Vector2 at = ScreenOf(item->GetCenterPosition(false));
+    Mouse(engine::InputEvent::Kind::MouseMove, at);
+    Mouse(engine::InputEvent::Kind::MouseDown, at);
+    backend.Advance(600);
+    Mouse(engine::InputEvent::Kind::MouseUp, at);
+    backend.RunFrames(2);
+    backend.Advance(800);
+  }
+  // A press on the lifted item moved by (cx, cz) cells in small steps; the
+  // offset counts from the first step past the threshold.
+  void DragBy(BaseItemScript* item, float cx, float cz) {
+    const engine::Vector3 c = item->GetCenterPosition(false);
+    const engine::Vector2 from = ScreenOf(c);
+    // Whole cells are floored: half a cell more lands in the middle of the wanted one.
+    const float gx = cx + 0.5f, gz = cz + 0.5f;
+    const engine::Vector2 to = ScreenOf(c + engine::Vector3(gx, 0, gz));
+    Mouse(engine::InputEvent::Kind::MouseMove, from);
+    Mouse(engine::InputEvent::Kind::MouseDown, from);
+    backend.Frame();
+    // The first step starts the drag (past 10 px); the rest moves by the wanted cells.
+    const engine::Vector2 dir{to.x - from.x, to.y - from.y};
+    const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
+    const engine::Vector2 start = len > 0 ? engine::Vector2{from.x + dir.x / len * 12, from.y + dir.y / len * 12} : from;
+    Mouse(engine::InputEvent::Kind::MouseMove, start);
+    backend.Frame();
+    for (int i = 1; i <= 10; ++i) {
+      Mouse(engine::InputEvent::Kind::MouseMove, {start.x + (to.x - from.x) * i / 10, start.y + (to.y - from.y) * i / 10});
+      backend.Frame();
+    }
+    const engine::Vector2 end{start.x + to.x - from.x, start.y + to.y - from.y};
+    Mouse(engine::InputEvent::Kind::MouseUp, end);
+    backend.RunFrames(2);
+  }
+  // A tap: down, a frame, up.
+  void Click(engine::Vector2 at) {
+    Mouse(engine::InputEvent::Kind::MouseMove, at);
+    Mouse(engine::InputEvent::Kind::MouseDown, at);
+    backend.Frame();
+    Mouse(engine::InputEvent::Kind::MouseUp, at);
+    backend.RunFrames(2);
+  }
+  BaseItemSelectionUIScript* Widget(BaseItemScript* item) const { return item ? BaseItemSelectionUIScript::Of(*item) : nullptr; }
+  // The screen point of a button of the item's shown widget.
+  std::optional<engine::Vector2> ButtonAt(BaseItemScript* item, int type) const {
+    BaseItemSelectionUIScript* w = Widget(item);
+    BaseItemSpriteButton* b = w ? w->Button(type) : nullptr;
+    if (!b) return std::nullopt;
+    return ScreenOf(b->GetTransform().position());
+  }
+  static ItemDataPtr Saved(int ind, int map = 30001) {
+    ItemDict* dict = UserData::Instance().SceneDataDic.find(map);
+    ItemDataPtr* rec = dict ? dict->find(ind) : nullptr;
+    return rec ? *rec : nullptr;
+  }
+  Vector3Int Cell(BaseItemScript* item) const { return item->GetPositionInt(); }
+
+  engine::HookToken terrain, areas, tipSpy, widgetSpawn, removal;
+  engine::ObjectTemplate widgetTemplate;
+  std::vector<int> tips;
+};
+
+}  // namespace citytest
