@@ -17,6 +17,9 @@
 #include "quests/dialog/UIDialogControl.h"
 #include "quests/reward/UIReward.h"
 #include "quests/tasklist/UITaskControl.h"
+#include "screens/menu/UIMenu.h"
+#include "screens/menu/UIMenuControl.h"
+#include "screens/menu/UIMenuTop.h"
 #include "tables/CSVTask_info.h"
 #include "ui/feedback/UIEffectSystem.h"
 #include "ui/guide/TutorialTipFollow.h"
@@ -35,19 +38,13 @@ void OpenPanel(int uiType) {
   if (UIManager* ui = UIManager::Instance()) ui->OpenUI(uiType);
 }
 
-// Stands in for the main screen control's InvokeTaskSystem: when the map's
-// opening view ends, load and start the chains, then the task list.
-void StartQuests(const ZVK::EventArgs&) {
-  TaskChains::InitTaskProcessJson(true);
-  UITaskControl& tasks = UITaskControl::Instance();
-  tasks.DestroyInstance();
-  tasks.Init();
-}
-
 }  // namespace
 
 GameHooks::GameHooks() {
-  ZVK::EventManager::Instance().AddEventListener(EventDefine::StartTask, &StartQuests);
+  // The HUD: its control starts the chains when the map's opening view ends (1200008).
+  tokens.push_back(UIMenu::RegisterScreen());
+  tokens.push_back(UIMenuTop::RegisterScreen());
+  tokens.push_back(UIAwardSystem::refreshBadge.Install([] { UIMenuControl::Instance().ShowRewardTip(); }));
   tokens.push_back(UIDialog::RegisterScreen());
   tokens.push_back(UIAwardSystem::RegisterScreen());
   tokens.push_back(UIMission::RegisterScreen());

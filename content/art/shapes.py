@@ -906,12 +906,138 @@ def drag_button(p):
     return c.svg()
 
 
+# ----- HUD buttons ------------------------------------------------------------------------------------------------
+
+def hud_button(p):
+    """The main screen's round buttons: a coloured disc with a white drawing of what it opens."""
+    s = int(p.get("w", 128))
+    k = s / 128.0
+    c = Canvas(s, s, 0, 0)
+    col = p.get("color", "#42a5f5")
+    c.circle(s / 2, s / 2 + 3 * k, 58 * k, "#00000033")
+    c.circle(s / 2, s / 2, 58 * k, c.gradient(shade(col, 1.25), col),
+             'stroke="#ffffff" stroke-width="%s"' % iso.fmt(6 * k))
+    cx, cy = 64 * k, 64 * k
+    w = "#ffffff"
+    line = 'stroke="%s" stroke-width="%s" stroke-linecap="round" stroke-linejoin="round" fill="none"'
+    mark = p.get("mark", "dot")
+    if mark == "shop":
+        iso.flat_rect(c, cx - 34 * k, cy - 6 * k, 68 * k, 40 * k, 4 * k, w)
+        for i in range(4):
+            c.poly2([(cx - 40 * k + i * 20 * k, cy - 30 * k), (cx - 20 * k + i * 20 * k, cy - 30 * k),
+                     (cx - 20 * k + i * 20 * k, cy - 10 * k), (cx - 40 * k + i * 20 * k, cy - 10 * k)],
+                    w if i % 2 == 0 else shade(col, 0.8))
+        iso.flat_rect(c, cx - 10 * k, cy + 8 * k, 20 * k, 26 * k, 3 * k, shade(col, 0.8))
+    elif mark == "build":
+        c.raw('<path d="M%s %s L%s %s" %s/>' % (iso.fmt(cx - 26 * k), iso.fmt(cy + 32 * k), iso.fmt(cx + 10 * k),
+                                               iso.fmt(cy - 4 * k), line % (w, iso.fmt(12 * k))))
+        c.poly2([(cx - 4 * k, cy - 30 * k), (cx + 22 * k, cy - 36 * k), (cx + 38 * k, cy - 20 * k),
+                 (cx + 30 * k, cy - 4 * k), (cx + 14 * k, cy + 2 * k)], w)
+    elif mark == "storage":
+        iso.flat_rect(c, cx - 34 * k, cy - 24 * k, 68 * k, 56 * k, 6 * k, w)
+        iso.flat_rect(c, cx - 38 * k, cy - 34 * k, 76 * k, 16 * k, 5 * k, w, 'stroke="%s" stroke-width="%s"'
+                      % (shade(col, 0.8), iso.fmt(3 * k)))
+        iso.flat_rect(c, cx - 12 * k, cy - 10 * k, 24 * k, 10 * k, 3 * k, shade(col, 0.8))
+    elif mark == "map":
+        c.poly2([(cx - 38 * k, cy - 26 * k), (cx - 14 * k, cy - 34 * k), (cx + 14 * k, cy - 26 * k),
+                 (cx + 38 * k, cy - 34 * k), (cx + 38 * k, cy + 26 * k), (cx + 14 * k, cy + 34 * k),
+                 (cx - 14 * k, cy + 26 * k), (cx - 38 * k, cy + 34 * k)], w)
+        c.raw('<path d="M%s %s V%s M%s %s V%s" %s/>' % (
+            iso.fmt(cx - 14 * k), iso.fmt(cy - 30 * k), iso.fmt(cy + 28 * k), iso.fmt(cx + 14 * k),
+            iso.fmt(cy - 24 * k), iso.fmt(cy + 32 * k), line % (shade(col, 0.8), iso.fmt(3 * k))))
+        c.circle(cx + 2 * k, cy - 2 * k, 9 * k, "#e53935")
+    elif mark == "mission":
+        iso.flat_rect(c, cx - 28 * k, cy - 34 * k, 56 * k, 70 * k, 6 * k, w)
+        iso.flat_rect(c, cx - 12 * k, cy - 40 * k, 24 * k, 12 * k, 4 * k, shade(col, 0.75))
+        for j in range(3):
+            y = cy - 14 * k + j * 18 * k
+            c.raw('<path d="M%s %s l5 5 l9 -10" %s/>' % (iso.fmt(cx - 20 * k), iso.fmt(y), line % ("#43a047", iso.fmt(4 * k))))
+            c.raw('<path d="M%s %s H%s" %s/>' % (iso.fmt(cx - 2 * k), iso.fmt(y), iso.fmt(cx + 20 * k),
+                                                line % (shade(col, 0.75), iso.fmt(4 * k))))
+    elif mark == "trophy":
+        c.raw('<path d="M%s %s H%s V%s Q%s %s %s %s Q%s %s %s %s Z" fill="%s"/>' % (
+            iso.fmt(cx - 26 * k), iso.fmt(cy - 34 * k), iso.fmt(cx + 26 * k), iso.fmt(cy - 10 * k),
+            iso.fmt(cx + 26 * k), iso.fmt(cy + 14 * k), iso.fmt(cx), iso.fmt(cy + 14 * k),
+            iso.fmt(cx - 26 * k), iso.fmt(cy + 14 * k), iso.fmt(cx - 26 * k), iso.fmt(cy - 10 * k), w))
+        for sgn in (-1, 1):
+            c.raw('<path d="M%s %s q%s 4 %s 22 q-4 6 %s 8" %s/>' % (
+                iso.fmt(cx + sgn * 26 * k), iso.fmt(cy - 28 * k), iso.fmt(sgn * 16 * k), iso.fmt(sgn * 2 * k),
+                iso.fmt(-sgn * 8 * k), line % (w, iso.fmt(6 * k))))
+        iso.flat_rect(c, cx - 5 * k, cy + 12 * k, 10 * k, 14 * k, 0, w)
+        iso.flat_rect(c, cx - 20 * k, cy + 24 * k, 40 * k, 10 * k, 3 * k, w)
+        iso.star(c, cx, cy - 12 * k, 11 * k, shade(col, 0.8))
+    elif mark == "friend":
+        for dx, r, f in ((-14, 13, shade(col, 0.85)), (14, 15, w)):
+            c.circle(cx + dx * k, cy - 14 * k, r * k, w if f == w else "#ffffffcc")
+            c.raw('<path d="M%s %s a%s %s 0 0 1 %s 0 z" fill="%s"/>' % (
+                iso.fmt(cx + dx * k - (r + 9) * k), iso.fmt(cy + 32 * k), iso.fmt((r + 9) * k), iso.fmt((r + 9) * k),
+                iso.fmt(2 * (r + 9) * k), w if f == w else "#ffffffcc"))
+    elif mark == "setting":
+        for i in range(8):
+            a = i * math.pi / 4
+            c.raw('<path d="M%s %s L%s %s" %s/>' % (
+                iso.fmt(cx + math.cos(a) * 22 * k), iso.fmt(cy + math.sin(a) * 22 * k),
+                iso.fmt(cx + math.cos(a) * 36 * k), iso.fmt(cy + math.sin(a) * 36 * k), line % (w, iso.fmt(13 * k))))
+        c.circle(cx, cy, 26 * k, w)
+        c.circle(cx, cy, 10 * k, shade(col, 0.9))
+    elif mark == "more":
+        for dx in (-24, 0, 24):
+            c.circle(cx + dx * k, cy, 9 * k, w)
+    elif mark == "mail":
+        iso.flat_rect(c, cx - 36 * k, cy - 24 * k, 72 * k, 50 * k, 6 * k, w)
+        c.raw('<path d="M%s %s L%s %s L%s %s" %s/>' % (
+            iso.fmt(cx - 32 * k), iso.fmt(cy - 18 * k), iso.fmt(cx), iso.fmt(cy + 6 * k), iso.fmt(cx + 32 * k),
+            iso.fmt(cy - 18 * k), line % (shade(col, 0.8), iso.fmt(5 * k))))
+    elif mark == "bag":
+        c.raw('<path d="M%s %s q0 -22 %s -22 q%s 0 %s 22" %s/>' % (
+            iso.fmt(cx - 14 * k), iso.fmt(cy - 14 * k), iso.fmt(14 * k), iso.fmt(14 * k), iso.fmt(14 * k),
+            line % (w, iso.fmt(6 * k))))
+        iso.flat_rect(c, cx - 32 * k, cy - 16 * k, 64 * k, 52 * k, 10 * k, w)
+    elif mark == "book":
+        c.poly2([(cx - 36 * k, cy - 28 * k), (cx - 2 * k, cy - 22 * k), (cx - 2 * k, cy + 32 * k),
+                 (cx - 36 * k, cy + 26 * k)], w)
+        c.poly2([(cx + 36 * k, cy - 28 * k), (cx + 2 * k, cy - 22 * k), (cx + 2 * k, cy + 32 * k),
+                 (cx + 36 * k, cy + 26 * k)], w)
+    elif mark == "tree":
+        iso.flat_rect(c, cx - 6 * k, cy + 6 * k, 12 * k, 30 * k, 3 * k, w)
+        c.circle(cx, cy - 10 * k, 28 * k, w)
+    elif mark == "alliance":
+        c.raw('<path d="M%s %s V%s" %s/>' % (iso.fmt(cx - 24 * k), iso.fmt(cy - 36 * k), iso.fmt(cy + 36 * k),
+                                            line % (w, iso.fmt(7 * k))))
+        c.poly2([(cx - 20 * k, cy - 34 * k), (cx + 34 * k, cy - 22 * k), (cx - 20 * k, cy - 2 * k)], w)
+    elif mark == "discount":
+        c.poly2([(cx - 34 * k, cy - 6 * k), (cx - 6 * k, cy - 34 * k), (cx + 34 * k, cy - 34 * k),
+                 (cx + 34 * k, cy + 6 * k), (cx + 6 * k, cy + 34 * k)], w)
+        iso.text(c, cx + 8 * k, cy + 12 * k, 34 * k, "%", shade(col, 0.8))
+    elif mark == "close":
+        c.raw('<path d="M%s %s L%s %s M%s %s L%s %s" %s/>' % (
+            iso.fmt(cx - 22 * k), iso.fmt(cy - 22 * k), iso.fmt(cx + 22 * k), iso.fmt(cy + 22 * k),
+            iso.fmt(cx + 22 * k), iso.fmt(cy - 22 * k), iso.fmt(cx - 22 * k), iso.fmt(cy + 22 * k),
+            line % (w, iso.fmt(12 * k))))
+    elif mark == "plus":
+        c.raw('<path d="M%s %s H%s M%s %s V%s" %s/>' % (
+            iso.fmt(cx - 30 * k), iso.fmt(cy), iso.fmt(cx + 30 * k), iso.fmt(cx), iso.fmt(cy - 30 * k),
+            iso.fmt(cy + 30 * k), line % (w, iso.fmt(14 * k))))
+    elif mark == "text":
+        iso.text(c, cx, cy + 14 * k, 40 * k, p.get("label", ""), w)
+    return c.svg()
+
+
+def hud_label(p):
+    """A caption drawn into the picture: a rounded pill with white text, for widgets that hide by scale."""
+    w, h = int(p.get("w", 160)), int(p.get("h", 44))
+    c = Canvas(w, h, 0, 0)
+    iso.flat_rect(c, 1, 1, w - 2, h - 2, (h - 2) / 2, p.get("color", "#3e2723c8"))
+    iso.text(c, w / 2, h * 0.72, h * 0.6, p.get("label", ""), p.get("ink", "#ffffff"))
+    return c.svg()
+
+
 SHAPES = {
     "house": house, "kitchen": kitchen, "canteen": canteen, "well": well, "altar": altar, "ship": ship, "pier": pier,
     "field": field, "small_tree": small_tree, "big_tree": big_tree, "stone": stone, "weed": weed,
     "flowerbed": flowerbed, "windmill": windmill, "lantern": lantern, "barrel": barrel, "fog": fog, "crate": crate,
     "shadow": shadow_blob, "person": person, "animal": animal, "face": face, "icon": icon, "portrait": portrait,
-    "background": background, "map_card": map_card, "loading": loading, "tab": tab, "badge": badge, "ui_panel": ui_panel,
+    "background": background, "map_card": map_card, "loading": loading, "tab": tab, "badge": badge, "ui_panel": ui_panel, "hud_button": hud_button, "hud_label": hud_label,
     "guide_arrow": guide_arrow, "guide_ring": guide_ring,
     "ground_ring": ground_ring,
     "drag_cell": drag_cell, "drag_button": drag_button,

@@ -8,7 +8,6 @@
 #include "platform/antiaddiction/AntiAddictionSystemManager.h"
 #include "platform/audio/WAudioManager.h"
 #include "platform/sdk/SDKManager.h"
-#include "quests/tasklist/UITaskControl.h"
 #include "playerdata/store/DataSaveController.h"
 #include "ui/manager/EUIType.h"
 #include "ui/manager/UIManager.h"
@@ -45,7 +44,6 @@ bool WorldState::DoStart(StateDefine) {
 
 void WorldState::DoUpdate(int _delta_time) {
   if (CitySceneManager* city = CitySceneManager::Instance) city->DoUpdate();
-  if (UITaskControl::HasInstance()) UITaskControl::Instance().UpdateInstance(static_cast<float>(_delta_time) / 1000.0f);
   // Play time is counted here until the anti-addiction screen counts it.
   if (AntiAddictionSystemManager::HasInstance()) AntiAddictionSystemManager::Instance()->PlayTick();
 }

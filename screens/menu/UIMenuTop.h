@@ -1,0 +1,63 @@
+#pragma once
+// The top bar (UI 100017): level, experience, energy and diamonds with their
+// bars, the role name, the energy countdown and the three shortcut buttons.
+// Counters count up as reward icons land. It has no control of its own: the
+// main screen's control opens it and routes the bus to it, and its closing
+// tears that control down.
+//
+// Main thread only.
+#include <string>
+
+#include "engine/core/Hook.h"
+#include "engine/scene/Ref.h"
+#include "engine/tween/Tween.h"
+#include "framework/Singleton.h"
+#include "framework/core/EventManager.h"
+#include "ui/manager/UIWidgetTable.h"
+
+namespace engine {
+class Animator;
+class Button;
+class CanvasGroup;
+class Image;
+class SceneObject;
+class Slider;
+class Text;
+}  // namespace engine
+class UIWidgetBinds;
+
+class UIMenuTop : public Singleton<UIMenuTop> {
+ public:
+  static constexpr int kUIType = 100017;
+
+  engine::Ref<engine::Button> PlayerInfoBtn, EnergyBtn, DiamondBtn, GMButton;
+  engine::Ref<engine::Image> PlayerExpSlider, PlayerIcon, ExpIcon, PlayerEnergySlider, EnergyIcon, PlayerDiamondIcon;
+  engine::Ref<engine::Slider> PlayerExpSlider2;
+  engine::Ref<engine::Text> PlayerID, PlayerExp, PlayerLevel, PlayerEnergy, PlayerDiamond, EnergyCountDown;
+  engine::Ref<engine::SceneObject> NewIconTip, PlayerExpEffect, PlayerEnergyEffect;
+  engine::Ref<engine::Animator> ExpTextAni, ExpIconAni, EnergyTextAni, EnergyIconAni, DiamondIconAni, DiamondTextAni;
+  engine::Ref<engine::CanvasGroup> canvasGroup;
+  engine::TweenRef t1, t2;
+
+  static const UIScreenWidgets& Widgets();
+  [[nodiscard]] static engine::HookToken RegisterScreen();
+
+  void DoStart(UIWidgetBinds* view);
+  void OnEventListen();
+  void InitDone();
+  void DoClose();
+  bool HasView() const;
+
+  // Mode 0 all, 1 diamonds, 2 level, 3 energy, 4 experience; the role name always.
+  void InfoRefresh(int mode);
+  // [reward type, shown value, final value]
+  void DoSliderEffect(const ZVK::EventArgs& args);
+  // [reward type]
+  void DoIconShakeEffect(const ZVK::EventArgs& args);
+  void HideUI(bool hide);
+  void SetDiamondAndEnergyBtnState(bool isShowDiamond, bool isShowEnergy);
+  void EnergyCountDownRefresh(const std::string& text);
+
+ private:
+  engine::Ref<UIWidgetBinds> mono;
+};
