@@ -1,6 +1,7 @@
 #include "mapitems/Register.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "mapitems/effects/RegisterEffects.h"
 #include "mapitems/item/BaseItemScript.h"
 #include "mapitems/render/BaseItemEditorScript.h"
 #include "mapitems/render/BaseItemModelScript.h"
@@ -21,6 +22,7 @@ void RegisterMapItemComponents() {
   ComponentRegistry::Register<TextureSheetAnimationScript>("TextureSheetAnimationScript");
   ComponentRegistry::Register<AutoRecycleOBJ>("AutoRecycleOBJ");
   ComponentRegistry::Register<AutoCountDownOBJ>("AutoCountDownOBJ");
+  RegisterEffectComponents();
   ComponentRegistry::Register<BaseItemSelectionUIScript>("BaseItemSelectionUIScript");
   ComponentRegistry::Register<BaseItemSpriteButton>("BaseItemSpriteButton");
 }

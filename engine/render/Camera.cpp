@@ -132,6 +132,29 @@ void Camera::OnDisable() {
   listIndex_ = -1;
 }
 
+void Camera::CopyFrom(const Camera& o) {
+  fieldOfView = o.fieldOfView;
+  aspect = o.aspect;
+  fixedAspect = o.fixedAspect;
+  nearClipPlane = o.nearClipPlane;
+  farClipPlane = o.farClipPlane;
+  orthographic = o.orthographic;
+  orthographicSize = o.orthographicSize;
+  cullingMask = o.cullingMask;
+  depth = o.depth;
+  clearFlags = o.clearFlags;
+  backgroundColor = o.backgroundColor;
+  rect = o.rect;
+  targetTexture = o.targetTexture;
+  depthTextureMode = o.depthTextureMode;
+  projection = o.projection;
+  customProjection = o.customProjection;
+  GetTransform().SetPosition(o.GetTransform().position());
+  GetTransform().SetRotation(o.GetTransform().rotation());
+}
+
+void Camera::Render() { RenderSystem::RenderCamera(*this); }
+
 void Camera::ReadFields(const FieldReader& fields) {
   fieldOfView = fields.GetFloat("fieldOfView", fieldOfView);
   if (fields.Has("aspect")) {

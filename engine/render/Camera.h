@@ -24,6 +24,19 @@ struct Ray {
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
+// Extra textures a camera is asked to produce, as flags.
+enum DepthTextureMode : int { DepthTextureNone = 0, DepthTextureDepth = 1, DepthTextureDepthNormals = 2,
+                              DepthTextureMotionVectors = 4 };
+
+class Camera;
+// A component on a camera's object that wants to run just before that camera
+// renders (every frame it renders, enabled or asked through Render()).
+class CameraRenderListener {
+ public:
+  virtual ~CameraRenderListener() = default;
+  virtual void OnPreRender(Camera& camera) = 0;
+};
+
 class Camera : public Component {
  public:
   float fieldOfView = 60.0f;  // vertical, degrees
@@ -40,6 +53,14 @@ class Camera : public Component {
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
   Rect rect{0, 0, 1, 1};  // normalised viewport on the target
   std::shared_ptr<RenderTexture> targetTexture;
+  int depthTextureMode = DepthTextureNone;  // DepthTextureMode flags
+
+  // Takes every setting of `other`, and its pose.
+  void CopyFrom(const Camera& other);
+  // Renders this camera once now, enabled or not: during the frame's render
+  // phase its pass joins the frame before the pass being built; at other times
+  // it is drawn with the next frame.
+  void Render();
 
   // The matrix set by SetProjectionMatrix, else the one the settings give.
   Matrix4x4 projectionMatrix() const;

@@ -49,6 +49,10 @@ struct DrawState {
   bool clip = false;               // clipRect is in the pass's pixels
   Rect clipRect;
   const Component* source = nullptr;  // who submitted it (tests, dumps)
+  // Texture coordinates from the fragment's place in the pass's viewport (0..1 each way)
+  // times (x, y) plus (z, w), instead of the vertices' uv: a mirror drawn over a floor.
+  bool screenUv = false;
+  Vector4 screenUvST{1, 1, 0, 0};
 };
 
 struct DrawItem {

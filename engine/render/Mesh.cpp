@@ -58,6 +58,36 @@ void Mesh::SetTriangles(std::vector<int> t) {
   triangles_ = std::move(kept);
   ++version_;
 }
+void Mesh::AssignVertices(std::span<const Vector3> v) {
+  vertices_.assign(v.begin(), v.end());
+  Changed();
+}
+void Mesh::AssignUV(std::span<const Vector2> uv) {
+  uv_.assign(uv.begin(), uv.end());
+  ++version_;
+}
+void Mesh::AssignTriangles(std::span<const int> t) {
+  triangles_.clear();
+  const std::size_t whole = t.size() - t.size() % 3;
+  const int n = static_cast<int>(vertices_.size());
+  bool dropped = false;
+  for (std::size_t i = 0; i < whole; i += 3) {
+    if (t[i] < 0 || t[i] >= n || t[i + 1] < 0 || t[i + 1] >= n || t[i + 2] < 0 || t[i + 2] >= n) {
+      dropped = true;
+      continue;
+    }
+    triangles_.insert(triangles_.end(), {t[i], t[i + 1], t[i + 2]});
+  }
+  if (dropped) Log(LogLevel::Warning, "Mesh " + name + ": triangles name vertices it does not have; dropped");
+  ++version_;
+}
+void Mesh::ClearKeepingStorage() {
+  vertices_.clear();
+  uv_.clear();
+  colors_.clear();
+  triangles_.clear();
+  Changed();
+}
 void Mesh::Clear() {
   vertices_.clear();
   uv_.clear();

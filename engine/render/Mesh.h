@@ -3,6 +3,7 @@
 // every setter bumps the version so colliders and caches notice a change.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ class Mesh {
   // Indices outside the vertices are dropped with their triangle (logged once).
   void SetTriangles(std::vector<int> t);
   void Clear();
+  // The same, copying into the mesh's own storage (kept from call to call, so a
+  // mesh rebuilt every frame at a steady size allocates nothing).
+  void AssignVertices(std::span<const Vector3> v);
+  void AssignUV(std::span<const Vector2> uv);
+  void AssignTriangles(std::span<const int> t);
+  // Empties the lists, keeping their storage.
+  void ClearKeepingStorage();
   // Local box of the vertices.
   Bounds bounds() const { return bounds_; }
   std::uint64_t version() const { return version_; }

@@ -1,5 +1,9 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
+
+#include "engine/render/ShaderGlobals.h"
+
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldReader.h"
 #include "engine/scene/SceneObject.h"
@@ -63,6 +67,24 @@ void MeshRenderer::Submit(DrawPass& pass) {
     const Color c = i < colors.size() ? colors[i] * tint : tint;
     out[i] = {m.MultiplyPoint3x4(verts[i]), {t.x * st.x + st.z, t.y * st.y + st.w}, PackColor(c)};
   }
+  for (std::size_t i = 0; i < tris.size(); ++i) idx[i] = static_cast<std::uint32_t>(tris[i]);
+
+  const auto& mat = sharedMaterial();
+  if (!mat || !mat->HasProperty("_ReflectionTex")) return;
+  const TextureBinding mirror = ResolveTextureName(mat->GetTexture("_ReflectionTex"));
+  if (!mirror.target) return;
+  const float factor = mat->HasProperty("_reflectionFactor")
+                           ? mat->GetFloat("_reflectionFactor")
+                           : ShaderGlobals::GetGlobalFloat("_reflectionFactor", 0.5f);
+  DrawState over = state;
+  over.texture = mirror;
+  over.screenUv = true;
+  over.screenUvST = {-1, 1, 1, 0};
+  const std::uint32_t packed = PackColor({1, 1, 1, std::clamp(factor, 0.0f, 1.0f)});
+  pass.Reserve(static_cast<std::uint32_t>(verts.size()), static_cast<std::uint32_t>(tris.size()), over, &out, &idx);
+  // The mesh's own vertices, just written (read after Reserve, which may move them).
+  const auto source = pass.Vertices(pass.items()[pass.items().size() - 2]);
+  for (std::size_t i = 0; i < verts.size(); ++i) out[i] = {source[i].position, source[i].uv, packed};
   for (std::size_t i = 0; i < tris.size(); ++i) idx[i] = static_cast<std::uint32_t>(tris[i]);
 }
 

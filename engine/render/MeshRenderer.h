@@ -1,6 +1,10 @@
 #pragma once
 // MeshFilter holds the mesh of an object; MeshRenderer draws it with the material's
-// "_MainTex" (or the property block's), vertex colours times "_Color".
+// "_MainTex" (or the property block's), vertex colours times "_Color". A material
+// that names a "_ReflectionTex" also gets that mirror image drawn over the mesh,
+// sampled where each pixel lies on the screen (mirrored left to right, as a mirror
+// camera films it) at the strength of "_reflectionFactor" (the material's, else
+// the global one, else 0.5).
 #include <memory>
 
 #include "engine/render/Mesh.h"

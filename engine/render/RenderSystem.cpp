@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
@@ -24,6 +25,9 @@ struct State {
   std::vector<SourceEntry> overlay, cameraSources;
   RenderSystem::Presenter presenter;
   unsigned frames = 0;
+  bool building = false;
+  std::vector<Ref<Camera>> asked;  // Render() outside the render phase: drawn next frame
+  int preRenderDepth = 0;
 };
 
 State& S() {
@@ -83,9 +87,64 @@ RenderSystem::Presenter RenderSystem::SetPresenter(Presenter presenter) {
   return old;
 }
 
+namespace {
+// A camera's pre-render listeners, then its pass.
+void BuildPass(Camera* cam) {
+  auto& s = S();
+  const Rect px = cam->pixelRect();
+  if (px.width <= 0 || px.height <= 0) return;
+  // A listener that renders another camera (a mirror) gets that pass in before this one;
+  // the depth guard stops two cameras that render each other.
+  if (s.preRenderDepth < 4) {
+    ++s.preRenderDepth;
+    const auto& comps = cam->GetGameObject().Components();
+    for (std::size_t i = 0; i < comps.size(); ++i) {  // a listener may add components
+      Component* c = comps[i].get();
+      if (auto* l = dynamic_cast<CameraRenderListener*>(c); l && !c->IsDestroyed() && c->IsActiveAndEnabled())
+        l->OnPreRender(*cam);
+    }
+    --s.preRenderDepth;
+  }
+  if (!cam->fixedAspect && !cam->HasCustomProjection()) cam->aspect = px.width / px.height;
+  DrawPass& pass = s.list.AddPass();
+  pass.camera = cam;
+  pass.target = cam->targetTexture.get();
+  pass.viewProjection = cam->projectionMatrix() * cam->worldToCameraMatrix();
+  pass.viewport = px;
+  pass.clearColor = cam->clearFlags == CameraClearFlags::SolidColor || cam->clearFlags == CameraClearFlags::Skybox;
+  pass.clearDepth = cam->clearFlags != CameraClearFlags::Nothing;
+  pass.background = cam->backgroundColor;
+  pass.viewPosition = cam->GetTransform().position();
+  pass.viewForward = cam->GetTransform().forward();
+  pass.cullingMask = cam->cullingMask;
+  for (Renderer* r : Renderer::Enabled()) {
+    const int layer = r->GetGameObject().Layer();
+    if (layer < 0 || layer > 31 || !(cam->cullingMask & (1 << layer))) continue;
+    if (!r->IsActiveAndEnabled()) continue;
+    r->Submit(pass);
+  }
+  Submit(s.cameraSources, pass);
+  pass.Sort();
+  if (cam->targetTexture) cam->targetTexture->MarkDrawn();
+}
+}  // namespace
+
+void RenderSystem::RenderCamera(Camera& camera) {
+  auto& s = S();
+  if (s.building) {
+    BuildPass(&camera);
+    return;
+  }
+  s.asked.push_back(Ref<Camera>(&camera));
+}
+
 void RenderSystem::BuildFrame() {
   auto& s = S();
   s.list.Clear();
+  s.building = true;
+  for (std::size_t i = 0; i < s.asked.size(); ++i)
+    if (Camera* cam = s.asked[i].Get()) BuildPass(cam);
+  s.asked.clear();
 
   // Cameras that draw into textures first (their images are sampled later), then by depth.
   s.cameras.assign(Camera::AllCameras().begin(), Camera::AllCameras().end());
@@ -100,30 +159,9 @@ void RenderSystem::BuildFrame() {
 
   for (Camera* cam : s.cameras) {
     if (!cam->IsActiveAndEnabled()) continue;
-    const Rect px = cam->pixelRect();
-    if (px.width <= 0 || px.height <= 0) continue;
-    if (!cam->fixedAspect && !cam->HasCustomProjection()) cam->aspect = px.width / px.height;
-    DrawPass& pass = s.list.AddPass();
-    pass.camera = cam;
-    pass.target = cam->targetTexture.get();
-    pass.viewProjection = cam->projectionMatrix() * cam->worldToCameraMatrix();
-    pass.viewport = px;
-    pass.clearColor = cam->clearFlags == CameraClearFlags::SolidColor || cam->clearFlags == CameraClearFlags::Skybox;
-    pass.clearDepth = cam->clearFlags != CameraClearFlags::Nothing;
-    pass.background = cam->backgroundColor;
-    pass.viewPosition = cam->GetTransform().position();
-    pass.viewForward = cam->GetTransform().forward();
-    pass.cullingMask = cam->cullingMask;
-    for (Renderer* r : Renderer::Enabled()) {
-      const int layer = r->GetGameObject().Layer();
-      if (layer < 0 || layer > 31 || !(cam->cullingMask & (1 << layer))) continue;
-      if (!r->IsActiveAndEnabled()) continue;
-      r->Submit(pass);
-    }
-    Submit(s.cameraSources, pass);
-    pass.Sort();
-    if (cam->targetTexture) cam->targetTexture->MarkDrawn();
+    BuildPass(cam);
   }
+  s.building = false;
 
   if (!s.overlay.empty()) {
     DrawPass& pass = s.list.AddPass();

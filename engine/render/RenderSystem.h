@@ -36,6 +36,9 @@ class RenderSystem {
   static const DrawList& LastFrame();
   // Builds the list now (the render phase calls it; tests may too).
   static void BuildFrame();
+  // Renders a camera once (see Camera::Render).
+  static void RenderCamera(Camera& camera);
+
   // Frames built since start (tests).
   static unsigned FrameCount();
 

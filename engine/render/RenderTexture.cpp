@@ -33,6 +33,17 @@ RenderTexture::RenderTexture(int width, int height, int depth, int antiAliasing)
 
 RenderTexture::~RenderTexture() { R().live.erase(id_); }
 
+bool RenderTexture::SetPixels(const std::vector<std::uint8_t>& rgba) {
+  if (rgba.size() != static_cast<std::size_t>(width_) * height_ * 4) {
+    Log(LogLevel::Warning, "RenderTexture " + name_ + ": pixels of the wrong size; ignored");
+    return false;
+  }
+  pixels_.assign(rgba.begin(), rgba.end());  // same size every frame: no allocation after the first
+  ++pixelsVersion_;
+  ++version_;
+  return true;
+}
+
 std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height, int depth, int antiAliasing) {
   auto& pool = R().pool;
   for (auto it = pool.begin(); it != pool.end(); ++it) {

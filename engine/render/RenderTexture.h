@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+#include <cstdint>
 
 namespace engine {
 
@@ -26,6 +28,12 @@ class RenderTexture : public std::enable_shared_from_this<RenderTexture> {
   unsigned contentVersion() const { return version_; }
   void MarkDrawn() { ++version_; }
 
+  // Pixels written by the game (RGBA, row 0 at the bottom, width x height): shown
+  // until a camera draws into the texture. Wrong sizes are refused (logged).
+  bool SetPixels(const std::vector<std::uint8_t>& rgba);
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  unsigned pixelsVersion() const { return pixelsVersion_; }
+
   static std::shared_ptr<RenderTexture> GetTemporary(int width, int height, int depth = 0, int antiAliasing = 1);
   static void ReleaseTemporary(const std::shared_ptr<RenderTexture>& texture);
   // Textures waiting in the pool (tests).
@@ -44,6 +52,8 @@ class RenderTexture : public std::enable_shared_from_this<RenderTexture> {
   bool temporary_ = false;
   bool inPool_ = false;
   unsigned version_ = 0;
+  std::vector<std::uint8_t> pixels_;
+  unsigned pixelsVersion_ = 0;
 };
 
 }  // namespace engine

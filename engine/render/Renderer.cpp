@@ -5,6 +5,7 @@
 
 #include "engine/core/ProjectSettings.h"
 #include "engine/device/Log.h"
+#include "engine/render/MaterialTextures.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/resources/Resources.h"
@@ -72,6 +73,11 @@ void Renderer::ReadFields(const FieldReader& fields) {
     auto m = Resources::Load<Material>(name);
     if (!m) LogOnce("Renderer: material \"" + name + "\" not found; drawn with the sprite material");
     material_ = m;
+  }
+  // Tiling of the main texture on this renderer's own material (a frame sheet shows one cell).
+  if (fields.Has("mainTextureScale")) {
+    const Vector2 scale = fields.GetVector2("mainTextureScale", {1, 1});
+    SetTextureScale(*material(), "_MainTex", scale);
   }
 }
 

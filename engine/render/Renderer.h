@@ -17,8 +17,14 @@
 
 namespace engine {
 
+enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
+
 class Renderer : public Component, public MaterialSlot {
  public:
+  // Shadow settings, kept for the shadow pass (our renderers draw no shadow maps).
+  ShadowCastingMode shadowCastingMode = ShadowCastingMode::Off;
+  bool receiveShadows = false;
+
   ~Renderer() override;
 
   // Unknown names fall back to "Default" (logged once per name).

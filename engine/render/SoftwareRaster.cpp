@@ -24,6 +24,15 @@ struct Image {
   }
 };
 
+// A texture the game wrote pixels into (RGBA, row 0 at the bottom like Image).
+Image PixelsOf(const RenderTexture& rt) {
+  Image img;
+  img.Resize(rt.width(), rt.height());
+  const auto& p = rt.pixels();
+  for (std::size_t i = 0; i < img.px.size() && i < p.size(); ++i) img.px[i] = p[i] / 255.0f;
+  return img;
+}
+
 struct Sampler {
   std::map<const Texture2D*, Image> images;
   std::map<const RenderTexture*, Image>* targets;
@@ -31,6 +40,7 @@ struct Sampler {
   const Image* Find(const TextureBinding& b) {
     if (b.target) {
       auto it = targets->find(b.target);
+      if (it == targets->end() && !b.target->pixels().empty()) it = targets->emplace(b.target, PixelsOf(*b.target)).first;
       return it == targets->end() ? nullptr : &it->second;
     }
     if (!b.image) return nullptr;
@@ -79,8 +89,9 @@ struct ScreenVertex {
   Color color;
 };
 
-void DrawTriangle(Image& dst, const ScreenVertex v[3], int x0, int y0, int x1, int y1, const TextureBinding& tex,
-                  Sampler& sampler) {
+void DrawTriangle(Image& dst, const ScreenVertex v[3], int x0, int y0, int x1, int y1, const DrawState& state,
+                  const Rect& vp, Sampler& sampler) {
+  const TextureBinding& tex = state.texture;
   const float area = (v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[2].x - v[0].x) * (v[1].y - v[0].y);
   if (std::fabs(area) < 1e-12f) return;
   const int bx0 = std::max(x0, static_cast<int>(std::floor(std::min({v[0].x, v[1].x, v[2].x}))));
@@ -96,7 +107,11 @@ void DrawTriangle(Image& dst, const ScreenVertex v[3], int x0, int y0, int x1, i
       if (w0 < 0 || w1 < 0 || w2 < 0) continue;
       const float iw = w0 * v[0].inv_w + w1 * v[1].inv_w + w2 * v[2].inv_w;
       const float k0 = w0 * v[0].inv_w / iw, k1 = w1 * v[1].inv_w / iw, k2 = w2 * v[2].inv_w / iw;
-      const Vector2 uv = v[0].uv * k0 + v[1].uv * k1 + v[2].uv * k2;
+      Vector2 uv = v[0].uv * k0 + v[1].uv * k1 + v[2].uv * k2;
+      if (state.screenUv) {
+        const Vector4& st = state.screenUvST;
+        uv = {(px - vp.x) / vp.width * st.x + st.z, (py - vp.y) / vp.height * st.y + st.w};
+      }
       const Color c = v[0].color * k0 + v[1].color * k1 + v[2].color * k2;
       float t[4];
       sampler.Sample(tex, uv, t);
@@ -147,7 +162,7 @@ void DrawPassInto(const DrawPass& pass, Image& dst, Sampler& sampler) {
         sv[j] = {vp.x + (clip.x / clip.w + 1) * 0.5f * vp.width, vp.y + (clip.y / clip.w + 1) * 0.5f * vp.height,
                  1 / clip.w, dv.uv, UnpackColor(dv.color)};
       }
-      if (!behind) DrawTriangle(dst, sv, x0, y0, x1, y1, item.state.texture, sampler);
+      if (!behind) DrawTriangle(dst, sv, x0, y0, x1, y1, item.state, vp, sampler);
     }
   }
 }
@@ -165,7 +180,12 @@ void RasteriseDrawList(const DrawList& list, int width, int height, std::vector<
   for (const DrawPass& pass : list.passes()) {
     if (pass.target) {
       Image& t = targets[pass.target];
-      if (t.w != pass.target->width() || t.h != pass.target->height()) t.Resize(pass.target->width(), pass.target->height());
+      if (t.w != pass.target->width() || t.h != pass.target->height()) {
+        if (!pass.target->pixels().empty())
+          t = PixelsOf(*pass.target);
+        else
+          t.Resize(pass.target->width(), pass.target->height());
+      }
       DrawPassInto(pass, t, sampler);
     } else {
       DrawPassInto(pass, screen, sampler);

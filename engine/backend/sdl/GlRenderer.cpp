@@ -34,9 +34,14 @@ in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 uniform int uCoverage;
+uniform int uScreenUv;
+uniform vec4 uScreenST;
+uniform vec4 uViewport;
 out vec4 fragColor;
 void main() {
-  vec4 t = texture(uTexture, vUv);
+  vec2 uv = vUv;
+  if (uScreenUv != 0) uv = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw * uScreenST.xy + uScreenST.zw;
+  vec4 t = texture(uTexture, uv);
   if (uCoverage != 0) t = vec4(1.0, 1.0, 1.0, t.r);
   fragColor = t * vColor;
 }
@@ -125,6 +130,9 @@ bool GlRenderer::Init() {
   uViewProjection_ = glGetUniformLocation(program_, "uViewProjection");
   uTexture_ = glGetUniformLocation(program_, "uTexture");
   uCoverage_ = glGetUniformLocation(program_, "uCoverage");
+  uScreenUv_ = glGetUniformLocation(program_, "uScreenUv");
+  uScreenST_ = glGetUniformLocation(program_, "uScreenST");
+  uViewport_ = glGetUniformLocation(program_, "uViewport");
 
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
@@ -185,7 +193,10 @@ unsigned GlRenderer::TextureFor(const TextureBinding& b) {
 
 GlRenderer::Target& GlRenderer::TargetFor(const RenderTexture& rt) {
   Target& t = targets_[rt.id()];
-  if (t.fbo && t.w == rt.width() && t.h == rt.height()) return t;
+  if (t.fbo && t.w == rt.width() && t.h == rt.height()) {
+    UploadPixels(rt, t);
+    return t;
+  }
   if (t.fbo) {
     glDeleteFramebuffers(1, &t.fbo);
     glDeleteTextures(1, &t.color);
@@ -209,7 +220,16 @@ GlRenderer::Target& GlRenderer::TargetFor(const RenderTexture& rt) {
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  t.pixelsVersion = 0;
+  UploadPixels(rt, t);
   return t;
+}
+
+void GlRenderer::UploadPixels(const RenderTexture& rt, Target& t) {
+  if (rt.pixels().empty() || rt.pixelsVersion() == t.pixelsVersion) return;
+  t.pixelsVersion = rt.pixelsVersion();
+  glBindTexture(GL_TEXTURE_2D, t.color);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.w, t.h, GL_RGBA, GL_UNSIGNED_BYTE, rt.pixels().data());
 }
 
 void GlRenderer::Draw(const DrawList& list, int fbW, int fbH, int screenW, int screenH) {
@@ -332,7 +352,8 @@ void GlRenderer::Draw(const DrawList& list, int fbW, int fbH, int screenW, int s
       while (j < pass.size()) {
         const DrawState& s = pass.Sorted(j).state;
         if (!(s.texture == first.texture) || s.shader != first.shader || s.clip != first.clip ||
-            (s.clip && s.clipRect != first.clipRect))
+            (s.clip && s.clipRect != first.clipRect) || s.screenUv != first.screenUv ||
+            (s.screenUv && !(s.screenUvST == first.screenUvST)))
           break;
         count += pass.Sorted(j).indexCount;
         ++j;
@@ -340,6 +361,12 @@ void GlRenderer::Draw(const DrawList& list, int fbW, int fbH, int screenW, int s
       box(first.clip ? first.clipRect : vp, [](GLint x, GLint y, GLsizei w, GLsizei h) { glScissor(x, y, w, h); });
       glBindTexture(GL_TEXTURE_2D, TextureFor(first.texture));
       glUniform1i(uCoverage_, first.texture.glyphPage >= 0 && !first.texture.missing ? 1 : 0);
+      glUniform1i(uScreenUv_, first.screenUv ? 1 : 0);
+      if (first.screenUv) {
+        const Vector4& st = first.screenUvST;
+        glUniform4f(uScreenST_, st.x, st.y, st.z, st.w);
+        glUniform4f(uViewport_, vp.x * kx, vp.y * ky, vp.width * kx, vp.height * ky);
+      }
       if (count) {
         glDrawElements(GL_TRIANGLES, static_cast<int>(count), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(cursor * sizeof(std::uint32_t)));

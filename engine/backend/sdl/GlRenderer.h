@@ -38,13 +38,15 @@ class GlRenderer {
   struct Target {
     unsigned fbo = 0, color = 0, depth = 0;
     int w = 0, h = 0;
+    unsigned pixelsVersion = 0;  // of the game's pixels last uploaded
   };
+  void UploadPixels(const RenderTexture& rt, Target& t);
   unsigned TextureFor(const TextureBinding& b);
   Target& TargetFor(const RenderTexture& rt);
   unsigned MakeTexture(int w, int h, const void* rgba, bool nearest);
 
   unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
-  int uViewProjection_ = -1, uTexture_ = -1, uCoverage_ = -1;
+  int uViewProjection_ = -1, uTexture_ = -1, uCoverage_ = -1, uScreenUv_ = -1, uScreenST_ = -1, uViewport_ = -1;
   unsigned white_ = 0, placeholder_ = 0;
   std::unordered_map<int, unsigned> images_;  // by asset instance id
   std::unordered_map<int, Target> targets_;   // by render texture id

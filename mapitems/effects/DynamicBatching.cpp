@@ -1,0 +1,197 @@
+#include "mapitems/effects/DynamicBatching.h"
+
+#include <algorithm>
+
+#include "engine/render/Renderer.h"
+#include "engine/scene/FieldReader.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneObject.h"
+#include "mapitems/effects/MoskSpriteAnimations.h"
+
+using engine::Material;
+
+// ---- manager
+
+bool DynamicBatchManager::IsTheInstance() {
+  return ZVK::detail::SingletonSlot<DynamicBatchManager>().Get() == this ||
+         !ZVK::detail::SingletonSlot<DynamicBatchManager>();
+}
+
+void DynamicBatchManager::Awake() {
+  if (!IsTheInstance()) return;
+  ZVK::detail::SingletonSlot<DynamicBatchManager>() = SelfRef<DynamicBatchManager>();
+  createId_ = DynamicBatchNode::CreateNodeEvent().Connect(
+      [this](DynamicBatchNode* n, const std::shared_ptr<Material>& m) { EvCreateNode(n, m); });
+  destroyId_ = DynamicBatchNode::DestroyNodeEvent().Connect(
+      [this](DynamicBatchNode* n, const std::shared_ptr<Material>& m) { EvDestroyNode(n, m); });
+}
+
+void DynamicBatchManager::OnDestroy() {
+  if (ZVK::detail::SingletonSlot<DynamicBatchManager>().Get() != this && createId_ == 0) return;
+  DynamicBatchNode::CreateNodeEvent().Disconnect(createId_);
+  DynamicBatchNode::DestroyNodeEvent().Disconnect(destroyId_);
+  createId_ = destroyId_ = 0;
+  Clear();
+  ClearQueuedMaterials();
+}
+
+void DynamicBatchManager::Clear() {
+  for (auto& [material, batch] : m_BatchDict)
+    if (batch) engine::Destroy(batch->GetGameObject());
+  m_BatchDict.clear();
+}
+
+void DynamicBatchManager::ClearQueuedMaterials() {
+  for (auto& [material, copies] : m_vQueuedMaterialsDict) copies.clear();
+  m_vQueuedMaterialsDict.clear();
+}
+
+std::shared_ptr<Material> DynamicBatchManager::SetCustomQueue(const std::shared_ptr<Material>& material,
+                                                              int nRenderQueue) {
+  if (!material) return nullptr;
+  auto& copies = m_vQueuedMaterialsDict[material];
+  auto it = copies.find(nRenderQueue);
+  if (it != copies.end()) return it->second;
+  auto copy = Material::CopyOf(*material);
+  copy->SetRenderQueue(nRenderQueue);
+  copies.emplace(nRenderQueue, copy);
+  return copy;
+}
+
+void DynamicBatchManager::EvCreateNode(DynamicBatchNode* node, const std::shared_ptr<Material>& material) {
+  if (!node || !material) return;
+  auto it = m_BatchDict.find(material);
+  if (it == m_BatchDict.end() || !it->second) {
+    auto go = engine::SceneObject::Create(material->name(), &GetTransform());
+    auto* batch = go->AddComponent<DynamicBatchObject>();
+    auto copy = SetCustomQueue(material, node->_SortingOrder + 4000);
+    // Our textures have no wrap mode to clamp; the copy keeps its queue.
+    copy->SetRenderQueue(4000 + node->_SortingOrder);
+    if (auto* r = go->GetComponent<engine::MeshRenderer>()) r->SetSharedMaterial(copy);
+    go->SetLayer(node->GetGameObject().Layer());
+    batch->_Material = copy;
+    it = m_BatchDict.insert_or_assign(material, batch->SelfRef<DynamicBatchObject>()).first;
+  }
+  it->second->AddNode(node);
+}
+
+void DynamicBatchManager::EvDestroyNode(DynamicBatchNode* node, const std::shared_ptr<Material>& material) {
+  if (!node || !material) return;
+  auto it = m_BatchDict.find(material);
+  if (it != m_BatchDict.end() && it->second) it->second->RemoveNode(node);
+}
+
+// ---- node
+
+engine::Signal<DynamicBatchNode*, const std::shared_ptr<Material>&>& DynamicBatchNode::CreateNodeEvent() {
+  static engine::Signal<DynamicBatchNode*, const std::shared_ptr<Material>&> s;
+  return s;
+}
+engine::Signal<DynamicBatchNode*, const std::shared_ptr<Material>&>& DynamicBatchNode::DestroyNodeEvent() {
+  static engine::Signal<DynamicBatchNode*, const std::shared_ptr<Material>&> s;
+  return s;
+}
+
+const std::array<engine::Vector2, 4>& DynamicBatchNode::UV() const {
+  return m_Sprite ? m_Sprite->UV() : DynamicBatchObject::m_UV;
+}
+
+void DynamicBatchNode::Awake() {
+  m_CoTransform = &GetTransform();
+  m_Sprite = GetComponent<Mosk_QuadSpriteAnimations>();
+  if (auto* r = GetComponent<engine::Renderer>()) {
+    m_Material = r->sharedMaterial();
+    r->SetEnabled(false);
+  }
+}
+
+void DynamicBatchNode::OnEnable() {
+  // The scene's manager is made on first use, so a node never hides itself with no batch to draw it.
+  DynamicBatchManager::Instance();
+  if (!CreateNodeEvent().Empty()) CreateNodeEvent().Emit(this, m_Material);
+}
+
+void DynamicBatchNode::OnDisable() {
+  if (m_Material && !DestroyNodeEvent().Empty()) DestroyNodeEvent().Emit(this, m_Material);
+}
+
+void DynamicBatchNode::ReadFields(const engine::FieldReader& f) { _SortingOrder = f.GetInt("_SortingOrder", _SortingOrder); }
+
+// ---- batch object
+
+void DynamicBatchObject::Awake() {
+  m_MeshFilter = GetComponent<engine::MeshFilter>();
+  if (!m_MeshFilter) m_MeshFilter = AddComponent<engine::MeshFilter>();
+  if (!GetComponent<engine::MeshRenderer>()) AddComponent<engine::MeshRenderer>();
+  m_Mesh = std::make_shared<engine::Mesh>();
+  m_Mesh->name = Name();
+}
+
+void DynamicBatchObject::AddNode(DynamicBatchNode* node) { m_BatchNodes.push_back(node->SelfRef<DynamicBatchNode>()); }
+
+void DynamicBatchObject::RemoveNode(DynamicBatchNode* node) {
+  auto it = std::find_if(m_BatchNodes.begin(), m_BatchNodes.end(),
+                         [&](const engine::Ref<DynamicBatchNode>& r) { return r.Get() == node; });
+  if (it != m_BatchNodes.end()) m_BatchNodes.erase(it);
+}
+
+engine::Vector3 DynamicBatchObject::TransformVertex(const engine::Matrix4x4& m, engine::Vector3 p) {
+  return {m.m[0][3] + m.m[0][0] * p.x + m.m[0][1] * p.y, m.m[1][3], m.m[2][3] + m.m[2][0] * p.x + m.m[2][1] * p.y};
+}
+
+void DynamicBatchObject::Rebuild() {
+  if (!m_Mesh) return;
+  const std::size_t n = m_BatchNodes.size();
+  if (triangles.size() != 6 * n) {
+    m_Mesh->ClearKeepingStorage();
+    triangles.resize(6 * n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const int b = static_cast<int>(4 * i);
+      const int quad[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+      std::copy(quad, quad + 6, triangles.begin() + static_cast<std::ptrdiff_t>(6 * i));
+    }
+  }
+  // Grow only: a frame with fewer nodes keeps the room for more.
+  if (vertices.size() < 4 * n) vertices.resize(4 * n);
+  if (uv.size() < 4 * n) uv.resize(4 * n);
+  std::size_t at = 0;
+  for (const auto& ref : m_BatchNodes) {
+    const DynamicBatchNode* node = ref.Get();
+    if (!node) continue;
+    const engine::Matrix4x4& m = node->CoTransform().localToWorldMatrix();
+    const auto& coords = node->IsAnimated() ? node->UV() : m_UV;
+    for (int k = 0; k < 4; ++k) {
+      vertices[at + k] = TransformVertex(m, m_Vertices[k]);
+      uv[at + k] = coords[k];
+    }
+    at += 4;
+  }
+  if (!triangles.empty()) {
+    m_Mesh->AssignVertices(vertices);
+    m_Mesh->AssignUV(uv);
+    m_Mesh->AssignTriangles(triangles);
+  }
+  if (m_MeshFilter) m_MeshFilter->mesh = m_Mesh;
+}
+
+// ---- render queue
+
+void RenderQueue::Refresh() {
+  auto* r = GetComponent<engine::Renderer>();
+  if (!r) return;
+  DynamicBatchManager* manager = DynamicBatchManager::Instance();
+  if (!manager) return;
+  r->SetSharedMaterial(manager->SetCustomQueue(r->sharedMaterial(), static_cast<int>(_Type) + _Offset));
+}
+
+void RenderQueue::ReadFields(const engine::FieldReader& f) {
+  static const std::pair<const char*, RenderQueueType> kTypes[] = {
+      {"Background", RenderQueueType::Background}, {"Geometry", RenderQueueType::Geometry},
+      {"AlphaTest", RenderQueueType::AlphaTest},   {"Transparent", RenderQueueType::Transparent},
+      {"Overlay", RenderQueueType::Overlay},       {"Bullets", RenderQueueType::Bullets},
+      {"Cubefonts", RenderQueueType::Cubefonts},   {"FadeOverlay", RenderQueueType::FadeOverlay}};
+  const std::string type = f.GetString("_Type");
+  for (const auto& [name, value] : kTypes)
+    if (type == name) _Type = value;
+  _Offset = f.GetInt("_Offset", _Offset);
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the effect component types for templates.
+void RegisterEffectComponents();
