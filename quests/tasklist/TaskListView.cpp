@@ -143,8 +143,16 @@ void UITaskControl::Init(const UIMenuTaskView& view) {
       engine::Debug::LogError("task list: template 300103 is missing; the task tip is not drawn");
     }
   }
+  if (view_.TaskRoot) TaskScrollViewRecordPos = view_.TaskRoot->GetTransform().position();
   HideTipView();
   Init();
+}
+
+void UITaskControl::BanMenuAllButton(const ZVK::EventArgs& args) {
+  entriesBanned_ = ZVK::EventArgOr<bool>(args, 0, false);
+  for (auto& [id, item] : taskListDict)
+    if (engine::SceneObject* o = item.node.Get())
+      if (auto* b = o->GetComponent<engine::Button>()) b->interactable = !entriesBanned_;
 }
 
 void UITaskControl::DrawEntries() {
@@ -162,6 +170,7 @@ void UITaskControl::DrawEntries() {
     item->node = engine::Ref<engine::SceneObject>(&o);
     item->Draw();
     if (auto* b = o.GetComponent<engine::Button>()) {
+      b->interactable = !entriesBanned_;
       b->onClick.RemoveAllListeners();
       b->onClick.AddListener([this, chain = id] { OnEntryTapped(chain); });
     }
@@ -183,11 +192,51 @@ void UITaskControl::OpenEntryTip(int processID, bool justShowInfo, bool isShowEf
   ZVK::RoutineRunner::Delay(0.05f, [this, processID, isShowEffect, then = std::move(then)] {
     MenuTaskItem* entry = GetMenuTaskItem(processID);
     if (!entry) return;
-    if (entry->dialog) {
-      RefreshTaskList(processID, true, false);
+    auto open = [this, processID, isShowEffect](std::function<void()> first) {
+      MenuTaskItem* e = GetMenuTaskItem(processID);
+      if (!e) {
+        if (first) first();  // the rewards are the player's even when the entry went
+        return;
+      }
+      if (e->dialog) {
+        RefreshTaskList(processID, true, false);
+        return;
+      }
+      ShopTaskTip(true, processID, isShowEffect, std::move(first));
+    };
+    engine::SceneObject* o = entry->node.Get();
+    engine::SceneObject* root = view_.TaskRoot.Get();
+    engine::SceneObject* top = view_.TaskScrollViewTop.Get();
+    engine::SceneObject* bottom = view_.TaskScrollViewBottom.Get();
+    engine::Transform* list = root ? root->GetTransform().Parent() : nullptr;
+    if (!o || !root || !top || !bottom || !list) {
+      open(then);
       return;
     }
-    ShopTaskTip(true, processID, isShowEffect, then);
+    const engine::Vector3 at = o->GetTransform().position();
+    const float up = engine::Vector3::Dot(list->up(), at - list->position());
+    const bool upward = up > 0;
+    if (upward ? at.y < top->GetTransform().position().y : at.y > bottom->GetTransform().position().y) {
+      open(then);
+      return;
+    }
+    if (!upward) {
+      const engine::RectTransform* r = root->GetTransform().AsRect();
+      entry->y = (r ? r->rect().height : 0) - 233.0f;
+    }
+    // Scroll the list content until the entry is inside, then open.
+    if (entry->t) entry->t->Kill(false);
+    engine::Ref<engine::SceneObject> content(root), item(o), edge(upward ? top : bottom);
+    entry->t = engine::Tweens::Value(root->GetTransform().localPosition().y, entry->y, 0.5f,
+                                     [content, item, edge, upward](float v) {
+                                       if (!content || !item || !edge) return;
+                                       const float e = edge->GetTransform().position().y;
+                                       const float y = item->GetTransform().position().y;
+                                       if (upward ? e >= y : e <= y) return;
+                                       engine::Transform& t = content->GetTransform();
+                                       t.SetLocalPosition({t.localPosition().x, v, 0});
+                                     });
+    entry->t->OnComplete([open, then] { open(then); });
   });
 }
 

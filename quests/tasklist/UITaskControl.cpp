@@ -43,6 +43,7 @@ constexpr Subscription kSubscriptions[] = {
     {EventDefine::RerfreshTask, &UITaskControl::DOStart},
     {EventDefine::HideTaskInfoTip, &UITaskControl::ResetTaskInfoTip},
     {EventDefine::MapIsChanging, &UITaskControl::ListenMapState},
+    {EventDefine::BanAllButton, &UITaskControl::BanMenuAllButton},
 };
 
 int ArgInt(const ZVK::EventArgs& args, std::size_t i) { return ZVK::EventArgOr<int>(args, i, 0); }
@@ -179,6 +180,14 @@ void UITaskControl::Init() {
 
 void UITaskControl::UpdateInstance(float seconds) {
   if (!isStartUpdate || !hasView_) return;
+  if (engine::SceneObject* root = view_.TaskRoot.Get()) {
+    // The player scrolled the list: the tip no longer sits by its entry.
+    const engine::Vector3 at = root->GetTransform().position();
+    if (engine::Vector3::Distance(at, TaskScrollViewRecordPos) >= 0.5f) {
+      TaskScrollViewRecordPos = at;
+      ShopTaskTip(false, 0, false);
+    }
+  }
   if (StartTaskScrollViewTimer) {
     TaskScrollViewTimer += seconds;
     if (TaskScrollViewTimer > kTipOpenSeconds) ShopTaskTip(false, 0, false);

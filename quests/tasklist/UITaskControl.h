@@ -41,7 +41,9 @@ struct MenuTaskItem {
   std::string taskIcon;       // target or dialog icon (resources path)
   std::string characterIcon;  // the small character picture
   int successShown = 0;
+  float y = 233;  // where the list content scrolls to bring the entry in
   engine::Ref<engine::SceneObject> node;
+  engine::TweenRef t;  // the running list scroll
   engine::TweenRef successTween;
 
   void RefreshTaskInfo(const ProcessInfo& pi);
@@ -75,6 +77,7 @@ class UITaskControl : public Singleton<UITaskControl> {
   using ChainList = std::vector<std::pair<int, std::shared_ptr<ProcessInfo>>>;
 
   std::function<void()> HideTaskTipCallBack;
+  engine::Vector3 TaskScrollViewRecordPos;
   float TaskScrollViewTimer = 0.0f;
   bool StartTaskScrollViewTimer = false;
   ChainList CurTasksDict;  // insertion order = the player's chain order
@@ -137,6 +140,8 @@ class UITaskControl : public Singleton<UITaskControl> {
   void TaskControl(const ZVK::EventArgs& args);
   void DOStart(const ZVK::EventArgs& args);
   void ListenMapState(const ZVK::EventArgs& args);
+  // 200012: the entries' buttons do not react while a map item is dragged.
+  void BanMenuAllButton(const ZVK::EventArgs& args);
 
   // Runs `action` after `seconds` (0 counts as 0.1) in place of `slot`'s
   // routine, which stops at once.
@@ -186,6 +191,7 @@ class UITaskControl : public Singleton<UITaskControl> {
   UIMenuTaskView view_;
   engine::Ref<engine::SceneObject> tipNode_;
   bool madeTip_ = false;
+  bool entriesBanned_ = false;
   bool listening_ = false;
   bool tipOpen_ = false;
   int tipChain_ = 0;

@@ -265,4 +265,39 @@ TEST_F(TaskListScreen, FirstChainEntriesTipAndGuideArrow) {
   EXPECT_FALSE(area->ActiveSelf());
 }
 
+TEST_F(TaskListScreen, TappedEntriesOpenTheirTipWhichClosesWhenTheListScrolls) {
+  FirstLogin();
+  store->CurMapId = 30001;
+  TaskChains::InitTaskProcessJson(true);
+  auto one = TaskChains::Find(1);
+  ASSERT_TRUE(one);
+  one->UpdateNextProcessSubTask({});  // past the opening dialog, at the sapling
+  tasks->Init(UIMenuTaskView::FindIn(*screen));
+  Run(3000.0f);  // the tip the system opened has closed by itself
+  ASSERT_FALSE(tasks->TaskTipOpen());
+  engine::SceneObject* entry = tasks->GetMenuTaskItem(1)->node.Get();
+  ASSERT_NE(entry, nullptr);
+  auto* button = entry->GetComponent<engine::Button>();
+  ASSERT_NE(button, nullptr);
+
+  ZVK::EventManager::Instance().Notify(EventDefine::BanAllButton, true);
+  EXPECT_FALSE(button->interactable) << "no taps while a map item is dragged";
+  ZVK::EventManager::Instance().Notify(EventDefine::BanAllButton, false);
+  ASSERT_TRUE(button->interactable);
+
+  button->Press();
+  EXPECT_EQ(tasks->LastClickShowTaskID, 1);
+  EXPECT_FALSE(tasks->TaskTipOpen()) << "opens a moment later";
+  Run(100.0f);
+  ASSERT_TRUE(tasks->TaskTipOpen());
+  Shot("tasklist-tapped.png");
+  engine::Transform& content = screen->Find("Menu/TaskScrollView/TaskRoot")->GetTransform();
+  content.SetLocalPosition(content.localPosition() + engine::Vector3{0, 0.4f, 0});
+  Run(50.0f);
+  EXPECT_TRUE(tasks->TaskTipOpen()) << "less than half a unit is no scroll";
+  content.SetLocalPosition(content.localPosition() + engine::Vector3{0, 0.2f, 0});
+  Run(50.0f);
+  EXPECT_FALSE(tasks->TaskTipOpen()) << "the list moved: the tip closes";
+}
+
 }  // namespace
