@@ -18,6 +18,7 @@
 #include "ui/core/UIRendererOrder.h"
 #include "ui/core/X2InputField.h"
 #include "ui/feedback/UIRewardTool.h"
+#include "ui/tween/UITweens.h"
 #include "ui/manager/UIBase.h"
 #include "ui/manager/UIManager.h"
 #include "ui/panels/ScrollViewDataSource.h"
@@ -49,4 +50,5 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<UIChangeRenderQueue>("UIChangeRenderQueue");
   engine::ComponentRegistry::Register<UIRendererOrder>("UIRendererOrder");
   RegisterRewardIconComponents();
+  TweenAni::RegisterTweenComponents();
 }

@@ -27,6 +27,7 @@
 #include "ui/feedback/UITipSystem.h"
 #include "ui/core/ButtonExtension.h"
 #include "ui/manager/UIManager.h"
+#include "ui/tween/UIUtility.h"
 #include "ui/panels/UILoading.h"
 #include "ui/panels/UITipSimple.h"
 
@@ -75,6 +76,10 @@ void InstallGameServices() {
   tokens.push_back(ui.createRoot.Install([]() -> engine::Ref<engine::SceneObject> {
     return ZVK::AssetManager::Instance().LoadAssetAndInstantiate(kUIRootAssetId, false);
   }));
+  tokens.push_back(ui.releaseUIResource.Install([](int id) { UIUtility::ReleaseUIResource(&id); }));
+  tokens.push_back(UIUtility::hooks.loadSprite.Install([](int assetId, const std::string& name) {
+    return std::shared_ptr<engine::Sprite>(ZVK::AssetManager::Instance().LoadSprite(assetId, name));
+  }));
 
   tokens.push_back(UITipSimple::RegisterScreen());
   tokens.push_back(UILoading::RegisterScreen());
@@ -100,6 +105,9 @@ void InstallGameServices() {
     auto row = CSVData_info::GetData_info(id);
     return row ? std::optional<std::string>(row->path) : std::nullopt;
   }));
+  // Made now, not on the first reward: its start step subscribes to the
+  // single-icon events (100004, 100005), which any screen may raise first.
+  UIRewardTool::Instance();
   // Task rewards fly from their chain's list entry (the dialog's from the middle of the screen).
   tokens.push_back(TaskWorld::flyReward.Install([](int processId, const IntDict& rewards) {
     IntDict copy = rewards;

@@ -131,7 +131,7 @@ bool Tween::Advance(float dt) {
   if (!forever && position_ >= total) {
     position_ = total;
     JumpToEnd();
-    if (onUpdate_) onUpdate_();
+    if (hasOnUpdate_) onUpdate_();
     Finish(true);
     return true;
   }
@@ -140,7 +140,7 @@ bool Tween::Advance(float dt) {
   } else {
     ApplyTo(obj, Evaluate(ease_, LoopProgress()));
   }
-  if (onUpdate_) onUpdate_();
+  if (hasOnUpdate_) onUpdate_();
   return killed_;
 }
 
@@ -152,7 +152,7 @@ void Tween::Kill(bool complete) {
       Begin();
     }
     JumpToEnd();
-    if (onUpdate_) onUpdate_();
+    if (hasOnUpdate_) onUpdate_();
     Finish(true);
   } else {
     Finish(false);
@@ -278,6 +278,7 @@ void Sequence::Place(Entry e) {
   float end = e.at;
   if (e.tween) {
     e.tween->owner_ = this;
+    e.tween->inSequence_ = true;
     const int loops = e.tween->loops_ < 1 ? 1 : e.tween->loops_;
     end += e.tween->delay_ + e.tween->duration_ * static_cast<float>(loops);
   }
@@ -443,11 +444,17 @@ void Tweens::Step(float scaledDt, float unscaledDt) {
   }
   const std::size_t n = r.running.size();
   std::size_t keep = 0;
+  // The tweens lie apart in memory; fetch a few ahead while this one runs
+  // (the step reads the first two lines of each).
+  constexpr std::size_t kAhead = 4;
   for (std::size_t i = 0; i < n; ++i) {
-    // The tweens lie apart in memory; fetch a few ahead while this one runs.
-    if (i + 4 < n) __builtin_prefetch(r.running[i + 4].get());
+    if (i + kAhead < n) {
+      const char* p = reinterpret_cast<const char*>(r.running[i + kAhead].get());
+      __builtin_prefetch(p);
+      __builtin_prefetch(p + 64);
+    }
     Tween* t = r.running[i].get();
-    bool ended = t->killed_ || t->owner_ != nullptr;
+    bool ended = t->killed_ || t->inSequence_;
     if (!ended) ended = t->Advance(t->unscaled_ ? unscaledDt : scaledDt);
     if (!ended) {
       if (keep != i) r.running[keep] = std::move(r.running[i]);

@@ -43,7 +43,7 @@ class Sequence;
 using TweenRef = std::shared_ptr<Tween>;
 using SequenceRef = std::shared_ptr<Sequence>;
 
-class Tween : public std::enable_shared_from_this<Tween> {
+class alignas(64) Tween : public std::enable_shared_from_this<Tween> {
  public:
   enum class Kind : std::uint8_t {
     Value, Delay, Scale, ScaleAxis, LocalMove, LocalMoveAxis, Move, AnchorPos, LocalRotate,
@@ -58,7 +58,11 @@ class Tween : public std::enable_shared_from_this<Tween> {
   // loops -1 runs for ever; Yoyo plays every second loop backwards.
   Tween& SetLoops(int loops, LoopType type = LoopType::Restart) { loops_ = loops; loopType_ = type; return *this; }
   Tween& OnComplete(std::function<void()> fn) { onComplete_ = std::move(fn); return *this; }
-  Tween& OnUpdate(std::function<void()> fn) { onUpdate_ = std::move(fn); return *this; }
+  Tween& OnUpdate(std::function<void()> fn) {
+    hasOnUpdate_ = static_cast<bool>(fn);
+    onUpdate_ = std::move(fn);
+    return *this;
+  }
   Tween& OnKill(std::function<void()> fn) { onKill_ = std::move(fn); return *this; }
 
   // Ends it. With complete, it jumps to its end first and its completion runs
@@ -94,6 +98,9 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool TargetLost() const { return hasTarget_ && !target_; }
   float LoopProgress() const;
 
+  // What the frame step reads comes first and the whole tween starts on a
+  // cache line: with a thousand tweens running, the lines each one touches,
+  // not the arithmetic, set the cost of a frame.
   Kind kind_;
   Ease ease_ = kDefaultEase;
   LoopType loopType_ = LoopType::Restart;
@@ -103,6 +110,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool killed_ = false;
   bool begun_ = false;
   bool hasTarget_ = false;
+  bool hasOnUpdate_ = false;
+  bool inSequence_ = false;  // owner_ is set
   int loops_ = 1;
   float duration_ = 0;
   float invDuration_ = 0;
@@ -110,13 +119,13 @@ class Tween : public std::enable_shared_from_this<Tween> {
   float delayed_ = 0;   // delay time spent so far
   float position_ = 0;  // time since the first loop began
   Vector3 from_, to_;
+  Sequence* owner_ = nullptr;
   Ref<SceneObject> target_;
   Ref<CanvasGroup> group_;
   Ref<ScrollRect> scroll_;
   std::function<void(float)> setter_;
   std::function<float()> getter_;
   std::function<void()> onComplete_, onUpdate_, onKill_;
-  Sequence* owner_ = nullptr;
 };
 
 // A timeline of tweens and callbacks. Appended tweens start where the

@@ -2,8 +2,14 @@
 // the scale pop that overshoots and settles.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/device/Log.h"
+#include "engine/resources/Asset.h"
+#include "engine/widgets/Widgets.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "ui/tween/UIUtility.h"
@@ -67,6 +73,70 @@ TEST_F(UIUtilityScene, FindsInactiveChildrenAndPopsWithAnOvershoot) {
   EXPECT_LE(peak, 1.1001f);
   EXPECT_NEAR(root->GetTransform().localScale().x, 1, 1e-4f);
   EXPECT_EQ(done, 1);
+}
+
+TEST_F(UIUtilityScene, SlidesInPastItsPlaceAndBackOnRealTime) {
+  auto go = engine::SceneObject::CreateRect("panel");
+  engine::RectTransform* r = go->GetTransform().AsRect();
+  int done = 0;
+  engine::Time::SetTimeScale(0);  // the game clock stands; the slide runs on
+  UIUtility::TweenMovement(&go->GetTransform(), {0, -200}, 0.4f, 0, true, [&] { ++done; });
+  EXPECT_EQ(r->anchoredPosition(), (engine::Vector2{0, 200}));
+  auto* group = go->GetComponent<engine::CanvasGroup>();
+  ASSERT_NE(group, nullptr);
+  EXPECT_FLOAT_EQ(group->alpha, 0);
+  float lowest = 200;
+  for (int i = 0; i < 40; ++i) {  // 0.4 s
+    engine::Runtime::Step(0.01f);
+    lowest = std::min(lowest, r->anchoredPosition().y);
+  }
+  EXPECT_NEAR(lowest, -20, 1.0f);
+  EXPECT_NEAR(group->alpha, 0.4f / 0.6f, 0.03f);
+  for (int i = 0; i < 25; ++i) engine::Runtime::Step(0.01f);
+  EXPECT_NEAR(r->anchoredPosition().y, 0, 1e-3f);
+  EXPECT_FLOAT_EQ(group->alpha, 1);
+  EXPECT_EQ(done, 1);
+  engine::Time::SetTimeScale(1);
+  // Without time to move it is shown in its place at once.
+  UIUtility::TweenMovement(&go->GetTransform(), {50, 0}, 0, 0, true, [&] { ++done; });
+  EXPECT_EQ(r->anchoredPosition(), (engine::Vector2{0, 0}));
+  EXPECT_FLOAT_EQ(group->alpha, 1);
+  EXPECT_EQ(done, 2);
+}
+
+TEST_F(UIUtilityScene, SwitchesSpritesAndTemplatePaths) {
+  engine::RegisterWidgetComponents();
+  auto go = engine::SceneObject::CreateRect("icon");
+  auto* image = go->AddComponent<engine::Image>();
+  image->sprite = "old";
+  auto sprite = std::make_shared<engine::Sprite>("gem", nullptr, engine::SpriteRect{0, 0, 64, 32},
+                                                 std::array<float, 2>{0.25f, 0.5f});
+  engine::HookToken token = UIUtility::hooks.loadSprite.Install(
+      [&](int asset, const std::string& name) -> std::shared_ptr<engine::Sprite> {
+        return asset == 300 && name == "gem" ? sprite : nullptr;
+      });
+  engine::LogCapture log;
+  UIUtility::SetSpriteName(image, 300, "stone");
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "_sprite is null!"));
+  EXPECT_EQ(image->sprite, "old");
+  UIUtility::SetSpriteName(image, 300, "gem");
+  EXPECT_EQ(image->sprite, "gem");
+  EXPECT_EQ(image->spriteAsset, sprite);
+  const engine::Vector2 pivot = UIUtility::GetSpritePivotNormalize(sprite.get());
+  EXPECT_FLOAT_EQ(pivot.x, 0.25f);
+  EXPECT_FLOAT_EQ(pivot.y, 0.5f);
+  EXPECT_EQ(UIUtility::GetUIUrl("UIReward"), "Prefab_UI_Panel/UIReward");
+  EXPECT_EQ(UIUtility::GetAssetName("UIReward"), "UIReward");
+  // A graphic switches itself; a component switches its object.
+  UIUtility::SetObjActive(static_cast<engine::Graphic*>(image), false);
+  EXPECT_FALSE(image->Enabled());
+  EXPECT_TRUE(go->ActiveSelf());
+  UIUtility::SetObjActive(static_cast<engine::Component*>(image), false);
+  EXPECT_FALSE(go->ActiveSelf());
+  UIUtility::SetObjActive(&go->GetTransform(), true);
+  EXPECT_TRUE(go->ActiveSelf());
+  EXPECT_EQ(UIUtility::Find<engine::Image>(&go->GetTransform(), "icon"), image);
+  EXPECT_EQ(UIUtility::Find<engine::Image>(&go->GetTransform(), "none"), nullptr);
 }
 
 }  // namespace

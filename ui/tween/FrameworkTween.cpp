@@ -31,6 +31,13 @@ void BaseTweener::OnDisable() {
   Resume();
 }
 
+void BaseTweener::Halt() {
+  is_playing = false;
+  action_callback = nullptr;
+  if (routine) StopCoroutine(routine);
+  routine = {};
+}
+
 void BaseTweener::Resume() { SetValueByType(type_change, target_value); }
 
 void BaseTweener::SetValueByType(EN_TransformTweenerType type, engine::Vector3 v) {
@@ -125,6 +132,32 @@ void TransformTweener::ChangeValue(float p) {
   if (type_change != EN_TransformTweenerType::None) SetValueByType(type_change, vct_start + vct_change * p);
 }
 
+void TransformTweener::SetProperty(EN_TransformTweenerType _type, engine::Transform* _tr, engine::Vector3 _target_value,
+                                   engine::Vector3 _change_value) {
+  target_value = _target_value;
+  tr_target = _tr;
+  type_change = _type;
+  vct_start = GetValueByType(_type);
+  vct_change = _change_value == engine::Vector3{} ? _target_value - vct_start : _change_value;
+}
+
+void TransformTweener::ChangeTransform(EN_TransformTweenerType _type, EN_TweenerPlayMode _play_mode, engine::Transform* _tr,
+                                       engine::Vector3 _target_value, float _duration, float _start_delayTime,
+                                       float _over_stayTime, int _limitNumber, std::function<void()> _callBack,
+                                       bool _is_ignoreTimeScale, engine::Vector3 _change_value) {
+  SetProperty(_type, _tr, _target_value, _change_value);
+  PlayTween(_play_mode, _duration, _start_delayTime, _over_stayTime, _limitNumber, std::move(_callBack),
+            _is_ignoreTimeScale);
+}
+
+void TransformTweener::Destroy(bool _isResumeStartInfo, EN_TransformTweenerType _type) {
+  if (_type != type_change) return;
+  // Stopped first: being taken down must not snap the property to the target.
+  Halt();
+  if (_isResumeStartInfo) SetValueByType(type_change, vct_start);
+  engine::Destroy(static_cast<engine::Component&>(*this));
+}
+
 void TransformTweener::Resume() {
   BaseTweener::Resume();
   engine::Destroy(*this);
@@ -137,6 +170,31 @@ void ValueTweener::ChangeValue(float p) {
 }
 
 void ValueTweener::Resume() { engine::Destroy(*this); }
+
+ValueTweener* ValueTweener::SetValue(engine::Transform*, float _value_start, float _value_speed, float _value_addSpeed,
+                                     float _duration, std::function<void(float)> _eventValueChange) {
+  return SetProperty(_value_start, _value_speed, _value_addSpeed, _duration, std::move(_eventValueChange));
+}
+
+ValueTweener* ValueTweener::SetProperty(float _value_start, float _value_speed, float _value_addSpeed, float _duration,
+                                        std::function<void(float)> _eventValueChange) {
+  value_start = _value_start;
+  value_speed = _value_speed;
+  value_addSpeed = _value_addSpeed;
+  value_time = _duration;
+  OnValueChange = std::move(_eventValueChange);
+  return this;
+}
+
+float ValueTweener::GetTargetPos(float _s0, float _v0, float _a, float _t) {
+  if (_t <= 0) return _s0;
+  return _s0 + (_a * _t + 2 * _v0) * 0.5f * _t;
+}
+
+int ValueTweener::ClampAngle0360(int angle) {
+  const int r = angle % 360;
+  return r < 0 ? r + 360 : r;
+}
 
 void ValueTweener::Open() {
   if (value_time <= 0) return;
@@ -156,9 +214,78 @@ ValueTweener* TweenManager::CreateValueTweener(engine::Transform* tr, float from
   return t;
 }
 
+ValueTweener* TweenManager::CreateValueTweener(engine::Transform* tr, float start, float speed, float addSpeed,
+                                               float duration, std::function<void(float)> onValue) {
+  if (!tr || duration <= 0) return nullptr;
+  auto* t = tr->GetGameObject().AddComponent<ValueTweener>();
+  if (!t) return nullptr;
+  t->tr_target = tr;
+  t->SetProperty(start, speed, addSpeed, duration, std::move(onValue));
+  return t;
+}
+
 void TweenManager::KillValueTweener(engine::Transform* tr) {
   if (!tr) return;
-  for (ValueTweener* t : tr->GetGameObject().GetComponents<ValueTweener>()) engine::Destroy(*t);
+  for (ValueTweener* t : tr->GetGameObject().GetComponents<ValueTweener>()) {
+    // Silenced now, gone at the frame's end: a replacement started this frame drives alone.
+    t->Halt();
+    t->Kill();
+  }
+}
+
+void TweenManager::KillValueTweener(engine::Component* anyOnTheObject) {
+  if (anyOnTheObject) KillValueTweener(&anyOnTheObject->GetTransform());
+}
+
+ValueTweener* TweenManager::ClipScale(engine::Transform* tr, float duration, float startDelay, float overStay) {
+  engine::Transform* target = tr;
+  ValueTweener* t = CreateValueTweener(tr, duration, [target](float x) {
+    const float y = x <= 0.5f ? 1 - std::clamp(2 * x, 0.0f, 1.0f) : std::clamp((x - 0.5f) * 2, 0.0f, 1.0f);
+    target->SetLocalScale({1, y, 1});
+  });
+  if (t) t->SetStartDelay(startDelay)->SetOverStay(overStay);
+  return t;
+}
+
+void TweenManager::ChangeRectTransformPos(engine::Transform* rect, engine::Vector2 start, engine::Vector2 end, float time,
+                                          float startDelay, std::function<void()> callBack) {
+  if (!rect) return;
+  KillValueTweener(rect);
+  engine::Ref<engine::SceneObject> obj(&rect->GetGameObject());
+  ValueTweener* t = CreateValueTweener(rect, time, [obj, start, end](float x) {
+    if (engine::SceneObject* o = obj.Get())
+      if (engine::RectTransform* r = o->GetTransform().AsRect()) r->SetAnchoredPosition(start + (end - start) * x);
+  });
+  if (!t) return;
+  t->SetPlayMode(EN_TweenerPlayMode::Once)->SetCallBack(std::move(callBack))->SetStartDelay(startDelay);
+  t->Open();
+}
+
+void TweenManager::ResetTransTweener(bool _isClear, bool _isResumeStartInfo, EN_TransformTweenerType _type,
+                                     engine::Transform* _tr) {
+  if (!_isClear || !_tr) return;
+  for (TransformTweener* t : _tr->GetGameObject().GetComponents<TransformTweener>()) t->Destroy(_isResumeStartInfo, _type);
+}
+
+void TweenManager::ChangeTransform(EN_TransformTweenerType _type, EN_TweenerPlayMode _play_mode, engine::Transform* _tr,
+                                   engine::Vector3 _target_pos, float _duration, std::function<void()> _callBack,
+                                   int _limitNumber, float _start_delayTime, float _over_stayTime,
+                                   bool _is_ignoreTimeScale, bool _isClearSameTypeTweener, bool _isResumeStartInfo,
+                                   engine::Vector3 _change_value) {
+  if (_duration <= 0 || !_tr) return;
+  ResetTransTweener(_isClearSameTypeTweener, _isResumeStartInfo, _type, _tr);
+  auto* t = _tr->GetGameObject().AddComponent<TransformTweener>();
+  if (!t) return;
+  t->ChangeTransform(_type, _play_mode, _tr, _target_pos, _duration, _start_delayTime, _over_stayTime, _limitNumber,
+                     std::move(_callBack), _is_ignoreTimeScale, _change_value);
+}
+
+void TweenManager::ChangeTransform(EN_TransformTweenerType _type, engine::Transform* _tr, engine::Vector3 _target_pos,
+                                   float _duration, float _start_delayTime, float _over_stayTime,
+                                   std::function<void()> _callBack) {
+  KillValueTweener(_tr);
+  ChangeTransform(_type, EN_TweenerPlayMode::Once, _tr, _target_pos, _duration, std::move(_callBack), 1,
+                  _start_delayTime, _over_stayTime, false, true, true, engine::Vector3{});
 }
 
 ValueTweener* TweenManager::ChangeScale(engine::Transform* tr, engine::Vector3 start, engine::Vector3 over, float duration,

@@ -5,6 +5,7 @@
 // when it completes or is disabled while playing.
 #include <functional>
 
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
@@ -42,6 +43,9 @@ class BaseTweener : public engine::Component {
   void SetValueByType(EN_TransformTweenerType type, engine::Vector3 value);
   engine::Vector3 GetValueByType(EN_TransformTweenerType type) const;
 
+  // Stops the play routine without completing: no callback, no Resume.
+  void Halt();
+
   void OnEnable() override { Init(); }
   void OnDisable() override;
 
@@ -53,6 +57,15 @@ class BaseTweener : public engine::Component {
 class TransformTweener : public BaseTweener {
  public:
   engine::Vector3 vct_start, vct_change;
+  // The change is target - start when _change_value is zero.
+  void SetProperty(EN_TransformTweenerType _type, engine::Transform* _tr, engine::Vector3 _target_value,
+                   engine::Vector3 _change_value);
+  void ChangeTransform(EN_TransformTweenerType _type, EN_TweenerPlayMode _play_mode, engine::Transform* _tr,
+                       engine::Vector3 _target_value, float _duration, float _start_delayTime, float _over_stayTime,
+                       int _limitNumber, std::function<void()> _callBack, bool _is_ignoreTimeScale,
+                       engine::Vector3 _change_value);
+  // Only a tweener of this property: back to where it started when asked, then gone.
+  void Destroy(bool _isResumeStartInfo, EN_TransformTweenerType _type);
   void ChangeValue(float progress) override;
   void Resume() override;
 };
@@ -73,8 +86,22 @@ class ValueTweener : public BaseTweener {
   ValueTweener* SetOverStay(float t) { value_overStay_time = t; return this; }
   ValueTweener* SetCallBack(std::function<void()> f) { over_call_back = std::move(f); return this; }
   ValueTweener* SetIgnoreTimeScale(bool b) { ignore_time_scale = b; return this; }
+  ValueTweener* SetOverCallBack(std::function<void()> f) { return SetCallBack(std::move(f)); }
+  ValueTweener* SetTweenerPlayMode(EN_TweenerPlayMode mode) { return SetPlayMode(mode); }
+  ValueTweener* SetStartDelayTime(float t) { return SetStartDelay(t); }
+  ValueTweener* SetOverDelayTime(float t) { return SetOverStay(t); }
+  // The transform is not kept: a value tweener drives only its callback.
+  ValueTweener* SetValue(engine::Transform* _tr, float _value_start, float _value_speed, float _value_addSpeed,
+                         float _duration, std::function<void(float)> _eventValueChange);
+  ValueTweener* SetProperty(float _value_start, float _value_speed, float _value_addSpeed, float _duration,
+                            std::function<void(float)> _eventValueChange);
   // Starts playing with the settings above; nothing without a positive duration.
   void Open();
+  void Kill() { Resume(); }
+
+  // Start, speed and acceleration after _t seconds.
+  static float GetTargetPos(float _s0, float _v0, float _a, float _t);
+  static int ClampAngle0360(int angle);
 
   void ChangeValue(float progress) override;
   void Resume() override;
@@ -89,10 +116,30 @@ class TweenManager {
   static ValueTweener* CreateValueTweener(engine::Transform* tr, float duration, std::function<void(float)> onValue) {
     return CreateValueTweener(tr, 0, 1, duration, std::move(onValue));
   }
+  // Start, speed and acceleration as given; none without a transform or a positive duration. Unopened.
+  static ValueTweener* CreateValueTweener(engine::Transform* tr, float start, float speed, float addSpeed, float duration,
+                                          std::function<void(float)> onValue);
   static void KillValueTweener(engine::Transform* tr);
+  static void KillValueTweener(engine::Component* anyOnTheObject);
   // The local scale from start to over; none without a positive duration. Unopened.
   static ValueTweener* ChangeScale(engine::Transform* tr, engine::Vector3 start, engine::Vector3 over, float duration,
                                    float startDelay, float overStay);
+  // Folds the object flat vertically and opens it again. Unopened.
+  static ValueTweener* ClipScale(engine::Transform* tr, float duration, float startDelay, float overStay);
+  // The anchored position from start to end, played once at once.
+  static void ChangeRectTransformPos(engine::Transform* rect, engine::Vector2 start, engine::Vector2 end, float time,
+                                     float startDelay, std::function<void()> callBack);
+  // Drives one transform property; nothing without a transform or a positive duration.
+  static void ChangeTransform(EN_TransformTweenerType _type, EN_TweenerPlayMode _play_mode, engine::Transform* _tr,
+                              engine::Vector3 _target_pos, float _duration, std::function<void()> _callBack,
+                              int _limitNumber, float _start_delayTime, float _over_stayTime, bool _is_ignoreTimeScale,
+                              bool _isClearSameTypeTweener, bool _isResumeStartInfo, engine::Vector3 _change_value);
+  // Once, in game time, replacing (and first undoing) a tween of the same property and the value tweeners.
+  static void ChangeTransform(EN_TransformTweenerType _type, engine::Transform* _tr, engine::Vector3 _target_pos,
+                              float _duration, float _start_delayTime, float _over_stayTime,
+                              std::function<void()> _callBack);
+  static void ResetTransTweener(bool _isClear, bool _isResumeStartInfo, EN_TransformTweenerType _type,
+                                engine::Transform* _tr);
 };
 
 }  // namespace ZVK

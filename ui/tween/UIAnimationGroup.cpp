@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/device/Log.h"
+#include "engine/scene/FieldReader.h"
 #include "engine/scene/SceneObject.h"
 
 namespace TweenAni {
@@ -303,6 +305,37 @@ void UIAnimationGroup::SetDelayType(eDelay mode) {
     case eDelay::Free: break;
   }
   delay_type = mode;
+}
+
+void UIAnimationGroup::ReadFields(const engine::FieldReader& f) {
+  const int t = f.GetInt("trigger", static_cast<int>(trigger));
+  if (t >= 0 && t <= 2)
+    trigger = static_cast<eTrigger>(t);
+  else
+    engine::Debug::LogError(f.Context() + ": trigger " + std::to_string(t) + " is not 0..2; the group waits to be called");
+  forwardGroup = f.GetInt("forwardGroup", forwardGroup);
+  reverseGroup = f.GetInt("reverseGroup", reverseGroup);
+  resetOnPlay = f.GetBool("resetOnPlay", resetOnPlay);
+  ifDisabledOnPlay = static_cast<EnableCondition>(f.GetInt("ifDisabledOnPlay", static_cast<int>(ifDisabledOnPlay)));
+  disableWhenFinished =
+      static_cast<DisableCondition>(f.GetInt("disableWhenFinished", static_cast<int>(disableWhenFinished)));
+  tween_takes.clear();
+  for (const engine::FieldReader& tf : f.Children("tween_takes")) {
+    UITweenTake take;
+    take.forward_delay = tf.GetFloat("forward_delay", 0);
+    take.reverse_delay = tf.GetFloat("reverse_delay", 0);
+    if (tf.Has("target_go") && !tf.IsNull("target_go"))
+      take.target_go = engine::Ref<engine::SceneObject>(tf.GetNode("target_go"));
+    take.is_include_child = tf.GetBool("is_include_child", false);
+    const int type = tf.GetInt("play_target_type", UITweenTake::AnimGroup);
+    take.play_target_type = type == UITweenTake::Tweens ? UITweenTake::Tweens : UITweenTake::AnimGroup;
+    tween_takes.push_back(std::move(take));
+  }
+  // Stored as the layout has them; the per-take delays above stand as written.
+  fix_forward_delay = f.GetFloat("fix_forward_delay", fix_forward_delay);
+  fix_reverse_delay = f.GetFloat("fix_reverse_delay", fix_reverse_delay);
+  const int d = f.GetInt("delay_type", static_cast<int>(delay_type));
+  delay_type = d >= 0 && d <= 6 ? static_cast<eDelay>(d) : eDelay::None;
 }
 
 void UIAnimationGroup::Start() {

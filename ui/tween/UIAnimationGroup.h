@@ -125,6 +125,8 @@ class UIAnimationGroup final : public engine::Component, public IUITweenPlayable
 
   void Start() override;
   void OnEnable() override;
+  // The group as a layout carries it: settings, takes and their delays.
+  void ReadFields(const engine::FieldReader& f) override;
 
  private:
   void OnFinished();

@@ -1,12 +1,18 @@
 #include "ui/tween/UITweens.h"
 
+#include "ui/tween/UIAnimationGroup.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/device/Log.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldReader.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/widgets/Canvas.h"
@@ -42,6 +48,44 @@ Vector3 Masked(Vector3 v, Vector3 current, int ignore) {
   if (ignore & AnimationOrTween::Y) v.y = current.y;
   if (ignore & AnimationOrTween::Z) v.z = current.z;
   return v;
+}
+
+engine::RectOffset ReadPadding(const engine::FieldReader& f, std::string_view key, engine::RectOffset fallback) {
+  const std::vector<int> p = f.GetIntList(key);  // left, right, top, bottom
+  if (p.size() == 4) return {p[0], p[1], p[2], p[3]};
+  return fallback;
+}
+
+// [[x, y, z], ...]; entries that are not number lists are skipped with a log line.
+std::vector<Vector3> ReadPath(const engine::FieldReader& f, std::string_view key) {
+  std::vector<Vector3> out;
+  const nlohmann::json& j = f.Json();
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_array()) return out;
+  for (const auto& p : *it) {
+    if (!p.is_array() || p.size() < 2) {
+      engine::Debug::LogError(f.Context() + ": a path point is not [x, y, z]; skipped");
+      continue;
+    }
+    float v[3] = {0, 0, 0};
+    bool ok = true;
+    for (std::size_t i = 0; i < 3 && i < p.size(); ++i) {
+      if (!p[i].is_number()) ok = false;
+      else v[i] = p[i].get<float>();
+    }
+    if (!ok) {
+      engine::Debug::LogError(f.Context() + ": a path point is not [x, y, z]; skipped");
+      continue;
+    }
+    out.push_back({v[0], v[1], v[2]});
+  }
+  return out;
+}
+
+template <class T>
+engine::Ref<T> ReadComponentRef(const engine::FieldReader& f, std::string_view key) {
+  if (!f.Has(key) || f.IsNull(key)) return {};
+  return engine::Ref<T>(f.GetComponent<T>(key));
 }
 
 void CollectGraphics(engine::SceneObject& obj, bool children, std::vector<engine::Ref<engine::Graphic>>& out) {
@@ -512,10 +556,291 @@ void TweenTexture::OnUpdate(float f, bool) {
   const int k = std::max(n - 1, 0);
   column_ = k % x_;
   row_ = k / x_;
+  const std::vector<Vector2>& uv = OriginalUV();
+  engine::MeshFilter* mf = filter_.Get();
+  engine::Mesh* mesh = mf ? OwnMesh(*mf) : nullptr;
+  if (!mesh || uv.empty()) return;
+  frameUV_.resize(uv.size());
+  const float fx = static_cast<float>(x_), fy = static_cast<float>(y_);
+  for (std::size_t i = 0; i < uv.size(); ++i)
+    frameUV_[i] = {uv[i].x / fx + static_cast<float>(column_) / fx, uv[i].y / fy + static_cast<float>(row_) / fy};
+  mesh->SetUV(frameUV_);
 }
 
 Vector4 TweenTexture::FrameRect() const {
   return {static_cast<float>(column_) / x_, static_cast<float>(row_) / y_, 1.0f / x_, 1.0f / y_};
+}
+
+// ---- value sources ----
+
+bool TweenValueSourceLayoutElement::IsValid() const {
+  engine::SceneObject* o = source.Get();
+  return o && o->GetComponent<engine::LayoutElement>() != nullptr;
+}
+
+float TweenValueSourceLayoutElement::GetValue() const {
+  if (!IsValid()) return default_value;
+  engine::RectTransform* rt = source.Get()->GetTransform().AsRect();
+  if (!rt) return default_value;
+  const int t = static_cast<int>(value_type);
+  if (t < 0 || t > 5) return default_value;
+  const engine::LayoutSizes sz = engine::LayoutUtility::Sizes(*rt, t % 2);
+  const float v = t < 2 ? sz.min : (t < 4 ? sz.preferred : sz.flexible);
+  return Internal_GetValue(v);
+}
+
+void TweenValueSourceLayoutElement::ReadFields(const engine::FieldReader& f) {
+  if (f.Has("source") && !f.IsNull("source")) source = engine::Ref<engine::SceneObject>(f.GetNode("source"));
+  value_type = static_cast<ValueType>(f.GetInt("value_type", static_cast<int>(value_type)));
+  value_op = static_cast<ValueOp>(f.GetInt("value_op", static_cast<int>(value_op)));
+  default_value = f.GetFloat("default_value", default_value);
+}
+
+void TweenUIPosition::InitFromAndToValue() {
+  auto take = [](const engine::Ref<TweenValueSourceLayoutElement>& src, float& into) {
+    if (const TweenValueSourceLayoutElement* s = src.Get()) into = s->GetValue();
+  };
+  take(value_source_from_x, from.x);
+  take(value_source_from_y, from.y);
+  take(value_source_from_z, from.z);
+  take(value_source_to_x, to.x);
+  take(value_source_to_y, to.y);
+  take(value_source_to_z, to.z);
+}
+
+void TweenUILayoutGroupPadding::InitFromAndToValue() {
+  auto take = [](const engine::Ref<TweenValueSourceLayoutElement>& src, int& into) {
+    if (const TweenValueSourceLayoutElement* s = src.Get()) into = static_cast<int>(std::nearbyint(s->GetValue()));
+  };
+  take(value_source_from_left, from.left);
+  take(value_source_from_right, from.right);
+  take(value_source_from_top, from.top);
+  take(value_source_from_bottom, from.bottom);
+  take(value_source_to_left, to.left);
+  take(value_source_to_right, to.right);
+  take(value_source_to_top, to.top);
+  take(value_source_to_bottom, to.bottom);
+}
+
+// ---- meshes ----
+
+engine::Mesh* OwnMesh(engine::MeshFilter& filter) {
+  if (!filter.mesh) return nullptr;
+  if (filter.mesh.use_count() > 1) filter.mesh = std::make_shared<engine::Mesh>(*filter.mesh);
+  return filter.mesh.get();
+}
+
+void TweenUV::Awake() {
+  if (auto* mf = GetGameObject().GetComponent<engine::MeshFilter>())
+    if (mf->mesh) defaultUVs = mf->mesh->uv();
+}
+
+void TweenUV::OnUpdate(float f, bool) {
+  if (!looked_) {
+    looked_ = true;
+    filter_ = engine::Ref<engine::MeshFilter>(GetGameObject().GetComponent<engine::MeshFilter>());
+    if (!filter_) {
+      engine::Debug::LogError(GetGameObject().Name() + ": TweenUV found no mesh holder; the component is removed");
+      SetEnabled(false);
+      engine::Destroy(*this);
+      return;
+    }
+  }
+  engine::MeshFilter* mf = filter_.Get();
+  engine::Mesh* mesh = mf ? OwnMesh(*mf) : nullptr;
+  if (!mesh) return;
+  if (!haveCurrent_) {
+    haveCurrent_ = true;
+    currentUVs = mesh->uv();
+  }
+  const float c = Clamp01(f);
+  const Vector4 w{from.x + (to.x - from.x) * c, from.y + (to.y - from.y) * c, from.z + (to.z - from.z) * c,
+                  from.w + (to.w - from.w) * c};
+  const std::size_t n = std::min(currentUVs.size(), defaultUVs.size());
+  for (std::size_t i = 0; i < n; ++i)
+    currentUVs[i] = {w.x + w.z * defaultUVs[i].x, w.y + w.w * defaultUVs[i].y};
+  mesh->SetUV(currentUVs);
+}
+
+void TweenUV::ReadFields(const engine::FieldReader& f) {
+  Tweener::ReadFields(f);
+  from = f.GetVector4("from", from);
+  to = f.GetVector4("to", to);
+}
+
+void TweenColor::Awake() {
+  auto* mf = GetGameObject().GetComponent<engine::MeshFilter>();
+  if (!mf || !mf->mesh) return;
+  filter_ = engine::Ref<engine::MeshFilter>(mf);
+  currentColor = mf->mesh->colors();
+  if (currentColor.empty()) currentColor.assign(mf->mesh->vertices().size(), Color{0, 0, 0, 0});
+}
+
+void TweenColor::OnUpdate(float f, bool) {
+  engine::MeshFilter* mf = filter_.Get();
+  engine::Mesh* mesh = mf ? OwnMesh(*mf) : nullptr;
+  if (!mesh) return;
+  const Color c = LerpColor(from, to, Clamp01(f));
+  for (Color& e : currentColor) e = c;
+  mesh->SetColors(currentColor);
+}
+
+void TweenColor::ReadFields(const engine::FieldReader& f) {
+  Tweener::ReadFields(f);
+  from = f.GetColor("from", from);
+  to = f.GetColor("to", to);
+}
+
+const std::vector<Vector2>& TweenTexture::OriginalUV() {
+  if (!uvRead_) {
+    uvRead_ = true;
+    filter_ = engine::Ref<engine::MeshFilter>(GetGameObject().GetComponent<engine::MeshFilter>());
+    if (engine::MeshFilter* mf = filter_.Get())
+      if (mf->mesh) originalUV_ = mf->mesh->uv();
+  }
+  return originalUV_;
+}
+
+void TweenTexture::ReadFields(const engine::FieldReader& f) {
+  Tweener::ReadFields(f);
+  SetX(f.GetInt("X", x_));
+  SetY(f.GetInt("Y", y_));
+  SetPieceCount(f.GetInt("PieceCount", pieces_));
+}
+
+// ---- template fields ----
+
+void TweenUIColor::ReadFields(const engine::FieldReader& f) {
+  Tweener::ReadFields(f);
+  includeChildren = f.GetBool("includeChildren", includeChildren);
+  from = f.GetColor("from", from);
+  to = f.GetColor("to", to);
+}
+
+void TweenUICanvasGroup::ReadFields(const engine::FieldReader& f) {
+  Tweener::ReadFields(f);
+  from = f.GetFloat("from", from);
+  to = f.GetFloat("to", to);
+}
+
+void TweenUIImageFillAmount::ReadFields(const engine::FieldReader& f) {
+  Tweener::ReadFields(f);
+  from = f.GetFloat("from", from);
+  to = f.GetFloat("to", to);
+}
+
+void TweenUILayoutElement::ReadFields(const engine::FieldReader& f) {
+  Tweener::ReadFields(f);
+  tweenType = static_cast<Element>(f.GetInt("tweenType", static_cast<int>(tweenType)));
+  from = f.GetFloat("from", from);
+  to = f.GetFloat("to", to);
+}
+
+void TweenUIPosition::ReadFields(const engine::FieldReader& f) {
+  Tweener::ReadFields(f);
+  ignore_ = f.GetInt("ignore", ignore_);
+  from = f.GetVector3("from", from);
+  to = f.GetVector3("to", to);
+  using Src = TweenValueSourceLayoutElement;
+  value_source_from_x = ReadComponentRef<Src>(f, "value_source_from_x");
+  value_source_from_y = ReadComponentRef<Src>(f, "value_source_from_y");
+  value_source_from_z = ReadComponentRef<Src>(f, "value_source_from_z");
+  value_source_to_x = ReadComponentRef<Src>(f, "value_source_to_x");
+  value_source_to_y = ReadComponentRef<Src>(f, "value_source_to_y");
+  value_source_to_z = ReadComponentRef<Src>(f, "value_source_to_z");
+}
+
+void TweenPosition::ReadFields(const engine::FieldReader& f) {
+  Tweener::ReadFields(f);
+  from = f.GetVector3("from", from);
+  to = f.GetVector3("to", to);
+}
+
+void TweenUIRotation::ReadFields(const engine::FieldReader& f) {
+  Tweener::ReadFields(f);
+  ignore = f.GetInt("ignore", ignore);
+  from = f.GetVector3("from", from);
+  to = f.GetVector3("to", to);
+}
+
+void TweenRotation::ReadFields(const engine::FieldReader& f) {
+  Tweener::ReadFields(f);
+  from = f.GetVector3("from", from);
+  to = f.GetVector3("to", to);
+}
+
+void TweenUIScale::ReadFields(const engine::FieldReader& f) {
+  Tweener::ReadFields(f);
+  ignore = f.GetInt("ignore", ignore);
+  from = f.GetVector3("from", from);
+  to = f.GetVector3("to", to);
+}
+
+void TweenScale::ReadFields(const engine::FieldReader& f) {
+  Tweener::ReadFields(f);
+  from = f.GetVector3("from", from);
+  to = f.GetVector3("to", to);
+}
+
+void TweenUISizeDelta::ReadFields(const engine::FieldReader& f) {
+  Tweener::ReadFields(f);
+  from = f.GetVector2("from", from);
+  to = f.GetVector2("to", to);
+}
+
+void TweenUISlider::ReadFields(const engine::FieldReader& f) {
+  Tweener::ReadFields(f);
+  NeedCarry = f.GetBool("NeedCarry", NeedCarry);
+  from = f.GetFloat("from", from);
+  to = f.GetFloat("to", to);
+}
+
+void TweenBezierPosition::ReadFields(const engine::FieldReader& f) {
+  Tweener::ReadFields(f);
+  if (f.Has("target") && !f.IsNull("target")) target = engine::Ref<engine::SceneObject>(f.GetNode("target"));
+  isWorld = f.GetBool("isWorld", isWorld);
+  path = ReadPath(f, "path");
+  if (path.size() < 4) {
+    engine::Debug::LogError(f.Context() + ": TweenBezierPosition needs four path points; the tween stays off");
+    SetEnabled(false);
+  }
+}
+
+void TweenUIBezierPosition::ReadFields(const engine::FieldReader& f) {
+  Tweener::ReadFields(f);
+  ignore = f.GetInt("ignore", ignore);
+  path = ReadPath(f, "path");
+  if (path.size() < 4) {
+    engine::Debug::LogError(f.Context() + ": TweenUIBezierPosition needs four path points; the tween stays off");
+    SetEnabled(false);
+  }
+}
+
+void TweenPathPosition::ReadFields(const engine::FieldReader& f) {
+  Tweener::ReadFields(f);
+  if (f.Has("target") && !f.IsNull("target")) target = engine::Ref<engine::SceneObject>(f.GetNode("target"));
+  isWorld = f.GetBool("isWorld", isWorld);
+  path = ReadPath(f, "path");
+  if (path.size() < 2) {
+    engine::Debug::LogError(f.Context() + ": TweenPathPosition needs two path points; the tween stays off");
+    SetEnabled(false);
+  }
+}
+
+void TweenUILayoutGroupPadding::ReadFields(const engine::FieldReader& f) {
+  Tweener::ReadFields(f);
+  ignore = f.GetInt("ignore", ignore);
+  from = ReadPadding(f, "from", from);
+  to = ReadPadding(f, "to", to);
+  using Src = TweenValueSourceLayoutElement;
+  value_source_from_left = ReadComponentRef<Src>(f, "value_source_from_left");
+  value_source_from_right = ReadComponentRef<Src>(f, "value_source_from_right");
+  value_source_from_top = ReadComponentRef<Src>(f, "value_source_from_top");
+  value_source_from_bottom = ReadComponentRef<Src>(f, "value_source_from_bottom");
+  value_source_to_left = ReadComponentRef<Src>(f, "value_source_to_left");
+  value_source_to_right = ReadComponentRef<Src>(f, "value_source_to_right");
+  value_source_to_top = ReadComponentRef<Src>(f, "value_source_to_top");
+  value_source_to_bottom = ReadComponentRef<Src>(f, "value_source_to_bottom");
 }
 
 void RegisterTweenComponents() {
@@ -539,6 +864,10 @@ void RegisterTweenComponents() {
   ComponentRegistry::Register<TweenPathPosition>(TweenPathPosition::kTypeName);
   ComponentRegistry::Register<TweenTexture>(TweenTexture::kTypeName);
   ComponentRegistry::Register<TweenUILayoutGroupPadding>(TweenUILayoutGroupPadding::kTypeName);
+  ComponentRegistry::Register<TweenUV>(TweenUV::kTypeName);
+  ComponentRegistry::Register<TweenColor>(TweenColor::kTypeName);
+  ComponentRegistry::Register<TweenValueSourceLayoutElement>(TweenValueSourceLayoutElement::kTypeName);
+  ComponentRegistry::Register<UIAnimationGroup>(UIAnimationGroup::kTypeName);
 }
 
 }  // namespace TweenAni

@@ -20,6 +20,8 @@ class Text;
 class Transform;
 class LayoutElement;
 class LayoutGroup;
+class MeshFilter;
+class Mesh;
 }  // namespace engine
 
 namespace AnimationOrTween {
@@ -56,6 +58,7 @@ class TweenUIAlpha final : public Tween<float> {
 class TweenUIColor final : public Tween<Color> {
  public:
   static constexpr const char* kTypeName = "TweenUIColor";
+  void ReadFields(const engine::FieldReader& f) override;
   bool includeChildren = false;
   Color mColor = Color::white();
   Color value() override { return mColor; }
@@ -74,6 +77,7 @@ class TweenUIColor final : public Tween<Color> {
 class TweenUICanvasGroup final : public Tweener {
  public:
   static constexpr const char* kTypeName = "TweenUICanvasGroup";
+  void ReadFields(const engine::FieldReader& f) override;
   float from = 0, to = 0;
   void Awake() override;
 
@@ -87,6 +91,7 @@ class TweenUICanvasGroup final : public Tweener {
 class TweenUIImageFillAmount final : public Tween<float> {
  public:
   static constexpr const char* kTypeName = "TweenUIImageFillAmount";
+  void ReadFields(const engine::FieldReader& f) override;
   void SetValue(float v) override;
   static TweenUIImageFillAmount* Begin(engine::SceneObject& obj, float from, float to, float duration, float delay);
 
@@ -97,6 +102,7 @@ class TweenUIImageFillAmount final : public Tween<float> {
 class TweenUILayoutElement final : public Tween<float> {
  public:
   static constexpr const char* kTypeName = "TweenUILayoutElement";
+  void ReadFields(const engine::FieldReader& f) override;
   enum class Element : std::int32_t { MinWidth, MinHeight, PreferredWidth, PreferredHeight, FlexibleWidth, FlexibleHeight };
   Element tweenType = Element::PreferredHeight;
   void SetValue(float v) override;
@@ -104,6 +110,24 @@ class TweenUILayoutElement final : public Tween<float> {
 
  protected:
   void OnUpdate(float f, bool) override { SetValue(from + (to - from) * f); }
+};
+
+// Feeds a layout size of another widget to the position and padding tweens,
+// read again at every play and reset.
+class TweenValueSourceLayoutElement final : public engine::Component {
+ public:
+  static constexpr const char* kTypeName = "TweenValueSourceLayoutElement";
+  enum class ValueType : std::int32_t { MinWidth, MinHeight, PreferredWidth, PreferredHeight, FlexibleWidth, FlexibleHeight };
+  enum class ValueOp : std::int32_t { None = 0, Negation = 1 };
+  engine::Ref<engine::SceneObject> source;  // a widget rectangle, may be none
+  ValueType value_type = ValueType::PreferredHeight;
+  ValueOp value_op = ValueOp::None;
+  float default_value = 0;
+
+  float GetValue() const;
+  bool IsValid() const;
+  float Internal_GetValue(float v) const { return value_op == ValueOp::Negation ? -v : v; }
+  void ReadFields(const engine::FieldReader& f) override;
 };
 
 // Widget rectangles move their anchored position, 3D objects their local position.
@@ -127,18 +151,29 @@ class TweenUIPosition final : public TweenPositionBase {
  public:
   static constexpr const char* kTypeName = "TweenUIPosition";
   int& ignore() { return ignore_; }
+  engine::Ref<TweenValueSourceLayoutElement> value_source_from_x, value_source_from_y, value_source_from_z;
+  engine::Ref<TweenValueSourceLayoutElement> value_source_to_x, value_source_to_y, value_source_to_z;
+  // The set sources replace their components of from and to.
+  void InitFromAndToValue();
   static TweenUIPosition* Begin(engine::SceneObject& obj, Vector3 from, Vector3 to, int ignore, float duration, float delay);
+  void ReadFields(const engine::FieldReader& f) override;
+
+ protected:
+  void OnBeforePlay() override { InitFromAndToValue(); }
+  void OnBeforeResetToBegin() override { InitFromAndToValue(); }
 };
 
 class TweenPosition final : public TweenPositionBase {
  public:
   static constexpr const char* kTypeName = "TweenPosition";
   static TweenPosition* Begin(engine::SceneObject& obj, Vector3 from, Vector3 to, float duration, float delay);
+  void ReadFields(const engine::FieldReader& f) override;
 };
 
 class TweenUIRotation final : public Tween<Vector3> {
  public:
   static constexpr const char* kTypeName = "TweenUIRotation";
+  void ReadFields(const engine::FieldReader& f) override;
   int ignore = AnimationOrTween::None;
   void SetValue(Vector3 v) override;
   static TweenUIRotation* Begin(engine::SceneObject& obj, Vector3 from, Vector3 to, int ignore, float duration, float delay);
@@ -150,6 +185,7 @@ class TweenUIRotation final : public Tween<Vector3> {
 class TweenRotation final : public Tween<Vector3> {
  public:
   static constexpr const char* kTypeName = "TweenRotation";
+  void ReadFields(const engine::FieldReader& f) override;
   void SetValue(Vector3 v) override;
   static TweenRotation* Begin(engine::SceneObject& obj, Vector3 from, Vector3 to, float duration, float delay);
 
@@ -160,6 +196,7 @@ class TweenRotation final : public Tween<Vector3> {
 class TweenUIScale final : public Tween<Vector3> {
  public:
   static constexpr const char* kTypeName = "TweenUIScale";
+  void ReadFields(const engine::FieldReader& f) override;
   int ignore = AnimationOrTween::None;
   Vector3 value() override;
   void SetValue(Vector3 v) override;
@@ -172,6 +209,7 @@ class TweenUIScale final : public Tween<Vector3> {
 class TweenScale final : public Tween<Vector3> {
  public:
   static constexpr const char* kTypeName = "TweenScale";
+  void ReadFields(const engine::FieldReader& f) override;
   Vector3 value() override;
   void SetValue(Vector3 v) override;
   static TweenScale* Begin(engine::SceneObject& obj, Vector3 from, Vector3 to, float duration, float delay);
@@ -183,6 +221,7 @@ class TweenScale final : public Tween<Vector3> {
 class TweenUISizeDelta final : public Tween<Vector2> {
  public:
   static constexpr const char* kTypeName = "TweenUISizeDelta";
+  void ReadFields(const engine::FieldReader& f) override;
   void SetValue(Vector2 v) override;
   static TweenUISizeDelta* Begin(engine::SceneObject& obj, Vector2 from, Vector2 to, float duration, float delay);
 
@@ -193,6 +232,7 @@ class TweenUISizeDelta final : public Tween<Vector2> {
 class TweenUISlider final : public Tween<float> {
  public:
   static constexpr const char* kTypeName = "TweenUISlider";
+  void ReadFields(const engine::FieldReader& f) override;
   bool NeedCarry = true;
   void SetValue(float v) override;
   static float Carry(float v, bool needCarry);
@@ -224,6 +264,7 @@ class TweenUIText final : public Tween<float> {
 class TweenBezierPosition final : public Tweener {
  public:
   static constexpr const char* kTypeName = "TweenBezierPosition";
+  void ReadFields(const engine::FieldReader& f) override;
   engine::Ref<engine::SceneObject> target;
   std::vector<Vector3> path;
   bool isWorld = false;
@@ -240,6 +281,7 @@ class TweenBezierPosition final : public Tweener {
 class TweenUIBezierPosition final : public Tweener {
  public:
   static constexpr const char* kTypeName = "TweenUIBezierPosition";
+  void ReadFields(const engine::FieldReader& f) override;
   int ignore = AnimationOrTween::None;
   std::vector<Vector3> path;
   Vector3 mValue;
@@ -251,6 +293,7 @@ class TweenUIBezierPosition final : public Tweener {
 class TweenPathPosition final : public Tweener {
  public:
   static constexpr const char* kTypeName = "TweenPathPosition";
+  void ReadFields(const engine::FieldReader& f) override;
   engine::Ref<engine::SceneObject> target;
   std::vector<Vector3> path;
   bool isWorld = false;
@@ -282,11 +325,17 @@ class TweenTexture final : public Tweener {
   int Row() const { return row_; }
   // The uv offset and scale of the current frame.
   Vector4 FrameRect() const;
+  // The mesh's coordinates as first read (empty without a mesh).
+  const std::vector<Vector2>& OriginalUV();
+  void ReadFields(const engine::FieldReader& f) override;
 
  protected:
   void OnUpdate(float f, bool) override;
 
  private:
+  bool uvRead_ = false;
+  std::vector<Vector2> originalUV_, frameUV_;
+  engine::Ref<engine::MeshFilter> filter_;
   int x_ = 1, y_ = 1, pieces_ = 1;
   int mCurrentPieceCount = -1;
   int column_ = 0, row_ = 0;
@@ -296,6 +345,13 @@ class TweenUILayoutGroupPadding final : public Tween<engine::RectOffset> {
  public:
   static constexpr const char* kTypeName = "TweenUILayoutGroupPadding";
   int ignore = AnimationOrTween::LRTB_None;
+  engine::Ref<TweenValueSourceLayoutElement> value_source_from_left, value_source_from_right, value_source_from_top,
+      value_source_from_bottom;
+  engine::Ref<TweenValueSourceLayoutElement> value_source_to_left, value_source_to_right, value_source_to_top,
+      value_source_to_bottom;
+  // The set sources replace their sides of from and to, rounded halves to even.
+  void InitFromAndToValue();
+  void ReadFields(const engine::FieldReader& f) override;
   engine::RectOffset value() override;
   void SetValue(engine::RectOffset v) override;
   static TweenUILayoutGroupPadding* Begin(engine::SceneObject& obj, engine::RectOffset from, engine::RectOffset to,
@@ -303,7 +359,46 @@ class TweenUILayoutGroupPadding final : public Tween<engine::RectOffset> {
 
  protected:
   void OnUpdate(float f, bool) override;
+  void OnBeforePlay() override { InitFromAndToValue(); }
+  void OnBeforeResetToBegin() override { InitFromAndToValue(); }
 };
+
+// Offsets and scales a mesh's texture coordinates: x, y offset, z, w scale.
+class TweenUV final : public Tweener {
+ public:
+  static constexpr const char* kTypeName = "TweenUV";
+  Vector4 from{1, 1, 1, 1}, to{1, 1, 1, 1};
+  std::vector<Vector2> defaultUVs, currentUVs;
+  void Awake() override;
+  void ReadFields(const engine::FieldReader& f) override;
+
+ protected:
+  void OnUpdate(float f, bool) override;
+
+ private:
+  bool looked_ = false;
+  bool haveCurrent_ = false;
+  engine::Ref<engine::MeshFilter> filter_;
+};
+
+// Colours every vertex of a mesh.
+class TweenColor final : public Tweener {
+ public:
+  static constexpr const char* kTypeName = "TweenColor";
+  Color from = Color::white(), to = Color::white();
+  std::vector<Color> currentColor;
+  void Awake() override;
+  void ReadFields(const engine::FieldReader& f) override;
+
+ protected:
+  void OnUpdate(float f, bool) override;
+
+ private:
+  engine::Ref<engine::MeshFilter> filter_;
+};
+
+// The mesh of a holder that no other holder shares (copied on first write).
+engine::Mesh* OwnMesh(engine::MeshFilter& filter);
 
 // Registers the tween components' type names for templates.
 void RegisterTweenComponents();
