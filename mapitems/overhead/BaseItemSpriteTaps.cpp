@@ -1,0 +1,391 @@
+// The map item's side of its overhead widgets: what the gameplay models show
+// over it (timers, product and pick-up bubbles) and what a tap on a widget's
+// button does by the item's kind: collect, quick finish with diamonds, call a
+// ship or altar back, take a finished product.
+#include <cmath>
+#include <string>
+
+#include "engine/device/Log.h"
+#include "framework/core/EventManager.h"
+#include "mapitems/item/BaseItemScript.h"
+#include "mapitems/overhead/UIScript.h"
+#include "mapitems/render/MapItemPool.h"
+#include "mapitems/render/TimedObjects.h"
+#include "mapitems/selection/BaseItemSpriteButton.h"
+#include "playerdata/models/AltarData.h"
+#include "playerdata/models/AnimalData.h"
+#include "playerdata/models/BuildData.h"
+#include "playerdata/models/CanteenData.h"
+#include "playerdata/models/FarmlandData.h"
+#include "playerdata/models/ModelTools.h"
+#include "playerdata/models/ProducterData.h"
+#include "playerdata/models/TradeData.h"
+#include "playerdata/store/UserData.h"
+#include "tables/CSVAltar_info.h"
+#include "tables/CSVBuild_info.h"
+#include "tables/CSVPickup_info.h"
+#include "tables/CSVTips_info.h"
+#include "tables/CSVTrade_info.h"
+
+namespace {
+constexpr int kOnClickTutorilItem = 3005, kCheckTask = 1200001;
+constexpr int kRewardedAdvert = 30;  // BaseTaskAdv
+constexpr int kSparkleAsset = 400001;
+
+ZVK::EventManager& Events() { return ZVK::EventManager::Instance(); }
+
+void LockedTip(int level, const std::string& name) {
+  auto row = CSVTips_info::GetTips_info(1518);
+  std::string text = row ? row->msg : std::string();
+  auto put = [&text](const std::string& key, const std::string& value) {
+    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
+      text.replace(at, key.size(), value);
+  };
+  put("#level#", std::to_string(level));
+  put("#name#", name);
+  ModelServices::Tip(1518, text);
+}
+
+// Pays `price` diamonds and runs `then`; tip 1002 and nothing taken when short.
+void PayDiamonds(int price, const std::function<void()>& then) {
+  UserData& store = UserData::Instance();
+  if (store.GetValue(UserData::kDiam) < price) {
+    ModelServices::Tip(1002);
+    return;
+  }
+  if (price > 0) store.ReduceValue(UserData::kDiam, price);
+  then();
+}
+
+int MaxProduct(const CSVBuild_info& row) {
+  if (row.curProperty.empty()) return 1;
+  try {
+    return std::stoi(row.curProperty);
+  } catch (...) {
+    return 1;
+  }
+}
+}  // namespace
+
+// ================= what the models show =================
+
+void BaseItemScript::ShowTimerSprite(const std::string& time, int money) {
+  if (UIScript* ui = UIScript::Of(*this)) ui->ShowBuildingTimerUI(true, money, time);
+}
+
+void BaseItemScript::HideTimerSprite() {
+  if (UIScript* ui = UIScript::Find(*this)) ui->ShowBuildingTimerUI(false, 0, {});
+}
+
+namespace {
+// The bubble's values of a building that produces by itself; false when it shows none.
+bool AutoProductValues(const BuildData& model, int& type, int& cur, int& max, int& itemId) {
+  if (!model.CSVBuildInfo) return false;
+  max = MaxProduct(*model.CSVBuildInfo);
+  type = model.CSVBuildInfo->propertyType;
+  cur = model.finshed_p_count;
+  itemId = 0;
+  if (type == 6) {
+    if (model.productInfo) {
+      try {
+        itemId = std::stoi(model.productInfo->dropped_item);
+      } catch (...) {
+        itemId = 0;
+      }
+    }
+    return true;
+  }
+  return type == 8 || type == 9;
+}
+}  // namespace
+
+void BaseItemScript::ShowAutoProductSprite(const std::string& leastTime) {
+  if (!isBuild || !CurBuildData) return;
+  if (CurBuildData->isUpgrading()) return HideProductSprite();
+  int type = 0, cur = 0, max = 1, itemId = 0;
+  if (!AutoProductValues(*CurBuildData, type, cur, max, itemId)) return;
+  if (UIScript* ui = UIScript::Of(*this)) ui->ShowAutoProductUI(true, type, cur, max, leastTime, itemId);
+}
+
+void BaseItemScript::RefreshAutoProductSprite(const std::string& leastTime) {
+  if (!isBuild || !CurBuildData) return;
+  if (CurBuildData->isUpgrading()) return HideProductSprite();
+  int type = 0, cur = 0, max = 1, itemId = 0;
+  if (!AutoProductValues(*CurBuildData, type, cur, max, itemId)) return;
+  if (UIScript* ui = UIScript::Find(*this)) ui->RefreshAutoProductUI(type, cur, max, leastTime, itemId);
+}
+
+void BaseItemScript::HideAutoProductSprite() {
+  if (!CurBuildData || !CurBuildData->productInfo) return;
+  if (UIScript* ui = UIScript::Find(*this)) ui->ShowAutoProductUI(false, 0, 0, 0, "", 0);
+}
+
+void BaseItemScript::ShowProductSprite() {
+  if (CurProducterData && CurProducterData->isUpgrading()) return HideProductSprite();
+  if (!isProductor || !CurProducterData) return;
+  if (UIScript* ui = UIScript::Of(*this)) ui->ShowProductUI(true);
+  CurProducterData->UpdateForce();
+}
+
+void BaseItemScript::HideProductSprite() {
+  if (!isProductor || !CurProducterData) return;
+  if (UIScript* ui = UIScript::Find(*this)) ui->ShowProductUI(false);
+}
+
+bool BaseItemScript::ShowNotificationSprite(std::function<void()> callback) {
+  UIScript* ui = UIScript::Of(*this);
+  return ui && ui->ShowNotificationUI(true, std::move(callback));
+}
+
+bool BaseItemScript::HideNotificationSprite() {
+  UIScript* ui = UIScript::Find(*this);
+  return ui && ui->ShowNotificationUI(false, {});
+}
+
+void BaseItemScript::ShowPointTipSprite() {
+  if (UIScript* ui = UIScript::Of(*this)) ui->ShowPointTipUI(true);
+}
+
+void BaseItemScript::HideUntilLanded(BaseItemScript& from, int id, engine::Vector3 oriPos) {
+  engine::Ref<BaseItemScript> self = SelfRef<BaseItemScript>();
+  const int ind = GetInstanceId();
+  auto show = [self, ind](bool shown) {
+    BaseItemScript* box = self.Get();
+    // A box handed back to the pool in the meantime may carry another item now.
+    if (!box || box->GetInstanceId() != ind || !box->itemData) return;
+    if (box->Container) box->Container->SetActive(shown);
+    if (box->boxCollider) box->boxCollider->SetEnabled(shown);
+  };
+  show(false);
+  const engine::Vector3 c = GetCenterPosition(false);
+  UIScript* ui = UIScript::Of(from);
+  if (!ui || !ui->ShowOverUI(id, oriPos, {c.x, 0.3f, c.z}, [show] { show(true); })) show(true);
+}
+
+// ================= taps on the widgets =================
+
+void BaseItemScript::OnSelectItemSpriteClick(BaseItemSpriteButton& btn) {
+  ModelServices::Sound(true, 100002);
+  if (!isActive) {
+    Scene().playTapUp(*this);
+    return;
+  }
+  if (CheckBlock() || btn.ban_sprite_function) {
+    ModelServices::Tip(1510);
+    ResetSelect(true);
+    return;
+  }
+  if (OnTapUpCheckBuildingIsUpdating()) {
+    OnBuildingSpriteTapUp();
+    return;
+  }
+  // Each acts only for its own kind.
+  OnAutoProductSpriteTap();
+  OnAltarSpriteTap();
+  OnTradeSpriteTap();
+  OnResourceSpriteTap();
+  OnExplosionSpriteTap();
+  OnAnimalSpriteTap();
+  OnBoxSpriteTap();
+  OnFarmSpriteTap();
+  OnProductSpriteTap(btn);
+}
+
+bool BaseItemScript::OnTapUpCheckBuildingIsUpdating() const {
+  bool upgrading = false;
+  if (isBuild && CurBuildData) upgrading = CurBuildData->isUpgrading();
+  if (isProductor && CurProducterData) upgrading = CurProducterData->isUpgrading();
+  if (isCanteen && CurCanteenData) upgrading = CurCanteenData->isUpgrading();
+  return upgrading;
+}
+
+void BaseItemScript::OnBuildingSpriteTapUp() {
+  std::shared_ptr<BuildData> model;
+  if (isBuild && CurBuildData) model = CurBuildData;
+  if (isProductor && CurProducterData) model = CurProducterData;
+  if (isCanteen && CurCanteenData) model = CurCanteenData;
+  if (!model) {
+    engine::Debug::LogError("OnBuildingSpriteTapUp data error");
+    return;
+  }
+  const int price = playerdata::models::QuickFinishPrice(model->GetCurTimeLeast());
+  std::weak_ptr<BuildData> weak = model;
+  engine::Ref<BaseItemScript> self = SelfRef<BaseItemScript>();
+  auto confirm = [weak, self, price] {
+    PayDiamonds(price, [weak, self] {
+      auto m = weak.lock();
+      if (!m) return;
+      ModelServices::Tip(1003);
+      const int xp = m->CSVBuildInfo ? m->CSVBuildInfo->upgrade_xp : 0;
+      if (xp > 0) {
+        IntDict exp;
+        exp.insert(UserData::kExp, xp);
+        UserData::Instance().SetRewardValue(UserData::kExp, xp);
+        if (BaseItemScript* item = self.Get()) Scene().flyReward(item->GetTransform().position(), exp);
+      }
+      m->UpGrade();
+    });
+  };
+  if (price <= 0) return confirm();
+  ModelServices::BuyTips(1014, price, confirm);
+}
+
+void BaseItemScript::OnAutoProductSpriteTap() {
+  if (!isBuild || isSelecting || !CurBuildData) return;
+  CurBuildData->GetProduct();
+  Save();
+}
+
+void BaseItemScript::OnAltarSpriteTap() {
+  if (!isAltar || !CurAltarData) return;
+  const int price = CurAltarData->CSVAltarInfo ? CurAltarData->CSVAltarInfo->callBalc_dia : 0;
+  std::weak_ptr<AltarData> weak = CurAltarData;
+  engine::Ref<BaseItemScript> self = SelfRef<BaseItemScript>();
+  ModelServices::BuyTips(1016, price, [weak, self, price] {
+    PayDiamonds(price, [weak, self] {
+      if (auto altar = weak.lock()) altar->SetState(1);
+      if (BaseItemScript* item = self.Get()) item->HideTimerSprite();
+    });
+  });
+}
+
+void BaseItemScript::OnTradeSpriteTap() {
+  if (!isTrade || !CurTradeData) return;
+  const int price = CurTradeData->CSVTradeInfo ? CurTradeData->CSVTradeInfo->callBalc_dia : 0;
+  std::weak_ptr<TradeData> weak = CurTradeData;
+  engine::Ref<BaseItemScript> self = SelfRef<BaseItemScript>();
+  ModelServices::BuyTips(1018, price, [weak, self, price] {
+    PayDiamonds(price, [weak, self] {
+      if (auto trade = weak.lock()) trade->SetState(1);
+      if (BaseItemScript* item = self.Get()) item->HideTimerSprite();
+    });
+  });
+}
+
+bool BaseItemScript::OnResourceSpriteTap() {
+  if (!isResource) return false;
+  switch (CurSpriteType) {
+    case 0:
+      LockedTip(CSVDataInfo ? CSVDataInfo->data_unlock_level : 0, CSVDataInfo ? CSVDataInfo->data_name : std::string());
+      break;
+    case 4: {
+      engine::Ref<BaseItemScript> self = SelfRef<BaseItemScript>();
+      Scene().showRewardedVideo(kRewardedAdvert, [self] {
+        BaseItemScript* item = self.Get();
+        if (!item || !Scene().queueCollect(*item)) return;
+        Scene().releaseCurSelectItem(*item);
+        Scene().playTapUp(*item);
+        item->isActive = false;
+      });
+      return true;
+    }
+    case 5:
+      return false;
+    case -2:
+      ModelServices::Tip(1001);
+      break;
+    case -1:
+      ModelServices::Tip(1007);
+      break;
+    default:
+      if (!Scene().queueCollect(*this)) return false;
+      Scene().releaseCurSelectItem(*this);
+      Events().NotifyEvent(kOnClickTutorilItem, {std::string("isRes")});
+      isActive = false;
+      return true;
+  }
+  Scene().playTapUp(*this);
+  return false;
+}
+
+bool BaseItemScript::OnAnimalSpriteTap() {
+  if (!animal) return false;
+  switch (CurSpriteType) {
+    case 0:
+      ModelServices::Tip(1012);
+      break;
+    case 5:
+      if (CurAnimalData) CurAnimalData->AnimalClick();
+      break;
+    case -2:
+      ModelServices::Tip(1001);
+      break;
+    case -1:
+      ModelServices::Tip(1007);
+      break;
+    default:  // 4 and every collectable code
+      if (!Scene().queueCollect(*this)) return false;
+      Scene().releaseCurSelectItem(*this);
+      Scene().playTapUp(*this);
+      isActive = false;
+      return true;
+  }
+  Scene().playTapUp(*this);
+  return false;
+}
+
+bool BaseItemScript::OnBoxSpriteTap() {
+  if (!isBox) return false;
+  if (UserData::Instance().CheckVolumeIsFull(itemId, num)) {
+    ModelServices::Tip(1504);
+    return false;
+  }
+  switch (CurSpriteType) {
+    case 0:
+      ModelServices::Tip(1012);
+      break;
+    case -2:
+      ModelServices::Tip(1001);
+      break;
+    case -1:
+      ModelServices::Tip(1007);
+      break;
+    default:  // 4, 5 and every collectable code
+      if (!Scene().queueCollect(*this)) return false;
+      isActive = false;
+      return true;
+  }
+  Scene().playTapUp(*this);
+  return false;
+}
+
+void BaseItemScript::OnFarmSpriteTap() {
+  if (!isFarmland || !CurFarmlandData) return;
+  const int price = CurFarmlandData->cur_diam;
+  std::weak_ptr<FarmlandData> weak = CurFarmlandData;
+  ModelServices::BuyTips(1508, price, [weak, price] {
+    PayDiamonds(price, [weak] {
+      if (auto field = weak.lock()) field->ClickQuickFinish();
+    });
+  });
+  Scene().releaseCurSelectItem(*this);
+}
+
+void BaseItemScript::OnProductSpriteTap(BaseItemSpriteButton& btn) {
+  if (!isProductor || isSelecting || !CurProducterData) return;
+  if (btn.state < 1) {
+    Scene().releaseCurSelectItem(*this);
+    OnSelectTapUp(true, false, false);
+    return;
+  }
+  ProducterData& model = *CurProducterData;
+  if (!model.GetProductById(btn.index)) return;
+  std::optional<IntDict> rewards = model.Reward(btn.index, 0, 0);
+  if (!rewards) return;
+  if (model.pd.empty()) HideProductSprite();
+  Events().NotifyEvent(kOnClickTutorilItem);
+  // The product is the player's whether or not its icons can fly.
+  UserData::Instance().SetRewardValue(rewards);
+  const engine::Vector3 start = btn.GetTransform().position();
+  if (Scene().flyReward.IsSet()) {
+    engine::Ref<engine::SceneObject> sparkle = MapItemPool::Spawn(kSparkleAsset, nullptr);
+    if (sparkle) {
+      sparkle->GetTransform().SetPosition(start);
+      if (auto* recycle = sparkle->GetComponent<AutoRecycleOBJ>()) recycle->ActiveAutoRecycle({});
+      else MapItemPool::Recycle(sparkle);
+    }
+    Scene().flyReward(start, *rewards);
+  }
+  for (const auto& [id, count] : *rewards) Events().Notify(kCheckTask, 5, id);
+  Save();
+}

@@ -1,0 +1,31 @@
+#include "mapitems/overhead/OverheadInstall.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "mapitems/item/BaseItemScript.h"
+#include "mapitems/overhead/BaseItemAutoProducterUIScript.h"
+#include "mapitems/overhead/BaseItemCollectNotificationUIScript.h"
+#include "mapitems/overhead/BaseItemProductUIScript.h"
+#include "mapitems/overhead/BaseItemTimerScript.h"
+#include "mapitems/overhead/OverheadMarks.h"
+#include "mapitems/overhead/UIScript.h"
+
+namespace overhead {
+
+void RegisterComponents() {
+  using engine::ComponentRegistry;
+  ComponentRegistry::Register<UIScript>("UIScript");
+  ComponentRegistry::Register<BaseItemTimerScript>("BaseItemTimerScript");
+  ComponentRegistry::Register<BaseItemAutoProducterUIScript>("BaseItemAutoProducterUIScript");
+  ComponentRegistry::Register<BaseItemCollectNotificationUIScript>("BaseItemCollectNotificationUIScript");
+  ComponentRegistry::Register<BaseItemProductUIScript>("BaseItemProductUIScript");
+  ComponentRegistry::Register<BaseItemOverUI>("BaseItemOverUI");
+  ComponentRegistry::Register<BaseItemPointTipsUI>("BaseItemPointTipsUI");
+}
+
+std::vector<engine::HookToken> Install() {
+  std::vector<engine::HookToken> tokens;
+  tokens.push_back(BaseItemScript::Scene().showPointTip.Install([](BaseItemScript& item) { item.ShowPointTipSprite(); }));
+  return tokens;
+}
+
+}  // namespace overhead

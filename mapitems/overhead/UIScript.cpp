@@ -1,0 +1,172 @@
+#include "mapitems/overhead/UIScript.h"
+
+#include "engine/device/Log.h"
+#include "mapitems/item/BaseItemScript.h"
+#include "mapitems/overhead/BaseItemAutoProducterUIScript.h"
+#include "mapitems/overhead/BaseItemCollectNotificationUIScript.h"
+#include "mapitems/overhead/BaseItemProductUIScript.h"
+#include "mapitems/overhead/BaseItemTimerScript.h"
+#include "mapitems/overhead/OverheadMarks.h"
+#include "mapitems/render/BaseItemRendererScript.h"
+#include "mapitems/render/MapItemPool.h"
+#include "mapitems/selection/BaseItemSelectionUIScript.h"
+
+UIScript* UIScript::Of(BaseItemScript& item) {
+  if (UIScript* ui = Find(item)) return ui;
+  engine::SceneObject* root = item.UIRoot.Get();
+  if (!root) {
+    engine::Debug::LogError("UIScript: the map item has no UIRoot");
+    return nullptr;
+  }
+  UIScript* ui = root->AddComponent<UIScript>();
+  if (ui) ui->SetData(&item);
+  return ui;
+}
+
+UIScript* UIScript::Find(const BaseItemScript& item) {
+  engine::SceneObject* root = item.UIRoot.Get();
+  UIScript* ui = root ? root->GetComponent<UIScript>() : nullptr;
+  if (ui) ui->SetData(const_cast<BaseItemScript*>(&item));
+  return ui;
+}
+
+template <class W>
+W* UIScript::Create(int assetId) {
+  engine::SceneObject* root = _baseItem ? _baseItem->UIRoot.Get() : nullptr;
+  if (!root) return nullptr;
+  engine::Ref<engine::SceneObject> go = MapItemPool::Spawn(assetId, &root->GetTransform());
+  if (!go) return nullptr;
+  engine::Transform& t = go->GetTransform();
+  t.SetLocalPosition(engine::Vector3::zero());
+  t.SetLocalScale(engine::Vector3::one());
+  W* widget = go->GetComponent<W>();
+  if (!widget) {
+    engine::Debug::LogError("UIScript: template " + std::to_string(assetId) + " has no widget component");
+    MapItemPool::Recycle(go);
+  }
+  return widget;
+}
+
+template <class W>
+void UIScript::HandBack(engine::Ref<W>& widget) {
+  W* w = widget.Get();
+  widget = nullptr;
+  if (w) MapItemPool::Recycle(w->GetGameObject().Self());
+}
+
+void UIScript::ShowSelectionUI(bool isTrue) {
+  if (!_baseItem) return;
+  if (isTrue && !BaseItemSelectionUIScript::Of(*_baseItem)) ShowPointTipUI(false);
+  BaseItemSelectionUIScript::Show(*_baseItem, isTrue, true);
+}
+
+bool UIScript::ShowNotificationUI(bool isTrue, std::function<void()> callback) {
+  if (!isTrue) {
+    if (!collectNotificationUIInstance) return false;
+    if (_baseItem && _baseItem->renderer) _baseItem->renderer->ShowFlash(false);
+    HandBack(collectNotificationUIInstance);
+    return true;
+  }
+  if (collectNotificationUIInstance) return false;
+  if (_baseItem && _baseItem->renderer) _baseItem->renderer->ShowFlash(true);
+  ShowPointTipUI(false);
+  BaseItemCollectNotificationUIScript* w = Create<BaseItemCollectNotificationUIScript>(kNotificationAsset);
+  if (!w) {
+    if (_baseItem && _baseItem->renderer) _baseItem->renderer->ShowFlash(false);
+    return false;
+  }
+  collectNotificationUIInstance = w;
+  if (w->Init(_baseItem, std::move(callback))) return true;
+  ShowNotificationUI(false, {});
+  return false;
+}
+
+void UIScript::ShowProductUI(bool isTrue) {
+  if (!isTrue) return HandBack(productUIInstance);
+  if (productUIInstance) return;
+  ShowPointTipUI(false);
+  BaseItemProductUIScript* w = Create<BaseItemProductUIScript>(kProductAsset);
+  if (!w) return;
+  productUIInstance = w;
+  if (!w->Init(_baseItem)) HandBack(productUIInstance);
+}
+
+void UIScript::ShowBuildingTimerUI(bool isTrue, int money, const std::string& time) {
+  if (!isTrue) return HandBack(timerUIInstance);
+  if (BaseItemTimerScript* shown = timerUIInstance.Get()) return shown->RefreshTimer(time, money);
+  BaseItemTimerScript* w = Create<BaseItemTimerScript>(kTimerAsset);
+  if (!w) return;
+  timerUIInstance = w;
+  w->Init(time, money);
+}
+
+void UIScript::ShowAutoProductUI(bool isTrue, int type, int curProduct, int maxProduct, const std::string& leastTime,
+                                 int itemId) {
+  if (!isTrue) return HideAutoProductUI();
+  if (autoProductUIInstance) return RefreshAutoProductUI(type, curProduct, maxProduct, leastTime, itemId);
+  BaseItemAutoProducterUIScript* w = Create<BaseItemAutoProducterUIScript>(kAutoProductAsset);
+  if (!w) return;
+  autoProductUIInstance = w;
+  if (!w->Init(_baseItem, itemId, type, curProduct, maxProduct, leastTime)) HideAutoProductUI();
+}
+
+void UIScript::RefreshAutoProductUI(int type, int curProduct, int maxProduct, const std::string& leastTime, int) {
+  if (BaseItemAutoProducterUIScript* w = autoProductUIInstance.Get())
+    w->RefreshAutoProducter(type, curProduct, maxProduct, leastTime);
+}
+
+void UIScript::HideAutoProductUI() {
+  BaseItemAutoProducterUIScript* w = autoProductUIInstance.Get();
+  if (!w) return;
+  w->Hide();
+  HandBack(autoProductUIInstance);
+}
+
+void UIScript::ShowPointTipUI(bool isTrue) {
+  // Only a tip that is still this holder's own is handed back.
+  if (BaseItemPointTipsUI* shown = pointTipUIInstance.Get()) {
+    if (shown->holder.Get() == this) {
+      shown->holder = nullptr;
+      HandBack(pointTipUIInstance);
+    }
+  }
+  pointTipUIInstance = nullptr;
+  if (!isTrue) return;
+  BaseItemPointTipsUI* w = Create<BaseItemPointTipsUI>(kPointTipAsset);
+  if (!w) return;
+  pointTipUIInstance = w;
+  w->holder = this;
+  w->Init(_baseItem);
+}
+
+void UIScript::OnPointTipRecycled(const BaseItemPointTipsUI& tip) {
+  if (pointTipUIInstance.Get() == &tip) pointTipUIInstance = nullptr;
+}
+
+BaseItemOverUI* UIScript::ShowOverUI(int id, engine::Vector3 oriPos, engine::Vector3 tarPos,
+                                     std::function<void()> callback) {
+  if (!_baseItem) return nullptr;
+  engine::Ref<engine::SceneObject> go = MapItemPool::Spawn(kOverBoxAsset, nullptr);
+  if (!go) return nullptr;
+  go->GetTransform().SetPosition(_baseItem->GetTransform().position());
+  go->GetTransform().SetLocalScale(engine::Vector3::one());
+  BaseItemOverUI* box = go->GetComponent<BaseItemOverUI>();
+  if (!box) {
+    engine::Debug::LogError("UIScript: template 200010 has no over box");
+    MapItemPool::Recycle(go);
+    return nullptr;
+  }
+  box->Init(_baseItem, id, oriPos, tarPos, std::move(callback));
+  return box;
+}
+
+void UIScript::DoDestory() {
+  ShowNotificationUI(false, {});
+  if (_baseItem && BaseItemSelectionUIScript::Of(*_baseItem)) ShowSelectionUI(false);
+  ShowProductUI(false);
+  ShowBuildingTimerUI(false, 0, {});
+  ShowPointTipUI(false);
+  HideAutoProductUI();
+}
+
+void UIScript::OnDisable() { DoDestory(); }
