@@ -1,6 +1,10 @@
 #include "city/collect/CityKinds.h"
 
+#include "city/camera/CameraManager.h"
+#include "city/collect/CityTargets.h"
 #include "city/collect/CollectManager.h"
+#include "mapitems/drag/BaseItemDrag.h"
+#include "framework/core/EventManager.h"
 #include "city/ground/GroundManager.h"
 #include "city/scene/CitySceneManager.h"
 #include "ui/manager/UIManager.h"
@@ -64,6 +68,37 @@ std::vector<engine::HookToken> Install() {
     if (q->AddQueue(&item)) return true;
     item.isActive = true;
     return false;
+  }));
+  tokens.push_back(scene.getItem.Install([](int instanceId) -> BaseItemScript* {
+    CitySceneManager* m = CitySceneManager::Instance;
+    return m ? m->GetItem(instanceId) : nullptr;
+  }));
+  tokens.push_back(scene.closeUI.Install([](int uiId) {
+    if (UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr) ui->CloseUI(uiId);
+  }));
+  tokens.push_back(scene.pickItem.Install([](engine::Vector2 at) -> BaseItemScript* {
+    CameraManager* camera = CameraManager::instance;
+    engine::SceneObject* hit = camera ? camera->_TryGetRaycastHitBaseItem(at, true) : nullptr;
+    return hit ? hit->GetComponent<BaseItemScript>() : nullptr;
+  }));
+  tokens.push_back(scene.moveCamera.Install([](engine::Vector3 target) {
+    if (CameraManager* camera = CameraManager::instance) camera->MoveScene2Tar(target);
+  }));
+  tokens.push_back(scene.freezeCamera.Install([](bool freeze) {
+    if (CameraManager* camera = CameraManager::instance) camera->Freeze(freeze);
+  }));
+  tokens.push_back(BaseItemDrag::GetHooks().startExplosion.Install([](BaseItemScript& item) { item.ShowExplosion(); }));
+  // The bus listener stays once added; it acts only while this hook is installed.
+  static engine::Hook<void(const ZVK::EventArgs&)> moveToTarget;
+  static bool listening = false;
+  if (!listening) {
+    listening = true;
+    ZVK::EventManager::Instance().AddEventListener(
+        EventDefine::MoveToTargetItem,
+        ZVK::EventManager::EventDelegate::Keyed(&moveToTarget, 1, [](const ZVK::EventArgs& a) { moveToTarget(a); }));
+  }
+  tokens.push_back(moveToTarget.Install([](const ZVK::EventArgs& args) {
+    if (CitySceneManager* m = CitySceneManager::Instance) CityTargets(*m).ClickMoveToTargetItem(args);
   }));
   CollectManager::Hooks& hooks = CollectManager::GetHooks();
   tokens.push_back(hooks.getAllRoles.Install(roles));

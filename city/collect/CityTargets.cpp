@@ -13,6 +13,9 @@
 #include "tables/CSVGlobal.h"
 #include "tables/CSVResource_info.h"
 #include "tables/CSVRole_info.h"
+#include "tables/CSVTips_info.h"
+#include "engine/device/Log.h"
+#include "framework/core/EventManager.h"
 
 namespace {
 bool Shares(const std::vector<int>& a, const std::vector<int>& b) {
@@ -151,4 +154,68 @@ void CityTargets::MoveRolePos(engine::Vector3 position) {
   const SpawnCell cell{static_cast<int>(std::floor(position.x)), static_cast<int>(std::floor(position.z))};
   if (!role->CurRoleData->Move(cell)) ModelServices::Tip(1526);
   ModelServices::Sound(true, 100024);
+}
+
+namespace {
+constexpr int kReturnMoveToTargetItem = 3004;
+constexpr int kLocateSound = 100031;
+
+void MoveCamera(BaseItemScript& item) {
+  if (CameraManager* camera = CameraManager::instance) camera->MoveScene2Tar(item.GetCenterPosition(true));
+}
+std::string NotFoundText() {
+  auto row = CSVTips_info::GetTips_info(1503);
+  return row ? row->msg : std::string();
+}
+// A resource or box is selected as a tap would; anything else gets the camera (and its pointing tip).
+void Present(BaseItemScript& item) {
+  if (item.isResource || item.isBox) {
+    item.OnSelectTapUp(true, true, true);
+    if (!item.CheckBaseItemInViewPort()) MoveCamera(item);
+  } else {
+    MoveCamera(item);
+    BaseItemScript::Scene().showPointTip(item);
+  }
+}
+}  // namespace
+
+void CityTargets::ClickMoveToTargetItem(const std::vector<std::any>& args) {
+  if (args.size() < 2) return;
+  const bool* byProduct = ZVK::EventArg<bool>(args, 0);
+  const int* id = ZVK::EventArg<int>(args, 1);
+  if (!byProduct || !id) {
+    engine::Log(engine::LogLevel::Error, "MoveToTargetItem: bad arguments");
+    return;
+  }
+  const bool back = args.size() == 4 && ZVK::EventArgOr<bool>(args, 3, false);
+  if (*byProduct) {
+    engine::Log(engine::LogLevel::Info, "<color=#FFC100>要搜索的物体id：" + std::to_string(*id) + "</color>");
+    ClickMoveToTargetItem(*id, ZVK::EventArgOr<int>(args, 2, -1), back);
+  } else {
+    ClickMoveToTargetItem(*id, back);
+  }
+}
+
+void CityTargets::ClickMoveToTargetItem(int product_id, int find_product_way, bool isNeedReturnTarget) {
+  BaseItemScript* item = nullptr;
+  if (find_product_way == 0) item = GetTargetProductorNearRole(product_id);
+  else if (find_product_way == 1) item = GetTargetItemNearStartPoint(product_id);
+  if (!item) {
+    ModelServices::Tip(1503, NotFoundText() + " " + std::to_string(product_id));
+    return;
+  }
+  if (isNeedReturnTarget) ZVK::EventManager::Instance().Notify(kReturnMoveToTargetItem, item);
+  ModelServices::Sound(true, kLocateSound);
+  Present(*item);
+}
+
+void CityTargets::ClickMoveToTargetItem(int instance_id, bool isNeedReturnTarget) {
+  BaseItemScript* item = manager_.GetItem(instance_id);
+  if (!item) {
+    ModelServices::Tip(1503);
+    return;
+  }
+  if (isNeedReturnTarget) ZVK::EventManager::Instance().Notify(kReturnMoveToTargetItem, item);
+  MoveCamera(*item);
+  Present(*item);
 }

@@ -3,6 +3,7 @@
 // dialogs) and the character nearest a point (ground taps). The scratch lists
 // are reused between searches; a search must not start inside another.
 // Sorts are stable: equal distances keep the registry order.
+#include <any>
 #include <vector>
 
 #include "city/ground/GroundTypes.h"
@@ -22,6 +23,12 @@ class CityTargets {
                                        bool consider_eat_lock);
   // A ground tap: the nearest free character goes to the tapped cell.
   void MoveRolePos(engine::Vector3 position);
+  // Event 3002 [by product, id, way, return flag]: brings the camera to the
+  // item that gives a product (way 0 near the characters, 1 near the start
+  // cell) or to an item by instance id, and selects a resource or box.
+  void ClickMoveToTargetItem(const std::vector<std::any>& args);
+  void ClickMoveToTargetItem(int product_id, int find_product_way, bool isNeedReturnTarget);
+  void ClickMoveToTargetItem(int instance_id, bool isNeedReturnTarget);
 
   std::vector<BaseItemScript*> tempNearStartPointList, tempNearStartPointConsiderCostList,
       tempNearStartPointConsiderCostUnLockList, idPriorityItemList, tempNearRolePointDisActiveFinishList;

@@ -1,9 +1,11 @@
 #include "engine/render/Renderer.h"
 
+#include <map>
 #include <set>
 #include <vector>
 
 #include "engine/core/ProjectSettings.h"
+#include "engine/core/Runtime.h"
 #include "engine/device/Log.h"
 #include "engine/render/MaterialTextures.h"
 #include "engine/render/RenderSystem.h"
@@ -101,8 +103,18 @@ TextureBinding ResolveTextureName(std::string_view name) {
     b.target = rt.get();
     return b;
   }
+  // The draw list holds plain pointers until the frame is drawn: a texture named by a
+  // material stays loaded here (until the engine resets) rather than die with this call.
+  static std::map<std::string, std::shared_ptr<Texture2D>, std::less<>> loaded;
+  static const bool reset = (Runtime::AddResetHook([] { loaded.clear(); }, 200), true);
+  (void)reset;
+  if (auto it = loaded.find(name); it != loaded.end()) {
+    b.image = it->second.get();
+    return b;
+  }
   if (auto tex = Resources::Load<Texture2D>(name)) {
     b.image = tex.get();
+    loaded.emplace(std::string(name), std::move(tex));
     return b;
   }
   LogOnce("Renderer: texture \"" + std::string(name) + "\" not found; drawn as the placeholder");

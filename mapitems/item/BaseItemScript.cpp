@@ -16,8 +16,6 @@
 #include "tables/GlobalValues.h"
 
 namespace {
-constexpr int kCurFogUpdate = 2600;
-
 using Tables::GlobalFloat;
 engine::Ref<engine::SceneObject> Child(engine::Transform* parent, std::string_view name) {
   if (!parent) return {};
@@ -102,6 +100,8 @@ bool BaseItemScript::SetItemData(const ItemDataPtr& data, int idx) {
   if (renderer) renderer->Refresh();
   progress = data->p;
   isActive = true;
+  // A locked area leaves the item inactive until the area opens.
+  DoAreaInit();
   if (renderer) renderer->DoInit();
   SetSize();
   if (boxCollider) {
@@ -126,8 +126,10 @@ void BaseItemScript::InitSelect() {
       isResource = false;
   if (HasDataType(18)) {
     isExplosion = true;
+    InitExplosion();
   } else if (HasDataType(17)) {
     isFog = true;
+    InitFog();
   } else if (HasDataType(30) && num > 0) {
     isBox = true;
     InitBox();
@@ -231,6 +233,7 @@ void BaseItemScript::Update() {
 }
 
 void BaseItemScript::OnDisable() {
+  DoAreaDestory();
   if (Editor) Editor->DoDestory();
   if (Walker) {
     Walker->DoDestory();
@@ -240,7 +243,8 @@ void BaseItemScript::OnDisable() {
   if (itemData) Scene().releaseCurSelectItem(*this);
   KindsTearDown();
   ReleaseModel();
-  if (itemData && progress == 10)
-    ZVK::EventManager::Instance().Notify(kCurFogUpdate, itemId, CellPos.x, CellPos.z);
+  DestoryFog();
+  if (itemData) FogCoverDestory();
+  DestoryExplosion();
   if (renderer) renderer->DoDestory();
 }

@@ -4,14 +4,18 @@
 // places it on the grid and draws it through its renderer. Pooled: when the
 // object goes back to the pool it tears everything down so that it can be
 // bound again to any item. Main thread only.
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "assets/table/CSVManager.h"
 #include "city/ground/WalkerScript.h"
 #include "engine/core/Hook.h"
+#include "engine/math/Vector2.h"
 #include "engine/physics/Collider.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
@@ -35,6 +39,11 @@ class BuildData;
 class ResourceData;
 class AnimalData;
 class MapItemModelLink;
+class CSVFunctionalityProp_info;
+namespace TweenAni {
+class TweenRotation;
+class TweenPosition;
+}  // namespace TweenAni
 
 // The kind flags of characters and animals and the item id live in WalkerItem
 // (role, animal, itemId) and read through isRole(), isAnimal() and id().
@@ -58,6 +67,21 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
     // Hands a resource or box to the collect queue (a character goes for it).
     engine::Hook<bool(BaseItemScript& item)> queueCollect;
   };
+    // The map item of an instance id on the current map (none: not there).
+    engine::Hook<BaseItemScript*(int instanceId)> getItem;
+    // Closes a screen by UI id through the panel manager.
+    engine::Hook<void(int uiId)> closeUI;
+    // The item under a screen point on the item layer (none: nothing there).
+    engine::Hook<BaseItemScript*(engine::Vector2 screenPos)> pickItem;
+    // Moves the camera to a world point; the farm mode freezes and frees it.
+    engine::Hook<void(engine::Vector3 target)> moveCamera;
+    engine::Hook<void(bool freeze)> freezeCamera;
+    // The item's pointing tip over it (the overhead widgets).
+    engine::Hook<void(BaseItemScript& item)> showPointTip;
+    // Forwards an expression to the character's scene or portrait model.
+    engine::Hook<void(BaseItemScript& item, bool isUI, int type)> setEmoji;
+    // The rewarded advert of an explosive prop's notification; the callback pays the blast.
+    engine::Hook<void(int advType, std::function<void()> reward)> showRewardedVideo;
   static SceneHooks& Scene();
   // The item's tap entry: the city scene calls it for a tap released over the
   // item while nothing is being moved; the kinds' tap handling installs it.
@@ -120,6 +144,12 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
   void OnAnimalCheckLevelUp(const ZVK::EventArgs& args);
   void OnTradeSpriteInit(const ZVK::EventArgs& args);
   bool isStoreHouse() const;
+  // The ship rocks on its first sprite quad and rides its wave effect while it lies at the map.
+  void InitTradeSway();
+  void SetTradeSway(bool on);
+  engine::Ref<TweenAni::TweenRotation> swayRot;
+  engine::Ref<TweenAni::TweenPosition> swayPos;
+  engine::Ref<engine::SceneObject> SurplusWaveEffect;
 
   // ---- taps per kind (mapitems/kinds/BaseItemTaps.cpp)
   void KindsTapUp();
@@ -138,6 +168,53 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
   void OnSelectUI(const ZVK::EventArgs& args);
 
   // ---- random walk of characters and animals (mapitems/kinds/BaseItemWalk.cpp)
+  // ---- screens' actions and the switches to the upgrade screen (mapitems/kinds/BaseItemActions.cpp)
+  int _FarmState = 0;  // 0 idle, 1 seeding, 2 harvesting
+  int _CurSeedingProductId = 0;
+  void OnProductorUIAction(const ZVK::EventArgs&) {}
+  void OnBuildUIAction(const ZVK::EventArgs&) {}
+  void OnCanteenUIAction(const ZVK::EventArgs&) {}
+  void OnTradeUIAction(const ZVK::EventArgs&) {}
+  void OnAltarUIAction(const ZVK::EventArgs&) {}
+  void OnFarmlandUIAction(const ZVK::EventArgs& args);
+  void OnFarmItemDrag(engine::Vector2 screenPos);
+  bool ClickProductorUpGrade();
+  bool ClickCanteenUpGrade();
+  // Listens to a screen's action event (2010..2017) with this item's handler.
+  void ListenUIAction(int eventId);
+  void UnlistenUIAction(int eventId);
+
+  // ---- fog, explosion, emoji and area (mapitems/kinds/BaseItemFog.cpp, BaseItemExplosion.cpp)
+  engine::RoutineHandle fogCor;
+  std::vector<Vector3Int> FogCoverVectorList;
+  void InitFog();
+  void AddFogData();
+  void FogRefresh(const ZVK::EventArgs& args);
+  void FogDestory();
+  void DestoryFog();
+  void FogCoverDestory();
+  void RemoveFogData() { FogCoverVectorList.clear(); }
+  std::shared_ptr<const CSVFunctionalityProp_info> explosionInfo;
+  // Resources highlighted as inside the blast; none until the prop is set up.
+  std::optional<std::vector<engine::Ref<BaseItemScript>>> explosion_range_baseitems;
+  engine::RoutineHandle ExplosionCor;
+  void InitExplosion();
+  void RefreshExplosionRangeItem();
+  void ClearExplosionRangeItem();
+  void ShowExplosion();
+  bool OnExplosionTapUp(bool isDoubleClick);
+  bool OnExplosionSpriteTap();
+  void OnExplosionCollect();
+  IntDict GetExplosionResCost() const;
+  void DestoryExplosion();
+  // The countdown, blast and clearing; runs on this item.
+  engine::Routine ExplosionCountdown();
+  void SetEmoji(bool isUI, int type);
+  void DoAreaInit();
+  void DoAreaDestory();
+  void RefreshArea();
+  void AreaUnLockCallBack(const ZVK::EventArgs& args);
+
   float wait_time = 0, wait_time_range = 0, target_time = 0;
   bool is_walk_pause = true;
   void DoWalkInit();
@@ -146,6 +223,8 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
   void WalkRandomLoop();
   bool WalkRandom();
   // Counts the wait down; the walk starts on the frame the wait ends.
+  // Writes the item's record with the cell a stroll starts from.
+  void SaveWalkCell(Vector3Int cell);
   void WalkRandomTick(float deltaTime);
   bool IsWaitingToWalk() const { return walkWaiting_; }
 

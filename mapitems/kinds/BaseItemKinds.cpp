@@ -28,6 +28,8 @@
 #include "mapitems/render/RenderQuadScript.h"
 #include <algorithm>
 
+#include "ui/tween/UITweens.h"
+
 namespace {
 
 // A kind's model bound to its saved record (or a fresh one when none is saved).
@@ -47,6 +49,7 @@ constexpr int kAltarShow = 700004;
 constexpr int kLevelUp = 200007;
 constexpr int kCheckAchieve = 1500000;
 constexpr int kGlowAsset = 400002;
+constexpr int kWaveAsset = 400007;
 
 // Keys telling this item's listeners apart (same item, same key: equal delegates).
 enum ListenerKey : std::uintptr_t { kRoleRelease = 1, kTradeShowKey, kTradeQuadKey, kAltarShowKey, kAnimalLevel, kAnimalRelease };
@@ -165,7 +168,51 @@ void BaseItemScript::OnAnimalCheckLevelUp(const ZVK::EventArgs&) {
 }
 
 void BaseItemScript::OnTradeSpriteInit(const ZVK::EventArgs&) {
-  if (CurTradeData) CurTradeData->RefreshSpriteState();
+  if (!CurTradeData) return;
+  CurTradeData->RefreshSpriteState();
+  InitTradeSway();
+}
+
+void BaseItemScript::InitTradeSway() {
+  if (!renderer || renderer->GetRenderQuads().empty() || !CurTradeData) return;
+  RenderQuadScript* quad = renderer->GetRenderQuads().front();
+  if (!quad) return;
+  engine::SceneObject& go = quad->GetGameObject();
+  auto* rot = go.GetComponent<TweenAni::TweenRotation>();
+  if (!rot) rot = go.AddComponent<TweenAni::TweenRotation>();
+  auto* pos = go.GetComponent<TweenAni::TweenPosition>();
+  if (!pos) pos = go.AddComponent<TweenAni::TweenPosition>();
+  if (rot) {
+    rot->style = TweenAni::Tweener::Style::PingPong;
+    rot->duration = 2;
+    rot->from = {0, 0, -4};
+    rot->to = {0, 0, 2};
+    rot->SetEnabled(true);
+  }
+  if (pos) {
+    pos->SetIs3D(true);
+    pos->style = TweenAni::Tweener::Style::PingPong;
+    pos->duration = 2;
+    pos->from = {0, 0, 0};
+    pos->to = {0, -0.1f, 0};
+    pos->SetEnabled(true);
+  }
+  swayRot = rot;
+  swayPos = pos;
+  if (!SurplusWaveEffect && RendererContainer) {
+    SurplusWaveEffect = MapItemPool::Spawn(kWaveAsset, &RendererContainer->GetTransform());
+    if (SurplusWaveEffect) {
+      SurplusWaveEffect->GetTransform().SetLocalPosition({0, 0, 0});
+      SurplusWaveEffect->GetTransform().SetLocalRotation(engine::Quaternion::identity());
+    }
+  }
+  // Away at sea: the sway waits for the ship's return.
+  if (CurTradeData->state == 0) SetTradeSway(false);
+}
+
+void BaseItemScript::SetTradeSway(bool on) {
+  if (swayRot) swayRot->SetEnabled(on);
+  if (swayPos) swayPos->SetEnabled(on);
 }
 
 bool BaseItemScript::isStoreHouse() const {
@@ -191,9 +238,14 @@ void BaseItemScript::KindsUpdate() {
 }
 
 void BaseItemScript::KindsReset() {
-  Events().RemoveEventListener(2010, ZVK::EventManager::EventDelegate::Keyed(this, 100, [](const ZVK::EventArgs&) {}));
-  // The screens' action listeners come with the screens; what stays is the
-  // record, saved at every deselection.
+  // Every deselection ends the screen's conversation with the item and saves its record.
+  UnlistenUIAction(2010);
+  if (CurBuildData) UnlistenUIAction(2012);
+  if (CurProducterData) UnlistenUIAction(2011);
+  if (CurFarmlandData) UnlistenUIAction(2013);
+  if (CurCanteenData) UnlistenUIAction(2014);
+  if (CurTradeData) UnlistenUIAction(2015);
+  if (CurAltarData) UnlistenUIAction(2017);
   if (CurBuildData) SaveBuildData();
   if (CurProducterData) {
     SaveProducterData();
@@ -209,6 +261,7 @@ void BaseItemScript::KindsTearDown() {
   DoWalkDestory();
   Events().RemoveEventListener(kCloseUIRoleModelRT, ZVK::EventManager::EventDelegate::Keyed(this, kRoleRelease, [](const ZVK::EventArgs&) {}));
   Events().RemoveEventListener(kTradeShow, ZVK::EventManager::EventDelegate::Keyed(this, kTradeShowKey, [](const ZVK::EventArgs&) {}));
+  for (int id : {2010, 2011, 2012, 2013, 2014, 2015, 2017}) UnlistenUIAction(id);
   Events().RemoveEventListener(kTradeQuadInit, ZVK::EventManager::EventDelegate::Keyed(this, kTradeQuadKey, [](const ZVK::EventArgs&) {}));
   Events().RemoveEventListener(kAltarShow, ZVK::EventManager::EventDelegate::Keyed(this, kAltarShowKey, [](const ZVK::EventArgs&) {}));
   Events().RemoveEventListener(kLevelUp, ZVK::EventManager::EventDelegate::Keyed(this, kAnimalLevel, [](const ZVK::EventArgs&) {}));
@@ -226,6 +279,14 @@ void BaseItemScript::KindsTearDown() {
   }
   animalNotificationShown = productBubbleShown = false;
   CurRoleData.reset();
+  if (SurplusWaveEffect) {
+    MapItemPool::Recycle(SurplusWaveEffect);
+    SurplusWaveEffect = {};
+  }
+  // The sway tweens live on a pooled quad: switch them off before it goes back.
+  SetTradeSway(false);
+  swayRot = {};
+  swayPos = {};
   CurProducterData.reset();
   CurFarmlandData.reset();
   CurTradeData.reset();

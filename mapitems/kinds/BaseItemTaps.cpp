@@ -26,7 +26,6 @@ namespace {
 constexpr int kCurSelectUI = 2010;
 constexpr int kHideUIArrowTip = 1200007;
 constexpr int kOnClickTutorilItem = 3005;
-constexpr std::uintptr_t kSelectUIKey = 100;
 
 ZVK::EventManager& Events() { return ZVK::EventManager::Instance(); }
 
@@ -94,7 +93,8 @@ bool BaseItemScript::OnSelectTapUp(bool isShowAnimation, bool ignoreDoubleClick,
   }
   Events().NotifyEvent(kHideUIArrowTip);
   Scene().checkAndReplaceSelectItem(*this);
-  return OnAnimalTapUp(false) || OnResourceTapUp(isDoubleClick, is_move_to_auto_click) || OnBoxTapUp(isDoubleClick) ||
+  return OnAnimalTapUp(false) || OnResourceTapUp(isDoubleClick, is_move_to_auto_click) ||
+         OnExplosionTapUp(isDoubleClick) || OnBoxTapUp(isDoubleClick) ||
          OnRoleTapUp() || OnTradeTapUp(true) || OnAltarTapUp(true) || OnCanteenTapUp(isShowAnimation) ||
          OnFarmlandTapUp(isShowAnimation, isDoubleClick) || OnProductorTapUp(isShowAnimation) ||
          OnBuildTapUp(isShowAnimation, isDoubleClick);
@@ -103,10 +103,13 @@ bool BaseItemScript::OnSelectTapUp(bool isShowAnimation, bool ignoreDoubleClick,
 void BaseItemScript::OnSelectUI(const ZVK::EventArgs&) { Scene().releaseCurSelectItem(*this); }
 
 namespace {
-void ListenSelectUI(BaseItemScript* item) {
-  Events().AddEventListener(kCurSelectUI, ZVK::EventManager::EventDelegate::Keyed(
-                                              item, kSelectUIKey, [item](const ZVK::EventArgs& a) { item->OnSelectUI(a); }));
+void ListenSelectUI(BaseItemScript* item) { item->ListenUIAction(kCurSelectUI); }
+// The selection and the screen's action event of a kind (2011 producer ... 2017 altar).
+void ListenScreen(BaseItemScript* item, int actionEvent) {
+  item->ListenUIAction(kCurSelectUI);
+  item->ListenUIAction(actionEvent);
 }
+void MoveCameraTo(BaseItemScript& item) { BaseItemScript::Scene().moveCamera(item.GetCenterPosition(true)); }
 }  // namespace
 
 bool BaseItemScript::OnAnimalTapUp(bool) {
@@ -172,7 +175,7 @@ bool BaseItemScript::OnTradeTapUp(bool) {
   }
   TradeData& trade = *CurTradeData;
   if (trade.state == -1) return false;
-  ListenSelectUI(this);
+  ListenScreen(this, 2015);
   if (!trade.CSVTradeInfo || UserData::Level() < trade.CSVTradeInfo->unlockLv) {
     Scene().releaseCurSelectItem(*this);
     return false;
@@ -195,7 +198,7 @@ bool BaseItemScript::OnAltarTapUp(bool) {
     Scene().playTapUp(*this);
     return false;
   }
-  ListenSelectUI(this);
+  ListenScreen(this, 2017);
   Scene().playTapUp(*this);
   AltarData& altar = *CurAltarData;
   const CSVBuild_info* row = altar.CSVBuildInfo.get();
@@ -224,7 +227,7 @@ bool BaseItemScript::OnCanteenTapUp(bool) {
     Scene().playTapUp(*this);
     return false;
   }
-  ListenSelectUI(this);
+  ListenScreen(this, 2014);
   CanteenData& canteen = *CurCanteenData;
   if (canteen.isEating) {
     ModelServices::Tip(1512);
@@ -269,7 +272,8 @@ bool BaseItemScript::OnFarmlandTapUp(bool, bool isDoubleClick) {
     Events().NotifyEvent(2003, {field.grow ? 1 : 0, &field});
   }
   field.DoUpdate(false);
-  ListenSelectUI(this);
+  ListenScreen(this, 2013);
+  MoveCameraTo(*this);
   return true;
 }
 
@@ -279,7 +283,8 @@ bool BaseItemScript::OnProductorTapUp(bool) {
     Scene().playTapUp(*this);
     return false;
   }
-  ListenSelectUI(this);
+  ListenScreen(this, 2011);
+  MoveCameraTo(*this);
   Scene().playTapUp(*this);
   ProducterData& producer = *CurProducterData;
   const CSVBuild_info* row = producer.CSVBuildInfo.get();
@@ -317,7 +322,7 @@ bool BaseItemScript::OnBuildTapUp(bool, bool isDoubleClick) {
     return false;
   }
   if (isDoubleClick) return false;
-  ListenSelectUI(this);
+  ListenScreen(this, 2012);
   Scene().playTapUp(*this);
   BuildData& build = *CurBuildData;
   const CSVBuild_info* row = build.CSVBuildInfo.get();

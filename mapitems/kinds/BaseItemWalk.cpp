@@ -11,6 +11,7 @@
 #include "playerdata/models/AnimalData.h"
 #include "playerdata/models/ModelTools.h"
 #include "playerdata/models/RoleData.h"
+#include "playerdata/store/UserData.h"
 #include "tables/CSVRole_info.h"
 
 namespace {
@@ -74,6 +75,17 @@ bool BaseItemScript::WalkRandom() {
   Walker->CancelWalk(false);
   GroundGrid::Path path = Walker->GetPath(cell);
   if (path.nodes.empty()) return false;
+  const Vector3Int from = CellPos;
   Walker->WalkThePath(path, [this] { WalkRandomLoop(); }, false);
+  SaveWalkCell(from);
   return true;
+}
+
+void BaseItemScript::SaveWalkCell(Vector3Int cell) {
+  if (!itemData) return;
+  // Strolls are many: only a share of them (global 79) is uploaded; the
+  // record in the store always has the cell.
+  const bool send = ZVK::GameRandom::value() <= playerdata::models::GlobalFloat(79, 0);
+  UserData::Instance().AddOrUpdateItemData(false, false, itemId, instanceId, itemData->n, GetLayer(), cell.x, cell.z,
+                                           itemData->p, send);
 }

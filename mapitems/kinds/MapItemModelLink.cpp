@@ -32,6 +32,12 @@ void MapItemModelLink::SetRendererVisible(bool visible) {
   if (item_->RendererContainer) item_->RendererContainer->SetActive(visible);
 }
 void MapItemModelLink::ReleaseSelection() { BaseItemScript::Scene().releaseCurSelectItem(*item_); }
+void MapItemModelLink::OpenUpgradeScreen() {
+  if (item_->isProductor) item_->ClickProductorUpGrade();
+  else if (item_->isCanteen) item_->ClickCanteenUpGrade();
+}
+void MapItemModelLink::SetSwayEnabled(bool on) { item_->SetTradeSway(on); }
+}
 IntDict MapItemModelLink::SetCollectValue(const IntDict& collect) { return item_->SetCollectValue(collect); }
 void MapItemModelLink::CreateOverBox(const IntDict& over_items) { item_->CreateOverBox(over_items); }
 bool MapItemModelLink::CollectFinish(bool useDiam) { return item_->CollectFinish(useDiam); }

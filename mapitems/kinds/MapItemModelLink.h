@@ -19,6 +19,9 @@ class MapItemModelLink : public IRoleItem {
   void SetSpriteFacing(int value) override;
   void SetRendererVisible(bool visible) override;
   void ReleaseSelection() override;
+  // The manufactory's or canteen's upgrade button hands the item to the building upgrade screen.
+  void OpenUpgradeScreen() override;
+  void SetSwayEnabled(bool on) override;
   IntDict SetCollectValue(const IntDict& collect) override;
   void CreateOverBox(const IntDict& over_items) override;
   bool CollectFinish(bool useDiam) override;

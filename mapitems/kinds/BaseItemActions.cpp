@@ -1,0 +1,122 @@
+// What an open building screen sends back to the map item that opened it:
+// one action event per kind, of which only the farm's does anything (seed or
+// harvest by dragging over the fields), and the producer's and canteen's
+// switch to the building upgrade screen.
+#include "mapitems/item/BaseItemScript.h"
+#include "playerdata/models/CanteenData.h"
+#include "playerdata/models/FarmlandData.h"
+#include "playerdata/models/ModelItem.h"
+#include "playerdata/models/ProducterData.h"
+#include "playerdata/store/UserData.h"
+#include "tables/CSVBuild_info.h"
+#include "tables/CSVEditor.h"
+
+namespace {
+constexpr int kCurSelectUI = 2010;
+constexpr int kCurBuildUpdate = 2002;
+constexpr int kUIBuilding = 100019, kUIManufactory = 100020, kUICanteen = 100024;
+constexpr std::uintptr_t kSelectUIKey = 100;
+
+ZVK::EventManager& Events() { return ZVK::EventManager::Instance(); }
+
+// The screen action events and their handlers; the key of each listener is its event id.
+using Handler = void (BaseItemScript::*)(const ZVK::EventArgs&);
+Handler HandlerOf(int eventId) {
+  switch (eventId) {
+    case 2011: return &BaseItemScript::OnProductorUIAction;
+    case 2012: return &BaseItemScript::OnBuildUIAction;
+    case 2013: return &BaseItemScript::OnFarmlandUIAction;
+    case 2014: return &BaseItemScript::OnCanteenUIAction;
+    case 2015: return &BaseItemScript::OnTradeUIAction;
+    case 2017: return &BaseItemScript::OnAltarUIAction;
+    case kCurSelectUI: return &BaseItemScript::OnSelectUI;
+    default: return nullptr;
+  }
+}
+std::uintptr_t KeyOf(int eventId) { return eventId == kCurSelectUI ? kSelectUIKey : static_cast<std::uintptr_t>(eventId); }
+}  // namespace
+
+void BaseItemScript::ListenUIAction(int eventId) {
+  Handler h = HandlerOf(eventId);
+  if (!h) return;
+  Events().AddEventListener(eventId, ZVK::EventManager::EventDelegate::Keyed(
+                                         this, KeyOf(eventId), [this, h](const ZVK::EventArgs& a) { (this->*h)(a); }));
+}
+
+void BaseItemScript::UnlistenUIAction(int eventId) {
+  Events().RemoveEventListener(eventId,
+                               ZVK::EventManager::EventDelegate::Keyed(this, KeyOf(eventId), [](const ZVK::EventArgs&) {}));
+}
+
+void BaseItemScript::OnFarmlandUIAction(const ZVK::EventArgs& args) {
+  if (args.empty() || !CurFarmlandData) return;
+  const int* code = ZVK::EventArg<int>(args, 0);
+  if (!code) return;
+  switch (*code) {
+    case 0: {
+      const int* product = ZVK::EventArg<int>(args, 1);
+      if (!product) return;
+      _FarmState = 1;
+      _CurSeedingProductId = *product;
+      Scene().freezeCamera(true);
+      break;
+    }
+    case 1:
+      _FarmState = 2;
+      _CurSeedingProductId = 0;
+      Scene().freezeCamera(true);
+      break;
+    case 2:
+      _FarmState = 0;
+      _CurSeedingProductId = 0;
+      Scene().freezeCamera(false);
+      break;
+    case 4: {
+      const engine::Vector2* at = ZVK::EventArg<engine::Vector2>(args, 1);
+      if (at) OnFarmItemDrag(*at);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void BaseItemScript::OnFarmItemDrag(engine::Vector2 screenPos) {
+  UpdateConnectedItems();
+  if (!CurFarmlandData || _FarmState <= 0) return;
+  BaseItemScript* field = Scene().pickItem(screenPos);
+  if (!field || !field->isFarmland || !field->CurFarmlandData) return;
+  FarmlandData& crop = *field->CurFarmlandData;
+  if (_FarmState == 1) {
+    if (!crop.grow) crop.Seed(_CurSeedingProductId);
+  } else if (_FarmState == 2) {
+    if (crop.grow && crop.is_grow_finish) crop.Crop();
+  }
+}
+
+bool BaseItemScript::ClickProductorUpGrade() {
+  Scene().closeUI(kUIManufactory);
+  isSelecting = true;
+  ListenUIAction(2011);
+  ListenUIAction(kCurSelectUI);
+  Scene().openUI(kUIBuilding);
+  if (CurProducterData) Events().NotifyEvent(kCurBuildUpdate, {0, static_cast<BuildData*>(CurProducterData.get())});
+  return false;
+}
+
+bool BaseItemScript::ClickCanteenUpGrade() {
+  const CSVBuild_info* row = CurCanteenData ? CurCanteenData->CSVBuildInfo.get() : nullptr;
+  auto editor = CSVEditor::GetEditor(0);
+  if (row && row->nextlevel != 0 && editor && editor->lockLv >= row->unlock_level) {
+    Scene().closeUI(kUICanteen);
+    isSelecting = true;
+    ListenUIAction(2014);
+    ListenUIAction(kCurSelectUI);
+    Scene().openUI(kUIBuilding);
+    Events().NotifyEvent(kCurBuildUpdate, {0, static_cast<BuildData*>(CurCanteenData.get())});
+  } else {
+    ModelServices::Tip(1515);
+    Scene().releaseCurSelectItem(*this);
+  }
+  return false;
+}
