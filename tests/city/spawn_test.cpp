@@ -19,6 +19,7 @@
 #include "framework/core/EventManager.h"
 #include "mapitems/render/MapItemPool.h"
 #include "playerdata/models/ModelItem.h"
+#include "playerdata/models/TradeData.h"
 #include "tables/CSVData_info.h"
 #include "tests/mapitems/CityFixture.h"
 
@@ -343,6 +344,15 @@ TEST_F(Placing, LayoutTestRefusesAnAngleWithoutATangent) {
   EXPECT_NEAR(p.y, 0, 1e-6f);
   EXPECT_NEAR(p.z, z1, 1e-4f);
   EXPECT_EQ(ItemAt(100003)->GetTransform().Parent(), nullptr) << "detached, keeping the world position";
+}
+
+TEST_F(Placing, ShipCallBackPutsTheShipBackInPort) {
+  Load({Rec(100030, 5019, 14, 1)});
+  BaseItemScript* ship = ItemAt(100030);
+  ASSERT_TRUE(ship && ship->CurTradeData);
+  ship->CurTradeData->state = 3;
+  city->CallBackShip();
+  EXPECT_EQ(ship->CurTradeData->state, 1) << "back in port with new orders";
 }
 
 // ---------------------------------------------------------------- the ground-tap marker
