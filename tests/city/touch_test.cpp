@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/widgets/EventSystem.h"
 #include "framework/core/EventManager.h"
+#include "platform/audio/WAudioManager.h"
 #include "playerdata/models/ModelItem.h"
 #include "tests/mapitems/CityFixture.h"
 
@@ -287,6 +288,27 @@ TEST_F(Touch, LiftedItemPastTheScreenEdgePansTheViewBackTowardIt) {
   const float past = ScreenOf(centre).x;
   for (int step = 0; step < 60; ++step) cameraManager->UpdateBaseItemMoveSidePan();
   EXPECT_GT(ScreenOf(centre).x, past + 3) << "the view follows the item back";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Touch, SoundListenerRidesOnTheCameraUntilTheCameraIsDisabled) {
+  Load({});
+  engine::SceneObject* listener = cameraManager->listener.Get();
+  ASSERT_TRUE(listener);
+  EXPECT_EQ(listener->GetTransform().Parent(), &cameraManager->GetTransform());
+  EXPECT_EQ(listener->GetTransform().localPosition(), engine::Vector3::zero());
+  const engine::Vector3 f = listener->GetTransform().forward(), c = camera->GetTransform().forward();
+  EXPECT_NEAR(f.x, c.x, 1e-4f);
+  EXPECT_NEAR(f.y, c.y, 1e-4f);
+  EXPECT_NEAR(f.z, c.z, 1e-4f);
+  EXPECT_EQ(WAudioManager::Instance().ListenerGO().Get(), listener);
+  engine::Ref<engine::SceneObject> held = cameraManager->listener;
+  cameraManager->SetEnabled(false);
+  EXPECT_FALSE(held) << "destroyed at once";
+  EXPECT_FALSE(cameraManager->isAudioListenerInit);
 }
 
 }  // namespace
