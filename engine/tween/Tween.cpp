@@ -95,13 +95,63 @@ float& Axis(Vector3& v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : 
 
 // ---- Tween ----
 
-float Tween::LoopProgress() const {
+[[gnu::always_inline]] inline float Tween::LoopProgress() const {
   if (duration_ <= 0) return 1;
   const float loops = position_ * invDuration_;
   const long long loop = static_cast<long long>(loops);  // position is never negative
   float frac = loops - static_cast<float>(loop);
   if (loopType_ == LoopType::Yoyo && (loop & 1)) frac = 1 - frac;
   return frac;
+}
+
+// Inlined into the frame step: it runs for every tween every frame.
+[[gnu::always_inline]] inline void Tween::ApplyTo(SceneObject* obj, float t) {
+  if (kind_ == Kind::Value) {
+    if (setter_) setter_(from_.x + (to_.x - from_.x) * t);
+    return;
+  }
+  if (kind_ == Kind::Sequence) return;
+  Transform* tr = obj ? &obj->GetTransform() : nullptr;
+  if (!tr) return;
+  switch (kind_) {
+    case Kind::Scale:
+      tr->SetLocalScale(Lerp3(from_, to_, t));
+      break;
+    case Kind::ScaleAxis: {
+      Vector3 s = tr->localScale();
+      Axis(s, axis_) = Lerp(Axis(from_, axis_), Axis(to_, axis_), t);
+      tr->SetLocalScale(s);
+      break;
+    }
+    case Kind::LocalMove:
+      tr->SetLocalPosition(Lerp3(from_, to_, t));
+      break;
+    case Kind::LocalMoveAxis: {
+      Vector3 p = tr->localPosition();
+      Axis(p, axis_) = Lerp(Axis(from_, axis_), Axis(to_, axis_), t);
+      tr->SetLocalPosition(p);
+      break;
+    }
+    case Kind::Move:
+      tr->SetPosition(Lerp3(from_, to_, t));
+      break;
+    case Kind::AnchorPos:
+      if (RectTransform* rt = tr->AsRect()) rt->SetAnchoredPosition({Lerp(from_.x, to_.x, t), Lerp(from_.y, to_.y, t)});
+      break;
+    case Kind::LocalRotate:
+      tr->SetLocalEulerAngles(Lerp3(from_, to_, t));
+      break;
+    case Kind::CanvasAlpha:
+      if (CanvasGroup* g = group_.Get()) g->alpha = Lerp(from_.x, to_.x, t);
+      break;
+    case Kind::NormalizedPos:
+      if (ScrollRect* s = scroll_.Get()) s->SetNormalizedPosition(Vector2{Lerp(from_.x, to_.x, t), Lerp(from_.y, to_.y, t)});
+      break;
+    case Kind::Value:
+    case Kind::Delay:
+    case Kind::Sequence:
+      break;
+  }
 }
 
 bool Tween::Advance(float dt) {
@@ -115,27 +165,35 @@ bool Tween::Advance(float dt) {
       return true;
     }
   }
-  if (delayed_ < delay_) {
-    delayed_ += dt;
-    if (delayed_ < delay_) return false;
-    dt = delayed_ - delay_;
-    delayed_ = delay_;
-  }
-  if (!begun_) {
-    begun_ = true;
-    Begin();
+  if (!begun_ || delayed_ < delay_) [[unlikely]] {
+    if (delayed_ < delay_) {
+      delayed_ += dt;
+      if (delayed_ < delay_) return false;
+      dt = delayed_ - delay_;
+      delayed_ = delay_;
+    }
+    if (!begun_) {
+      begun_ = true;
+      Begin();
+    }
   }
   position_ += dt;
-  const bool forever = loops_ < 0;
-  const float total = duration_ * static_cast<float>(loops_ < 1 ? 1 : loops_);
-  if (!forever && position_ >= total) {
-    position_ = total;
-    JumpToEnd();
-    if (hasOnUpdate_) onUpdate_();
-    Finish(true);
-    return true;
+  if (loops_ >= 0) {
+    const float total = duration_ * static_cast<float>(loops_ < 1 ? 1 : loops_);
+    if (position_ >= total) {
+      position_ = total;
+      JumpToEnd();
+      if (hasOnUpdate_) onUpdate_();
+      Finish(true);
+      return true;
+    }
+  } else if (duration_ > 0) {
+    // Endless: keep the clock within two loops, so a tween that runs for
+    // hours keeps its precision (two, so a yoyo stays on its leg).
+    const float period = 2 * duration_;
+    if (position_ >= period) position_ -= period * std::floor(position_ / period);
   }
-  if (kind_ == Kind::Sequence) {
+  if (kind_ == Kind::Sequence) [[unlikely]] {
     static_cast<Sequence*>(this)->RunTo(position_, false);
   } else {
     ApplyTo(obj, Evaluate(ease_, LoopProgress()));
@@ -219,55 +277,6 @@ void Tween::Apply(float t) {
     if (!obj) return;
   }
   ApplyTo(obj, t);
-}
-
-void Tween::ApplyTo(SceneObject* obj, float t) {
-  if (kind_ == Kind::Value) {
-    if (setter_) setter_(from_.x + (to_.x - from_.x) * t);
-    return;
-  }
-  if (kind_ == Kind::Sequence) return;
-  Transform* tr = obj ? &obj->GetTransform() : nullptr;
-  if (!tr) return;
-  switch (kind_) {
-    case Kind::Scale:
-      tr->SetLocalScale(Lerp3(from_, to_, t));
-      break;
-    case Kind::ScaleAxis: {
-      Vector3 s = tr->localScale();
-      Axis(s, axis_) = Lerp(Axis(from_, axis_), Axis(to_, axis_), t);
-      tr->SetLocalScale(s);
-      break;
-    }
-    case Kind::LocalMove:
-      tr->SetLocalPosition(Lerp3(from_, to_, t));
-      break;
-    case Kind::LocalMoveAxis: {
-      Vector3 p = tr->localPosition();
-      Axis(p, axis_) = Lerp(Axis(from_, axis_), Axis(to_, axis_), t);
-      tr->SetLocalPosition(p);
-      break;
-    }
-    case Kind::Move:
-      tr->SetPosition(Lerp3(from_, to_, t));
-      break;
-    case Kind::AnchorPos:
-      if (RectTransform* rt = tr->AsRect()) rt->SetAnchoredPosition({Lerp(from_.x, to_.x, t), Lerp(from_.y, to_.y, t)});
-      break;
-    case Kind::LocalRotate:
-      tr->SetLocalEulerAngles(Lerp3(from_, to_, t));
-      break;
-    case Kind::CanvasAlpha:
-      if (CanvasGroup* g = group_.Get()) g->alpha = Lerp(from_.x, to_.x, t);
-      break;
-    case Kind::NormalizedPos:
-      if (ScrollRect* s = scroll_.Get()) s->SetNormalizedPosition(Vector2{Lerp(from_.x, to_.x, t), Lerp(from_.y, to_.y, t)});
-      break;
-    case Kind::Value:
-    case Kind::Delay:
-    case Kind::Sequence:
-      break;
-  }
 }
 
 // ---- Sequence ----

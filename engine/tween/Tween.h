@@ -75,6 +75,7 @@ class alignas(64) Tween : public std::enable_shared_from_this<Tween> {
   bool IsActive() const { return !killed_; }
   bool IsPlaying() const { return !killed_ && !paused_; }
   float Duration() const { return duration_; }
+  // Time since the first loop began; an endless tween counts within its last two loops.
   float Elapsed() const { return position_; }
   Kind GetKind() const { return kind_; }
   Ease GetEase() const { return ease_; }
@@ -117,7 +118,7 @@ class alignas(64) Tween : public std::enable_shared_from_this<Tween> {
   float invDuration_ = 0;
   float delay_ = 0;
   float delayed_ = 0;   // delay time spent so far
-  float position_ = 0;  // time since the first loop began
+  float position_ = 0;  // time since the first loop began (endless ones: within two loops)
   Vector3 from_, to_;
   Sequence* owner_ = nullptr;
   Ref<SceneObject> target_;

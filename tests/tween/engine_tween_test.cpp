@@ -187,4 +187,23 @@ TEST_F(TweenTest, YoyoLoops) {
   EXPECT_EQ(Tweens::RunningCount(), 0u);
 }
 
+TEST_F(TweenTest, EndlessTweensKeepTheirPrecisionForDays) {
+  struct Case {
+    LoopType type;
+    float want;  // after a million seconds and 0.3 more of a one-second loop
+  } cases[] = {{LoopType::Restart, 0.3f}, {LoopType::Yoyo, 0.3f}};
+  for (const Case& c : cases) {
+    float v = -1;
+    auto t = Tweens::Value(0, 1, 1, [&](float x) { v = x; });
+    t->SetEase(Ease::Linear).SetLoops(-1, c.type);
+    for (int i = 0; i < 1000; ++i) Tweens::Step(1000, 1000);
+    Tweens::Step(0.3f, 0.3f);
+    EXPECT_NEAR(v, c.want, 1e-4f) << static_cast<int>(c.type);
+    Tweens::Step(1, 1);  // a yoyo is on its way back now
+    EXPECT_NEAR(v, c.type == LoopType::Yoyo ? 0.7f : 0.3f, 1e-4f) << static_cast<int>(c.type);
+    EXPECT_LT(t->Elapsed(), 2.0f);
+    t->Kill();
+  }
+}
+
 }  // namespace
