@@ -7,6 +7,7 @@
 #include "city/collect/CityKinds.h"
 #include "city/scene/CitySceneManager.h"
 #include "mapitems/item/BaseItemScript.h"
+#include "mapitems/overhead/OverheadInstall.h"
 #include "engine/core/Hook.h"
 #include "engine/resources/Asset.h"
 #include "net/client/NetManager.h"
@@ -120,6 +121,8 @@ void InstallGameServices() {
   // Map items' kind models: scene hooks, the collect queue, and the icons of
   // what a collect credited (already booked, so the flight only shows it).
   for (auto& t : citykinds::Install()) tokens.push_back(std::move(t));
+  // The widgets over map items: the point tip of a target the camera moved to.
+  for (auto& t : overhead::Install()) tokens.push_back(std::move(t));
   // Quests and dialogs give characters and animals through the town's scene.
   tokens.push_back(TaskWorld::generateAnimal.Install([](int id) {
     CitySceneManager* m = CitySceneManager::Instance;

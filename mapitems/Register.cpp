@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "mapitems/effects/RegisterEffects.h"
 #include "mapitems/item/BaseItemScript.h"
+#include "mapitems/overhead/OverheadInstall.h"
 #include "mapitems/render/BaseItemEditorScript.h"
 #include "mapitems/render/BaseItemModelScript.h"
 #include "mapitems/render/BaseItemRendererScript.h"
@@ -25,4 +26,5 @@ void RegisterMapItemComponents() {
   RegisterEffectComponents();
   ComponentRegistry::Register<BaseItemSelectionUIScript>("BaseItemSelectionUIScript");
   ComponentRegistry::Register<BaseItemSpriteButton>("BaseItemSpriteButton");
+  overhead::RegisterComponents();
 }

@@ -53,6 +53,12 @@ void CitySceneManager::HookCamera() {
       if (t->GetGameObject().GetComponent<BaseItemScript>()) return &t->GetGameObject();
     return nullptr;
   }));
+  // Sprite buttons likewise, by the object carrying the button.
+  tokens_.push_back(cm->pick.findSpriteButton.Install([](engine::SceneObject& hit) -> engine::SceneObject* {
+    for (engine::Transform* t = &hit.GetTransform(); t; t = t->Parent())
+      if (t->GetGameObject().GetComponent<BaseItemSpriteButton>()) return &t->GetGameObject();
+    return nullptr;
+  }));
   // The screen box of the pick box's bottom face: top, bottom, left, right, half width, half height.
   tokens_.push_back(cm->pick.itemScreenBox.Install([](engine::SceneObject& go) -> std::optional<std::array<float, 6>> {
     BaseItemScript* item = ItemOf(&go);
@@ -69,12 +75,6 @@ void CitySceneManager::HookCamera() {
     const engine::Vector3 up = screen(1, 1), left = screen(-1, 1);
     const float height = std::fabs(c.y - std::fabs(up.y)), width = std::fabs(c.x - std::fabs(left.x));
     return std::array<float, 6>{up.y, c.y - height, left.x, c.x + width, width, height};
-  }));
-  // Sprite buttons likewise, by the object carrying the button.
-  tokens_.push_back(cm->pick.findSpriteButton.Install([](engine::SceneObject& hit) -> engine::SceneObject* {
-    for (engine::Transform* t = &hit.GetTransform(); t; t = t->Parent())
-      if (t->GetGameObject().GetComponent<BaseItemSpriteButton>()) return &t->GetGameObject();
-    return nullptr;
   }));
   tokens_.push_back(cm->OnItemLongTapStart.Install(
       with([](CitySceneManager* m, engine::SceneObject* go, bool force) { return m->OnItemLongTapStart(ItemOf(go), force); })));
@@ -146,8 +146,15 @@ bool CitySceneManager::OnTapUpGround(engine::Vector3 position, bool isTapItem, b
 
 bool CitySceneManager::OnTapSprite(engine::SceneObject* button, bool isLongTap) {
   if (!button || !button->ActiveInHierarchy() || isLongTap) return false;
-  const BaseItemSpriteButton* b = button->GetComponent<BaseItemSpriteButton>();
-  if (!b || !b->isActive || b->Type == BaseItemSpriteButton::Action) return false;
+  BaseItemSpriteButton* b = button->GetComponent<BaseItemSpriteButton>();
+  if (!b || !b->isActive) return false;
+  if (b->Type == BaseItemSpriteButton::Action) {
+    // A widget's own button: the item it hangs over handles it by its kind.
+    BaseItemScript* item = GetItem(b->InstanceId);
+    if (!item) return false;
+    item->OnSelectItemSpriteClick(*b);
+    return true;
+  }
   // True only when the drag ended: a refused confirm keeps the camera's hold on the item.
   return OnDragButton(b->Type, b->ban_sprite_true, b->ban_sprite_false, b->ban_sprite_function);
 }

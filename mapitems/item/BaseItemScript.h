@@ -39,6 +39,7 @@ class BuildData;
 class ResourceData;
 class AnimalData;
 class MapItemModelLink;
+class BaseItemSpriteButton;
 class CSVFunctionalityProp_info;
 namespace TweenAni {
 class TweenRotation;
@@ -66,7 +67,6 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
     engine::Hook<bool(BaseItemScript& item)> checkAndReplaceSelectItem;
     // Hands a resource or box to the collect queue (a character goes for it).
     engine::Hook<bool(BaseItemScript& item)> queueCollect;
-  };
     // The map item of an instance id on the current map (none: not there).
     engine::Hook<BaseItemScript*(int instanceId)> getItem;
     // Closes a screen by UI id through the panel manager.
@@ -82,6 +82,7 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
     engine::Hook<void(BaseItemScript& item, bool isUI, int type)> setEmoji;
     // The rewarded advert of an explosive prop's notification; the callback pays the blast.
     engine::Hook<void(int advType, std::function<void()> reward)> showRewardedVideo;
+  };
   static SceneHooks& Scene();
   // The item's tap entry: the city scene calls it for a tap released over the
   // item while nothing is being moved; the kinds' tap handling installs it.
@@ -143,13 +144,13 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
   void ResetKindModels();
   void OnAnimalCheckLevelUp(const ZVK::EventArgs& args);
   void OnTradeSpriteInit(const ZVK::EventArgs& args);
-  bool isStoreHouse() const;
   // The ship rocks on its first sprite quad and rides its wave effect while it lies at the map.
   void InitTradeSway();
   void SetTradeSway(bool on);
   engine::Ref<TweenAni::TweenRotation> swayRot;
   engine::Ref<TweenAni::TweenPosition> swayPos;
   engine::Ref<engine::SceneObject> SurplusWaveEffect;
+  bool isStoreHouse() const;
 
   // ---- taps per kind (mapitems/kinds/BaseItemTaps.cpp)
   void KindsTapUp();
@@ -167,7 +168,6 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
   bool OnBuildTapUp(bool isShowAnimation, bool isDoubleClick);
   void OnSelectUI(const ZVK::EventArgs& args);
 
-  // ---- random walk of characters and animals (mapitems/kinds/BaseItemWalk.cpp)
   // ---- screens' actions and the switches to the upgrade screen (mapitems/kinds/BaseItemActions.cpp)
   int _FarmState = 0;  // 0 idle, 1 seeding, 2 harvesting
   int _CurSeedingProductId = 0;
@@ -215,6 +215,7 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
   void RefreshArea();
   void AreaUnLockCallBack(const ZVK::EventArgs& args);
 
+  // ---- random walk of characters and animals (mapitems/kinds/BaseItemWalk.cpp)
   float wait_time = 0, wait_time_range = 0, target_time = 0;
   bool is_walk_pause = true;
   void DoWalkInit();
@@ -222,9 +223,9 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
   void StopWalkRandomLoop() { walkWaiting_ = false; }
   void WalkRandomLoop();
   bool WalkRandom();
-  // Counts the wait down; the walk starts on the frame the wait ends.
   // Writes the item's record with the cell a stroll starts from.
   void SaveWalkCell(Vector3Int cell);
+  // Counts the wait down; the walk starts on the frame the wait ends.
   void WalkRandomTick(float deltaTime);
   bool IsWaitingToWalk() const { return walkWaiting_; }
 
@@ -254,6 +255,33 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
   bool CheckUnLock() const;
   bool CheckProductExist(int product_id) const;
   bool CheckProductExist(int product_id, bool consider_cost, bool consider_unlock) const;
+
+  // ---- the widgets over the item and the taps on them (mapitems/overhead)
+  void ShowTimerSprite(const std::string& time, int money);
+  void HideTimerSprite();
+  void ShowAutoProductSprite(const std::string& leastTime);
+  void RefreshAutoProductSprite(const std::string& leastTime);
+  void HideAutoProductSprite();
+  // The production model's bubble (shown while it holds products, hidden while it upgrades).
+  void ShowProductSprite();
+  void HideProductSprite();
+  // The collect notification; the callback runs when it fades out. False when none was shown.
+  bool ShowNotificationSprite(std::function<void()> callback);
+  bool HideNotificationSprite();
+  void ShowPointTipSprite();
+  // A dropped box stays hidden (no picture, no pick) until the icon flying from `from` lands on it.
+  void HideUntilLanded(BaseItemScript& from, int id, engine::Vector3 oriPos);
+  void OnSelectItemSpriteClick(BaseItemSpriteButton& btn);
+  bool OnTapUpCheckBuildingIsUpdating() const;
+  void OnBuildingSpriteTapUp();
+  void OnAutoProductSpriteTap();
+  void OnAltarSpriteTap();
+  void OnTradeSpriteTap();
+  bool OnResourceSpriteTap();
+  bool OnAnimalSpriteTap();
+  bool OnBoxSpriteTap();
+  void OnFarmSpriteTap();
+  void OnProductSpriteTap(BaseItemSpriteButton& btn);
 
   void Awake() override;
   void OnDisable() override;

@@ -104,6 +104,8 @@ void BaseItemScript::LoadRoleData() {
 void BaseItemScript::LoadProducterData() {
   if (!itemData) return;
   CurProducterData = BindModel<ProducterData>(*itemData, itemId, modelLink.get(), &UserData::GetProductorJson);
+  // The model asks for its bubble while it binds, before the item holds it.
+  ShowProductSprite();
 }
 
 void BaseItemScript::LoadFarmlandData() {
@@ -164,7 +166,7 @@ void BaseItemScript::LoadAnimalData() {
 
 void BaseItemScript::OnAnimalCheckLevelUp(const ZVK::EventArgs&) {
   if (!animal || !CurAnimalData || !CurAnimalData->CSVData_info) return;
-  if (UserData::Level() >= CurAnimalData->CSVData_info->data_unlock_level) animalNotificationShown = true;
+  if (UserData::Level() >= CurAnimalData->CSVData_info->data_unlock_level) ShowNotificationSprite({});
 }
 
 void BaseItemScript::OnTradeSpriteInit(const ZVK::EventArgs&) {
@@ -249,7 +251,7 @@ void BaseItemScript::KindsReset() {
   if (CurBuildData) SaveBuildData();
   if (CurProducterData) {
     SaveProducterData();
-    if (CurProducterData->GetProductExist()) productBubbleShown = true;
+    if (CurProducterData->GetProductExist()) ShowProductSprite();
   }
   if (CurFarmlandData) SaveFarmlandData();
   if (CurCanteenData) SaveCanteenData();
@@ -259,9 +261,9 @@ void BaseItemScript::KindsReset() {
 
 void BaseItemScript::KindsTearDown() {
   DoWalkDestory();
+  for (int id : {2010, 2011, 2012, 2013, 2014, 2015, 2017}) UnlistenUIAction(id);
   Events().RemoveEventListener(kCloseUIRoleModelRT, ZVK::EventManager::EventDelegate::Keyed(this, kRoleRelease, [](const ZVK::EventArgs&) {}));
   Events().RemoveEventListener(kTradeShow, ZVK::EventManager::EventDelegate::Keyed(this, kTradeShowKey, [](const ZVK::EventArgs&) {}));
-  for (int id : {2010, 2011, 2012, 2013, 2014, 2015, 2017}) UnlistenUIAction(id);
   Events().RemoveEventListener(kTradeQuadInit, ZVK::EventManager::EventDelegate::Keyed(this, kTradeQuadKey, [](const ZVK::EventArgs&) {}));
   Events().RemoveEventListener(kAltarShow, ZVK::EventManager::EventDelegate::Keyed(this, kAltarShowKey, [](const ZVK::EventArgs&) {}));
   Events().RemoveEventListener(kLevelUp, ZVK::EventManager::EventDelegate::Keyed(this, kAnimalLevel, [](const ZVK::EventArgs&) {}));
@@ -277,8 +279,6 @@ void BaseItemScript::KindsTearDown() {
     MapItemPool::Recycle(SurplusItemCollectEffect);
     SurplusItemCollectEffect = {};
   }
-  animalNotificationShown = productBubbleShown = false;
-  CurRoleData.reset();
   if (SurplusWaveEffect) {
     MapItemPool::Recycle(SurplusWaveEffect);
     SurplusWaveEffect = {};
@@ -287,6 +287,8 @@ void BaseItemScript::KindsTearDown() {
   SetTradeSway(false);
   swayRot = {};
   swayPos = {};
+  animalNotificationShown = productBubbleShown = false;
+  CurRoleData.reset();
   CurProducterData.reset();
   CurFarmlandData.reset();
   CurTradeData.reset();
@@ -456,8 +458,8 @@ bool BaseItemScript::CreateOverBox(const IntDict& over_items) {
     if (!GetOuterCells(*grid, range, cell, false, true, false, false, false, -1, false)) continue;
     BaseItemScript* box = Scene().addItem(id, count, 0, cell.x, cell.z, 10);
     if (!box) continue;
-    // The overhead icon flight comes with the widgets; until then the box
-    // stays shown where it lands.
+    // The box stays hidden until its icon lands on its cell.
+    box->HideUntilLanded(*this, id, {static_cast<float>(CellPos.x), 1, static_cast<float>(CellPos.z)});
     if (!box->SurplusItemGlowEffect) box->InitBox();
   }
   return true;

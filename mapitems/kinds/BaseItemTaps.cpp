@@ -130,14 +130,14 @@ bool BaseItemScript::OnResourceTapUp(bool isDoubleClick, bool is_move_to_auto_cl
     if (isDoubleClick) {
       Events().NotifyEvent(kOnClickTutorilItem);
       Scene().releaseCurSelectItem(*this);
-      // The collect bubble's tap (queue for a character) comes with the overhead sprites.
-      Scene().queueCollect(*this);
+      OnResourceSpriteTap();
     } else {
       Scene().playTapUp(*this);
-      animalNotificationShown = true;  // the collect notification is due
+      ShowNotificationSprite([this] { Scene().releaseCurSelectItem(*this); });
     }
     return true;
   }
+  if (is_move_to_auto_click) ShowPointTipSprite();
   ModelServices::Tip(1525);
   Scene().releaseCurSelectItem(*this);
   Scene().playTapUp(*this);
@@ -152,10 +152,10 @@ bool BaseItemScript::OnBoxTapUp(bool isDoubleClick) {
   }
   if (!isDoubleClick) {
     Scene().playTapUp(*this);
-    animalNotificationShown = true;
+    ShowNotificationSprite([this] { Scene().releaseCurSelectItem(*this); });
     return true;
   }
-  Scene().queueCollect(*this);
+  OnBoxSpriteTap();
   Scene().releaseCurSelectItem(*this);
   return false;
 }
@@ -266,7 +266,7 @@ bool BaseItemScript::OnFarmlandTapUp(bool, bool isDoubleClick) {
   Scene().playTapUp(*this);
   FarmlandData& field = *CurFarmlandData;
   if (field.grow && !field.is_grow_finish) {
-    animalNotificationShown = true;
+    ShowNotificationSprite([this] { Scene().releaseCurSelectItem(*this); });
   } else {
     Scene().openUI(100023);
     Events().NotifyEvent(2003, {field.grow ? 1 : 0, &field});
@@ -288,7 +288,7 @@ bool BaseItemScript::OnProductorTapUp(bool) {
   Scene().playTapUp(*this);
   ProducterData& producer = *CurProducterData;
   const CSVBuild_info* row = producer.CSVBuildInfo.get();
-  productBubbleShown = false;
+  HideProductSprite();
   if (!producer.CheckIsUnlock()) {
     LockedTip(row ? row->unlock_level : 0, row ? row->name : std::string());
     Scene().releaseCurSelectItem(*this);

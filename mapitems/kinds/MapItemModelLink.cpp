@@ -37,7 +37,14 @@ void MapItemModelLink::OpenUpgradeScreen() {
   else if (item_->isCanteen) item_->ClickCanteenUpGrade();
 }
 void MapItemModelLink::SetSwayEnabled(bool on) { item_->SetTradeSway(on); }
+void MapItemModelLink::ShowTimerSprite(const std::string& time, int money) { item_->ShowTimerSprite(time, money); }
+void MapItemModelLink::HideTimerSprite() { item_->HideTimerSprite(); }
+void MapItemModelLink::ShowAutoProductSprite(const std::string& leastTime) { item_->ShowAutoProductSprite(leastTime); }
+void MapItemModelLink::RefreshAutoProductSprite(const std::string& leastTime) {
+  item_->RefreshAutoProductSprite(leastTime);
 }
+void MapItemModelLink::HideAutoProductSprite() { item_->HideAutoProductSprite(); }
+void MapItemModelLink::ShowProductSprite() { item_->ShowProductSprite(); }
 IntDict MapItemModelLink::SetCollectValue(const IntDict& collect) { return item_->SetCollectValue(collect); }
 void MapItemModelLink::CreateOverBox(const IntDict& over_items) { item_->CreateOverBox(over_items); }
 bool MapItemModelLink::CollectFinish(bool useDiam) { return item_->CollectFinish(useDiam); }

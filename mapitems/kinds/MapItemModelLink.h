@@ -22,6 +22,13 @@ class MapItemModelLink : public IRoleItem {
   // The manufactory's or canteen's upgrade button hands the item to the building upgrade screen.
   void OpenUpgradeScreen() override;
   void SetSwayEnabled(bool on) override;
+  // The widgets over the item (mapitems/overhead).
+  void ShowTimerSprite(const std::string& time, int money) override;
+  void HideTimerSprite() override;
+  void ShowAutoProductSprite(const std::string& leastTime) override;
+  void RefreshAutoProductSprite(const std::string& leastTime) override;
+  void HideAutoProductSprite() override;
+  void ShowProductSprite() override;
   IntDict SetCollectValue(const IntDict& collect) override;
   void CreateOverBox(const IntDict& over_items) override;
   bool CollectFinish(bool useDiam) override;
