@@ -12,6 +12,7 @@
 #include "framework/core/EventDefine.h"
 #include "mapitems/drag/BaseItemDrag.h"
 #include "mapitems/render/BaseItemRendererScript.h"
+#include "mapitems/render/RenderQuadScript.h"
 #include "playerdata/models/CanteenData.h"
 #include "playerdata/models/FarmlandData.h"
 #include "playerdata/models/ModelItem.h"
