@@ -72,7 +72,8 @@ void MeshRenderer::Submit(DrawPass& pass) {
   const auto& mat = sharedMaterial();
   if (!mat || !mat->HasProperty("_ReflectionTex")) return;
   const TextureBinding mirror = ResolveTextureName(mat->GetTexture("_ReflectionTex"));
-  if (!mirror.target) return;
+  // Not into the mirror's own texture: a pass cannot sample what it draws.
+  if (!mirror.target || mirror.target == pass.target) return;
   const float factor = mat->HasProperty("_reflectionFactor")
                            ? mat->GetFloat("_reflectionFactor")
                            : ShaderGlobals::GetGlobalFloat("_reflectionFactor", 0.5f);

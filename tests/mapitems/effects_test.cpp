@@ -15,17 +15,23 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ShaderGlobals.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Template.h"
 #include "engine/widgets/Animator.h"
 #include "engine/widgets/Graphic.h"
 #include "mapitems/effects/AnimatorParameters.h"
 #include "mapitems/effects/DynamicBatching.h"
+#include "mapitems/effects/EffectPlayer.h"
 #include "mapitems/effects/MoskSequencer.h"
 #include "mapitems/effects/MoskSpriteAnimations.h"
 #include "mapitems/effects/RegisterEffects.h"
 #include "mapitems/effects/SceneEffects.h"
+#include "mapitems/render/MapItemPool.h"
 #include "tests/audio/AudioTestSupport.h"
+
+#include <fstream>
+#include <sstream>
 
 using engine::Ref;
 using engine::SceneObject;
@@ -408,6 +414,43 @@ TEST_F(EffectsTest, TemplatesNameActionsAndNodes) {
   EXPECT_EQ(go->Find("Burst")->GetComponent<engine::ParticleSystem>()->particleCount(), 3);
   Frames(40, 20);
   EXPECT_FALSE(go->Find("Glow")->ActiveSelf());
+}
+
+// The shipped sparkle from the pool, played twice: a pooled effect plays again from its first step.
+class StubRecycle final : public engine::Component {};
+
+TEST_F(EffectsTest, AnEffectPlaysAtAPointAndAgainFromThePool) {
+  engine::ComponentRegistry::Register<StubRecycle>("AutoRecycleOBJ");
+  std::ifstream in(std::string(GAME_TEMPLATES_DIR) + "/FxSparkle.prefab");
+  std::stringstream text;
+  text << in.rdbuf();
+  const auto tmpl = engine::ObjectTemplate::FromJsonText(text.str(), "FxSparkle");
+  Ref<SceneObject> pooled;
+  int spawned = 0;
+  auto spawn = MapItemPool::spawnHook.Install([&](int id, engine::Transform*) {
+    EXPECT_EQ(id, 400001);
+    ++spawned;
+    if (!pooled) pooled = engine::Instantiate(tmpl);
+    pooled->SetActive(true);
+    return pooled;
+  });
+  auto go = EffectPlayer::PlayAt(400001, {3, 1, 2});
+  ASSERT_TRUE(go);
+  EXPECT_EQ(go->GetTransform().position(), engine::Vector3(3, 1, 2));
+  auto* burst = go->Find("Burst")->GetComponent<engine::ParticleSystem>();
+  Frames(2);
+  EXPECT_EQ(burst->particleCount(), 14);
+  Frames(90);  // the whole sequence: the glint is put away, the sparks have died
+  EXPECT_FALSE(go->Find("Glint")->ActiveSelf());
+  EXPECT_EQ(burst->particleCount(), 0);
+  go->SetActive(false);  // back in the pool
+
+  auto again = EffectPlayer::PlayAt(400001, {0, 0, 0});
+  ASSERT_EQ(again.Get(), go.Get());
+  Frames(2);
+  EXPECT_TRUE(go->Find("Glint")->ActiveSelf());
+  EXPECT_EQ(burst->particleCount(), 14);
+  EXPECT_EQ(spawned, 2);
 }
 
 // ---------------------------------------------------------------- sheet animations

@@ -153,6 +153,14 @@ TEST_F(EffectsScreenshot, ASparkleOverWaterThatMirrorsTheTown) {
   ASSERT_GE(passes.size(), 3u);
   EXPECT_EQ(passes[0].target, mirror->m_RenderTarget.get());
   EXPECT_EQ(passes[1].camera, cam);
+  // The water draws itself and its mirror on screen, but only itself into the mirror's texture.
+  auto drawsOfWater = [&](const DrawPass& p) {
+    int n = 0;
+    for (const DrawItem& item : p.items()) n += item.state.source == floor->GetComponent<MeshRenderer>();
+    return n;
+  };
+  EXPECT_EQ(drawsOfWater(passes[0]), 1);
+  EXPECT_EQ(drawsOfWater(passes[1]), 2);
 
   std::vector<std::uint8_t> cpu;
   RasteriseDrawList(RenderSystem::LastFrame(), W, H, cpu);
