@@ -465,3 +465,69 @@ TEST_F(World, TheShipSwaysWhileItLiesAtTheMapAndStopsWhenItSails) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(World, APropsNotificationTapDependsOnWhatTheNotificationShows) {
+  UserData& user = UserData::Instance();
+  user.SetValue(100, 5, false);
+  UserData::VolumeMax = 1000;
+  Load({Rec(100070, 9101, 21, 11), Rec(100010, 4203, 20, 12)});
+  std::function<void()> advertReward;
+  int adverts = 0;
+  tokens.push_back(BaseItemScript::Scene().showRewardedVideo.Install([&](int type, std::function<void()> reward) {
+    EXPECT_EQ(type, 30);
+    ++adverts;
+    advertReward = std::move(reward);
+  }));
+  struct Case {
+    const char* name;
+    int spriteType;
+    int tip;  // 0: none
+    bool taken, fires;
+  };
+  const Case cases[] = {
+      {"level too low", 0, 1012, false, false},
+      {"nothing to offer", 5, 0, false, false},
+      {"energy or diamonds short", -2, 1001, false, false},
+      {"cost item short", -1, 1007, false, false},
+      {"an advert pays it", 4, 0, true, false},
+  };
+  BaseItemScript* prop = ItemAt(100070);
+  ASSERT_TRUE(prop);
+  for (const Case& c : cases) {
+    shown.clear();
+    user.SetValue(102, 50, false);
+    prop->CurSpriteType = c.spriteType;
+    EXPECT_EQ(prop->OnExplosionSpriteTap(), c.taken) << c.name;
+    EXPECT_EQ(Tipped(c.tip), c.tip != 0) << c.name;
+    EXPECT_EQ(prop->GetProgress(), 10) << c.name << ": nothing fired";
+  }
+  ASSERT_EQ(adverts, 1);
+  ASSERT_TRUE(advertReward);
+  advertReward();
+  EXPECT_EQ(prop->GetProgress(), 12) << "the advert's reward fires the prop";
+  Run(3300);
+  EXPECT_FALSE(ItemAt(100070));
+  EXPECT_FALSE(ItemAt(100010));
+}
+
+TEST_F(World, AResourceGoneBeforeTheBlastIsSkipped) {
+  UserData& user = UserData::Instance();
+  user.SetValue(100, 5, false);
+  user.SetValue(102, 50, false);
+  UserData::VolumeMax = 1000;
+  Load({Rec(100070, 9101, 21, 11), Rec(100010, 4203, 20, 12), Rec(100011, 4203, 22, 10)});
+  BaseItemScript* prop = ItemAt(100070);
+  ASSERT_TRUE(prop);
+  prop->OnExplosionCollect();
+  ASSERT_EQ(prop->explosion_range_baseitems->size(), 2u);
+  Run(1000);
+  // A character finished one of them during the countdown.
+  city->RemoveItem(ItemAt(100010), false);
+  Run(2500);
+  EXPECT_FALSE(ItemAt(100070));
+  EXPECT_FALSE(ItemAt(100011)) << "the other one is blasted";
+}
+
+}  // namespace
