@@ -1,5 +1,6 @@
 #include "mapitems/effects/RegisterEffects.h"
 
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "mapitems/effects/AnimatorParameters.h"
 #include "mapitems/effects/DynamicBatching.h"
@@ -9,6 +10,8 @@
 
 void RegisterEffectComponents() {
   using engine::ComponentRegistry;
+  // The particle system registers itself, but only when something links its file in.
+  ComponentRegistry::Register<engine::ParticleSystem>("ParticleSystem");
   ComponentRegistry::Register<MoskSequencer>("MoskSequencer");
   ComponentRegistry::Register<AnimatorParameters>("AnimatorParameters");
   ComponentRegistry::Register<Mosk_SpriteAnimations>("Mosk_SpriteAnimations");
