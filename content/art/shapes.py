@@ -1042,3 +1042,8 @@ SHAPES = {
     "ground_ring": ground_ring,
     "drag_cell": drag_cell, "drag_button": drag_button,
 }
+
+# Frame sheets of the effects live beside this file.
+import fxshapes  # noqa: E402
+
+SHAPES.update(fxshapes.SHAPES)
