@@ -210,6 +210,8 @@ void BaseItemScript::ResetSelect(bool) {
   if (!isSelecting) return;
   isSelecting = false;
   KindsReset();
+  // An animal keeps its bubble; every other item's goes with the selection.
+  if (!animal) HideNotificationSprite();
 }
 
 void BaseItemScript::UpdateConnectedItems() {

@@ -22,6 +22,7 @@
 #include "mapitems/overhead/UIScript.h"
 #include "mapitems/render/BaseItemRendererScript.h"
 #include "mapitems/selection/BaseItemSpriteButton.h"
+#include "playerdata/models/AnimalData.h"
 #include "playerdata/models/BuildData.h"
 #include "playerdata/models/FarmlandData.h"
 #include "playerdata/models/ModelItem.h"
@@ -339,6 +340,13 @@ TEST_F(Overhead, AutoProductionBubbleFacesByTypeAndTheTimerFadesAway) {
   EXPECT_EQ(Text(w, "Container/bg/product"), "2/2");
   BaseItemSpriteButton* button = w->_baseItemSpriteBtns.front();
   EXPECT_EQ(button->state, 1);
+  // A tutorial block starting elsewhere bans the bubble's action; its end lifts the ban.
+  ZVK::EventManager::Instance().Notify(4002, true);
+  EXPECT_TRUE(button->ban_sprite_function);
+  EXPECT_FALSE(button->isActive);
+  ZVK::EventManager::Instance().Notify(4002, false);
+  EXPECT_FALSE(button->ban_sprite_function);
+  EXPECT_TRUE(button->isActive);
   ui->HideAutoProductUI();
   EXPECT_EQ(button->state, 0) << "hiding clears the button's state";
 
@@ -413,6 +421,28 @@ TEST_F(Overhead, CollectNotificationFaceAndSpriteTypeFollowLevelCostAndKind) {
   EXPECT_FALSE(field->HideNotificationSprite()) << "true only when one was shown";
 }
 
+TEST_F(Overhead, AnAnimalShowsItsFeedOnceItsLevelIsReachedAndNeverFades) {
+  UserData& store = UserData::Instance();
+  store.SetValue(100, 5, false);
+  store.SetValue(4001, 3, false);
+  Load({Rec(100052, 4500, 12, 18, 10, 1, 3)});
+  BaseItemScript* chick = ItemAt(100052);
+  ASSERT_TRUE(chick && chick->CurAnimalData);
+  UIScript* ui = Holder(chick);
+  ASSERT_TRUE(ui && ui->collectNotificationUIInstance) << "shown at binding, the level being reached";
+  BaseItemCollectNotificationUIScript* w = ui->collectNotificationUIInstance.Get();
+  EXPECT_EQ(chick->CurSpriteType, Tables::GlobalInt(73));
+  int need = 0;
+  auto feed = chick->CurAnimalData->GetCostItemCSV(need);
+  ASSERT_TRUE(feed);
+  EXPECT_EQ(Text(w, "Container/animal/num"), std::to_string(store.GetValue(feed->id)) + "/" + std::to_string(need));
+  EXPECT_TRUE(Shown(w, "Container/animal/num"));
+  EXPECT_FALSE(Shown(w, "Container/animal/time")) << "not producing: no time";
+  Seconds(Tables::GlobalFloat(0) + Tables::GlobalFloat(2) + 1);
+  EXPECT_EQ(ui->collectNotificationUIInstance.Get(), w);
+  EXPECT_FLOAT_EQ(w->fade.alpha, 1) << "the animal face does not fade";
+}
+
 TEST_F(Overhead, ALockedItemShowsItsLevelWhateverItsKind) {
   Load({Rec(100041, 4204, 29, 12)});
   BaseItemScript* big = ItemAt(100041);
@@ -425,6 +455,21 @@ TEST_F(Overhead, ALockedItemShowsItsLevelWhateverItsKind) {
   EXPECT_EQ(big->CurSpriteType, 0);
   EXPECT_EQ(Text(w, "Container/locked/lv_label"), "等级");
   EXPECT_EQ(Text(w, "Container/locked/lv"), std::to_string(big->DataRow()->data_unlock_level));
+}
+
+TEST_F(Overhead, DeselectingHidesTheNotificationOfAllButAnimals) {
+  UserData::Instance().SetValue(100, 5, false);
+  Load({Rec(100023, 3001, 15, 11, 10, 5), Rec(100052, 4500, 12, 18, 10, 1, 3)});
+  BaseItemScript* box = ItemAt(100023);
+  BaseItemScript* chick = ItemAt(100052);
+  ASSERT_TRUE(box && chick);
+  ASSERT_TRUE(box->ShowNotificationSprite({}));
+  for (BaseItemScript* item : {box, chick}) {
+    item->Select();
+    item->ResetSelect(true);
+  }
+  EXPECT_FALSE(Holder(box)->collectNotificationUIInstance);
+  EXPECT_TRUE(Holder(chick)->collectNotificationUIInstance);
 }
 
 TEST_F(Overhead, NotificationFadesAfterItsStayAndCallsBackOnce) {
