@@ -176,6 +176,14 @@ bool CitySceneManager::OnDragButton(int type, bool ban_true, bool ban_false, boo
   return true;
 }
 
+void CitySceneManager::BlockBroadcast(const ZVK::EventArgs& args) {
+  if (args.empty() || !draggedItem) return;
+  const bool* on = std::any_cast<bool>(&args[0]);
+  if (!on || !*on || !UserData::Instance().CheckBlock()) return;
+  bool banned = false;
+  if (BaseItemDrag::Of(*draggedItem).OnDragTapUpGround(banned)) EndDrag();
+}
+
 std::pair<int, int> CitySceneManager::FirstFootprint(const std::string& grid) {
   const std::string first = grid.substr(0, grid.find_first_of("~;|"));
   const size_t sep = first.find('_');

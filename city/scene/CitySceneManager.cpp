@@ -86,6 +86,7 @@ void CitySceneManager::AddListener() {
   auto& events = ZVK::EventManager::Instance();
   events.AddEventListener(kMapCardClick, ZVK::EventManager::EventDelegate(this, &CitySceneManager::MapUIClick));
   events.AddEventListener(kShopUseBuilding, ZVK::EventManager::EventDelegate(this, &CitySceneManager::BaseItemUIClick));
+  events.AddEventListener(kBlockBroadcast, ZVK::EventManager::EventDelegate(this, &CitySceneManager::BlockBroadcast));
   listening_ = true;
   engine::Ref<CitySceneManager> self = SelfRef<CitySceneManager>();
   tokens_.push_back(BaseItemDrag::GetHooks().selection.Install(&BaseItemSelectionUIScript::Show));
@@ -144,6 +145,8 @@ void CitySceneManager::RemoveListener() {
         kMapCardClick, ZVK::EventManager::EventDelegate(this, &CitySceneManager::MapUIClick));
     ZVK::EventManager::Instance().RemoveEventListener(
         kShopUseBuilding, ZVK::EventManager::EventDelegate(this, &CitySceneManager::BaseItemUIClick));
+    ZVK::EventManager::Instance().RemoveEventListener(
+        kBlockBroadcast, ZVK::EventManager::EventDelegate(this, &CitySceneManager::BlockBroadcast));
   }
   listening_ = false;
   tokens_.clear();

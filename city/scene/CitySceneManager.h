@@ -76,6 +76,8 @@ class CitySceneManager : public engine::Component {
   void BaseItemUIClick(const ZVK::EventArgs& args);
   // A confirm (0), cancel (1) or remove (3) button of the dragged item's selection.
   bool OnDragButton(int type, bool ban_true, bool ban_false, bool ban_function);
+  // Event 4002 [bool]: a tutorial block coming on puts the dragged item back.
+  void BlockBroadcast(const ZVK::EventArgs& args);
 
   // ---- items placed on the game's behalf (CitySceneSpawn.cpp)
   // Puts back the player's lead characters missing from the map, near the main character.

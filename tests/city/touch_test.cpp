@@ -312,3 +312,23 @@ TEST_F(Touch, SoundListenerRidesOnTheCameraUntilTheCameraIsDisabled) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Touch, TutorialBlockComingOnPutsTheLiftedItemBack) {
+  Load({Rec(100003, 5001, 6, 22)});
+  BaseItemScript* store = ItemAt(100003);
+  ASSERT_TRUE(store);
+  Click(ScreenOf(store->GetCenterPosition(false)), 0.6f);
+  backend.Advance(1000);
+  ASSERT_EQ(city->draggedItem, store);
+  ASSERT_NE(store->GetProgress(), 10) << "lifted";
+  UserData::Instance().AddBlock(1, 0);  // a block without bans
+  EXPECT_EQ(city->draggedItem, nullptr);
+  EXPECT_EQ(cameraManager->_dragBaseItem.Get(), nullptr);
+  EXPECT_EQ(store->GetProgress(), 10);
+  EXPECT_EQ(store->GetPositionInt(), (Vector3Int{6, 0, 22}));
+  UserData::Instance().ClearBlock();
+}
+
+}  // namespace
