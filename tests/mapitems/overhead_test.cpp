@@ -12,6 +12,8 @@
 #include "city/collect/CityKinds.h"
 #include "engine/core/WallClock.h"
 #include "engine/device/Log.h"
+#include "engine/input/Input.h"
+#include "engine/widgets/EventSystem.h"
 #include "mapitems/overhead/BaseItemAutoProducterUIScript.h"
 #include "mapitems/overhead/BaseItemCollectNotificationUIScript.h"
 #include "mapitems/overhead/BaseItemProductUIScript.h"
@@ -40,6 +42,17 @@ using citytest::CityFixture;
 namespace {
 
 ItemData Rec(int ind, int itd, int x, int z, int p = 10, int n = 1, int l = 0) { return ItemData(ind, itd, n, l, x, z, p); }
+
+// Ticks the scene manager each frame, as the world state does in the game.
+class WorldTicker : public engine::Component {
+ public:
+  void Update() override {
+    if (CitySceneManager::Instance) CitySceneManager::Instance->DoUpdate();
+  }
+  void LateUpdate() override {
+    if (CitySceneManager::Instance) CitySceneManager::Instance->DoLateUpdate();
+  }
+};
 
 class Overhead : public CityFixture {
  protected:
@@ -487,6 +500,44 @@ TEST_F(Overhead, NotificationFadesAfterItsStayAndCallsBackOnce) {
 }
 
 // ---------------- taps ----------------
+
+TEST_F(Overhead, AMouseClickOnTheTimerReachesItsItem) {
+  UserData& store = UserData::Instance();
+  store.SetValue(100, 10, false);
+  engine::SceneObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+  Load({Rec(100004, 5002, 16, 14)});
+  auto terrain = ground->hooks.loadText.Install([](const std::string& path, const std::string& suffix) -> std::optional<std::string> {
+    std::string t = citytest::ReadFile(std::string(GAME_PACKAGED_DIR) + "/Resources/" + path + suffix);
+    if (t.empty()) return std::nullopt;
+    return t;
+  });
+  engine::SceneObject::Create("World")->AddComponent<WorldTicker>();
+  ASSERT_TRUE(backend.RunUntil([&] { return !cameraManager->_isFreeze; }, 400));
+  BaseItemScript* house = ItemAt(100004);
+  ASSERT_TRUE(house && house->CurBuildData);
+  house->CurBuildData->uplv = 1;
+  house->CurBuildData->uplv_st = now - 10;
+  Seconds(1.1);
+  UIScript* ui = Holder(house);
+  ASSERT_TRUE(ui && ui->timerUIInstance);
+  engine::SceneObject* bg = ui->timerUIInstance->GetGameObject().Find("Container/bg");
+  ASSERT_TRUE(bg);
+  const engine::Vector3 p = camera->WorldToScreenPoint(bg->GetTransform().position());
+  auto mouse = [](engine::InputEvent::Kind kind, engine::Vector2 at) {
+    engine::InputEvent e;
+    e.kind = kind;
+    e.position = at;
+    engine::Input::Queue(e);
+  };
+  mouse(engine::InputEvent::Kind::MouseMove, {p.x, p.y});
+  mouse(engine::InputEvent::Kind::MouseDown, {p.x, p.y});
+  backend.Frame();
+  backend.Advance(16);
+  mouse(engine::InputEvent::Kind::MouseUp, {p.x, p.y});
+  backend.RunFrames(2);
+  EXPECT_EQ(buyTip, 1014) << "the click on the bubble offers the quick finish";
+  EXPECT_TRUE(house->CurBuildData->isUpgrading()) << "nothing is bought before the confirm";
+}
 
 TEST_F(Overhead, TapOnAnUpgradingBuildingsTimerOffersTheQuickFinish) {
   UserData& store = UserData::Instance();
