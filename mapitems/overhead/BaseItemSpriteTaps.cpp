@@ -353,10 +353,15 @@ void BaseItemScript::OnFarmSpriteTap() {
   if (!isFarmland || !CurFarmlandData) return;
   const int price = CurFarmlandData->cur_diam;
   std::weak_ptr<FarmlandData> weak = CurFarmlandData;
-  ModelServices::BuyTips(1508, price, [weak, price] {
-    PayDiamonds(price, [weak] {
-      if (auto field = weak.lock()) field->ClickQuickFinish();
-    });
+  ModelServices::BuyTips(1508, price, [weak] {
+    auto field = weak.lock();
+    if (!field) return;
+    // The field takes its price itself when it finishes.
+    if (UserData::Instance().GetValue(UserData::kDiam) < field->cur_diam) {
+      ModelServices::Tip(1002);
+      return;
+    }
+    field->ClickQuickFinish();
   });
   Scene().releaseCurSelectItem(*this);
 }

@@ -24,7 +24,11 @@
 #include "mapitems/overhead/UIScript.h"
 #include "mapitems/render/BaseItemRendererScript.h"
 #include "mapitems/selection/BaseItemSpriteButton.h"
+#include "playerdata/models/AltarData.h"
 #include "playerdata/models/AnimalData.h"
+#include "playerdata/models/TradeData.h"
+#include "tables/CSVAltar_info.h"
+#include "tables/CSVTrade_info.h"
 #include "playerdata/models/BuildData.h"
 #include "playerdata/models/FarmlandData.h"
 #include "playerdata/models/ModelItem.h"
@@ -690,6 +694,68 @@ TEST_F(Overhead, SpriteTapsPerKindAndCode) {
   button.ban_sprite_function = true;
   tree->OnSelectItemSpriteClick(button);
   EXPECT_EQ(tipIds, std::vector<int>{1510});
+}
+
+TEST_F(Overhead, CallingBackAShipOrAnAltarAndQuickGrowingAFieldAskForDiamonds) {
+  UserData& store = UserData::Instance();
+  store.SetValue(100, 20, false);
+  Load({Rec(100030, 5019, 14, 1), Rec(100040, 5020, 31, 19), Rec(100008, 5201, 8, 12)});
+  BaseItemScript* ship = ItemAt(100030);
+  BaseItemScript* altar = ItemAt(100040);
+  BaseItemScript* field = ItemAt(100008);
+  ASSERT_TRUE(ship && ship->CurTradeData && altar && altar->CurAltarData && field && field->CurFarmlandData);
+  auto buttonGo = engine::SceneObject::Create("button");
+  BaseItemSpriteButton& button = *buttonGo->AddComponent<BaseItemSpriteButton>();
+  field->CurFarmlandData->cur_diam = 6;
+  struct Case {
+    const char* name;
+    BaseItemScript* item;
+    int tip, price;
+    std::function<bool()> done;
+  } cases[] = {
+      {"ship", ship, 1018, ship->CurTradeData->CSVTradeInfo ? ship->CurTradeData->CSVTradeInfo->callBalc_dia : 0,
+       [ship] { return ship->CurTradeData->state == 1; }},
+      {"altar", altar, 1016, altar->CurAltarData->CSVAltarInfo ? altar->CurAltarData->CSVAltarInfo->callBalc_dia : 0,
+       [altar] { return altar->CurAltarData->state == 1; }},
+  };
+  for (const Case& k : cases) {
+    for (int diamonds : {0, 100}) {
+      k.item->isActive = true;
+      k.item->ShowTimerSprite("10:00", k.price);
+      store.SetValue(103, diamonds, false);
+      buyTip = 0;
+      tipIds.clear();
+      k.item->OnSelectItemSpriteClick(button);
+      EXPECT_EQ(buyTip, k.tip) << k.name;
+      EXPECT_EQ(buyPrice, k.price) << k.name;
+      ASSERT_TRUE(buyConfirm) << k.name;
+      buyConfirm();
+      if (diamonds < k.price) {
+        EXPECT_EQ(tipIds, std::vector<int>{1002}) << k.name;
+        EXPECT_EQ(store.GetValue(103), diamonds) << k.name;
+        EXPECT_TRUE(Holder(k.item)->timerUIInstance) << k.name;
+      } else {
+        EXPECT_EQ(store.GetValue(103), diamonds - k.price) << k.name;
+        EXPECT_TRUE(k.done()) << k.name;
+        EXPECT_FALSE(Holder(k.item)->timerUIInstance) << k.name << ": called back, its timer goes";
+      }
+    }
+  }
+  // The field is deselected at once and grown when the player confirms.
+  int released = 0;
+  auto release = BaseItemScript::Scene().releaseCurSelectItem.Install([&released](BaseItemScript&) { ++released; });
+  field->CurFarmlandData->Seed(4001);
+  field->CurFarmlandData->cur_diam = 6;
+  store.SetValue(103, 10, false);
+  field->isActive = true;
+  field->OnSelectItemSpriteClick(button);
+  EXPECT_EQ(buyTip, 1508);
+  EXPECT_EQ(buyPrice, 6);
+  EXPECT_EQ(released, 1) << "deselected before the answer";
+  ASSERT_TRUE(buyConfirm);
+  buyConfirm();
+  EXPECT_EQ(store.GetValue(103), 4);
+  EXPECT_TRUE(field->CurFarmlandData->is_grow_finish);
 }
 
 // ---------------- the point tip that hands itself back ----------------
