@@ -187,9 +187,10 @@ bool Tween::Advance(float dt) {
       Finish(true);
       return true;
     }
-  } else if (duration_ > 0) {
+  } else if (duration_ > 0 && kind_ != Kind::Sequence) {
     // Endless: keep the clock within two loops, so a tween that runs for
-    // hours keeps its precision (two, so a yoyo stays on its leg).
+    // hours keeps its precision (two, so a yoyo stays on its leg). A
+    // sequence's clock only runs forwards: its entries fire by time.
     const float period = 2 * duration_;
     if (position_ >= period) position_ -= period * std::floor(position_ / period);
   }
