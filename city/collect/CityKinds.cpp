@@ -4,7 +4,10 @@
 #include "city/collect/CityTargets.h"
 #include "city/collect/CollectManager.h"
 #include "mapitems/drag/BaseItemDrag.h"
+#include "framework/core/ApplicationUtils.h"
 #include "framework/core/EventManager.h"
+#include "ui/tween/UITapAnimation.h"
+#include <cmath>
 #include "city/ground/GroundManager.h"
 #include "city/scene/CitySceneManager.h"
 #include "ui/manager/UIManager.h"
@@ -60,6 +63,19 @@ std::vector<engine::HookToken> Install() {
   tokens.push_back(scene.playTapUp.Install([](BaseItemScript& item) {
     if (GroundManager* g = GroundManager::HasInstance() ? GroundManager::Instance() : nullptr)
       g->hooks.playTapBounce(item, false);
+  }));
+  tokens.push_back(scene.playTapUpThen.Install([](BaseItemScript& item, bool show, std::function<void()> action) {
+    engine::SceneObject* c = item.RendererContainer.Get();
+    // Without a picture or a running game there is no bounce to wait for.
+    if (!c || !ZVK::ApplicationUtils::IsPlaying) {
+      if (action) action();
+      return;
+    }
+    // A bounce never touches z, so z tells the rest scale even mid-bounce.
+    const engine::Vector3 now = c->GetTransform().localScale();
+    const float side = std::fabs(now.z);
+    const engine::Vector3 rest{std::copysign(side, now.x), side, now.z};
+    UITapAnimation::Instance().PlayTweenTapUp(show, {&item, item.RendererContainer, rest}, std::move(action));
   }));
   tokens.push_back(scene.queueCollect.Install([](BaseItemScript& item) {
     CollectManager* q = Queue();

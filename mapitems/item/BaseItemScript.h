@@ -63,6 +63,9 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
     engine::Hook<bool(int uiId)> openUI;
     // The tap-up bounce of the item (the panel manager's tap animation).
     engine::Hook<void(BaseItemScript& item)> playTapUp;
+    // The select bounce, then the action (when not shown, the action at once).
+    // Unset, the action runs at once.
+    engine::Hook<void(BaseItemScript& item, bool isShowAnimation, std::function<void()> action)> playTapUpThen;
     // Makes the item the scene's one selection (refused while a building is selected).
     engine::Hook<bool(BaseItemScript& item)> checkAndReplaceSelectItem;
     // Hands a resource or box to the collect queue (a character goes for it).

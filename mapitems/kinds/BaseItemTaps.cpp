@@ -110,6 +110,15 @@ void ListenScreen(BaseItemScript* item, int actionEvent) {
   item->ListenUIAction(actionEvent);
 }
 void MoveCameraTo(BaseItemScript& item) { BaseItemScript::Scene().moveCamera(item.GetCenterPosition(true)); }
+// What a selecting tap does once its bounce has ended; the item may be gone by then.
+void Deferred(BaseItemScript& item, bool isShowAnimation, std::function<void(BaseItemScript&)> action) {
+  engine::Ref<BaseItemScript> self(&item);
+  auto run = [self, action = std::move(action)] {
+    if (BaseItemScript* i = self.Get()) action(*i);
+  };
+  if (BaseItemScript::Scene().playTapUpThen.IsSet()) BaseItemScript::Scene().playTapUpThen(item, isShowAnimation, run);
+  else run();
+}
 }  // namespace
 
 bool BaseItemScript::OnAnimalTapUp(bool) {
@@ -180,15 +189,18 @@ bool BaseItemScript::OnTradeTapUp(bool) {
     Scene().releaseCurSelectItem(*this);
     return false;
   }
-  Scene().playTapUp(*this);
-  if (trade.state == 0) {
-    ModelServices::Tip(1013);
-    Scene().releaseCurSelectItem(*this);
-    return true;
-  }
-  if (trade.pd.empty()) trade.RamdomInitAllOrder();
-  Scene().openUI(100025);
-  Events().NotifyEvent(2005, {0, &trade, trade.GetLeastTime()});
+  Deferred(*this, true, [](BaseItemScript& item) {
+    TradeData* ship = item.CurTradeData.get();
+    if (!ship) return;
+    if (ship->state == 0) {
+      ModelServices::Tip(1013);
+      Scene().releaseCurSelectItem(item);
+      return;
+    }
+    if (ship->pd.empty()) ship->RamdomInitAllOrder();
+    Scene().openUI(100025);
+    Events().NotifyEvent(2005, {0, ship, ship->GetLeastTime()});
+  });
   return true;
 }
 
@@ -199,29 +211,31 @@ bool BaseItemScript::OnAltarTapUp(bool) {
     return false;
   }
   ListenScreen(this, 2017);
-  Scene().playTapUp(*this);
-  AltarData& altar = *CurAltarData;
-  const CSVBuild_info* row = altar.CSVBuildInfo.get();
-  if (row && UserData::Level() < row->unlock_level) {
-    LockedTip(row->unlock_level, row->name);
-    Scene().releaseCurSelectItem(*this);
-  } else if (altar.state != 0) {
-    if (altar.pd.empty()) altar.RamdomInitAllOrder();
-    if (altar.CheckAlterEnable()) {
-      Scene().openUI(100030);
-      Events().NotifyEvent(2006, {0, &altar, altar.GetLeastTime()});
+  Deferred(*this, true, [](BaseItemScript& item) {
+    AltarData* altar = item.CurAltarData.get();
+    if (!altar) return;
+    const CSVBuild_info* row = altar->CSVBuildInfo.get();
+    if (row && UserData::Level() < row->unlock_level) {
+      LockedTip(row->unlock_level, row->name);
+      Scene().releaseCurSelectItem(item);
+    } else if (altar->state != 0) {
+      if (altar->pd.empty()) altar->RamdomInitAllOrder();
+      if (altar->CheckAlterEnable()) {
+        Scene().openUI(100030);
+        Events().NotifyEvent(2006, {0, altar, altar->GetLeastTime()});
+      } else {
+        Scene().openUI(100019);
+        Events().NotifyEvent(2002, {0, static_cast<BuildData*>(altar)});
+      }
     } else {
-      Scene().openUI(100019);
-      Events().NotifyEvent(2002, {0, static_cast<BuildData*>(&altar)});
+      ModelServices::Tip(1019);
+      Scene().releaseCurSelectItem(item);
     }
-  } else {
-    ModelServices::Tip(1019);
-    Scene().releaseCurSelectItem(*this);
-  }
+  });
   return true;
 }
 
-bool BaseItemScript::OnCanteenTapUp(bool) {
+bool BaseItemScript::OnCanteenTapUp(bool isShowAnimation) {
   if (!isCanteen || !CurCanteenData) return false;
   if (!isSelecting) {
     Scene().playTapUp(*this);
@@ -235,25 +249,28 @@ bool BaseItemScript::OnCanteenTapUp(bool) {
     Scene().playTapUp(*this);
     return true;
   }
-  Scene().playTapUp(*this);
-  if (canteen.isUpgrading()) {
-    ModelServices::Tip(1011);
-    Scene().releaseCurSelectItem(*this);
-  } else {
+  Deferred(*this, isShowAnimation, [](BaseItemScript& item) {
+    CanteenData* c = item.CurCanteenData.get();
+    if (!c) return;
+    if (c->isUpgrading()) {
+      ModelServices::Tip(1011);
+      Scene().releaseCurSelectItem(item);
+      return;
+    }
     Events().NotifyEvent(kOnClickTutorilItem);
-    if (canteen.lv > 9) {
+    if (c->lv > 9) {
       Scene().openUI(100024);
-      Events().NotifyEvent(2004, {0, &canteen});
+      Events().NotifyEvent(2004, {0, c});
     } else {
       Scene().openUI(100019);
-      Events().NotifyEvent(2002, {0, static_cast<BuildData*>(&canteen)});
+      Events().NotifyEvent(2002, {0, static_cast<BuildData*>(c)});
     }
-  }
+  });
   Events().NotifyEvent(2004, {0, &canteen});
   return true;
 }
 
-bool BaseItemScript::OnFarmlandTapUp(bool, bool isDoubleClick) {
+bool BaseItemScript::OnFarmlandTapUp(bool isShowAnimation, bool isDoubleClick) {
   if (!isFarmland || !CurFarmlandData) return false;
   if (!isSelecting) {
     Scene().playTapUp(*this);
@@ -263,59 +280,66 @@ bool BaseItemScript::OnFarmlandTapUp(bool, bool isDoubleClick) {
     Scene().releaseCurSelectItem(*this);
     return false;
   }
-  Scene().playTapUp(*this);
-  FarmlandData& field = *CurFarmlandData;
-  if (field.grow && !field.is_grow_finish) {
-    ShowNotificationSprite([this] { Scene().releaseCurSelectItem(*this); });
-  } else {
-    Scene().openUI(100023);
-    Events().NotifyEvent(2003, {field.grow ? 1 : 0, &field});
-  }
-  field.DoUpdate(false);
+  Deferred(*this, isShowAnimation, [](BaseItemScript& item) {
+    FarmlandData* field = item.CurFarmlandData.get();
+    if (!field) return;
+    if (field->grow && !field->is_grow_finish) {
+      engine::Ref<BaseItemScript> self(&item);
+      item.ShowNotificationSprite([self] {
+        if (self) Scene().releaseCurSelectItem(*self.Get());
+      });
+    } else {
+      Scene().openUI(100023);
+      Events().NotifyEvent(2003, {field->grow ? 1 : 0, field});
+    }
+    field->DoUpdate(false);
+  });
   ListenScreen(this, 2013);
   MoveCameraTo(*this);
   return true;
 }
 
-bool BaseItemScript::OnProductorTapUp(bool) {
+bool BaseItemScript::OnProductorTapUp(bool isShowAnimation) {
   if (!isProductor || !CurProducterData) return false;
   if (!isSelecting) {
     Scene().playTapUp(*this);
     return false;
   }
   ListenScreen(this, 2011);
+  Deferred(*this, isShowAnimation, [](BaseItemScript& item) {
+    ProducterData* producer = item.CurProducterData.get();
+    if (!producer) return;
+    const CSVBuild_info* row = producer->CSVBuildInfo.get();
+    if (!producer->CheckIsUnlock()) {
+      LockedTip(row ? row->unlock_level : 0, row ? row->name : std::string());
+      Scene().releaseCurSelectItem(item);
+      return;
+    }
+    if (producer->isUpgrading()) {
+      ModelServices::Tip(1011);
+      Scene().releaseCurSelectItem(item);
+      return;
+    }
+    Events().NotifyEvent(kOnClickTutorilItem);
+    if (producer->CheckProductorEnable()) {
+      Scene().openUI(100020);
+      Events().NotifyEvent(2001, {0, producer});
+    } else if (!row || row->nextlevel == 0 || EditorLockLv() < row->unlock_level) {
+      ModelServices::Tip(1515);
+      Scene().releaseCurSelectItem(item);
+      return;
+    } else {
+      Scene().openUI(100019);
+      Events().NotifyEvent(2002, {0, static_cast<BuildData*>(producer)});
+    }
+    producer->DoUpdate(true);
+  });
   MoveCameraTo(*this);
-  Scene().playTapUp(*this);
-  ProducterData& producer = *CurProducterData;
-  const CSVBuild_info* row = producer.CSVBuildInfo.get();
   HideProductSprite();
-  if (!producer.CheckIsUnlock()) {
-    LockedTip(row ? row->unlock_level : 0, row ? row->name : std::string());
-    Scene().releaseCurSelectItem(*this);
-    return true;
-  }
-  if (producer.isUpgrading()) {
-    ModelServices::Tip(1011);
-    Scene().releaseCurSelectItem(*this);
-    return true;
-  }
-  Events().NotifyEvent(kOnClickTutorilItem);
-  if (producer.CheckProductorEnable()) {
-    Scene().openUI(100020);
-    Events().NotifyEvent(2001, {0, &producer});
-  } else if (!row || row->nextlevel == 0 || EditorLockLv() < row->unlock_level) {
-    ModelServices::Tip(1515);
-    Scene().releaseCurSelectItem(*this);
-    return true;
-  } else {
-    Scene().openUI(100019);
-    Events().NotifyEvent(2002, {0, static_cast<BuildData*>(&producer)});
-  }
-  producer.DoUpdate(true);
   return true;
 }
 
-bool BaseItemScript::OnBuildTapUp(bool, bool isDoubleClick) {
+bool BaseItemScript::OnBuildTapUp(bool isShowAnimation, bool isDoubleClick) {
   if (!isBuild || !CurBuildData) return false;
   if (!isSelecting) {
     Scene().playTapUp(*this);
@@ -323,27 +347,30 @@ bool BaseItemScript::OnBuildTapUp(bool, bool isDoubleClick) {
   }
   if (isDoubleClick) return false;
   ListenScreen(this, 2012);
-  Scene().playTapUp(*this);
-  BuildData& build = *CurBuildData;
-  const CSVBuild_info* row = build.CSVBuildInfo.get();
-  Events().NotifyEvent(kOnClickTutorilItem, {std::string("isRes")});
-  if (!row || row->nextlevel == 0 || EditorLockLv() < row->unlock_level) {
-    ModelServices::Tip(1515);
-  } else if (!build.CheckIsUnlock()) {
-    LockedTip(CSVDataInfo ? CSVDataInfo->data_unlock_level : 0, CSVDataInfo ? CSVDataInfo->data_name : std::string());
-  } else if (build.isUpgrading()) {
-    ModelServices::Tip(1011);
-  } else if (build.CheckAutoProducterTapUp()) {
-    // Collected at once.
-  } else {
-    const bool may = build.CheckIsCanShowUpdateUI();
-    Scene().releaseCurSelectItem(*this);
-    if (may) {
-      Scene().openUI(100019);
-      Events().NotifyEvent(2002, {0, &build});
+  Deferred(*this, isShowAnimation, [](BaseItemScript& item) {
+    BuildData* build = item.CurBuildData.get();
+    if (!build) return;
+    const CSVBuild_info* row = build->CSVBuildInfo.get();
+    const CSVData_info* info = item.CSVDataInfo.get();
+    Events().NotifyEvent(kOnClickTutorilItem, {std::string("isRes")});
+    if (!row || row->nextlevel == 0 || EditorLockLv() < row->unlock_level) {
+      ModelServices::Tip(1515);
+    } else if (!build->CheckIsUnlock()) {
+      LockedTip(info ? info->data_unlock_level : 0, info ? info->data_name : std::string());
+    } else if (build->isUpgrading()) {
+      ModelServices::Tip(1011);
+    } else if (build->CheckAutoProducterTapUp()) {
+      // Collected at once.
+    } else {
+      const bool may = build->CheckIsCanShowUpdateUI();
+      Scene().releaseCurSelectItem(item);
+      if (may) {
+        Scene().openUI(100019);
+        Events().NotifyEvent(2002, {0, build});
+      }
+      return;
     }
-    return true;
-  }
-  Scene().releaseCurSelectItem(*this);
+    Scene().releaseCurSelectItem(item);
+  });
   return true;
 }

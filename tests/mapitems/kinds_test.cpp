@@ -187,6 +187,7 @@ TEST_F(Kinds, TapsOpenTheirKindsScreensByUiIdAndEvent) {
     ASSERT_TRUE(item) << c.kind;
     item->isActive = true;
     item->OnItemTapUp();
+    backend.Advance(600);  // screens open when the select bounce ends
     EXPECT_EQ(opened, c.ui) << c.kind;
     EXPECT_EQ(raised, c.events) << c.kind;
     EXPECT_EQ(item->isSelecting, c.staysSelected) << c.kind;

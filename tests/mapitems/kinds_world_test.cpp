@@ -246,6 +246,8 @@ TEST_F(World, TheFarmScreensCodesSetTheModeAndADragSeedsAndHarvestsEveryFieldItC
   ASSERT_TRUE(field && other);
   field->OnItemTapUp();
   ASSERT_TRUE(field->isSelecting);
+  EXPECT_TRUE(opened.empty()) << "the farm screen waits for the select bounce";
+  Run(600);
   ASSERT_EQ(opened, (std::vector<int>{100023}));
   auto send = [](std::vector<std::any> args) { ZVK::EventManager::Instance().NotifyEvent(2013, args); };
   struct Case {
@@ -318,6 +320,7 @@ TEST_F(World, TheUpgradeButtonsHandTheItemToTheBuildingScreen) {
   ZVK::EventManager::Instance().AddEventListener(2002, spy);
 
   kitchen->OnItemTapUp();
+  Run(600);
   ASSERT_EQ(opened, (std::vector<int>{100020}));
   const std::size_t listening = ZVK::EventManager::Instance().ListenerCount(2011);
   kitchen->CurProducterData->ClickUpGrade();
@@ -338,6 +341,7 @@ TEST_F(World, TheUpgradeButtonsHandTheItemToTheBuildingScreen) {
   opened.clear();
   closed.clear();
   canteen->OnItemTapUp();
+  Run(600);
   EXPECT_EQ(opened, (std::vector<int>{100024}));
   canteen->CurCanteenData->ClickUpGrade();
   EXPECT_TRUE(Tipped(1515));
@@ -528,6 +532,24 @@ TEST_F(World, AResourceGoneBeforeTheBlastIsSkipped) {
   Run(2500);
   EXPECT_FALSE(ItemAt(100070));
   EXPECT_FALSE(ItemAt(100011)) << "the other one is blasted";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(World, AScreenWaitsForTheSelectBounceAndNeverOpensForAGoneItem) {
+  UserData::Instance().SetValue(100, 30, false);
+  Load({Rec(100050, 5103, 26, 24), Rec(100008, 5201, 8, 12)});
+  ItemAt(100050)->OnItemTapUp();
+  EXPECT_TRUE(opened.empty());
+  city->RemoveItem(ItemAt(100050), false);
+  Run(600);
+  EXPECT_TRUE(opened.empty()) << "the kitchen left the map before its bounce ended";
+  // A tap on another item replaces the pending one.
+  ItemAt(100008)->OnItemTapUp();
+  Run(600);
+  EXPECT_EQ(opened, (std::vector<int>{100023}));
 }
 
 }  // namespace
