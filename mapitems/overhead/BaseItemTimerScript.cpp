@@ -63,6 +63,11 @@ void BaseItemTimerScript::RefreshBar() {
                              static_cast<const BuildData*>(item->CurCanteenData.get()),
                              static_cast<const BuildData*>(item->CurAltarData.get())})
     if (m && m->isUpgrading()) model = m;
+  // Only an upgrade knows its whole length; a ship's or altar's timer shows no bar.
+  engine::Transform* bar = fill->GetTransform().Parent();
+  const bool known = model && model->CSVBuildInfo && model->CSVBuildInfo->build_time > 0;
+  if (bar) overhead::SetShown(&bar->GetGameObject(), known);
+  if (!known) return;
   float progress = 1;
   if (model && model->CSVBuildInfo && model->CSVBuildInfo->build_time > 0)
     progress = std::clamp(1.0f - model->GetCurTimeLeast() / static_cast<float>(model->CSVBuildInfo->build_time), 0.0f, 1.0f);

@@ -233,6 +233,7 @@ TEST_F(Overhead, BuildTimerRunsWithTheUpgradeAndGoesWhenItEnds) {
   EXPECT_TRUE(money == std::to_string(playerdata::models::QuickFinishPrice(std::floor(left))) ||
               money == std::to_string(playerdata::models::QuickFinishPrice(std::ceil(left))))
       << money;
+  EXPECT_TRUE(Shown(timer, "Container/bg/bar"));
   const float barHalf = timer->BarFill->size.x;
   Seconds(150);
   EXPECT_GT(timer->BarFill->size.x, barHalf) << "the bar fills as the upgrade runs";
@@ -722,6 +723,7 @@ TEST_F(Overhead, CallingBackAShipOrAnAltarAndQuickGrowingAFieldAskForDiamonds) {
     for (int diamonds : {0, 100}) {
       k.item->isActive = true;
       k.item->ShowTimerSprite("10:00", k.price);
+      EXPECT_FALSE(Shown(Holder(k.item)->timerUIInstance.Get(), "Container/bg/bar")) << k.name << ": no upgrade, no bar";
       store.SetValue(103, diamonds, false);
       buyTip = 0;
       tipIds.clear();
