@@ -875,12 +875,12 @@ def ground_ring(p):
 
 
 def drag_cell(p):
-    """One cell of the grid under a lifted item, tiled over its footprint: a translucent fill with a bright rim."""
+    """One cell of the grid of a lifted item, tiled over its footprint and laid over its base: a light fill, a bright rim."""
     w = int(p.get("w", 100))
     c = Canvas(w, w, 0, 0)
     col = p.get("color", "#43a047")
     iso.flat_rect(c, 3, 3, w - 6, w - 6, int(p.get("r", 10)), col,
-                  'fill-opacity="0.45" stroke="%s" stroke-width="%s"' % (shade(col, 1.35), iso.fmt(w * 0.06)))
+                  'fill-opacity="0.34" stroke="#ffffff" stroke-opacity="0.85" stroke-width="%s"' % iso.fmt(w * 0.05))
     return c.svg()
 
 

@@ -4,6 +4,7 @@
 // click taps. The selection widget (200005) comes from its content template.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,12 +95,13 @@ class DragFixture : public CityFixture {
   }
   // A press on the lifted item moved by (cx, cz) cells in small steps; the
   // offset counts from the first step past the threshold.
-  void DragBy(BaseItemScript* item, float cx, float cz) {
+  void DragBy(BaseItemScript* item, float cx, float cz) { Release(DragHeld(item, cx, cz)); }
+  // The same drag with the finger still down at the returned point.
+  engine::Vector2 DragHeld(BaseItemScript* item, float cx, float cz) {
     const engine::Vector3 c = item->GetCenterPosition(false);
     const engine::Vector2 from = ScreenOf(c);
     // Whole cells are floored: half a cell more lands in the middle of the wanted one.
-    const float gx = cx + 0.5f, gz = cz + 0.5f;
-    const engine::Vector2 to = ScreenOf(c + engine::Vector3(gx, 0, gz));
+    const engine::Vector2 to = ScreenOf(c + engine::Vector3(cx + 0.5f, 0, cz + 0.5f));
     Mouse(engine::InputEvent::Kind::MouseMove, from);
     Mouse(engine::InputEvent::Kind::MouseDown, from);
     backend.Frame();
@@ -110,11 +112,13 @@ class DragFixture : public CityFixture {
     Mouse(engine::InputEvent::Kind::MouseMove, start);
     backend.Frame();
     for (int i = 1; i <= 10; ++i) {
-      Mouse(engine::InputEvent::Kind::MouseMove, {start.x + (to.x - from.x) * i / 10, start.y + (to.y - from.y) * i / 10});
+      Mouse(engine::InputEvent::Kind::MouseMove, {start.x + dir.x * i / 10, start.y + dir.y * i / 10});
       backend.Frame();
     }
-    const engine::Vector2 end{start.x + to.x - from.x, start.y + to.y - from.y};
-    Mouse(engine::InputEvent::Kind::MouseUp, end);
+    return {start.x + dir.x, start.y + dir.y};
+  }
+  void Release(engine::Vector2 at) {
+    Mouse(engine::InputEvent::Kind::MouseUp, at);
     backend.RunFrames(2);
   }
   // A tap: down, a frame, up.

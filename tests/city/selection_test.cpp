@@ -188,8 +188,9 @@ TEST_F(Selection, TutorialBlockRefusesTheLiftOfOtherItemsAndBansTheActionButtons
     // Lifted under the block: confirm and cancel free (this task bans neither).
     BaseItemSelectionUIScript* w = Widget(c.item);
     for (int type : {0, 1, 3}) EXPECT_FALSE(w->Button(type)->ban_sprite_function) << type;
-    // A block set now that does not hold the item bans only the action buttons.
-    ZVK::EventManager::Instance().Notify(4002, true);
+    // A block set now that does not hold the item bans only the action buttons
+    // (the widget's side of event 4002; the scene may end the drag on it too).
+    w->BlockBroadcast({true});
     EXPECT_TRUE(w->Button(0)->isActive);
     EXPECT_TRUE(w->Button(1)->isActive);
     EXPECT_TRUE(w->Button(3)->ban_sprite_function);
@@ -202,7 +203,7 @@ TEST_F(Selection, TutorialBlockRefusesTheLiftOfOtherItemsAndBansTheActionButtons
     EXPECT_TRUE(ItemAt(100003));
     // The block lifted: no bans.
     user.curBlock.reset();
-    ZVK::EventManager::Instance().Notify(4002, false);
+    w->BlockBroadcast({false});
     EXPECT_FALSE(w->Button(3)->ban_sprite_function);
     ASSERT_TRUE(city->OnDragButton(1, false, false, false));
     cameraManager->SetDragState(nullptr);
