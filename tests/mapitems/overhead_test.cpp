@@ -384,6 +384,31 @@ TEST_F(Overhead, AutoProductionBubbleFacesByTypeAndTheTimerFadesAway) {
   EXPECT_FALSE(ui->autoProductUIInstance) << "a later refresh finds no bubble";
 }
 
+TEST_F(Overhead, TheWellsCounterAppearsWhenItHasFilledAndItsTapCollects) {
+  UserData& store = UserData::Instance();
+  store.SetValue(100, 10, false);
+  Load({Rec(100007, 5003, 22, 18)});
+  BaseItemScript* well = ItemAt(100007);
+  ASSERT_TRUE(well && well->CurBuildData && well->CurBuildData->productInfo);
+  BuildData& model = *well->CurBuildData;
+  const int every = model.CSVBuildInfo->time_to_bonus;
+  UIScript* ui = UIScript::Of(*well);
+  EXPECT_FALSE(ui->autoProductUIInstance) << "nothing ready yet";
+  now += every + 1;
+  Seconds(1.1);
+  ASSERT_TRUE(ui->autoProductUIInstance) << "one fill shows the counter";
+  BaseItemAutoProducterUIScript* w = ui->autoProductUIInstance.Get();
+  EXPECT_EQ(Text(w, "Container/bg/product"), "1/" + model.CSVBuildInfo->curProperty);
+  EXPECT_TRUE(Shown(w, "Container/bg/power"));
+  now += every + 1;
+  Seconds(1.1);
+  EXPECT_EQ(Text(w, "Container/bg/product"), "2/" + model.CSVBuildInfo->curProperty) << "refreshed in place";
+  // A tap on the counter collects the water and the bubble goes.
+  ASSERT_TRUE(city->OnTapSprite(&w->_baseItemSpriteBtns.front()->GetGameObject(), false));
+  EXPECT_EQ(model.finshed_p_count, 0);
+  EXPECT_FALSE(ui->autoProductUIInstance);
+}
+
 TEST_F(Overhead, CollectNotificationFaceAndSpriteTypeFollowLevelCostAndKind) {
   UserData& store = UserData::Instance();
   store.SetValue(100, 1, false);
