@@ -183,6 +183,9 @@ void BaseItemScript::InitTradeSway() {
   auto* rot = go.GetComponent<TweenAni::TweenRotation>();
   if (!rot) rot = go.AddComponent<TweenAni::TweenRotation>();
   auto* pos = go.GetComponent<TweenAni::TweenPosition>();
+  // The quad stands at its builder offset: the ship bobs around that spot,
+  // not around the container's origin. A running sway already knows it.
+  const engine::Vector3 rest = pos && pos->Enabled() ? pos->from : go.GetTransform().localPosition();
   if (!pos) pos = go.AddComponent<TweenAni::TweenPosition>();
   if (rot) {
     rot->style = TweenAni::Tweener::Style::PingPong;
@@ -195,8 +198,8 @@ void BaseItemScript::InitTradeSway() {
     pos->SetIs3D(true);
     pos->style = TweenAni::Tweener::Style::PingPong;
     pos->duration = 2;
-    pos->from = {0, 0, 0};
-    pos->to = {0, -0.1f, 0};
+    pos->from = rest;
+    pos->to = rest + engine::Vector3{0, -0.1f, 0};
     pos->SetEnabled(true);
   }
   swayRot = rot;

@@ -447,6 +447,7 @@ TEST_F(World, TheShipSwaysWhileItLiesAtTheMapAndStopsWhenItSails) {
   ASSERT_TRUE(ship && ship->CurTradeData && ship->renderer);
   ASSERT_FALSE(ship->renderer->GetRenderQuads().empty());
   engine::SceneObject& quad = ship->renderer->GetRenderQuads().front()->GetGameObject();
+  const engine::Vector3 rest = quad.GetTransform().localPosition();
   ship->CurTradeData->state = 1;
   ZVK::EventManager::Instance().NotifyEvent(700002);
   auto* rot = quad.GetComponent<TweenAni::TweenRotation>();
@@ -457,10 +458,13 @@ TEST_F(World, TheShipSwaysWhileItLiesAtTheMapAndStopsWhenItSails) {
   EXPECT_EQ(rot->duration, 2.0f);
   EXPECT_EQ(rot->from, (engine::Vector3{0, 0, -4}));
   EXPECT_EQ(rot->to, (engine::Vector3{0, 0, 2}));
-  EXPECT_EQ(pos->to, (engine::Vector3{0, -0.1f, 0}));
+  EXPECT_EQ(pos->from, rest) << "it bobs around the quad's own spot";
+  EXPECT_EQ(pos->to, (rest + engine::Vector3{0, -0.1f, 0}));
   EXPECT_EQ(requested[400007], 1) << "the wave under the ship";
+  Run(500);  // mid-sway
   ZVK::EventManager::Instance().NotifyEvent(700002);
   EXPECT_EQ(quad.GetComponents<TweenAni::TweenRotation>().size(), 1u) << "set up again, not added twice";
+  EXPECT_EQ(pos->from, rest) << "a set-up mid-sway keeps the rest spot";
 
   ship->CurTradeData->SetState(0);
   EXPECT_FALSE(rot->Enabled() || pos->Enabled()) << "away at sea";
