@@ -21,6 +21,8 @@
 #include "app/HeadlessPlayer.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "city/scene/CitySceneManager.h"
+#include "quests/tasklist/UITaskControl.h"
+#include "ui/guide/UIGuide.h"
 #include "mapitems/selection/BaseItemSelectionUIScript.h"
 #include "engine/backend/headless/Scenario.h"
 #include "engine/render/RenderSystem.h"
@@ -231,6 +233,13 @@ int main(int argc, char** argv) {
   });
   // "dump state selection FILE": the lifted item's grid and its buttons on screen.
   engine::HookToken selectionDump = engine::Scenario::RegisterStateDump("selection", [] { return BaseItemSelectionUIScript::DumpShown(); });
+  // "dump state tasks FILE": the task list, its tip, the dialog and the chains; "guide": the arrow and the tutorial tips.
+  engine::HookToken tasksDump = engine::Scenario::RegisterStateDump("tasks", [] {
+    return UITaskControl::HasInstance() ? UITaskControl::Instance().DumpShown() : std::string("null");
+  });
+  engine::HookToken guideDump = engine::Scenario::RegisterStateDump("guide", [] {
+    return UIGuide::HasInstance() ? UIGuide::Instance().DumpShown() : std::string("null");
+  });
   std::optional<engine::Scenario> scenario;
   if (!opt.scenario.empty()) {
     std::string error;

@@ -19,6 +19,7 @@
 #include "tables/CSVRole_info.h"
 #include "tables/CSVSubDialog_info.h"
 #include "ui/manager/UIBase.h"
+#include "ui/manager/UIManager.h"
 
 namespace {
 constexpr int kDialogUI = 100029;
@@ -126,7 +127,14 @@ void UIDialog::OnEventListen() {
   wire(ChooseTwoBtn, &UIDialogControl::BButtonAction);
 }
 
-void UIDialog::InitDone() { ReactScreenRotate(UserData::isHorizontal); }
+void UIDialog::InitDone() {
+  ReactScreenRotate(UserData::isHorizontal);
+  // A dialog that bans the UI holds the input lock for its whole run, which
+  // would also refuse its own continue button: input is forced back on while
+  // the lock reason stays, and the full-screen continue button takes every
+  // tap, so nothing behind the dialog can be reached.
+  if (UIManager* ui = UIManager::Find()) ui->PlayUIEvent(true, UIManager::None);
+}
 
 void UIDialog::ReleasePortraits() {
   auto& bus = ZVK::EventManager::Instance();

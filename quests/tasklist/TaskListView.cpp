@@ -1,6 +1,7 @@
 // The task list as the main screen draws it: one entry (300010) per current
 // chain under TaskRoot, the task tip with its target lines (300023) beside
 // the entry it belongs to, the success mark's pop.
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "engine/device/Log.h"
@@ -11,6 +12,9 @@
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/Layout.h"
 #include "engine/widgets/Selectable.h"
+#include "engine/widgets/WidgetSystem.h"
+#include "playerdata/store/UserData.h"
+#include "quests/dialog/UIDialogControl.h"
 #include "framework/core/RoutineRunner.h"
 #include "platform/audio/WAudioManager.h"
 #include "quests/tasklist/UITaskControl.h"
@@ -302,4 +306,55 @@ void UITaskControl::HideTipView() {
   if (!tip) return;
   tip->GetTransform().SetLocalScale({0, 0, 0});
   tip->SetActive(false);
+}
+
+namespace {
+nlohmann::json ScreenBox(engine::SceneObject* o) {
+  if (!o || !o->ActiveInHierarchy()) return nullptr;
+  const engine::RectTransform* r = o->GetTransform().AsRect();
+  if (!r) return nullptr;
+  const engine::Rect box = engine::WidgetSystem::ScreenRect(*r);
+  return {{"x", box.x}, {"y", box.y}, {"w", box.width}, {"h", box.height}};
+}
+}  // namespace
+
+std::string UITaskControl::DumpShown() {
+  nlohmann::json out;
+  nlohmann::json entries = nlohmann::json::array();
+  for (const auto& [id, pi] : CurTasksDict) {
+    MenuTaskItem* item = GetMenuTaskItem(id);
+    if (!item) continue;
+    nlohmann::json e{{"chain", id},
+                     {"subTask", item->subTaskID},
+                     {"dialog", item->dialog},
+                     {"progress", item->progress},
+                     {"successShown", item->successShown}};
+    if (engine::SceneObject* o = item->node.Get()) {
+      e["screen"] = ScreenBox(o);
+      if (auto* t = Part<engine::Text>(*o, "Progress")) e["text"] = t->text();
+      if (engine::SceneObject* mark = FindDeep(*o, "SuccessTip")) e["success"] = mark->ActiveInHierarchy();
+    }
+    entries.push_back(e);
+  }
+  out["entries"] = entries;
+  nlohmann::json tip{{"open", tipOpen_}, {"chain", tipChain_}, {"title", tipTitle}};
+  nlohmann::json lines = nlohmann::json::array();
+  for (const TaskInfoItem& l : tipLines)
+    lines.push_back({{"target", l.targetID}, {"text", l.text}, {"success", l.success}});
+  tip["lines"] = lines;
+  tip["screen"] = ScreenBox(tipNode_.Get());
+  out["tip"] = tip;
+  out["hasTaskFinished"] = hasTaskFinished;
+  out["pendingActions"] = pendingActions_.size();
+  out["block"] = UserData::Instance().GetCurBlockProcessId();
+  if (UIDialogControl::HasInstance()) {
+    const UIDialogControl& d = UIDialogControl::Instance();
+    out["dialog"] = {{"showing", d.isShowingDialog}, {"chain", d.processID}, {"order", d.curDialogOrder}};
+  }
+  nlohmann::json chains = nlohmann::json::array();
+  for (const auto& [id, pi] : UserData::Instance().ProcessData)
+    if (pi) chains.push_back({{"chain", id}, {"index", pi->json.PIndex}, {"subTask", pi->json.PSubTaskID}});
+  out["chains"] = chains;
+  out["exp"] = UserData::Exp();
+  return out.dump();
 }

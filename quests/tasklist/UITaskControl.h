@@ -106,6 +106,9 @@ class UITaskControl : public Singleton<UITaskControl> {
   // The drawn list: entries under the view's TaskRoot, the tip beside them.
   void Init(const UIMenuTaskView& view);
   const UIMenuTaskView& View() const { return view_; }
+  // JSON of what the list shows: entries with their screen rectangles, the
+  // tip and its lines, the dialog, the tutorial block and the guide.
+  std::string DumpShown();
   engine::SceneObject* TipNode() const { return tipNode_.Get(); }
   static constexpr int kEntryAsset = 300010;
   static constexpr int kTipLineAsset = 300023;

@@ -10,6 +10,7 @@
 #include "quests/dialog/UIDialog.h"
 #include "quests/dialog/UIDialogControl.h"
 #include "tests/quests/QuestFixture.h"
+#include "engine/widgets/EventSystem.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/manager/LayoutValidator.h"
 
@@ -101,6 +102,21 @@ TEST_F(DialogScreen, LinesTypeOutAndTheEndReleasesTheSpeakersPortrait) {
   bool released = false;
   for (const auto& e : Events(EventDefine::CloseUIRoleModelRT)) released |= e.Int(0) == 10002;
   EXPECT_TRUE(released) << "the one-character speaker's portrait model is let go";
+}
+
+TEST_F(DialogScreen, ADialogThatBansTheUIStillTakesItsOwnContinueTaps) {
+  ChainAt(1, 2);
+  UIManager* ui = UIManager::Instance();
+  ui->StopUIEvent(UIManager::OpenDialog);  // the task list's lock before the start delay
+  engine::EventSystem* input = ui->Root()->EventSystem.Get();
+  ASSERT_NE(input, nullptr);
+  ASSERT_FALSE(input->Enabled());
+  UIDialogControl::Instance().StartDialog(1, 2000001);
+  ASSERT_TRUE(UIManager::Instance()->IsHasUI(100029));
+  EXPECT_TRUE(input->Enabled()) << "the continue button can be tapped";
+  const auto& reasons = ui->LockReasons();
+  EXPECT_NE(std::find(reasons.begin(), reasons.end(), UIManager::OpenDialog), reasons.end())
+      << "the lock reason stays for the dialog's run";
 }
 
 TEST_F(DialogScreen, ChoicePanelShowsItsCaptionsOnButtonsSizedToThem) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/device/Log.h"
 #include "engine/scene/Object.h"
@@ -10,6 +11,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/Selectable.h"
+#include "engine/widgets/WidgetSystem.h"
 #include "framework/core/EventDefine.h"
 #include "framework/core/RoutineRunner.h"
 #include "platform/audio/WAudioManager.h"
@@ -337,5 +339,34 @@ bool UIGuide::ShowTutorialObjectOn(engine::Transform* parent, int assetId, int i
   TutorialTipFollow* follow = tip->GetComponent<TutorialTipFollow>();
   if (!follow) follow = tip->AddComponent<TutorialTipFollow>();
   follow->Bind(instanceId);
+  std::erase_if(tips_, [](const engine::Ref<engine::SceneObject>& r) { return !r; });
+  tips_.push_back(tip);
   return true;
+}
+
+namespace {
+nlohmann::json ScreenBox(const engine::SceneObject* o) {
+  if (!o || !o->ActiveInHierarchy()) return nullptr;
+  const engine::RectTransform* r = o->GetTransform().AsRect();
+  if (!r) return nullptr;
+  const engine::Rect box = engine::WidgetSystem::ScreenRect(*r);
+  return {{"x", box.x}, {"y", box.y}, {"w", box.width}, {"h", box.height}};
+}
+}  // namespace
+
+std::string UIGuide::DumpShown() const {
+  nlohmann::json out{{"arrow", {{"scale", arrow.scale}, {"angle", arrow.angle}}}, {"click", {{"scale", click.scale}}}};
+  if (const engine::SceneObject* v = view_.Get()) {
+    if (const engine::SceneObject* a = v->Find("TaskTipAnimation/Arrow")) out["arrow"]["screen"] = ScreenBox(a);
+    if (const engine::SceneObject* c = v->Find("TaskCallBackBtn")) out["click"]["screen"] = ScreenBox(c);
+  }
+  nlohmann::json tips = nlohmann::json::array();
+  for (const auto& t : tips_) {
+    const engine::SceneObject* o = t.Get();
+    if (!o) continue;
+    const auto* follow = o->GetComponent<TutorialTipFollow>();
+    tips.push_back({{"instance", follow ? follow->BoundTo() : 0}, {"screen", ScreenBox(o)}});
+  }
+  out["tutorialTips"] = tips;
+  return out.dump();
 }

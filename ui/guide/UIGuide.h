@@ -74,6 +74,8 @@ class UIGuide : public Singleton<UIGuide> {
   // A tutorial tip template under `parent` (the effect layer's root), kept
   // over the target map item until the target is tapped; false without one.
   bool ShowTutorialObjectOn(engine::Transform* parent, int assetId, int instanceId, int itemId);
+  // JSON of the drawn arrow, click area and tutorial tips with their screen rectangles.
+  std::string DumpShown() const;
 
   // The shop category (uiType 0 or 2) or storage category (uiType 1) that
   // holds an item: first by priority, ties to the later row.
@@ -106,6 +108,7 @@ class UIGuide : public Singleton<UIGuide> {
  private:
   bool listening_ = false;
   engine::Ref<engine::SceneObject> view_;
+  std::vector<engine::Ref<engine::SceneObject>> tips_;
   void FillUpgradeCost(const CSVTask_info& t);
   void SetClickOver(GuideControl c, bool adaptSize);
 };

@@ -1,0 +1,120 @@
+// A new player's first chain in the offscreen window, against a real server:
+// the opening dialog 2000001 runs by itself and is read with three taps, then
+// the task entry counts the sapling, the tutorial blocks the rest of the game
+// and the finger stands over the first tree, on screen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "tests/server/ServerHarness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kW = 1280, kH = 720;
+
+struct GameRun {
+  int status = 0;
+  std::string output;
+};
+
+class FirstChainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("first-chain-window-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    shots = std::getenv("UI_TEST_SHOTS") ? fs::path(std::getenv("UI_TEST_SHOTS")) : dir;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // A fresh account and server for the run, so it starts from the first login.
+  GameRun Play(const std::string& name, const std::string& steps) {
+    const fs::path runDir = dir / name;
+    fs::create_directories(runDir);
+    harness::ServerProcess server((runDir / "server.db").string());
+    const fs::path file = runDir / "steps.txt";
+    std::ofstream(file) << steps;
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+                            std::string(GAME_BINARY) + " --window --fast --size " + std::to_string(kW) + "x" +
+                            std::to_string(kH) + " --frames 9000 --server 127.0.0.1:" + std::to_string(server.port()) +
+                            " --persistent " + (runDir / "p").string() + " --exit-in-world 8000 --scenario " +
+                            file.string() + " > " + (runDir / "out.txt").string() + " 2>&1";
+    GameRun r;
+    r.status = std::system(cmd.c_str());
+    std::ifstream out(runDir / "out.txt");
+    r.output.assign(std::istreambuf_iterator<char>(out), {});
+    return r;
+  }
+  static nlohmann::json Load(const fs::path& file) {
+    std::ifstream in(file);
+    if (!in) return nullptr;
+    return nlohmann::json::parse(in, nullptr, false);
+  }
+  static const nlohmann::json* Entry(const nlohmann::json& tasks, int chain) {
+    if (!tasks.is_object()) return nullptr;
+    for (const auto& e : tasks["entries"])
+      if (e["chain"] == chain) return &e;
+    return nullptr;
+  }
+  std::string Dump(const std::string& what, const std::string& file) const {
+    return "dump state " + what + " " + (dir / file).string() + "\n";
+  }
+  std::string Shot(const std::string& file) const { return "screenshot " + (shots / file).string() + "\n"; }
+
+  // Up to the finger over the sapling: the dialog read, the login tip closed.
+  std::string Opening() const {
+    std::string s = "wait 22s\n";
+    s += Dump("tasks", "dialog.json") + Shot("first-chain-dialog.png");
+    for (int i = 0; i < 3; ++i) s += "wait 1.5s\nclick 640 300\n";
+    // The login tip comes up once the dialog has gone; its confirm closes it.
+    s += "wait 2.5s\nclick 550 260\nwait 1s\n";
+    s += Dump("tasks", "task.json") + Dump("guide", "guide.json") + Shot("first-chain-finger.png");
+    return s;
+  }
+
+  fs::path dir, shots;
+};
+
+TEST_F(FirstChainWindow, DialogThenTheFingerOverTheFirstTree) {
+  GameRun first = Play("look", Opening());
+  if (first.output.find("no window") != std::string::npos) GTEST_SKIP() << first.output;
+  ASSERT_EQ(first.status, 0) << first.output;
+
+  const nlohmann::json dialog = Load(dir / "dialog.json");
+  ASSERT_TRUE(dialog.is_object()) << first.output;
+  EXPECT_EQ(dialog["dialog"]["showing"], true) << "the opening dialog runs by itself";
+  EXPECT_EQ(dialog["dialog"]["chain"], 1);
+  const nlohmann::json* listed = Entry(dialog, 1);
+  ASSERT_NE(listed, nullptr) << dialog.dump();
+  EXPECT_EQ((*listed)["subTask"], 2000001);
+
+  const nlohmann::json task = Load(dir / "task.json");
+  const nlohmann::json* entry = Entry(task, 1);
+  ASSERT_NE(entry, nullptr) << task.dump();
+  ASSERT_EQ((*entry)["subTask"], 1000001) << "the dialog handed the chain to the sapling";
+  EXPECT_EQ((*entry)["progress"], "0/1");
+  ASSERT_TRUE((*entry)["screen"].is_object()) << "the entry is on screen";
+  EXPECT_EQ(task["block"], 1) << "the tutorial blocks everything but the sapling";
+
+  const nlohmann::json guide = Load(dir / "guide.json");
+  ASSERT_TRUE(guide.is_object());
+  ASSERT_EQ(guide["tutorialTips"].size(), 1u) << guide.dump();
+  const nlohmann::json& finger = guide["tutorialTips"][0];
+  EXPECT_EQ(finger["instance"], 100010) << "over the first tree";
+  ASSERT_TRUE(finger["screen"].is_object()) << "the finger is on screen";
+  const double fx = finger["screen"]["x"].get<double>() + finger["screen"]["w"].get<double>() / 2;
+  const double fy = finger["screen"]["y"].get<double>() + finger["screen"]["h"].get<double>() / 2;
+  ASSERT_GT(fx, 0);
+  ASSERT_LT(fx, kW);
+  ASSERT_GT(fy, 0);
+  ASSERT_LT(fy, kH);
+}
+
+}  // namespace
