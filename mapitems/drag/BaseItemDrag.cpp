@@ -95,10 +95,12 @@ void BaseItemDrag::OnItemLongTapStartDrag(bool isForceDrag) {
   placeable = TestPlaceable(_dragPosition, item->GetInstanceId());
   GetHooks().selection(*item, true, placeable);
   if (!isForceDrag) {
+    if (item->isFog) item->RemoveFogData();
     item->SetProgress(11);
     if (GroundManager* g = GroundManager::Instance())
       g->UpdateBaseItemNodes(*item, GroundGrid::Action::REMOVE, true, true);
   }
+  if (item->isExplosion) item->RefreshExplosionRangeItem();
 }
 
 void BaseItemDrag::OnItemDragStart() {
@@ -112,7 +114,11 @@ void BaseItemDrag::OnItemDrag(engine::Vector3 offset) {
   const int tz = static_cast<int>(std::floor(_dragPosition.z + offset.z));
   const engine::Vector3 clamped = g->CheckNodeOutOfDrag({static_cast<float>(tx), 0, static_cast<float>(tz)});
   const engine::Vector3 at = item->GetTransform().localPosition();
-  if (tx == static_cast<int>(at.x) && tz == static_cast<int>(at.z)) return;
+  if (tx != static_cast<int>(at.x) || tz != static_cast<int>(at.z)) MoveTo(clamped);
+  if (item->isExplosion) item->RefreshExplosionRangeItem();
+}
+
+void BaseItemDrag::MoveTo(engine::Vector3 clamped) {
   item->SetPosition(clamped);
   placeable = TestPlaceable(item->GetPositionInt(), -1);
   if (!placeable) {
@@ -186,6 +192,7 @@ bool BaseItemDrag::OnDragItemSpriteClick(int type, bool ban_true, bool ban_false
   if (!item || !item->isActive) return false;
   if (RefusedByBlock()) return false;
   if (item->isExplosion) {
+    item->ClearExplosionRangeItem();
     if (type == 1) {
       Remove();
       return true;
@@ -217,6 +224,7 @@ bool BaseItemDrag::OnDragItemSpriteClick(int type, bool ban_true, bool ban_false
       EndDragVisuals();
       if (g) g->UpdateBaseItemNodes(*item, GroundGrid::Action::ADD, true, false);
       Save(false, false, 10);
+      item->AddFogData();
     }
     if (item->isFarmland && row) {
       ZVK::EventManager::Instance().Notify(kCheckTask, 1, row->id);
@@ -257,6 +265,7 @@ bool BaseItemDrag::OnDragItemSpriteClick(int type, bool ban_true, bool ban_false
   EndDragVisuals();
   g->UpdateBaseItemNodes(*item, GroundGrid::Action::ADD, true, true);
   Save(mapCount, ownedCount, next);
+  item->AddFogData();
   if ((item->isBuild || item->isProductor || item->isCanteen || item->isFarmland) && row) {
     ZVK::EventManager::Instance().Notify(kCheckTask, 1, row->id);
     ZVK::EventManager::Instance().Notify(kCheckProcess, 6, row->id);
@@ -274,6 +283,8 @@ bool BaseItemDrag::OnDragTapUpGround(bool& is_check_block_ban) {
   }
   WAudioManager::Instance().PostEvent(true, kButtonSound, false);
   item->SetPosition(GetDragOldPosition());
+  GetHooks().selection(*item, false, placeable);
+  item->ClearExplosionRangeItem();
   const int p = item->GetProgress();
   if (p == 0 || p == 1 || p == 2 || p == 12) {
     Remove();
@@ -282,6 +293,7 @@ bool BaseItemDrag::OnDragTapUpGround(bool& is_check_block_ban) {
     EndDragVisuals();
     if (GroundManager* g = GroundManager::Instance()) g->UpdateBaseItemNodes(*item, GroundGrid::Action::ADD, true, false);
     Save(false, false, 10);
+    item->AddFogData();
   } else {
     EndDragVisuals();
   }

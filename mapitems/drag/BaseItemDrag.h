@@ -54,6 +54,8 @@ class BaseItemDrag : public engine::Component {
  private:
   // A tutorial block holding the item: tip 1510 and the selection is reset.
   bool RefusedByBlock();
+  // Puts the item on the drag's new cell and tests the footprint there.
+  void MoveTo(engine::Vector3 clamped);
   bool TestPlaceable(Vector3Int cell, double ownInstanceId);
   void EndDragVisuals();
   void Save(bool mapCount, bool ownedCount, int progress);
