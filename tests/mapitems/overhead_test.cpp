@@ -309,6 +309,20 @@ TEST_F(Overhead, ProductBubbleShowsTheProductBeingMadeThenTheFinishedOnes) {
   EXPECT_FALSE(Holder(kitchen)->productUIInstance);
 }
 
+TEST_F(Overhead, TheProductBubbleStandsAsideWhileTheKitchenIsSelected) {
+  UserData::Instance().SetValue(100, 10, false);
+  Load({Rec(100050, 5103, 26, 24)});
+  BaseItemScript* kitchen = ItemAt(100050);
+  ASSERT_TRUE(kitchen && kitchen->CurProducterData);
+  ASSERT_TRUE(Holder(kitchen) && Holder(kitchen)->productUIInstance) << "shown once the model is bound";
+  kitchen->CurProducterData->pd = {std::make_shared<ProductData>(5502, true)};
+  kitchen->Select();
+  kitchen->OnProductorTapUp(true);
+  EXPECT_FALSE(Holder(kitchen)->productUIInstance) << "the screen shows the products meanwhile";
+  kitchen->ResetSelect(true);
+  EXPECT_TRUE(Holder(kitchen)->productUIInstance) << "back when the selection ends, products waiting";
+}
+
 TEST_F(Overhead, AutoProductionBubbleFacesByTypeAndTheTimerFadesAway) {
   // The house produces nothing by itself, so its model leaves the bubble to the test.
   Load({Rec(100004, 5002, 10, 20)});
