@@ -105,6 +105,7 @@ class Hud : public qtest::Quests {
   // Tables the HUD reads beyond the quest fixture's.
   void ServeHudTables() {
     Serve("economy", {"id", "value"}, {{"0", "300"}, {"1", "60"}});
+    Serve("global", {"id", "value"}, {{"80", "200000"}, {"107", "5019"}, {"108", "5020"}, {"109", "0.9"}});
     Serve("tips_info", {"id", "msg"}, {{"1510", "请先完成引导"}, {"1030", "欢迎回来，#name#！"}, {"1031", "新朋友"}});
     Serve("trophy_info", {"exp", "id", "exp_start", "award"},
           {{"10", "1", "0", "[]"}, {"50", "2", "10", "[]"}, {"100", "3", "50", "[]"}, {"400", "4", "100", "[]"}});

@@ -2,8 +2,11 @@
 // the top bar and the service panels in order, shows the welcome line and
 // the counters, answers the fly-out's target requests and fades on request;
 // its closing tears the control down.
+#include <algorithm>
+
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/widgets/Animator.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/Selectable.h"
@@ -191,6 +194,143 @@ TEST_F(Hud, ShortcutsShowAndHideOnRequest) {
   EXPECT_FALSE(top().EnergyBtn->GetGameObject().ActiveSelf());
   EventManager::Instance().Notify(EventDefine::SetMenuTopDiamondAndEnergyUI, true);  // one flag: ignored
   EXPECT_FALSE(top().EnergyBtn->GetGameObject().ActiveSelf());
+}
+
+TEST_F(Hud, StorageTipFollowsTheLoad) {
+  OpenHud();
+  UserData::VolumeMax = 100;
+  struct Case {
+    int volume;
+    float scale;
+  } cases[] = {{95, 1.0f}, {90, 1.0f}, {10, 0.0f}};
+  for (const Case& c : cases) {
+    UserData::CurVolume = c.volume;
+    EventManager::Instance().Notify(EventDefine::MenuStoreBoxVolumeTip);
+    EXPECT_FLOAT_EQ(view().StoreBoxTip->GetTransform().localScale().x, c.scale) << c.volume;
+    EXPECT_EQ(view().StoreBoxVolumeTip->text(), std::to_string(c.volume) + " / 100");
+  }
+}
+
+TEST_F(Hud, LandingIconsBumpTheirCounter) {
+  OpenHud();
+  struct Case {
+    const char* name;
+    eRewardType type;
+    std::vector<engine::Animator*> played;
+    const char* state;
+  };
+  const Case cases[] = {
+      {"item", eRewardType::Item, {view().StoreBoxBtnAni.Get()}, "IconScaleAnimation"},
+      {"experience", eRewardType::Exp, {top().ExpIconAni.Get()}, "IconScaleAnimation"},
+      {"energy", eRewardType::Energy, {top().EnergyIconAni.Get(), top().EnergyTextAni.Get()}, nullptr},
+      {"diamonds", eRewardType::Diamond, {top().DiamondIconAni.Get(), top().DiamondTextAni.Get()}, nullptr},
+  };
+  for (const Case& c : cases) {
+    for (engine::Animator* a : c.played) ASSERT_NE(a, nullptr) << c.name;
+    EventManager::Instance().Notify(EventDefine::MenuDoIconShakeEffect, c.type);
+    for (std::size_t i = 0; i < c.played.size(); ++i) {
+      EXPECT_TRUE(c.played[i]->IsPlaying()) << c.name;
+      EXPECT_EQ(c.played[i]->currentState(), i == 0 ? "IconScaleAnimation" : "TextScaleAnimation") << c.name;
+    }
+    Frames(30);
+  }
+  // Not while the bar is faded, nor during the level-up animation.
+  top().canvasGroup->alpha = 0.5f;
+  EventManager::Instance().Notify(EventDefine::MenuDoIconShakeEffect, eRewardType::Exp);
+  EXPECT_FALSE(top().ExpIconAni->IsPlaying());
+  top().canvasGroup->alpha = 1.0f;
+  EventManager::Instance().Notify(EventDefine::PreLevelUp, true);
+  EventManager::Instance().Notify(EventDefine::MenuDoIconShakeEffect, eRewardType::Exp);
+  EXPECT_FALSE(top().ExpIconAni->IsPlaying());
+}
+
+TEST_F(Hud, FriendRedPointForApplicationsAndUnreadMessages) {
+  net->TempApplyList.push_back({});
+  OpenHud();
+  EXPECT_EQ(Count(EventDefine::ButtonTip), 0);
+  Frames(70);  // the check answers a second later
+  ASSERT_EQ(Count(EventDefine::ButtonTip), 1);
+  EXPECT_EQ(*ZVK::EventArg<std::string>(Events(EventDefine::ButtonTip)[0].args, 0), "FriendBtn");
+
+  // A reopened HUD with an unread private message raises it at once.
+  ui()->CloseUI(EUIType::Menu);
+  ui()->CloseUI(EUIType::MenuTop);
+  net->TempApplyList.clear();
+  store->SetDetailJson("nr_77", "0", false);
+  events.clear();
+  OpenHud();
+  EXPECT_EQ(Count(EventDefine::ButtonTip), 1);
+  Frames(70);
+  EXPECT_EQ(Count(EventDefine::ButtonTip), 1);
+}
+
+}  // namespace
+
+namespace {
+
+struct Box {
+  float x0, y0, x1, y1;
+  bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  bool Inside(const Box& o) const { return x0 >= o.x0 - 0.5f && y0 >= o.y0 - 0.5f && x1 <= o.x1 + 0.5f && y1 <= o.y1 + 0.5f; }
+};
+
+Box WorldBox(engine::SceneObject& o) {
+  engine::Vector3 c[4];
+  o.GetTransform().AsRect()->GetWorldCorners(c);
+  Box b{c[0].x, c[0].y, c[0].x, c[0].y};
+  for (const auto& p : c) {
+    b.x0 = std::min(b.x0, p.x);
+    b.y0 = std::min(b.y0, p.y);
+    b.x1 = std::max(b.x1, p.x);
+    b.y1 = std::max(b.y1, p.y);
+  }
+  return b;
+}
+
+TEST_F(Hud, NothingCoversTheTaskListOrTheTopBar) {
+  OpenHud();
+  Frames(2);
+  engine::SceneObject& screen = ui()->GetUIByType(EUIType::Menu)->GetGameObject();
+  const Box whole = WorldBox(screen);
+  // Each button with its caption.
+  std::vector<std::pair<std::string, Box>> buttons;
+  for (engine::Button* b : {view().MissionBtn.Get(), view().TrophyAwardBtn.Get(), view().FriendBtn.Get(),
+                            view().MoreBtn.Get(), view().ShopBtn.Get(), view().BuildBtn.Get(), view().StoreBoxBtn.Get(),
+                            view().MapBtn.Get(), view().SettingBtn.Get()}) {
+    engine::SceneObject& o = b->GetGameObject();
+    buttons.push_back({o.Name(), WorldBox(o)});
+    if (engine::SceneObject* label = o.Find("Label")) buttons.push_back({o.Name() + " caption", WorldBox(*label)});
+  }
+  std::vector<std::pair<std::string, Box>> bar;
+  for (engine::Button* b : {top().PlayerInfoBtn.Get(), top().EnergyBtn.Get(), top().DiamondBtn.Get(), top().GMButton.Get()})
+    bar.push_back({b->GetGameObject().Name(), WorldBox(b->GetGameObject())});
+  bar.push_back({"name and experience", WorldBox(top().PlayerID->GetGameObject().GetTransform().Parent()->GetGameObject())});
+  const Box list = WorldBox(view().TaskScrollView->GetGameObject());
+  EXPECT_TRUE(list.Inside(whole));
+  EXPECT_GT(whole.x1 - whole.x0, 1000.0f) << "laid out on the canvas";
+  for (const auto* group : {&buttons, &bar})
+    for (const auto& [name, box] : *group) EXPECT_GT((box.x1 - box.x0) * (box.y1 - box.y0), 100.0f) << name;
+  for (const auto& [name, box] : buttons) {
+    EXPECT_TRUE(box.Inside(whole)) << name << " leaves the screen";
+    EXPECT_FALSE(box.Overlaps(list)) << name << " covers the task list";
+    for (const auto& [other, b] : bar) EXPECT_FALSE(box.Overlaps(b)) << name << " covers the top bar's " << other;
+  }
+  for (std::size_t i = 0; i < bar.size(); ++i) {
+    EXPECT_TRUE(bar[i].second.Inside(whole)) << bar[i].first << " leaves the screen";
+    EXPECT_FALSE(bar[i].second.Overlaps(list)) << bar[i].first << " covers the task list";
+    for (std::size_t j = i + 1; j < bar.size(); ++j)
+      EXPECT_FALSE(bar[i].second.Overlaps(bar[j].second)) << bar[i].first << " and " << bar[j].first;
+  }
+  for (std::size_t i = 0; i < buttons.size(); ++i)
+    for (std::size_t j = i + 1; j < buttons.size(); ++j)
+      if (buttons[i].first.rfind(buttons[j].first, 0) != 0 && buttons[j].first.rfind(buttons[i].first, 0) != 0)
+        EXPECT_FALSE(buttons[i].second.Overlaps(buttons[j].second)) << buttons[i].first << " and " << buttons[j].first;
+  // The function panel, once open, leaves the list and the right column's buttons free.
+  view().MoreBtn->onClick.Invoke();
+  Frames(25);
+  const Box panel = WorldBox(*view().FunctionPanel);
+  EXPECT_TRUE(panel.Inside(whole));
+  EXPECT_FALSE(panel.Overlaps(list));
 }
 
 }  // namespace

@@ -1,0 +1,114 @@
+// The town after login in the offscreen window, with the HUD and the top bar:
+// the game logs in to a real server and the login notice is confirmed; of the
+// frames taken while the opening view plays, before the first dialog hides the
+// HUD, the first one that shows the shop button is checked for the HUD's parts
+// where the layouts put them. The picture is kept beside the test for a person
+// to look at.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/server/ServerHarness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb PixelAt(SDL_Surface* s, int x, int y) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+  Rgb c{row[x * 4], row[x * 4 + 1], row[x * 4 + 2]};
+  SDL_FreeSurface(rgba);
+  return c;
+}
+
+bool Grass(Rgb p) { return p.g > p.r + 25 && p.g > p.b + 25; }
+
+// A point of the 1920 x 1080 layout, from the top left, on a 1280 x 720 picture.
+struct At {
+  int x, y;
+};
+At FromTopLeft(float x, float y) { return {static_cast<int>(x * 2 / 3), static_cast<int>(y * 2 / 3)}; }
+At FromTopRight(float x, float y) { return {1280 - static_cast<int>(x * 2 / 3), static_cast<int>(y * 2 / 3)}; }
+At FromBottomRight(float x, float y) { return {1280 - static_cast<int>(x * 2 / 3), 720 - static_cast<int>(y * 2 / 3)}; }
+
+}  // namespace
+
+TEST(MenuScreenshot, TownAfterLoginShowsTheHudAndTheTopBar) {
+  const fs::path dir = fs::temp_directory_path() / ("menu-screenshot-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  harness::ServerProcess server((dir / "server.db").string());
+  constexpr int kShots = 28;
+  {
+    std::ofstream steps(dir / "steps.txt");
+    steps << "wait 7s\n";
+    // The login notice is confirmed as a player would (its confirm button); later taps land on the town.
+    for (int i = 0; i < kShots; ++i)
+      steps << "click 550 260\nwait 0.5s\nscreenshot " << (dir / ("s" + std::to_string(i) + ".png")).string() << "\n";
+  }
+  const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+                          std::string(GAME_BINARY) + " --window --fast --size 1280x720 --frames 6000 --server 127.0.0.1:" +
+                          std::to_string(server.port()) + " --persistent " + (dir / "p").string() +
+                          " --exit-in-world 3000 --scenario " + (dir / "steps.txt").string() + " > " +
+                          (dir / "out.txt").string() + " 2>&1";
+  const int status = std::system(cmd.c_str());
+  std::ifstream outFile(dir / "out.txt");
+  const std::string output((std::istreambuf_iterator<char>(outFile)), {});
+  if (output.find("no window") != std::string::npos) GTEST_SKIP() << output;
+  ASSERT_EQ(status, 0) << output;
+
+  // The shop button's orange disc, low on the right.
+  const At shop = FromBottomRight(100, 110 - 45);
+  SDL_Surface* shot = nullptr;
+  fs::path chosen;
+  for (int i = 0; i < kShots && !shot; ++i) {
+    const fs::path png = dir / ("s" + std::to_string(i) + ".png");
+    SDL_Surface* s = IMG_Load(png.string().c_str());
+    if (!s) continue;
+    const Rgb p = PixelAt(s, shop.x, shop.y);
+    // The login notice's box fills the middle while it is up.
+    const Rgb middle = PixelAt(s, 640, 300);
+    const bool notice = middle.r > 220 && middle.g > 210 && middle.b > 180;
+    if (!notice && p.r > 200 && p.g > 90 && p.g < 200 && p.b < 90) {
+      shot = s;
+      chosen = png;
+    } else {
+      SDL_FreeSurface(s);
+    }
+  }
+  ASSERT_NE(shot, nullptr) << "no frame shows the HUD's shop button; frames in " << dir << "\n" << output;
+  fs::copy_file(chosen, fs::path(MENU_SHOT_OUT), fs::copy_options::overwrite_existing);
+
+  struct Case {
+    const char* name;
+    At at;
+  };
+  // Parts of the HUD that are never grass-coloured where the layouts put them.
+  const Case drawn[] = {
+      {"mission button", FromTopRight(100, 250)},
+      {"trophy button", FromTopRight(100, 425)},
+      {"map button", FromBottomRight(610, 110)},
+      {"storage button", FromBottomRight(440, 110)},
+      {"player portrait frame", FromTopLeft(20, 20)},
+      {"energy bar", FromTopLeft(960 - 110, 14 + 30)},
+      {"diamond counter", FromTopLeft(960 + 230, 14 + 31)},
+  };
+  for (const Case& c : drawn) {
+    const Rgb p = PixelAt(shot, c.at.x, c.at.y);
+    EXPECT_FALSE(Grass(p)) << c.name << " at (" << c.at.x << ", " << c.at.y << ") shows grass: " << p.r << "," << p.g
+                           << "," << p.b << " in " << chosen;
+  }
+  SDL_FreeSurface(shot);
+  fs::remove_all(dir);
+}
