@@ -229,3 +229,43 @@ TEST_F(Drag, ExplosivePropWhosePriceCannotBePaidIsRefusedAndStaysInTheDrag) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Drag, CharactersInTheWayStepAsideAndCountAsFreeUnlessABuildingIsThereToo) {
+  UserData::Instance().SetValue(10001, 1, false);
+  // The lead stands at 11,23 (on layer 0: the sample's character layer is left out of
+  // placement tests); the cottage takes 12..14 from 12,22.
+  Load({Rec(100001, 10001, 11, 23, 10, 1, 0), Rec(100003, 5001, 6, 22), Rec(100010, 5002, 12, 22)});
+  BaseItemScript* lead = ItemAt(100001);
+  ASSERT_TRUE(lead);
+  ASSERT_EQ(city->TryGetRole(100001), lead);
+  lead->StopWalkRandomLoop();
+  BaseItemScript* store = ItemAt(100003);
+  std::vector<int> asked;
+  auto spy = BaseItemDrag::GetHooks().stepAside.Install(
+      [&](BaseItemScript& other, BaseItemScript&) { asked.push_back(other.GetInstanceId()); });
+  Lift(store);
+  ASSERT_EQ(city->draggedItem, store);
+  BaseItemDrag& drag = BaseItemDrag::Of(*store);
+  drag.OnItemDragStart();
+  struct Case {
+    float dx;
+    bool green;
+    std::vector<int> asked;
+  };
+  const Case cases[] = {{3, true, {100001}},  // 9..11: only the lead in the way
+                        {4, false, {}},        // 10..12: the lead and the cottage
+                        {0, true, {}}};        // back on its own cells
+  for (const Case& c : cases) {
+    asked.clear();
+    city->OnItemDrag({c.dx, 0, 0.2f});
+    ASSERT_EQ(Cell(store).x, 6 + static_cast<int>(c.dx));
+    EXPECT_EQ(drag.placeable, c.green) << c.dx;
+    ASSERT_TRUE(Widget(store));
+    EXPECT_EQ(Widget(store)->IsGreen(), c.green) << c.dx;
+    EXPECT_EQ(asked, c.asked) << c.dx;
+  }
+}
+
+}  // namespace
