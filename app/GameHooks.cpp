@@ -2,6 +2,9 @@
 
 #include "city/scene/CitySceneManager.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/widgets/Selectable.h"
 #include "mapitems/item/BaseItemScript.h"
 #include "framework/core/TipPrompt.h"
 #include "net/client/SocialHooks.h"
@@ -70,6 +73,38 @@ GameHooks::GameHooks() {
     return engine::Vector2{p.x, p.y};
   }));
   tokens.push_back(UITaskControl::resetMoveToGuide.Install([] { UIGuide::Instance().ResetMoveToShopOrStoreBoxItem(); }));
+  // The guide's arrow and click area cover the main screen's buttons, and
+  // its follow-up opens their screens.
+  tokens.push_back(UIGuide::control.Install([](GuideControl c) -> std::optional<UIGuide::ControlRect> {
+    engine::Button* b = nullptr;
+    switch (c) {
+      case GuideControl::BuildBtn: b = UIMenu::Instance().BuildBtn.Get(); break;
+      case GuideControl::StoreBoxBtn: b = UIMenu::Instance().StoreBoxBtn.Get(); break;
+      case GuideControl::MapBtn: b = UIMenu::Instance().MapBtn.Get(); break;
+      case GuideControl::EnergyBtn: b = UIMenuTop::Instance().EnergyBtn.Get(); break;
+      case GuideControl::DiamondBtn: b = UIMenuTop::Instance().DiamondBtn.Get(); break;
+      default: break;
+    }
+    if (!b) return std::nullopt;
+    engine::Transform& t = b->GetGameObject().GetTransform();
+    const engine::RectTransform* r = t.AsRect();
+    const engine::Vector2 size = r ? engine::Vector2{r->rect().width, r->rect().height} : engine::Vector2{150, 200};
+    return UIGuide::ControlRect{t.position(), size};
+  }));
+  tokens.push_back(UIGuide::openShopAt.Install([](int uiType, int, int, bool, bool) {
+    UIManager* ui = UIManager::Find();
+    UIMenuControl& menu = UIMenuControl::Instance();
+    if (uiType == 2)
+      menu.OpenBuild();
+    else if (uiType == 1 && !(ui && ui->IsHasUI(EUIType::StoreBox)))
+      menu.OpenStoreBox();
+    else if (uiType == 0 && !(ui && ui->IsHasUI(EUIType::Shop)))
+      menu.OpenShop();
+  }));
+  tokens.push_back(UIGuide::openMapAt.Install([](int) {
+    UIManager* ui = UIManager::Find();
+    if (!(ui && ui->IsHasUI(EUIType::Map))) UIMenuControl::Instance().OpenMap();
+  }));
   tokens.push_back(UIGuide::isOpen.Install([](int uiType) {
     UIManager* ui = UIManager::Find();
     return ui && ui->IsHasUI(uiType);
