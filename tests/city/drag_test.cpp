@@ -269,3 +269,36 @@ TEST_F(Drag, CharactersInTheWayStepAsideAndCountAsFreeUnlessABuildingIsThereToo)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Drag, ShopFreeCopiesArePlacedFreeAndLaterOnesCharged) {
+  Load({});
+  // The workshop 5107 costs [3001, 20] with one free copy (shop_free 1).
+  struct Case {
+    int owned;
+    int woodAfter;
+  };
+  const Case cases[] = {{0, 25}, {1, 5}};
+  for (const Case& c : cases) {
+    UserData::Instance().SetValue(5107, c.owned, false);
+    UserData::Instance().SetValue(3001, 25, false);
+    ZVK::EventManager::Instance().Notify(500002, 5107, 1);
+    backend.RunFrames(2);
+    BaseItemScript* shop = city->draggedItem;
+    ASSERT_TRUE(shop) << c.owned;
+    ASSERT_EQ(shop->id(), 5107);
+    ASSERT_TRUE(city->OnDragButton(0, false, false, false)) << c.owned << " tip " << (tips.empty() ? 0 : tips.back());
+    cameraManager->SetDragState(nullptr);
+    EXPECT_EQ(UserData::Instance().GetValue(3001), c.woodAfter) << "owned " << c.owned;
+    backend.RunFrames(2);  // the next shop item is offered at the frame's end
+    if (city->draggedItem) {
+      ASSERT_TRUE(city->OnDragButton(1, false, false, false));
+      cameraManager->SetDragState(nullptr);
+    }
+    city->RemoveItem(shop, false);  // the screen centre is free again for the next case
+    backend.RunFrames(2);
+  }
+}
+
+}  // namespace
