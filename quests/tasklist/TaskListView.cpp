@@ -358,3 +358,9 @@ std::string UITaskControl::DumpShown() {
   out["exp"] = UserData::Exp();
   return out.dump();
 }
+
+void UITaskControl::InitTaskInfoTipAni() {
+  // The sparkle 400001 is a map effect with particles; in the tip the
+  // success marks and the entry's pop carry the moment, with its sound.
+  Sound(100004);
+}

@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "framework/core/EventDefine.h"
 #include "framework/core/RoutineRunner.h"
+#include "platform/audio/WAudioManager.h"
 #include "playerdata/store/UserData.h"
 #include "quests/dialog/UIDialogControl.h"
 #include "tables/CSVData_info.h"
@@ -24,6 +25,8 @@ constexpr int kDefaultMap = 30001;
 constexpr int kDialogScreen = 100029;
 constexpr int kManufactory = 100020;
 constexpr float kTipOpenSeconds = 2.0f;
+constexpr int kTipSound = 100035;
+void Sound(int id) { WAudioManager::Instance().PostEvent(true, id, false); }
 // Far more than a person can do during one completion display; beyond it the
 // oldest action is the one that goes.
 constexpr std::size_t kMaxPendingActions = 256;
@@ -246,6 +249,7 @@ bool UITaskControl::ShopTaskTip(bool isShow, int processID, bool isShowEffect, s
                                 std::shared_ptr<const CSVTask_info> row) {
   if (!isShow) {
     if (!tipOpen_) return false;
+    Sound(kTipSound);
     tipOpen_ = false;
     StartTaskScrollViewTimer = false;
     TaskScrollViewTimer = 0.0f;
@@ -276,6 +280,7 @@ bool UITaskControl::ShopTaskTip(bool isShow, int processID, bool isShowEffect, s
       if (MenuTaskItem* item = GetMenuTaskItem(processID)) item->ShowSuccessTip();
     }
     DrawTip(processID, isShowEffect);
+    if (isShowEffect) InitTaskInfoTipAni();
     showTip(processID, isShowEffect);
     if (then) then();
   };
@@ -283,6 +288,7 @@ bool UITaskControl::ShopTaskTip(bool isShow, int processID, bool isShowEffect, s
   if (tipOpen_) {
     // Fade out and reopen a moment later at the new entry; the close's
     // follow-ups are not run by this swap.
+    Sound(kTipSound);
     tipOpen_ = false;
     StartTaskScrollViewTimer = false;
     TaskScrollViewTimer = 0.0f;
@@ -335,6 +341,7 @@ void UITaskControl::TipClosedFollowUps() {
 }
 
 void UITaskControl::ResetTaskInfoTip(const ZVK::EventArgs&) {
+  Sound(kTipSound);
   tipOpen_ = false;
   StartTaskScrollViewTimer = false;
   TaskScrollViewTimer = 0.0f;

@@ -187,6 +187,8 @@ class UITaskControl : public Singleton<UITaskControl> {
   void DrawEntries();
   void DrawTip(int processID, bool isShowEffect);
   void HideTipView();
+  // The tip's completion cue.
+  void InitTaskInfoTipAni();
   void OnEntryTapped(int processID);
   void OpenEntryTip(int processID, bool justShowInfo, bool isShowEffect, std::function<void()> then);
 
