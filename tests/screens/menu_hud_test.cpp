@@ -11,7 +11,9 @@
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/Selectable.h"
 #include "framework/core/EventManager.h"
+#include "framework/core/TimeUtil.h"
 #include "tests/screens/MenuFixture.h"
+#include "ui/feedback/UIRewardTool.h"
 #include "ui/manager/LayoutValidator.h"
 
 namespace {
@@ -251,6 +253,9 @@ TEST_F(Hud, FriendRedPointForApplicationsAndUnreadMessages) {
   Frames(70);  // the check answers a second later
   ASSERT_EQ(Count(EventDefine::ButtonTip), 1);
   EXPECT_EQ(*ZVK::EventArg<std::string>(Events(EventDefine::ButtonTip)[0].args, 0), "FriendBtn");
+  engine::SceneObject* dot = view().FriendBtn->GetGameObject().Find("RedPoint");
+  ASSERT_NE(dot, nullptr);
+  EXPECT_TRUE(dot->ActiveSelf()) << "the friend button shows its red point";
 
   // A reopened HUD with an unread private message raises it at once.
   ui()->CloseUI(EUIType::Menu);
@@ -262,6 +267,40 @@ TEST_F(Hud, FriendRedPointForApplicationsAndUnreadMessages) {
   EXPECT_EQ(Count(EventDefine::ButtonTip), 1);
   Frames(70);
   EXPECT_EQ(Count(EventDefine::ButtonTip), 1);
+}
+
+TEST_F(Hud, RewardsFlyIntoTheTopBarAndItsCountersEndAtTheStore) {
+  RegisterRewardIconComponents();
+  const engine::ObjectTemplate icon =
+      engine::ObjectTemplate::FromJsonText(Shipped("templates/ui/UIFlyIcon.prefab"), "fly icon");
+  tokens.push_back(UIRewardTool::hooks.takeIcon.Install(
+      [&icon](int, engine::Vector3 pos, engine::Transform* parent) {
+        auto go = engine::Instantiate(icon, parent);
+        if (go) go->GetTransform().SetPosition(pos);
+        return go;
+      }));
+  tokens.push_back(UIRewardTool::hooks.iconPath.Install(
+      [](int id) -> std::optional<std::string> { return "UI/Texture/Icon/" + std::to_string(id); }));
+  tokens.push_back(UIRewardTool::hooks.playSound.Install([](int) {}));
+  OpenHud();
+  UIRewardTool* tool = UIRewardTool::Instance();
+  ASSERT_NE(tool, nullptr);
+  Frames(1);  // the tool starts listening
+  const int diamonds = UserData::Diam(), energy = UserData::Power();
+  store->SetValue(UserData::kPower, energy - 10, false);
+  // Regeneration just restarted: no point is due during the flight.
+  store->SetDetailJson("101_recovry", std::to_string(static_cast<long long>(ZVK::TimeUtil::timestemp())), false);
+  EventManager::Instance().Notify(EventDefine::MenuRefreshInfo, 0);
+  tool->FlyRewardIcon(false, view().ShopBtn->GetGameObject().GetTransform().position(), 103, 25, true);
+  tool->FlyRewardIcon(false, view().ShopBtn->GetGameObject().GetTransform().position(), 102, 4, true);
+  EXPECT_EQ(top().PlayerDiamond->text(), std::to_string(diamonds)) << "the counter waits for the icons";
+  Frames(250);
+  EXPECT_EQ(UserData::Diam(), diamonds + 25);
+  EXPECT_EQ(top().PlayerDiamond->text(), std::to_string(diamonds + 25));
+  EXPECT_EQ(top().PlayerEnergy->text(),
+            std::to_string(energy - 6) + " / " + std::to_string(UserData::PowerMax()));
+  EXPECT_EQ(tool->IconsInScene, 0);
+  engine::DestroyImmediate(tool->GetGameObject());
 }
 
 }  // namespace
