@@ -21,6 +21,7 @@
 #include "mapitems/render/MapItemPool.h"
 #include "mapitems/render/BaseItemRendererScript.h"
 #include "mapitems/render/RenderQuadScript.h"
+#include "mapitems/overhead/UIScript.h"
 #include "mapitems/selection/BaseItemSelectionUIScript.h"
 #include "playerdata/store/UserData.h"
 #include "tables/CSVBuild_info.h"
@@ -89,7 +90,11 @@ void CitySceneManager::AddListener() {
   events.AddEventListener(kBlockBroadcast, ZVK::EventManager::EventDelegate(this, &CitySceneManager::BlockBroadcast));
   listening_ = true;
   engine::Ref<CitySceneManager> self = SelfRef<CitySceneManager>();
-  tokens_.push_back(BaseItemDrag::GetHooks().selection.Install(&BaseItemSelectionUIScript::Show));
+  tokens_.push_back(BaseItemDrag::GetHooks().selection.Install([](BaseItemScript& item, bool show, bool placeable) {
+    // Through the item's widget holder, which hides its point tip first.
+    if (UIScript* ui = UIScript::Of(item)) ui->ShowSelectionUI(show);
+    BaseItemSelectionUIScript::Show(item, show, placeable);
+  }));
   tokens_.push_back(BaseItemScript::Scene().releaseCurSelectItem.Install([self](BaseItemScript& item) {
     if (CitySceneManager* m = self.Get()) m->ReleaseCurSelectItem(&item);
   }));
