@@ -24,7 +24,6 @@ constexpr int kBlockedTip = 1506;
 constexpr int kNotEnoughTip = 1007;
 constexpr int kCheckTask = 1200001;
 constexpr int kCheckProcess = 1200006;
-constexpr int kStorableType = 16;
 
 void Tip(int id) { ModelServices::showTip(id, ""); }
 
