@@ -3,6 +3,7 @@
 // panel's timer, and the task start behind the server notice.
 #include <functional>
 
+#include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/widgets/Graphic.h"
@@ -360,6 +361,26 @@ TEST_F(HudRules, FunctionPanelPopsAndClosesByItself) {
   Frames(20);
   EXPECT_FALSE(control().StartSettingPanelTimer);
   EXPECT_NEAR(panel.localScale().x, 0.0f, 1e-4);
+}
+
+TEST_F(HudRules, DeveloperKeysOpenTheCatalogueAndLog) {
+  OpenHud();
+  UIMenuControl::shopType = 0;
+  engine::LogCapture log;
+  auto press = [this](engine::KeyCode k) {
+    engine::Input::Queue({engine::InputEvent::Kind::KeyDown, {}, static_cast<int>(k), {}});
+    Frames(1);
+    engine::Input::Queue({engine::InputEvent::Kind::KeyUp, {}, static_cast<int>(k), {}});
+    Frames(1);
+  };
+  press(engine::KeyCode::V);
+  EXPECT_TRUE(Open(100013));
+  EXPECT_EQ(UIMenuControl::shopType, 0) << "in whatever mode it holds";
+  EXPECT_TRUE(sounds.empty());
+  press(engine::KeyCode::M);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "添加多个任务"));
+  press(engine::KeyCode::B);
+  EXPECT_FALSE(Open(100014));
 }
 
 // ---------------------------------------------------------------- task start
