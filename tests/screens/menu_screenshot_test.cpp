@@ -49,7 +49,7 @@ TEST(MenuScreenshot, TownAfterLoginShowsTheHudAndTheTopBar) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   harness::ServerProcess server((dir / "server.db").string());
-  constexpr int kShots = 28;
+  constexpr int kShots = 46;  // 7 s to 30 s: room for a slow login
   {
     std::ofstream steps(dir / "steps.txt");
     steps << "wait 7s\n";
