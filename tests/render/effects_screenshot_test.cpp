@@ -7,11 +7,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/backend/sdl/SdlWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -27,18 +23,12 @@
 #include "mapitems/effects/MoskSpriteAnimations.h"
 #include "mapitems/effects/RegisterEffects.h"
 #include "mapitems/effects/SceneEffects.h"
+#include "tests/harness/OffscreenWindow.h"
 
 namespace {
 using namespace engine;
 
 constexpr int W = 640, H = 400;
-
-std::string Read(const std::string& rel) {
-  std::ifstream in(std::filesystem::path(GAME_CONTENT_DIR) / rel);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // The effect's pool timer belongs to the map items; here it only has to exist.
 class StubRecycle final : public Component {};
@@ -55,23 +45,16 @@ constexpr const char* kGauge = R"({"name":"Canvas","rect":{"anchorMin":[0,0],"an
     "components":[{"type":"RawImage","texture":"UI/Texture/SmallIcon/101"},
       {"type":"RawImageWaterWave","heightPercent":0.45,"waveHeightParame":0.08,"defaultColor":"#29B6F6FF"}]}]})";
 
-class EffectsScreenshot : public ::testing::Test {
+// The CPU picture is checked even where no window can be made.
+class EffectsScreenshot : public harness::OffscreenWindowTest {
  protected:
   void SetUp() override {
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    backend.Init({.resourcesPath = GAME_PACKAGED_RESOURCES, .screenWidth = W, .screenHeight = H});
-    RegisterWidgetComponents();
-    RegisterEffectComponents();
-    ComponentRegistry::Register<StubRecycle>("AutoRecycleOBJ");
-    windowed = window.Open({.title = "effects", .width = W, .height = H, .vsync = false, .hidden = true});
+    TryOpen("effects", W, H, [] {
+      RegisterWidgetComponents();
+      RegisterEffectComponents();
+      ComponentRegistry::Register<StubRecycle>("AutoRecycleOBJ");
+    });
   }
-  void TearDown() override {
-    if (windowed) window.Close();
-    backend.Shutdown();
-  }
-  HeadlessBackend backend;
-  SdlWindow window;
-  bool windowed = false;
 };
 
 Ref<SceneObject> Floor(float halfX, float nearZ, float farZ) {
@@ -133,7 +116,7 @@ TEST_F(EffectsScreenshot, ASparkleOverWaterThatMirrorsTheTown) {
   }
 
   // The effect template, mid-play.
-  auto fx = Instantiate(ObjectTemplate::FromJsonText(Read("templates/mapitems/FxSparkle.prefab"), "FxSparkle"));
+  auto fx = Instantiate(ObjectTemplate::FromJsonText(harness::ReadContent("templates/mapitems/FxSparkle.prefab"), "FxSparkle"));
   ASSERT_TRUE(fx);
   fx->GetTransform().SetPosition({1.4f, 0.6f, 0.5f});
   fx->GetTransform().SetLocalScale({2.2f, 2.2f, 2.2f});

@@ -3,20 +3,14 @@
 // Skipped where no window can be made.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/backend/sdl/SdlWindow.h"
 #include "engine/core/Runtime.h"
-#include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/Object.h"
-#include "engine/scene/Template.h"
-#include "engine/widgets/Widgets.h"
 #include "framework/core/EventDefine.h"
+#include "tests/harness/OffscreenWindow.h"
 #include "ui/feedback/UIEffectSystem.h"
 #include "ui/feedback/UIRewardTool.h"
 #include "ui/manager/UIBase.h"
@@ -24,13 +18,6 @@
 namespace {
 
 constexpr int W = 960, H = 540;
-
-std::string Read(const std::string& rel) {
-  std::ifstream in(std::filesystem::path(GAME_CONTENT_DIR) / rel);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // The ground, and a dark strip where the top bar's counters will sit.
 constexpr const char* kCanvas = R"({"name":"Canvas","rect":{"anchorMin":[0,0],"anchorMax":[0,0],"sizeDelta":[1920,1080]},
@@ -42,37 +29,31 @@ constexpr const char* kCanvas = R"({"name":"Canvas","rect":{"anchorMin":[0,0],"a
     "children":[{"name":"Diamond","rect":{"anchorMin":[1,0.5],"anchorMax":[1,0.5],"anchoredPosition":[-260,0],"sizeDelta":[90,90]},
       "components":[{"type":"Image","sprite":"UI/Texture/Icon/103"}]}]}]})";
 
-class RewardFlyScreenshot : public ::testing::Test {
+class RewardFlyScreenshot : public harness::OffscreenWindowTest {
  protected:
   void SetUp() override {
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    backend.Init({.resourcesPath = GAME_PACKAGED_RESOURCES, .screenWidth = W, .screenHeight = H});
-    engine::RegisterWidgetComponents();
-    engine::ComponentRegistry::Register<UIWidgetBinds>("UIWidgetBinds");
-    RegisterRewardIconComponents();
-    if (!window.Open({.title = "reward", .width = W, .height = H, .vsync = false, .hidden = true}))
-      GTEST_SKIP() << "no window here: " << window.error();
+    Open("reward", W, H, [] {
+      engine::RegisterWidgetComponents();
+      engine::ComponentRegistry::Register<UIWidgetBinds>("UIWidgetBinds");
+      RegisterRewardIconComponents();
+    });
   }
   void TearDown() override {
     ZVK::EventManager::Instance().RemoveAllEventListener(EventDefine::RewardGetFlyIconTargetPos);
     tokens.clear();
-    window.Close();
-    backend.Shutdown();
+    OffscreenWindowTest::TearDown();
   }
-  engine::HeadlessBackend backend;
-  engine::SdlWindow window;
   std::vector<engine::HookToken> tokens;
 };
 
 TEST_F(RewardFlyScreenshot, ARewardHeadsForTheTopBar) {
-  auto canvas = engine::Instantiate(engine::ObjectTemplate::FromJsonText(kCanvas, "canvas"));
+  auto canvas = AddCanvas(kCanvas);
   ASSERT_TRUE(canvas);
-  auto fx = engine::Instantiate(
-      engine::ObjectTemplate::FromJsonText(Read("templates/ui/panels/UIEffectSystem.prefab"), "fx"), &canvas->GetTransform());
+  auto fx = Add("templates/ui/panels/UIEffectSystem.prefab", &canvas->GetTransform());
   ASSERT_TRUE(fx);
   UIEffectSystem::Instance().DoStart(fx->GetComponent<UIWidgetBinds>());
   const engine::ObjectTemplate icon =
-      engine::ObjectTemplate::FromJsonText(Read("templates/ui/UIFlyIcon.prefab"), "UIFlyIcon.prefab");
+      engine::ObjectTemplate::FromJsonText(harness::ReadContent("templates/ui/UIFlyIcon.prefab"), "UIFlyIcon.prefab");
   tokens.push_back(UIRewardTool::hooks.takeIcon.Install([&](int, engine::Vector3 pos, engine::Transform* parent) {
     auto go = engine::Instantiate(icon, parent);
     go->GetTransform().SetPosition(pos);
@@ -96,13 +77,9 @@ TEST_F(RewardFlyScreenshot, ARewardHeadsForTheTopBar) {
   // Into the flight: icons are spread between the field and the counter.
   for (int i = 0; i < 130; ++i) backend.Frame();
   ASSERT_GT(tool->IconsInScene, 0);
-  std::vector<std::uint8_t> px;
-  int w = 0, h = 0;
-  ASSERT_TRUE(window.ReadPixels(px, w, h));
-  auto at = [&](int x, int y) {  // y from the bottom
-    const std::size_t i = (static_cast<std::size_t>(H - 1 - y) * W + x) * 4;
-    return std::array<int, 3>{px[i], px[i + 1], px[i + 2]};
-  };
+  harness::Pixels px;
+  ASSERT_TRUE(Read(px));
+  auto at = [&](int x, int y) { return px.FromBottom(x, y); };  // y from the bottom
   // The top bar is dark; something other than ground shows below it (the icons).
   EXPECT_LT(at(20, H - 20)[1], 0x9C);
   int notGround = 0;
@@ -112,7 +89,7 @@ TEST_F(RewardFlyScreenshot, ARewardHeadsForTheTopBar) {
       if (std::abs(c[0] - 0x9C) + std::abs(c[1] - 0xCC) + std::abs(c[2] - 0x65) > 60) ++notGround;
     }
   EXPECT_GT(notGround, 50);
-  if (const char* dir = std::getenv("UI_TEST_SHOTS")) window.Screenshot(std::filesystem::path(dir) / "reward-flyout.png");
+  KeepShot("UI_TEST_SHOTS", "reward-flyout.png");
 }
 
 }  // namespace

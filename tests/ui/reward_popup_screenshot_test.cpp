@@ -3,20 +3,14 @@
 // title. Skipped where no window can be made.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/backend/sdl/SdlWindow.h"
-#include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/Object.h"
-#include "engine/scene/Template.h"
-#include "engine/widgets/Widgets.h"
 #include "quests/reward/UIReward.h"
+#include "tests/harness/OffscreenWindow.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/manager/EUIType.h"
 #include "ui/manager/UIManager.h"
@@ -24,13 +18,6 @@
 namespace {
 
 constexpr int W = 960, H = 540;
-
-std::string Read(const std::string& rel) {
-  std::ifstream in(std::filesystem::path(GAME_CONTENT_DIR) / rel);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // Light ground under the root canvas, so the popup's box stands out.
 constexpr const char* kRoot = R"({"name":"UIRoot","components":[{"type":"UIRoot",
@@ -41,17 +28,14 @@ constexpr const char* kRoot = R"({"name":"UIRoot","components":[{"type":"UIRoot"
      "children":[{"name":"Ground","rect":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},
        "components":[{"type":"Image","color":"#9CCC65FF","raycastTarget":false}]}]}]})";
 
-class RewardPopupScreenshot : public ::testing::Test {
+class RewardPopupScreenshot : public harness::OffscreenWindowTest {
  protected:
   void SetUp() override {
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     engine::Screen::ResetForTests();
-    backend.Init({.resourcesPath = GAME_PACKAGED_RESOURCES, .screenWidth = W, .screenHeight = H});
-    uitest::RegisterAll();
-    if (!window.Open({.title = "reward popup", .width = W, .height = H, .vsync = false, .hidden = true}))
-      GTEST_SKIP() << "no window here: " << window.error();
-    layouts[EUIType::UIReward] = Read("templates/ui/panels/UIReward.prefab");
-    layouts[UIReward::kRewardIconAsset] = Read("templates/ui/UIRewardIcon.prefab");
+    Open("reward popup", W, H, uitest::RegisterAll);
+    if (IsSkipped()) return;
+    layouts[EUIType::UIReward] = harness::ReadContent("templates/ui/panels/UIReward.prefab");
+    layouts[UIReward::kRewardIconAsset] = harness::ReadContent("templates/ui/UIRewardIcon.prefab");
     tokens.push_back(UIManager::hooks.row.Install([](int id) -> std::optional<UIRow> {
       if (id != EUIType::UIReward) return std::nullopt;
       UIRow r;
@@ -70,11 +54,8 @@ class RewardPopupScreenshot : public ::testing::Test {
   }
   void TearDown() override {
     tokens.clear();
-    window.Close();
-    backend.Shutdown();
+    OffscreenWindowTest::TearDown();
   }
-  engine::HeadlessBackend backend;
-  engine::SdlWindow window;
   std::vector<engine::HookToken> tokens;
   std::map<int, std::string> layouts;
 };
@@ -88,13 +69,9 @@ TEST_F(RewardPopupScreenshot, SixRewardsUnderTheTitle) {
   ASSERT_EQ(UIReward::Instance().IconCount(), 6u);
   // Every icon and the close button have popped in and settled.
   backend.RunFrames(90, 16);
-  std::vector<std::uint8_t> px;
-  int w = 0, h = 0;
-  ASSERT_TRUE(window.ReadPixels(px, w, h));
-  auto at = [&](int x, int y) {  // y from the bottom
-    const std::size_t i = (static_cast<std::size_t>(H - 1 - y) * W + x) * 4;
-    return std::array<int, 3>{px[i], px[i + 1], px[i + 2]};
-  };
+  harness::Pixels px;
+  ASSERT_TRUE(Read(px));
+  auto at = [&](int x, int y) { return px.FromBottom(x, y); };  // y from the bottom
   // The ground shows at the corner; the box is drawn over the middle.
   const auto corner = at(5, 5);
   EXPECT_NEAR(corner[1], 0xCC, 20);
@@ -105,7 +82,7 @@ TEST_F(RewardPopupScreenshot, SixRewardsUnderTheTitle) {
       if (std::abs(c[0] - 0x9C) + std::abs(c[1] - 0xCC) + std::abs(c[2] - 0x65) > 60) ++boxed;
     }
   EXPECT_GT(boxed, 2000);
-  if (const char* dir = std::getenv("UI_TEST_SHOTS")) window.Screenshot(std::filesystem::path(dir) / "reward-popup.png");
+  KeepShot("UI_TEST_SHOTS", "reward-popup.png");
 }
 
 }  // namespace
