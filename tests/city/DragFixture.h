@@ -19,20 +19,6 @@
 
 namespace citytest {
 
-inline ItemData Rec(int ind, int itd, int x, int z, int p = 10, int n = 1, int l = 0) {
-  return ItemData(ind, itd, n, l, x, z, p);
-}
-
-class WorldTicker : public engine::Component {
- public:
-  void Update() override {
-    if (CitySceneManager::Instance) CitySceneManager::Instance->DoUpdate();
-  }
-  void LateUpdate() override {
-    if (CitySceneManager::Instance) CitySceneManager::Instance->DoLateUpdate();
-  }
-};
-
 class DragFixture : public CityFixture {
  protected:
   void SetUp() override {
@@ -52,36 +38,12 @@ class DragFixture : public CityFixture {
   }
 
   void Load(const std::vector<ItemData>& records, int map = 30001) {
-    engine::SceneObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-    BuildWorld();
-    // The map's terrain from the packaged resources (the asset manager is not up in tests).
-    terrain = ground->hooks.loadText.Install([](const std::string& path, const std::string& suffix) -> std::optional<std::string> {
-      std::string t = ReadFile(std::string(GAME_PACKAGED_DIR) + "/Resources/" + path + suffix);
-      if (t.empty()) return std::nullopt;
-      return t;
-    });
-    areas = ground->hooks.areaUnlocked.Install([](int) -> std::optional<bool> { return true; });
-    SaveMap(map, records);
-    UserData::Instance().SetCurStayMapId(map);
-    city->DoInit(false);
-    engine::SceneObject::Create("World")->AddComponent<WorldTicker>();
-    ASSERT_TRUE(backend.RunUntil([&] { return !cameraManager->_isFreeze; }, 400));
-    backend.RunFrames(2);
+    LoadTown(records, map);
     tipSpy = ModelServices::showTip.Install([this](int id, const std::string&) { tips.push_back(id); });
     // The app hands an item's own removal to the scene.
     removal = BaseItemScript::Scene().removeItem.Install([this](BaseItemScript& item, bool clear_all) {
       city->RemoveItem(&item, clear_all);
     });
-  }
-  engine::Vector2 ScreenOf(engine::Vector3 world) const {
-    const engine::Vector3 s = camera->WorldToScreenPoint(world);
-    return {s.x, s.y};
-  }
-  static void Mouse(engine::InputEvent::Kind kind, engine::Vector2 pos) {
-    engine::InputEvent e;
-    e.kind = kind;
-    e.position = pos;
-    engine::Input::Queue(e);
   }
   // A held press on the item, then the camera's move to it.
   void Lift(BaseItemScript* item) {
@@ -144,7 +106,7 @@ class DragFixture : public CityFixture {
   }
   Vector3Int Cell(BaseItemScript* item) const { return item->GetPositionInt(); }
 
-  engine::HookToken terrain, areas, tipSpy, widgetSpawn, removal;
+  engine::HookToken tipSpy, widgetSpawn, removal;
   engine::ObjectTemplate widgetTemplate;
   std::vector<int> tips;
 };

@@ -24,22 +24,11 @@
 #include "tests/mapitems/CityFixture.h"
 
 using citytest::CityFixture;
+using citytest::Rec;
 
 namespace {
 
-ItemData Rec(int ind, int itd, int x, int z, int p = 10, int n = 1, int l = 0) { return ItemData(ind, itd, n, l, x, z, p); }
-
 constexpr int kMain = 10001, kXiaomei = 10003;
-
-class WorldTicker : public engine::Component {
- public:
-  void Update() override {
-    if (CitySceneManager::Instance) CitySceneManager::Instance->DoUpdate();
-  }
-  void LateUpdate() override {
-    if (CitySceneManager::Instance) CitySceneManager::Instance->DoLateUpdate();
-  }
-};
 
 class Placing : public CityFixture {
  protected:
@@ -50,50 +39,15 @@ class Placing : public CityFixture {
   }
   // Loads the map; `leads` are the player's lead characters at that moment.
   void Load(const std::vector<ItemData>& records, std::vector<int> leads = {}, int map = 30001) {
-    engine::SceneObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-    BuildWorld();
-    terrain = ground->hooks.loadText.Install([](const std::string& path, const std::string& suffix) -> std::optional<std::string> {
-      std::string t = citytest::ReadFile(std::string(GAME_PACKAGED_DIR) + "/Resources/" + path + suffix);
-      if (t.empty()) return std::nullopt;
-      return t;
+    LoadTown(records, map, [&] {
+      // The placed counts, as the login's load of the maps leaves them.
+      UserData::Instance().ItemDataNumDic.clear();
+      for (const ItemData& r : records)
+        if (r.p == 10) UserData::Instance().ItemDataNumDic[r.itd] += 1;
+      UserData::Instance().GetLeadsList() = std::move(leads);
     });
-    areas = ground->hooks.areaUnlocked.Install([](int) -> std::optional<bool> { return true; });
-    SaveMap(map, records);
-    // The placed counts, as the login's load of the maps leaves them.
-    UserData::Instance().ItemDataNumDic.clear();
-    for (const ItemData& r : records)
-      if (r.p == 10) UserData::Instance().ItemDataNumDic[r.itd] += 1;
-    UserData::Instance().SetCurStayMapId(map);
-    UserData::Instance().GetLeadsList() = std::move(leads);
-    city->DoInit(false);
-    engine::SceneObject::Create("World")->AddComponent<WorldTicker>();
-    ASSERT_TRUE(backend.RunUntil([&] { return !cameraManager->_isFreeze; }, 400));
-    backend.RunFrames(2);
-  }
-  std::vector<BaseItemScript*> ItemsOf(int itd) const {
-    std::vector<BaseItemScript*> out;
-    for (BaseItemScript* i : city->GetAllItems())
-      if (i->id() == itd) out.push_back(i);
-    return out;
-  }
-  static int SavedCount(int itd, int map = 30001) {
-    ItemDict* dict = UserData::Instance().SceneDataDic.find(map);
-    int n = 0;
-    if (dict)
-      for (const auto& [ind, rec] : *dict) n += rec && rec->itd == itd ? 1 : 0;
-    return n;
   }
   static int Chebyshev(Vector3Int a, Vector3Int b) { return std::max(std::abs(a.x - b.x), std::abs(a.z - b.z)); }
-  engine::Vector2 ScreenOf(engine::Vector3 world) const {
-    const engine::Vector3 s = camera->WorldToScreenPoint(world);
-    return {s.x, s.y};
-  }
-  static void Mouse(engine::InputEvent::Kind kind, engine::Vector2 pos) {
-    engine::InputEvent e;
-    e.kind = kind;
-    e.position = pos;
-    engine::Input::Queue(e);
-  }
   void Click(engine::Vector2 pos) {
     Mouse(engine::InputEvent::Kind::MouseMove, pos);
     Mouse(engine::InputEvent::Kind::MouseDown, pos);
@@ -101,7 +55,6 @@ class Placing : public CityFixture {
     Mouse(engine::InputEvent::Kind::MouseUp, pos);
     backend.Frame();
   }
-  engine::HookToken terrain, areas;
 };
 
 const ItemData kMainAt16_14 = Rec(100001, kMain, 16, 14, 10, 1, 3);

@@ -14,21 +14,9 @@
 #include "tests/mapitems/CityFixture.h"
 
 using citytest::CityFixture;
+using citytest::Rec;
 
 namespace {
-
-ItemData Rec(int ind, int itd, int x, int z, int p = 10, int n = 1, int l = 0) { return ItemData(ind, itd, n, l, x, z, p); }
-
-// Ticks the scene manager each frame, as the world state does in the game.
-class WorldTicker : public engine::Component {
- public:
-  void Update() override {
-    if (CitySceneManager::Instance) CitySceneManager::Instance->DoUpdate();
-  }
-  void LateUpdate() override {
-    if (CitySceneManager::Instance) CitySceneManager::Instance->DoLateUpdate();
-  }
-};
 
 // Records the arguments of every dispatch of one event while it lives.
 struct Heard {
@@ -43,35 +31,8 @@ struct Heard {
 
 class Touch : public CityFixture {
  protected:
-  void Load(const std::vector<ItemData>& records, int map = 30001) {
-    engine::SceneObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-    BuildWorld();
-    // The map's terrain from the packaged resources (the asset manager is not up in tests).
-    terrain = ground->hooks.loadText.Install([](const std::string& path, const std::string& suffix) -> std::optional<std::string> {
-      std::string t = citytest::ReadFile(std::string(GAME_PACKAGED_DIR) + "/Resources/" + path + suffix);
-      if (t.empty()) return std::nullopt;
-      return t;
-    });
-    areas = ground->hooks.areaUnlocked.Install([](int) -> std::optional<bool> { return true; });
-    SaveMap(map, records);
-    UserData::Instance().SetCurStayMapId(map);
-    city->DoInit(false);
-    engine::SceneObject::Create("World")->AddComponent<WorldTicker>();
-    // The opening show holds the camera until it ends.
-    ASSERT_TRUE(backend.RunUntil([&] { return !cameraManager->_isFreeze; }, 400));
-    backend.RunFrames(2);
-  }
-  engine::HookToken terrain, areas;
-  engine::Vector2 ScreenOf(engine::Vector3 world) const {
-    const engine::Vector3 s = camera->WorldToScreenPoint(world);
-    return {s.x, s.y};
-  }
-  static void Mouse(engine::InputEvent::Kind kind, engine::Vector2 pos) {
-    engine::InputEvent e;
-    e.kind = kind;
-    e.position = pos;
-    engine::Input::Queue(e);
-  }
+  // The opening show holds the camera until it ends.
+  void Load(const std::vector<ItemData>& records, int map = 30001) { LoadTown(records, map); }
   // Press, hold `seconds` in place, release.
   void Click(engine::Vector2 pos, float seconds = 0.016f) {
     Mouse(engine::InputEvent::Kind::MouseMove, pos);

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "assets/table/CSVManager.h"
 #include "city/camera/CameraManager.h"
@@ -14,12 +18,14 @@
 #include "city/scene/CitySceneManager.h"
 #include "city/scene/SceneContainers.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
+#include "engine/widgets/EventSystem.h"
 #include "mapitems/Register.h"
 #include "mapitems/builder/BuilderTables.h"
 #include "mapitems/render/MapItemPool.h"
@@ -33,6 +39,22 @@ inline std::string ReadFile(const std::string& path) {
   ss << in.rdbuf();
   return ss.str();
 }
+
+// A saved item: instance, type, cell, place (10 on the map), count, level.
+inline ItemData Rec(int ind, int itd, int x, int z, int p = 10, int n = 1, int l = 0) {
+  return ItemData(ind, itd, n, l, x, z, p);
+}
+
+// Ticks the scene manager each frame, as the world state does in the game.
+class WorldTicker : public engine::Component {
+ public:
+  void Update() override {
+    if (CitySceneManager::Instance) CitySceneManager::Instance->DoUpdate();
+  }
+  void LateUpdate() override {
+    if (CitySceneManager::Instance) CitySceneManager::Instance->DoLateUpdate();
+  }
+};
 
 class CityFixture : public ::testing::Test {
  protected:
@@ -67,6 +89,8 @@ class CityFixture : public ::testing::Test {
   }
   void TearDown() override {
     if (CitySceneManager::Instance && CitySceneManager::Instance->initialized) CitySceneManager::Instance->DoDisable();
+    townTerrain.Reset();
+    townAreas.Reset();
     spawn.Reset();
     recycle.Reset();
     text.Reset();
@@ -119,10 +143,56 @@ class CityFixture : public ::testing::Test {
     UserData::Instance().SceneDataDic.Set(map, std::move(dict));
   }
 
+  // The town the player walks into: the World scene with an event system, the
+  // map's terrain from the packaged resources (the asset manager is not up in
+  // tests), every area open, `records` saved, the scene started and ticked until
+  // the opening show lets the camera go. `beforeInit` runs just before the start.
+  void LoadTown(const std::vector<ItemData>& records, int map = 30001, const std::function<void()>& beforeInit = {}) {
+    engine::SceneObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    BuildWorld();
+    townTerrain = ground->hooks.loadText.Install([](const std::string& path, const std::string& suffix) -> std::optional<std::string> {
+      std::string t = ReadFile(std::string(GAME_PACKAGED_DIR) + "/Resources/" + path + suffix);
+      if (t.empty()) return std::nullopt;
+      return t;
+    });
+    townAreas = ground->hooks.areaUnlocked.Install([](int) -> std::optional<bool> { return true; });
+    SaveMap(map, records);
+    UserData::Instance().SetCurStayMapId(map);
+    if (beforeInit) beforeInit();
+    city->DoInit(false);
+    engine::SceneObject::Create("World")->AddComponent<WorldTicker>();
+    ASSERT_TRUE(backend.RunUntil([&] { return !cameraManager->_isFreeze; }, 400));
+    backend.RunFrames(2);
+  }
+
   BaseItemScript* ItemAt(int ind) const { return city ? city->GetItem(ind) : nullptr; }
+  std::vector<BaseItemScript*> ItemsOf(int itd) const {
+    std::vector<BaseItemScript*> out;
+    for (BaseItemScript* i : city->GetAllItems())
+      if (i->id() == itd) out.push_back(i);
+    return out;
+  }
+  // How many items of a type the map's saved records hold.
+  static int SavedCount(int itd, int map = 30001) {
+    ItemDict* dict = UserData::Instance().SceneDataDic.find(map);
+    int n = 0;
+    if (dict)
+      for (const auto& [ind, rec] : *dict) n += rec && rec->itd == itd ? 1 : 0;
+    return n;
+  }
+  engine::Vector2 ScreenOf(engine::Vector3 world) const {
+    const engine::Vector3 s = camera->WorldToScreenPoint(world);
+    return {s.x, s.y};
+  }
+  static void Mouse(engine::InputEvent::Kind kind, engine::Vector2 pos) {
+    engine::InputEvent e;
+    e.kind = kind;
+    e.position = pos;
+    engine::Input::Queue(e);
+  }
 
   engine::HeadlessBackend backend;
-  engine::HookToken spawn, recycle, text, images;
+  engine::HookToken spawn, recycle, text, images, townTerrain, townAreas;
   std::map<int, engine::ObjectTemplate> templates;
   std::map<int, int> spawned;
   int recycled = 0, recycledItems = 0;

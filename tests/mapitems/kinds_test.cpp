@@ -20,10 +20,9 @@
 #include "tests/mapitems/CityFixture.h"
 
 using citytest::CityFixture;
+using citytest::Rec;
 
 namespace {
-
-ItemData Rec(int ind, int itd, int x, int z, int p = 10, int n = 1, int l = 0) { return ItemData(ind, itd, n, l, x, z, p); }
 
 class Kinds : public CityFixture {
  protected:

@@ -42,21 +42,10 @@
 #include "tests/mapitems/CityFixture.h"
 
 using citytest::CityFixture;
+using citytest::Rec;
+using citytest::WorldTicker;
 
 namespace {
-
-ItemData Rec(int ind, int itd, int x, int z, int p = 10, int n = 1, int l = 0) { return ItemData(ind, itd, n, l, x, z, p); }
-
-// Ticks the scene manager each frame, as the world state does in the game.
-class WorldTicker : public engine::Component {
- public:
-  void Update() override {
-    if (CitySceneManager::Instance) CitySceneManager::Instance->DoUpdate();
-  }
-  void LateUpdate() override {
-    if (CitySceneManager::Instance) CitySceneManager::Instance->DoLateUpdate();
-  }
-};
 
 class Overhead : public CityFixture {
  protected:
