@@ -109,7 +109,10 @@ void Walk(SceneObject& node, CanvasWalkState st, const Matrix4x4& canvasInv, std
   }
   RectTransform* rt = node.GetRectTransform();
   if (rt && (graphicCount > 0 || masks)) {
-    const Rect nodeRect = AabbOf(canvasInv * node.GetTransform().localToWorldMatrix(), rt->rect());
+    const Matrix4x4 toCanvas = canvasInv * node.GetTransform().localToWorldMatrix();
+    const Rect nodeRect = AabbOf(toCanvas, rt->rect());
+    // Text sizes follow the smaller axis, so a box squeezed to 0 either way hides its text.
+    st.scale = std::min(toCanvas.MultiplyVector({1, 0, 0}).Magnitude(), toCanvas.MultiplyVector({0, 1, 0}).Magnitude());
     for (int i = 0; i < graphicCount; ++i) visit(*graphics[i], st, nodeRect, depth++);
     if (masks) {
       st.clip = st.clipped ? Intersect(st.clip, nodeRect) : nodeRect;
@@ -392,6 +395,9 @@ void WidgetSystem::Refresh() {
       d.uv = raw->uvRect;
     } else {
       d.kind = WidgetDraw::Kind::Text;
+      // Glyphs scale with the parents like the box they sit in; at 0 they are gone.
+      if (!(st.scale > 1e-4f)) return;
+      d.scale *= st.scale;
     }
     d.rect = ToScreen(*st.rootCanvas, local);
     if (st.clipped) {

@@ -40,6 +40,7 @@ struct CanvasWalkState {
   bool raycaster = false;
   bool clipped = false;
   Rect clip;  // root canvas units
+  float scale = 1;  // the node's own scale against its root canvas (parents' scales included)
 };
 
 class WidgetSystem {
