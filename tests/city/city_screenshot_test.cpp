@@ -4,33 +4,19 @@
 // tip is closed first (its confirm button), as a player would.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "tests/server/ServerHarness.h"
+#include "tests/harness/TownRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Rgb {
-  int r, g, b;
-};
-
-Rgb PixelAt(SDL_Surface* s, int x, int y) {
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-  Rgb c{row[x * 4], row[x * 4 + 1], row[x * 4 + 2]};
-  SDL_FreeSurface(rgba);
-  return c;
-}
+using harness::PixelAt;
+using harness::Rgb;
 
 // The rig's view: tilted 30 degrees, turned 45; a ground point's screen-plane coordinates.
 void ViewPlane(double x, double y, double z, double& right, double& up) {
@@ -42,22 +28,14 @@ void ViewPlane(double x, double y, double z, double& right, double& up) {
 }  // namespace
 
 TEST(CityScreenshot, TownAfterLoginShowsItsBuildingsAndTheLead) {
-  const fs::path dir = fs::temp_directory_path() / ("city-screenshot-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  harness::ServerProcess server((dir / "server.db").string());
-  const fs::path png = dir / "town.png", dump = dir / "city.json", steps = dir / "steps.txt";
-  std::ofstream(steps) << "wait 20s\nclick 550 260\nwait 1s\ndump state city " << dump.string() << "\nscreenshot " << png.string() << "\n";
-  const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-                          std::string(GAME_BINARY) + " --window --fast --size 1280x720 --frames 6000 --server 127.0.0.1:" +
-                          std::to_string(server.port()) + " --persistent " + (dir / "p").string() +
-                          " --exit-in-world 5000 --scenario " + steps.string() + " > " + (dir / "out.txt").string() +
-                          " 2>&1";
-  const int status = std::system(cmd.c_str());
-  std::ifstream outFile(dir / "out.txt");
-  const std::string output((std::istreambuf_iterator<char>(outFile)), {});
-  if (output.find("no window") != std::string::npos) GTEST_SKIP() << output;
-  ASSERT_EQ(status, 0) << output;
+  harness::TownRun run("city-screenshot");
+  const fs::path& dir = run.dir;
+  const fs::path png = dir / "town.png", dump = dir / "city.json";
+  run.Play("wait 20s\nclick 550 260\nwait 1s\ndump state city " + dump.string() + "\nscreenshot " + png.string() + "\n",
+           5000);
+  const std::string& output = run.output;
+  if (run.NoWindow()) GTEST_SKIP() << output;
+  ASSERT_EQ(run.status, 0) << output;
   ASSERT_TRUE(fs::exists(png)) << output;
   const auto city = nlohmann::json::parse(std::ifstream(dump));
   ASSERT_EQ(city["map"], 30001);

@@ -5,61 +5,20 @@
 #include "engine/device/Log.h"
 #include "framework/core/EventDefine.h"
 #include "quests/chains/ProcessInfo.h"
-#include "quests/dialog/UIDialogControl.h"
-#include "quests/tasklist/UITaskControl.h"
-#include "tables/CSVTask_info.h"
-#include "tests/playerdata/PlayerDataFixture.h"
-#include "ui/guide/UIGuide.h"
+#include "tests/quests/SampleTownFixture.h"
 
 namespace {
 
-class FirstChain : public pdtest::PlayerData {
+class FirstChain : public qtest::SampleTown {
  protected:
-  FirstChain() { resourcesPath = std::filesystem::path(GAME_PACKAGED_DIR) / "Resources"; }
   void SetUp() override {
-    PlayerData::SetUp();
-    CSVManager::Instance().UnLoadALLTable();
-    CSVHelper::SetResourcesRoot(std::filesystem::path(GAME_PACKAGED_DIR) / "Resources");
-    tableLoader.Reset();
-    textHook.Reset();
-    dialog = &Singleton<UIDialogControl>::EmptyInstance();
-    tasks = &Singleton<UITaskControl>::EmptyInstance();
-    Singleton<UIGuide>::EmptyInstance();
-    hooks.push_back(UIDialogControl::openScreen.Install([] { return true; }));
-    hooks.push_back(UIDialogControl::closeScreen.Install([] {}));
-    hooks.push_back(UIDialogControl::stopDialogInput.Install([] {}));
-    hooks.push_back(UIDialogControl::showLine.Install([this](int, int, int id, bool, bool) { lines.push_back(id); }));
-    hooks.push_back(UIDialogControl::refreshProcessDialog.Install(
-        [this](int p, bool choose, int c, int s, const std::vector<int>& cb) {
-          tasks->RefreshProcessDialog(p, choose, c, s, cb);
-        }));
-    hooks.push_back(UITaskControl::startDialog.Install([this](int p, int d) { dialog->StartDialog(p, d); }));
-    hooks.push_back(UITaskControl::showTutorialTips.Install([](int p, int taskId) {
-      if (auto row = CSVTask_info::GetTask_info(taskId)) UIGuide::ShowTutorialTips(p, *row);
-    }));
+    SampleTown::SetUp();
     hooks.push_back(UIGuide::showTutorialObject.Install([this](int asset, int instance, int) {
       tutorialTips.push_back({asset, instance});
       return true;
     }));
   }
-  void TearDown() override {
-    tasks->DestroyInstance();
-    dialog->DestoryInstance();
-    hooks.clear();
-    PlayerData::TearDown();
-    CSVHelper::SetResourcesRoot({});
-  }
-  void Run(float ms) {
-    for (float t = 0; t < ms; t += 50.0f) {
-      backend.Advance(50.0f);
-      tasks->UpdateInstance(0.05f);
-    }
-  }
 
-  UIDialogControl* dialog = nullptr;
-  UITaskControl* tasks = nullptr;
-  std::vector<engine::HookToken> hooks;
-  std::vector<int> lines;
   std::vector<std::pair<int, int>> tutorialTips;
 };
 

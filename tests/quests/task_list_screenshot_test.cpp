@@ -23,7 +23,7 @@
 #include "quests/tasklist/UITaskControl.h"
 #include "tables/CSVGlobal.h"
 #include "tables/CSVTask_info.h"
-#include "tests/playerdata/PlayerDataFixture.h"
+#include "tests/quests/SampleTownFixture.h"
 #include "ui/core/ButtonExtension.h"
 #include "ui/guide/TutorialTipFollow.h"
 #include "ui/guide/UIGuide.h"
@@ -63,25 +63,19 @@ constexpr const char* kScreen = R"({"name":"Canvas","rect":{"anchorMin":[0,0],"a
     {"name":"Effects","rect":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]}},
     {"name":"UITip","rect":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]}}]})";
 
-class TaskListScreen : public pdtest::PlayerData {
+class TaskListScreen : public qtest::SampleTown {
  protected:
-  TaskListScreen() { resourcesPath = fs::path(GAME_PACKAGED_DIR) / "Resources"; }
   void SetUp() override {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     PlayerData::SetUp();
-    CSVManager::Instance().UnLoadALLTable();
-    CSVHelper::SetResourcesRoot(fs::path(GAME_PACKAGED_DIR) / "Resources");
-    tableLoader.Reset();
-    textHook.Reset();
+    UseShippedTables();
     engine::RegisterWidgetComponents();
     engine::ComponentRegistry::Register<ButtonExtension>("ButtonExtension");
     if (!window.Open({.title = "tasks", .width = 1920, .height = 1080, .vsync = false, .hidden = true})) {
       skipped = true;
       GTEST_SKIP() << "no window here: " << window.error();
     }
-    dialog = &Singleton<UIDialogControl>::EmptyInstance();
-    tasks = &Singleton<UITaskControl>::EmptyInstance();
-    guide = &Singleton<UIGuide>::EmptyInstance();
+    StartChainControls();
     hooks.push_back(UIManager::hooks.loadTemplate.Install([](int id) {
       const std::map<int, const char*> files{{300010, "MenuTaskItem"}, {300023, "TaskInfoItem"},
                                              {300101, "TutorialFinger"}, {300102, "GuideArrow"},
@@ -90,18 +84,6 @@ class TaskListScreen : public pdtest::PlayerData {
       if (it == files.end()) return engine::ObjectTemplate();
       const fs::path file = fs::path(GAME_CONTENT_DIR) / "templates/ui" / (std::string(it->second) + ".prefab");
       return engine::ObjectTemplate::FromJsonText(Read(file), file.string());
-    }));
-    hooks.push_back(UIDialogControl::openScreen.Install([] { return true; }));
-    hooks.push_back(UIDialogControl::closeScreen.Install([] {}));
-    hooks.push_back(UIDialogControl::stopDialogInput.Install([] {}));
-    hooks.push_back(UIDialogControl::showLine.Install([](int, int, int, bool, bool) {}));
-    hooks.push_back(UIDialogControl::refreshProcessDialog.Install(
-        [this](int p, bool choose, int c, int s, const std::vector<int>& cb) {
-          tasks->RefreshProcessDialog(p, choose, c, s, cb);
-        }));
-    hooks.push_back(UITaskControl::startDialog.Install([this](int p, int d) { dialog->StartDialog(p, d); }));
-    hooks.push_back(UITaskControl::showTutorialTips.Install([](int p, int taskId) {
-      if (auto row = CSVTask_info::GetTask_info(taskId)) UIGuide::ShowTutorialTips(p, *row);
     }));
     hooks.push_back(UIGuide::control.Install([this](GuideControl c) -> std::optional<UIGuide::ControlRect> {
       engine::SceneObject* b = c == GuideControl::BuildBtn ? screen->Find("Menu/BuildBtn") : nullptr;
@@ -123,21 +105,12 @@ class TaskListScreen : public pdtest::PlayerData {
   }
   void TearDown() override {
     if (!skipped) {
-      tasks->DestroyInstance();
-      dialog->DestoryInstance();
+      StopChainControls();
       guide->DetachView();
       if (screen) engine::DestroyImmediate(*screen);
       window.Close();
     }
-    hooks.clear();
-    PlayerData::TearDown();
-    CSVHelper::SetResourcesRoot({});
-  }
-  void Run(float ms) {
-    for (float t = 0; t < ms; t += 50.0f) {
-      backend.Advance(50.0f);
-      tasks->UpdateInstance(0.05f);
-    }
+    SampleTown::TearDown();
   }
   void Shot(const char* name) {
     backend.Frame();
@@ -163,10 +136,6 @@ class TaskListScreen : public pdtest::PlayerData {
   engine::SdlWindow window;
   bool skipped = false;
   engine::Ref<engine::SceneObject> screen;
-  UIDialogControl* dialog = nullptr;
-  UITaskControl* tasks = nullptr;
-  UIGuide* guide = nullptr;
-  std::vector<engine::HookToken> hooks;
   std::vector<std::uint8_t> px;
   int w = 0, h = 0;
 };

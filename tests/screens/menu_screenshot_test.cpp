@@ -6,33 +6,18 @@
 // to look at.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string>
 
-#include "tests/server/ServerHarness.h"
+#include "tests/harness/TownRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Rgb {
-  int r, g, b;
-};
-
-Rgb PixelAt(SDL_Surface* s, int x, int y) {
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-  Rgb c{row[x * 4], row[x * 4 + 1], row[x * 4 + 2]};
-  SDL_FreeSurface(rgba);
-  return c;
-}
-
-bool Grass(Rgb p) { return p.g > p.r + 25 && p.g > p.b + 25; }
+using harness::Grass;
+using harness::PixelAt;
+using harness::Rgb;
 
 // A point of the 1920 x 1080 layout, from the top left, on a 1280 x 720 picture.
 struct At {
@@ -45,28 +30,18 @@ At FromBottomRight(float x, float y) { return {1280 - static_cast<int>(x * 2 / 3
 }  // namespace
 
 TEST(MenuScreenshot, TownAfterLoginShowsTheHudAndTheTopBar) {
-  const fs::path dir = fs::temp_directory_path() / ("menu-screenshot-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  harness::ServerProcess server((dir / "server.db").string());
+  harness::TownRun run("menu-screenshot");
+  const fs::path& dir = run.dir;
   constexpr int kShots = 46;  // 7 s to 30 s: room for a slow login
-  {
-    std::ofstream steps(dir / "steps.txt");
-    steps << "wait 7s\n";
-    // The login notice is confirmed as a player would (its confirm button); later taps land on the town.
-    for (int i = 0; i < kShots; ++i)
-      steps << "click 550 260\nwait 0.5s\nscreenshot " << (dir / ("s" + std::to_string(i) + ".png")).string() << "\n";
-  }
-  const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-                          std::string(GAME_BINARY) + " --window --fast --size 1280x720 --frames 6000 --server 127.0.0.1:" +
-                          std::to_string(server.port()) + " --persistent " + (dir / "p").string() +
-                          " --exit-in-world 3000 --scenario " + (dir / "steps.txt").string() + " > " +
-                          (dir / "out.txt").string() + " 2>&1";
-  const int status = std::system(cmd.c_str());
-  std::ifstream outFile(dir / "out.txt");
-  const std::string output((std::istreambuf_iterator<char>(outFile)), {});
-  if (output.find("no window") != std::string::npos) GTEST_SKIP() << output;
-  ASSERT_EQ(status, 0) << output;
+  std::ostringstream steps;
+  steps << "wait 7s\n";
+  // The login notice is confirmed as a player would (its confirm button); later taps land on the town.
+  for (int i = 0; i < kShots; ++i)
+    steps << "click 550 260\nwait 0.5s\nscreenshot " << (dir / ("s" + std::to_string(i) + ".png")).string() << "\n";
+  run.Play(steps.str(), 3000);
+  const std::string& output = run.output;
+  if (run.NoWindow()) GTEST_SKIP() << output;
+  ASSERT_EQ(run.status, 0) << output;
 
   // The shop button's orange disc, low on the right.
   const At shop = FromBottomRight(100, 110 - 45);

@@ -1,0 +1,70 @@
+#pragma once
+// The game binary in a 1280 x 720 offscreen window, logged in to a game-server
+// of its own, playing a scenario file; and the pixels of the PNGs it writes.
+// The test links SDL2_image and net_protocol, and defines GAME_BINARY and
+// GAME_SERVER_PATH.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "tests/server/ServerHarness.h"
+
+namespace harness {
+
+struct Rgb {
+  int r, g, b;
+};
+
+inline Rgb PixelAt(SDL_Surface* s, int x, int y) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+  Rgb c{row[x * 4], row[x * 4 + 1], row[x * 4 + 2]};
+  SDL_FreeSurface(rgba);
+  return c;
+}
+
+inline bool Grass(Rgb p) { return p.g > p.r + 25 && p.g > p.b + 25; }
+
+class TownRun {
+ public:
+  // A fresh folder for the run under the temporary folder, kept until the test
+  // removes it (a failing test leaves its frames there to look at).
+  explicit TownRun(const std::string& name)
+      : dir(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+
+  // Plays `steps` (a scenario's lines) until the game has been in the world for
+  // `exitInWorld` frames or its frame budget ends.
+  void Play(const std::string& steps, int exitInWorld) {
+    server = std::make_unique<ServerProcess>((dir / "server.db").string());
+    std::ofstream(dir / "steps.txt") << steps;
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+                            std::string(GAME_BINARY) + " --window --fast --size 1280x720 --frames 6000 --server 127.0.0.1:" +
+                            std::to_string(server->port()) + " --persistent " + (dir / "p").string() +
+                            " --exit-in-world " + std::to_string(exitInWorld) + " --scenario " +
+                            (dir / "steps.txt").string() + " > " + (dir / "out.txt").string() + " 2>&1";
+    status = std::system(cmd.c_str());
+    std::ifstream outFile(dir / "out.txt");
+    output.assign(std::istreambuf_iterator<char>(outFile), {});
+  }
+  bool NoWindow() const { return output.find("no window") != std::string::npos; }
+
+  const std::filesystem::path dir;
+  int status = -1;
+  std::string output;
+
+ private:
+  std::unique_ptr<ServerProcess> server;
+};
+
+}  // namespace harness
