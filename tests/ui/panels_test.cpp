@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/device/Screen.h"
+#include "engine/widgets/Widgets.h"
 #include "framework/core/EventManager.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/panels/UILoading.h"
@@ -128,6 +129,53 @@ TEST_F(PanelsTest, TheSimpleDialogPlacesItsButtonsByCaption) {
   Frames(20);  // the click waits for the press animation
   EXPECT_EQ(confirmed, 1);  // a second press while closing is ignored
   EXPECT_FLOAT_EQ(view->Widget<engine::Transform>("Tip")->localScale().x, 0.0f);
+}
+
+// The dialog panel lives on after its box is answered (a first login carries
+// it into the world): its dark mask must go with the box, so taps reach what
+// is under it again, and come back with the next box.
+TEST_F(PanelsTest, AnAnsweredSimpleDialogLeavesNoMaskOverTheScreen) {
+  Panel(100032, Layout("UITipSimple.prefab"), 6);
+  rows[100032].needMask = 1;
+  // What lies under the dialog: a panel that takes taps all over.
+  Panel(100050, R"({"name":"Under","rect":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},
+    "components":[{"type":"UIWidgetBinds"},{"type":"Image"}]})", 1);
+  const engine::HookToken screen = UITipSimple::RegisterScreen();
+  UIWidgetBinds* under = ui()->OpenUI(100050);
+  UIWidgetBinds* view = ui()->OpenUI(100032);
+  ASSERT_NE(under, nullptr);
+  ASSERT_NE(view, nullptr);
+  UITipSimple& tip = UITipSimple::Instance();
+  auto hit = [] {
+    engine::RaycastResult r;
+    return engine::EventSystem::Raycast({200, 200}, r) ? r.gameObject->Name() : std::string();
+  };
+  struct Step {
+    const char* what;
+    void (*act)(UITipSimple&);
+    bool shown;  // the dialog panel, its mask with it, is on screen
+  } steps[] = {
+      {"a box up", [](UITipSimple& t) { t.ShowTip(true, "登录成功", "确定", "取消", true, nullptr, nullptr); }, true},
+      {"confirmed", [](UITipSimple& t) { t.TipConfirm(); }, false},
+      {"the next box", [](UITipSimple& t) { t.ShowTip(true, "密码错误", "确定", "", false, nullptr, nullptr); }, true},
+      {"cancelled", [](UITipSimple& t) { t.TipCancel(); }, false},
+      {"a notice", [](UITipSimple& t) { t.ShowNoticeTip("用户协议"); }, true},
+      {"notice closed", [](UITipSimple& t) { t.ExitNoice(); }, false},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.act(tip);
+    Frames(20);
+    EXPECT_TRUE(ui()->IsHasUI(100032)) << "the panel stays open between boxes";
+    engine::SceneObject* mask = view->GetMaskObj();
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->ActiveInHierarchy(), s.shown);
+    EXPECT_EQ(view->Root()->ActiveInHierarchy(), s.shown);
+    if (s.shown)
+      EXPECT_NE(hit(), "Under") << "the mask catches taps while a box is up";
+    else
+      EXPECT_EQ(hit(), "Under") << "taps reach the panel under the answered dialog";
+  }
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ engine::HookToken UITipSimple::RegisterScreen() {
 
 void UITipSimple::DoStart(UIWidgetBinds* m) {
   isClosing = false;
-  mono = m;
+  mono = engine::Ref<UIWidgetBinds>(m);
   Kill(scaleTween);
   Kill(scaleTween_cancel);
   Kill(noticeTween);
@@ -118,6 +118,7 @@ void UITipSimple::ShowTip(bool can_exit, const std::string& des, const std::stri
     view.cancelX = confirm_btn_des.empty() ? 0.0f : 133.0f;
   }
   view.text = des;
+  Reveal();
   ZVK::EventManager::Instance().Notify(EventDefine::BlurVFX, true);
   TipCallBack = std::move(fun);
   cancelTipCallBack = std::move(cancelFun);
@@ -142,7 +143,10 @@ void UITipSimple::Finish(bool confirm) {
   ZVK::EventManager::Instance().Notify(EventDefine::BlurVFX, false);
   view.open = false;
   Kill(scaleTween);
-  ScaleBox(Tip.Get(), 0, 0.1f, scaleTween_cancel, [this] { scaleTween_cancel.reset(); });
+  ScaleBox(Tip.Get(), 0, 0.1f, scaleTween_cancel, [this] {
+    scaleTween_cancel.reset();
+    CloseWhenEmpty();
+  });
   // The action may show a new prompt at once; the stored actions stay.
   auto action = confirm ? TipCallBack : cancelTipCallBack;
   if (action) action();
@@ -150,6 +154,7 @@ void UITipSimple::Finish(bool confirm) {
 
 void UITipSimple::ShowNoticeTip(const std::string& title) {
   view.noticeOpen = true;
+  Reveal();
   view.noticeLong = true;
   view.noticeTitle = title;
   if (ShortTextSV) ShortTextSV->GetGameObject().SetActive(false);
@@ -170,6 +175,7 @@ void UITipSimple::ShowNoticeTip(const std::string& title) {
 
 void UITipSimple::ShowNoticeTip(const std::string& title, const std::string& des) {
   view.noticeOpen = true;
+  Reveal();
   view.noticeLong = false;
   view.noticeTitle = title;
   view.noticeText = des;
@@ -192,7 +198,20 @@ void UITipSimple::ShowNoticeTip(const std::string& title, const std::string& des
 
 void UITipSimple::ExitNoice() {
   view.noticeOpen = false;
-  ScaleBox(NoticeTip.Get(), 0, 0.1f, noticeTween, nullptr);
+  ScaleBox(NoticeTip.Get(), 0, 0.1f, noticeTween, [this] { CloseWhenEmpty(); });
+}
+
+// The panel's mask dims the screen and takes every touch for as long as the
+// panel shows, and the panel stays open between boxes (a first login never
+// reaches the login step that closes it, so it lives on into the world). With
+// neither box up the panel is put out of sight, mask and all, until the next box.
+void UITipSimple::CloseWhenEmpty() {
+  if (view.open || view.noticeOpen || !mono) return;
+  if (mono->IsActive()) mono->SetActive(false);
+}
+
+void UITipSimple::Reveal() {
+  if (mono && !mono->IsActive()) mono->SetActive(true);
 }
 
 void UITipSimple::ApplyToWidgets() {

@@ -63,6 +63,8 @@ class UITipSimple : public Singleton<UITipSimple> {
 
  private:
   void Finish(bool confirm);
+  void CloseWhenEmpty();
+  void Reveal();
   void ApplyToWidgets();
   void ScaleBox(engine::SceneObject* box, float to, float seconds, UISequenceRef& slot, std::function<void()> done);
 
@@ -70,7 +72,7 @@ class UITipSimple : public Singleton<UITipSimple> {
   std::function<void()> TipCallBack;
   std::function<void()> cancelTipCallBack;
   bool isClosing = false;
-  UIWidgetBinds* mono = nullptr;
+  engine::Ref<UIWidgetBinds> mono;  // reads as absent once the panel is gone
   engine::Ref<engine::SceneObject> Tip, NoticeTip, NoticesContent;
   engine::Ref<engine::Button> ConfirmBtn, CancelBtn, ExitBtn, NoticeTipBtn;
   engine::Ref<engine::Text> ConfirmBtnText, CancelBtnText, TipDes, NoticeTipTitle, NoticesContent2;
