@@ -1,7 +1,9 @@
 // A new player's first chain in the offscreen window, against a real server:
 // the opening dialog 2000001 runs by itself and is read with three taps, then
 // the task entry counts the sapling, the tutorial blocks the rest of the game
-// and the finger stands over the first tree, on screen.
+// and the finger stands over the first tree, on screen. A tap on that tree
+// (once the login tip is answered) fells it, completes the task with its
+// reward and brings up the chain's next task.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -79,6 +81,16 @@ class FirstChainWindow : public ::testing::Test {
     return s;
   }
 
+  // From the finger on: the tree tapped where the finger points, felled, the
+  // reward flying up, and the chain's next task listed.
+  std::string Felling() const {
+    std::string s = Opening();
+    s += "click 640 370\nwait 0.4s\n" + Dump("tasks", "tapped.json") + Shot("first-chain-chop.png");
+    s += "wait 2.1s\n" + Dump("tasks", "felled.json") + Shot("first-chain-reward.png");
+    s += "wait 2.5s\n" + Dump("tasks", "next.json") + Dump("guide", "next-guide.json") + Shot("first-chain-next.png");
+    return s;
+  }
+
   fs::path dir, shots;
 };
 
@@ -115,6 +127,34 @@ TEST_F(FirstChainWindow, DialogThenTheFingerOverTheFirstTree) {
   ASSERT_LT(fx, kW);
   ASSERT_GT(fy, 0);
   ASSERT_LT(fy, kH);
+}
+
+TEST_F(FirstChainWindow, TheTappedTreeFallsAndTheNextTaskFollows) {
+  GameRun run = Play("fell", Felling());
+  if (run.output.find("no window") != std::string::npos) GTEST_SKIP() << run.output;
+  ASSERT_EQ(run.status, 0) << run.output;
+
+  // The answered login tip left the map open to taps: the tap went to the tree.
+  const nlohmann::json felled = Load(dir / "felled.json");
+  ASSERT_TRUE(felled.is_object()) << run.output;
+  ASSERT_TRUE(felled["chains"].is_array() && !felled["chains"].empty()) << felled.dump();
+  EXPECT_EQ(felled["chains"][0]["subTask"], 1000002) << "the sapling task is done: " << felled.dump();
+  EXPECT_GE(felled["exp"].get<int>(), 5) << "its reward 101_5 is credited";
+  const nlohmann::json* done = Entry(felled, 1);
+  ASSERT_NE(done, nullptr) << felled.dump();
+  if ((*done)["subTask"] == 1000001) {
+    EXPECT_EQ((*done)["success"], true) << "the entry shows the task done while the reward flies";
+    EXPECT_EQ((*done)["text"].get<std::string>().find("0</color>/1"), std::string::npos) << done->dump();
+  }
+
+  const nlohmann::json next = Load(dir / "next.json");
+  const nlohmann::json* entry = Entry(next, 1);
+  ASSERT_NE(entry, nullptr) << next.dump();
+  EXPECT_EQ((*entry)["subTask"], 1000002) << "the next task takes the entry";
+  EXPECT_EQ((*entry)["progress"], "0/1");
+  EXPECT_EQ((*entry)["success"], false);
+  ASSERT_TRUE((*entry)["screen"].is_object()) << "the entry is on screen";
+  EXPECT_EQ(next["exp"], felled["exp"]) << "the reward is credited once";
 }
 
 }  // namespace
