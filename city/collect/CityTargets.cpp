@@ -128,34 +128,6 @@ BaseItemScript* CityTargets::GetTargetProductorNearRole(int product_id) {
   return targetList->front();
 }
 
-BaseItemScript* CityTargets::GetRoleByMinDistance(engine::Vector3 position, bool check_busying, bool consider_toolman,
-                                                  bool consider_eat_lock) {
-  BaseItemScript* best = nullptr;
-  float bestDistance = 0;
-  for (BaseItemScript* item : manager_.GetAllItems()) {
-    if (!item || !item->isRole() || !item->CurRoleData) continue;
-    const RoleData& r = *item->CurRoleData;
-    if (check_busying && (r.isBusy || r.isEating)) continue;
-    if (consider_toolman && r.CSVRoleInfo && r.CSVRoleInfo->task_lock > 0) continue;
-    if (consider_eat_lock && r.CSVRoleInfo && r.CSVRoleInfo->eat_lock > 0) continue;
-    const float d = Sqr(item->GetWorldPosition(), position);
-    // Ties go to the later character.
-    if (!best || d <= bestDistance) {
-      best = item;
-      bestDistance = d;
-    }
-  }
-  return best;
-}
-
-void CityTargets::MoveRolePos(engine::Vector3 position) {
-  BaseItemScript* role = GetRoleByMinDistance(position, true, true, true);
-  if (!role || !role->CurRoleData) return;
-  const SpawnCell cell{static_cast<int>(std::floor(position.x)), static_cast<int>(std::floor(position.z))};
-  if (!role->CurRoleData->Move(cell)) ModelServices::Tip(1526);
-  ModelServices::Sound(true, 100024);
-}
-
 namespace {
 constexpr int kReturnMoveToTargetItem = 3004;
 constexpr int kLocateSound = 100031;

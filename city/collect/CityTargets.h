@@ -1,6 +1,6 @@
 #pragma once
 // Finding the map item that gives a product (for tutorials, task buttons and
-// dialogs) and the character nearest a point (ground taps). The scratch lists
+// dialogs). The character nearest a point is the scene's. The scratch lists
 // are reused between searches; a search must not start inside another.
 // Sorts are stable: equal distances keep the registry order.
 #include <any>
@@ -19,10 +19,6 @@ class CityTargets {
   BaseItemScript* GetTargetItemNearStartPoint(int product_id);
   BaseItemScript* GetTargetProductor(int id);
   BaseItemScript* GetTargetProductorNearRole(int product_id);
-  BaseItemScript* GetRoleByMinDistance(engine::Vector3 position, bool check_busying, bool consider_toolman,
-                                       bool consider_eat_lock);
-  // A ground tap: the nearest free character goes to the tapped cell.
-  void MoveRolePos(engine::Vector3 position);
   // Event 3002 [by product, id, way, return flag]: brings the camera to the
   // item that gives a product (way 0 near the characters, 1 near the start
   // cell) or to an item by instance id, and selects a resource or box.

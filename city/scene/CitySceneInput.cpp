@@ -233,16 +233,17 @@ void CitySceneManager::EndDrag() {
   draggedItem = nullptr;
 }
 
-void CitySceneManager::MoveRolePos(engine::Vector3 position) {
-  // The nearest character that is free: not busy, not eating, not locked to tasks or meals; ties go to the later one.
+BaseItemScript* CitySceneManager::GetRoleByMinDistance(engine::Vector3 position, bool check_busying,
+                                                       bool consider_toolman, bool consider_eat_lock) const {
   BaseItemScript* best = nullptr;
   float bestDistance = 0;
   for (const auto& [ind, ref] : _roleDic) {
     BaseItemScript* role = ref.Get();
     if (!role || !role->CurRoleData) continue;
     const RoleData& r = *role->CurRoleData;
-    if (r.isBusy || r.isEating) continue;
-    if (r.CSVRoleInfo && (r.CSVRoleInfo->task_lock > 0 || r.CSVRoleInfo->eat_lock > 0)) continue;
+    if (check_busying && (r.isBusy || r.isEating)) continue;
+    if (consider_toolman && r.CSVRoleInfo && r.CSVRoleInfo->task_lock > 0) continue;
+    if (consider_eat_lock && r.CSVRoleInfo && r.CSVRoleInfo->eat_lock > 0) continue;
     const engine::Vector3 d = role->GetWorldPosition() - position;
     const float distance = d.x * d.x + d.y * d.y + d.z * d.z;
     if (!best || distance <= bestDistance) {
@@ -250,6 +251,12 @@ void CitySceneManager::MoveRolePos(engine::Vector3 position) {
       bestDistance = distance;
     }
   }
+  return best;
+}
+
+void CitySceneManager::MoveRolePos(engine::Vector3 position) {
+  // The nearest character that is free: not busy, not eating, not locked to tasks or meals.
+  BaseItemScript* best = GetRoleByMinDistance(position, true, true, true);
   if (!best) return;
   const Vector3Int cell{static_cast<int>(std::floor(position.x)), 0, static_cast<int>(std::floor(position.z))};
   if (best->CurRoleData->Move(SpawnCell{cell.x, cell.z})) {

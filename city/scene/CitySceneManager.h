@@ -71,6 +71,10 @@ class CitySceneManager : public engine::Component {
   bool OnTapSprite(engine::SceneObject* button, bool isLongTap);
   // Sends the nearest idle character to the tapped cell.
   void MoveRolePos(engine::Vector3 position);
+  // The owned character nearest `position`, skipping busy or eating ones, task-locked ones
+  // (toolmen) and meal-locked ones as asked; ties go to the later one.
+  BaseItemScript* GetRoleByMinDistance(engine::Vector3 position, bool check_busying, bool consider_toolman,
+                                       bool consider_eat_lock) const;
   void EndDrag();
   // Event 500002 [item id, progress]: a shop item placed at the screen centre and lifted.
   void BaseItemUIClick(const ZVK::EventArgs& args);

@@ -48,6 +48,13 @@ std::optional<std::pair<int, int>> AnimalFootprint(const std::string& grid) {
     return std::nullopt;
   }
 }
+
+// The main character every placement searches from; logged when the save lacks it.
+BaseItemScript* MainRole(const CitySceneManager& scene) {
+  BaseItemScript* main = scene.GetTarItemById(kMainRole);
+  if (!main) engine::Debug::LogError(kNoMainRole);
+  return main;
+}
 }  // namespace
 
 void CitySceneManager::PlaceRoleNear(BaseItemScript& main, int itd) {
@@ -61,11 +68,8 @@ void CitySceneManager::PlaceRoleNear(BaseItemScript& main, int itd) {
 }
 
 void CitySceneManager::RefreshCreateRole() {
-  BaseItemScript* main = GetTarItemById(kMainRole);
-  if (!main) {
-    engine::Debug::LogError(kNoMainRole);
-    return;
-  }
+  BaseItemScript* main = MainRole(*this);
+  if (!main) return;
   // A copy: placing a character may touch the player's lists.
   const std::vector<int> leads = UserData::Instance().GetLeadsList();
   for (int id : leads) {
@@ -76,11 +80,8 @@ void CitySceneManager::RefreshCreateRole() {
 }
 
 void CitySceneManager::CreateRole(int itd) {
-  BaseItemScript* main = GetTarItemById(kMainRole);
-  if (!main) {
-    engine::Debug::LogError(kNoMainRole);
-    return;
-  }
+  BaseItemScript* main = MainRole(*this);
+  if (!main) return;
   UserData& user = UserData::Instance();
   if (user.GetValue(itd) >= 1) {
     engine::Debug::LogError("角色已拥有,请勿重复拥有角色!");

@@ -90,6 +90,11 @@ float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 Vector3 Lerp3(Vector3 a, Vector3 b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t)}; }
 
 float& Axis(Vector3& v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
+// `v` with its one axis run from `from`'s to `to`'s.
+Vector3 LerpAxis(Vector3 v, int axis, Vector3 from, Vector3 to, float t) {
+  Axis(v, axis) = Lerp(Axis(from, axis), Axis(to, axis), t);
+  return v;
+}
 
 }  // namespace
 
@@ -117,21 +122,15 @@ float& Axis(Vector3& v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : 
     case Kind::Scale:
       tr->SetLocalScale(Lerp3(from_, to_, t));
       break;
-    case Kind::ScaleAxis: {
-      Vector3 s = tr->localScale();
-      Axis(s, axis_) = Lerp(Axis(from_, axis_), Axis(to_, axis_), t);
-      tr->SetLocalScale(s);
+    case Kind::ScaleAxis:
+      tr->SetLocalScale(LerpAxis(tr->localScale(), axis_, from_, to_, t));
       break;
-    }
     case Kind::LocalMove:
       tr->SetLocalPosition(Lerp3(from_, to_, t));
       break;
-    case Kind::LocalMoveAxis: {
-      Vector3 p = tr->localPosition();
-      Axis(p, axis_) = Lerp(Axis(from_, axis_), Axis(to_, axis_), t);
-      tr->SetLocalPosition(p);
+    case Kind::LocalMoveAxis:
+      tr->SetLocalPosition(LerpAxis(tr->localPosition(), axis_, from_, to_, t));
       break;
-    }
     case Kind::Move:
       tr->SetPosition(Lerp3(from_, to_, t));
       break;

@@ -159,6 +159,8 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
   void KindsTapUp();
   bool OnSelectTapUp(bool isShowAnimation, bool ignoreDoubleClick, bool is_move_to_auto_click);
   bool CheckBlock() const;
+  // Tip 1518 naming the level that unlocks `name`.
+  static void LockedTip(int level, const std::string& name);
   bool OnAnimalTapUp(bool isDoubleClick);
   bool OnResourceTapUp(bool isDoubleClick, bool is_move_to_auto_click);
   bool OnBoxTapUp(bool isDoubleClick);

@@ -29,7 +29,13 @@ constexpr int kOnClickTutorilItem = 3005;
 
 ZVK::EventManager& Events() { return ZVK::EventManager::Instance(); }
 
-void LockedTip(int level, const std::string& name) {
+int EditorLockLv() {
+  auto editor = CSVEditor::GetEditor(0);
+  return editor ? editor->lockLv : 0;
+}
+}  // namespace
+
+void BaseItemScript::LockedTip(int level, const std::string& name) {
   auto row = CSVTips_info::GetTips_info(1518);
   std::string text = row ? row->msg : std::string();
   auto put = [&text](const std::string& key, const std::string& value) {
@@ -40,11 +46,6 @@ void LockedTip(int level, const std::string& name) {
   put("#name#", name);
   ModelServices::Tip(1518, text);
 }
-int EditorLockLv() {
-  auto editor = CSVEditor::GetEditor(0);
-  return editor ? editor->lockLv : 0;
-}
-}  // namespace
 
 void BaseItemScript::KindsTapUp() {
   if (!isActive) {

@@ -27,16 +27,6 @@ const engine::Color kLockedGrey{0.5f, 0.5f, 0.5f, 1};
 void SetText(engine::TextRenderer* t, const std::string& text) {
   if (t) t->text = text;
 }
-int IntArg(const ZVK::EventArgs& args, std::size_t i, int fallback) {
-  if (const int* v = ZVK::EventArg<int>(args, i)) return *v;
-  if (const std::string* s = ZVK::EventArg<std::string>(args, i)) {
-    try {
-      return std::stoi(*s);
-    } catch (...) {
-    }
-  }
-  return fallback;
-}
 }  // namespace
 
 void BaseItemCollectNotificationUIScript::ReadFields(const engine::FieldReader& fields) {
@@ -261,17 +251,17 @@ void BaseItemCollectNotificationUIScript::BlockBroadcast(const ZVK::EventArgs& a
 
 void BaseItemCollectNotificationUIScript::CurFarmlandUpdate(const ZVK::EventArgs& args) {
   BaseItemScript* item = baseitem.Get();
-  const int type = IntArg(args, 0, 0);
-  if (!item || type < 2 || IntArg(args, 1, -1) != item->GetInstanceId()) return;
+  const int type = overhead::IntArg(args, 0, 0);
+  if (!item || type < 2 || overhead::IntArg(args, 1, -1) != item->GetInstanceId()) return;
   if (type == 2) {
     if (const std::string* text = ZVK::EventArg<std::string>(args, 2)) SetText(farm_product_time.Get(), *text);
   } else if (type == 3) {
-    SetFarmPrice(IntArg(args, 2, 0));
+    SetFarmPrice(overhead::IntArg(args, 2, 0));
   }
 }
 
 void BaseItemCollectNotificationUIScript::CurAnimalUIAction(const ZVK::EventArgs& args) {
-  RefreshAnimalInfo(IntArg(args, 0, -1), false);
+  RefreshAnimalInfo(overhead::IntArg(args, 0, -1), false);
 }
 
 void BaseItemCollectNotificationUIScript::Update() {

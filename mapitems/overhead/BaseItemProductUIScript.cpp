@@ -13,17 +13,6 @@
 namespace {
 constexpr int kCameraZoom = 1001, kCurProductorUpdate = 2001;
 
-// The event's first argument as a whole number: an int, or a text holding one.
-int IntArg(const ZVK::EventArgs& args, std::size_t i, int fallback) {
-  if (const int* v = ZVK::EventArg<int>(args, i)) return *v;
-  if (const std::string* s = ZVK::EventArg<std::string>(args, i)) {
-    try {
-      return std::stoi(*s);
-    } catch (...) {
-    }
-  }
-  return fallback;
-}
 float FloatArg(const ZVK::EventArgs& args, std::size_t i, float fallback) {
   if (const float* v = ZVK::EventArg<float>(args, i)) return *v;
   if (const double* v = ZVK::EventArg<double>(args, i)) return static_cast<float>(*v);
@@ -115,8 +104,8 @@ void BaseItemProductUIScript::CameraZoom(const ZVK::EventArgs&) {
 
 void BaseItemProductUIScript::CurProductorUpdate(const ZVK::EventArgs& args) {
   BaseItemScript* item = baseitem.Get();
-  const int type = IntArg(args, 0, 0);
-  if (type < 1 || !item || IntArg(args, 1, -1) != item->GetInstanceId()) return;
+  const int type = overhead::IntArg(args, 0, 0);
+  if (type < 1 || !item || overhead::IntArg(args, 1, -1) != item->GetInstanceId()) return;
   engine::TextRenderer* time = TimeText.Get();
   if (type == 3) {
     if (!time) return;

@@ -24,7 +24,6 @@
 #include "tables/CSVAltar_info.h"
 #include "tables/CSVBuild_info.h"
 #include "tables/CSVPickup_info.h"
-#include "tables/CSVTips_info.h"
 #include "tables/CSVTrade_info.h"
 
 namespace {
@@ -33,18 +32,6 @@ constexpr int kRewardedAdvert = 30;  // BaseTaskAdv
 constexpr int kSparkleAsset = 400001;
 
 ZVK::EventManager& Events() { return ZVK::EventManager::Instance(); }
-
-void LockedTip(int level, const std::string& name) {
-  auto row = CSVTips_info::GetTips_info(1518);
-  std::string text = row ? row->msg : std::string();
-  auto put = [&text](const std::string& key, const std::string& value) {
-    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
-      text.replace(at, key.size(), value);
-  };
-  put("#level#", std::to_string(level));
-  put("#name#", name);
-  ModelServices::Tip(1518, text);
-}
 
 // Pays `price` diamonds and runs `then`; tip 1002 and nothing taken when short.
 void PayDiamonds(int price, const std::function<void()>& then) {
@@ -236,30 +223,31 @@ void BaseItemScript::OnAutoProductSpriteTap() {
   Save();
 }
 
-void BaseItemScript::OnAltarSpriteTap() {
-  if (!isAltar || !CurAltarData) return;
-  const int price = CurAltarData->CSVAltarInfo ? CurAltarData->CSVAltarInfo->callBalc_dia : 0;
-  std::weak_ptr<AltarData> weak = CurAltarData;
-  engine::Ref<BaseItemScript> self = SelfRef<BaseItemScript>();
-  ModelServices::BuyTips(1016, price, [weak, self, price] {
+namespace {
+// The ship's or altar's call back: asks tip `tipId` with its diamond price,
+// then pays, sets the model's state 1 and hides the item's timer.
+template <class Model>
+void CallBack(engine::Ref<BaseItemScript> self, const std::shared_ptr<Model>& model, int tipId, int price) {
+  std::weak_ptr<Model> weak = model;
+  ModelServices::BuyTips(tipId, price, [weak, self, price] {
     PayDiamonds(price, [weak, self] {
-      if (auto altar = weak.lock()) altar->SetState(1);
+      if (auto m = weak.lock()) m->SetState(1);
       if (BaseItemScript* item = self.Get()) item->HideTimerSprite();
     });
   });
+}
+}  // namespace
+
+void BaseItemScript::OnAltarSpriteTap() {
+  if (!isAltar || !CurAltarData) return;
+  const int price = CurAltarData->CSVAltarInfo ? CurAltarData->CSVAltarInfo->callBalc_dia : 0;
+  CallBack(SelfRef<BaseItemScript>(), CurAltarData, 1016, price);
 }
 
 void BaseItemScript::OnTradeSpriteTap() {
   if (!isTrade || !CurTradeData) return;
   const int price = CurTradeData->CSVTradeInfo ? CurTradeData->CSVTradeInfo->callBalc_dia : 0;
-  std::weak_ptr<TradeData> weak = CurTradeData;
-  engine::Ref<BaseItemScript> self = SelfRef<BaseItemScript>();
-  ModelServices::BuyTips(1018, price, [weak, self, price] {
-    PayDiamonds(price, [weak, self] {
-      if (auto trade = weak.lock()) trade->SetState(1);
-      if (BaseItemScript* item = self.Get()) item->HideTimerSprite();
-    });
-  });
+  CallBack(SelfRef<BaseItemScript>(), CurTradeData, 1018, price);
 }
 
 bool BaseItemScript::OnResourceSpriteTap() {

@@ -16,6 +16,17 @@
 
 namespace overhead {
 
+int IntArg(const ZVK::EventArgs& args, std::size_t i, int fallback) {
+  if (const int* v = ZVK::EventArg<int>(args, i)) return *v;
+  if (const std::string* s = ZVK::EventArg<std::string>(args, i)) {
+    try {
+      return std::stoi(*s);
+    } catch (...) {
+    }
+  }
+  return fallback;
+}
+
 engine::SceneObject* FindNamed(engine::SceneObject* root, std::string_view name) {
   if (!root) return nullptr;
   if (root->Name() == name) return root;

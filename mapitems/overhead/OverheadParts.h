@@ -14,6 +14,7 @@
 #include "engine/render/Text.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Ref.h"
+#include "framework/core/EventManager.h"
 
 class BaseItemScript;
 class BaseItemSpriteButton;
@@ -49,6 +50,9 @@ void Rescale(engine::SceneObject* container);
 std::shared_ptr<engine::Sprite> LoadIcon(const std::string& path);
 // The data_info row's picture of an item id; none without a row or picture.
 std::shared_ptr<engine::Sprite> ItemIcon(int itemId);
+
+// Argument `i` of an event as a whole number: an int, or a text holding one; else `fallback`.
+int IntArg(const ZVK::EventArgs& args, std::size_t i, int fallback);
 
 // Shows or hides an object when it is not already so.
 void SetShown(engine::SceneObject* go, bool shown);

@@ -20,6 +20,7 @@
 #include "quests/tasklist/UITaskControl.h"
 #include "tables/CSVData_info.h"
 #include "tables/CSVTask_info.h"
+#include "ui/manager/ScreenBox.h"
 #include "ui/manager/UIManager.h"
 
 namespace {
@@ -307,16 +308,6 @@ void UITaskControl::HideTipView() {
   tip->GetTransform().SetLocalScale({0, 0, 0});
   tip->SetActive(false);
 }
-
-namespace {
-nlohmann::json ScreenBox(engine::SceneObject* o) {
-  if (!o || !o->ActiveInHierarchy()) return nullptr;
-  const engine::RectTransform* r = o->GetTransform().AsRect();
-  if (!r) return nullptr;
-  const engine::Rect box = engine::WidgetSystem::ScreenRect(*r);
-  return {{"x", box.x}, {"y", box.y}, {"w", box.width}, {"h", box.height}};
-}
-}  // namespace
 
 std::string UITaskControl::DumpShown() {
   nlohmann::json out;

@@ -170,53 +170,21 @@ void UIMenuControl::Open(int uiId) {
   if (!m->OpenUI(uiId)) engine::Debug::Log("main screen: screen " + std::to_string(uiId) + " is not there yet");
 }
 
-bool UIMenuControl::OpenShop() {
-  if (!Pass("Shop")) return false;
-  shopType = 1;
-  Open(EUIType::Shop);
+bool UIMenuControl::OpenGated(const std::string& key, int uiId, int shop) {
+  if (!Pass(key)) return false;
+  if (shop >= 0) shopType = shop;
+  Open(uiId);
   EventManager::Instance().Notify(EventDefine::HideUIArrowTip);
   return true;
 }
 
-void UIMenuControl::OpenBuild() {
-  if (!Pass("Shop")) return;
-  shopType = 0;
-  Open(EUIType::Shop);
-  EventManager::Instance().Notify(EventDefine::HideUIArrowTip);
-}
-
-void UIMenuControl::OpenStoreBox() {
-  if (!Pass("StoreBox")) return;
-  Open(EUIType::StoreBox);
-  EventManager::Instance().Notify(EventDefine::HideUIArrowTip);
-}
-
-void UIMenuControl::OpenMap() {
-  if (!Pass("Map")) return;
-  Open(EUIType::Map);
-  EventManager::Instance().Notify(EventDefine::HideUIArrowTip);
-}
-
-void UIMenuControl::OpenMission() {
-  if (!Pass("Mission")) return;
-  shopType = 0;
-  Open(kMissionUI);
-  EventManager::Instance().Notify(EventDefine::HideUIArrowTip);
-}
-
-void UIMenuControl::OpenTrophy() {
-  if (!Pass("Trophy")) return;
-  shopType = 0;
-  Open(kTrophyUI);
-  EventManager::Instance().Notify(EventDefine::HideUIArrowTip);
-}
-
-void UIMenuControl::OpenFriend() {
-  if (!Pass("Friend")) return;
-  shopType = 0;
-  Open(kFriendUI);
-  EventManager::Instance().Notify(EventDefine::HideUIArrowTip);
-}
+bool UIMenuControl::OpenShop() { return OpenGated("Shop", EUIType::Shop, 1); }
+void UIMenuControl::OpenBuild() { OpenGated("Shop", EUIType::Shop, 0); }
+void UIMenuControl::OpenStoreBox() { OpenGated("StoreBox", EUIType::StoreBox); }
+void UIMenuControl::OpenMap() { OpenGated("Map", EUIType::Map); }
+void UIMenuControl::OpenMission() { OpenGated("Mission", kMissionUI, 0); }
+void UIMenuControl::OpenTrophy() { OpenGated("Trophy", kTrophyUI, 0); }
+void UIMenuControl::OpenFriend() { OpenGated("Friend", kFriendUI, 0); }
 
 void UIMenuControl::OpenSetting() {
   if (!Pass("Setting")) return;
@@ -230,21 +198,16 @@ void UIMenuControl::OpenMail() {
   CloseSettingPanel();
 }
 
-void UIMenuControl::OpenEnergy() {
-  if (!Pass("TopEnergy")) return;
+void UIMenuControl::OpenShopTab(const std::string& key, int tab) {
+  if (!Pass(key)) return;
   if (!OpenShop()) return;
   UIManager* m = UIManager::Instance();
-  if (m && m->IsHasUI(EUIType::Shop) && hooks.changeShopTab.IsSet()) hooks.changeShopTab(kEnergyTab);
+  if (m && m->IsHasUI(EUIType::Shop) && hooks.changeShopTab.IsSet()) hooks.changeShopTab(tab);
   EventManager::Instance().Notify(EventDefine::HideUIArrowTip);
 }
 
-void UIMenuControl::OpenDiamond() {
-  if (!Pass("TopDiamond")) return;
-  if (!OpenShop()) return;
-  UIManager* m = UIManager::Instance();
-  if (m && m->IsHasUI(EUIType::Shop) && hooks.changeShopTab.IsSet()) hooks.changeShopTab(kDiamondTab);
-  EventManager::Instance().Notify(EventDefine::HideUIArrowTip);
-}
+void UIMenuControl::OpenEnergy() { OpenShopTab("TopEnergy", kEnergyTab); }
+void UIMenuControl::OpenDiamond() { OpenShopTab("TopDiamond", kDiamondTab); }
 
 void UIMenuControl::OpenPlayerInfo() {
   Click();

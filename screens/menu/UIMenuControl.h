@@ -111,6 +111,10 @@ class UIMenuControl : public Singleton<UIMenuControl> {
   // Steps 1 to 3 of a locked button: true when the button may act.
   bool Pass(const std::string& key);
   void Open(int uiId);
+  // A gated button opening `uiId`: sets shopType to `shop` unless it is negative, hides the arrow tip. False when locked.
+  bool OpenGated(const std::string& key, int uiId, int shop = -1);
+  // A top bar button opening the shop on `tab`.
+  void OpenShopTab(const std::string& key, int tab);
   void NoticeShow();
   void StartTaskList();
   void CheckriendApplyListReq();

@@ -292,7 +292,7 @@ TEST_F(Kinds, SearchesFindTheNearestYielderAndPreferActiveOnes) {
   EXPECT_FALSE(targets.GetTargetItemNearStartPoint(999999));
   for (int ind : {100010, 100011, 100012}) ItemAt(ind)->isActive = true;
   EXPECT_TRUE(targets.GetTargetProductorNearRole(4203)) << "the lead may chop";
-  EXPECT_EQ(targets.GetRoleByMinDistance({16, 0, 14}, true, true, true), ItemAt(100001));
+  EXPECT_EQ(city->GetRoleByMinDistance({16, 0, 14}, true, true, true), ItemAt(100001));
 }
 
 TEST(CollectOrder, EqualDistancesKeepTheListOrder) {

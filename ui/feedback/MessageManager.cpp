@@ -53,13 +53,8 @@ void MessageManager::AddTwiceConfirm(const std::string& content, std::function<v
 void MessageManager::AddTwiceConfirm(const std::string& content, std::function<void()> left_handler,
                                      std::function<void()> right_handler, const std::string& confirm_text, bool,
                                      const std::string& title) {
-  ConfirmInfo c;
-  c.content = content;
-  c.title = title;
-  c.confirm_text = confirm_text;
-  c.left_handler = std::move(left_handler);
-  c.right_handler = std::move(right_handler);
-  confirm_list.push_back(std::move(c));
+  AddTwiceConfirmBox(content, std::move(right_handler), confirm_text, std::move(left_handler), std::string(), false,
+                     title);
 }
 
 void MessageManager::AddTwiceConfirmBox(const std::string& content, std::function<void()> right_handler,

@@ -24,6 +24,7 @@
 #include "tables/CSVStuffs_storage.h"
 #include "tables/CSVTask_info.h"
 #include "ui/guide/TutorialTipFollow.h"
+#include "ui/manager/ScreenBox.h"
 #include "ui/manager/UIManager.h"
 
 namespace {
@@ -343,16 +344,6 @@ bool UIGuide::ShowTutorialObjectOn(engine::Transform* parent, int assetId, int i
   tips_.push_back(tip);
   return true;
 }
-
-namespace {
-nlohmann::json ScreenBox(const engine::SceneObject* o) {
-  if (!o || !o->ActiveInHierarchy()) return nullptr;
-  const engine::RectTransform* r = o->GetTransform().AsRect();
-  if (!r) return nullptr;
-  const engine::Rect box = engine::WidgetSystem::ScreenRect(*r);
-  return {{"x", box.x}, {"y", box.y}, {"w", box.width}, {"h", box.height}};
-}
-}  // namespace
 
 std::string UIGuide::DumpShown() const {
   nlohmann::json out{{"arrow", {{"scale", arrow.scale}, {"angle", arrow.angle}}}, {"click", {{"scale", click.scale}}}};
