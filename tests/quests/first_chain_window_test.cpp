@@ -81,13 +81,17 @@ class FirstChainWindow : public ::testing::Test {
     return s;
   }
 
-  // From the finger on: the tree tapped where the finger points, felled, the
-  // reward flying up, and the chain's next task listed.
+  // From the finger on: the tree tapped where the finger points, then a look
+  // every 0.8 s (the lead walks to the tree from wherever it strolled, so the
+  // felling comes sooner or later), and the chain's next task listed.
+  static constexpr int kLooks = 14;
   std::string Felling() const {
     std::string s = Opening();
-    s += "click 640 370\nwait 0.4s\n" + Dump("tasks", "tapped.json") + Shot("first-chain-chop.png");
-    s += "wait 2.1s\n" + Dump("tasks", "felled.json") + Shot("first-chain-reward.png");
-    s += "wait 2.5s\n" + Dump("tasks", "next.json") + Dump("guide", "next-guide.json") + Shot("first-chain-next.png");
+    s += "click 640 370\nwait 0.4s\n" + Shot("first-chain-chop.png");
+    for (int i = 0; i < kLooks; ++i)
+      s += "wait 0.8s\n" + Dump("tasks", "look-" + std::to_string(i) + ".json") + "screenshot " +
+           (dir / ("look-" + std::to_string(i) + ".png")).string() + "\n";
+    s += "wait 1.5s\n" + Dump("tasks", "next.json") + Shot("first-chain-next.png");
     return s;
   }
 
@@ -134,11 +138,20 @@ TEST_F(FirstChainWindow, TheTappedTreeFallsAndTheNextTaskFollows) {
   if (run.output.find("no window") != std::string::npos) GTEST_SKIP() << run.output;
   ASSERT_EQ(run.status, 0) << run.output;
 
-  // The answered login tip left the map open to taps: the tap went to the tree.
-  const nlohmann::json felled = Load(dir / "felled.json");
-  ASSERT_TRUE(felled.is_object()) << run.output;
-  ASSERT_TRUE(felled["chains"].is_array() && !felled["chains"].empty()) << felled.dump();
-  EXPECT_EQ(felled["chains"][0]["subTask"], 1000002) << "the sapling task is done: " << felled.dump();
+  // The answered login tip left the map open to taps: the tap went to the tree,
+  // and at the first look after the felling the chain has moved on.
+  int first = -1;
+  nlohmann::json felled;
+  for (int i = 0; i < kLooks && first < 0; ++i) {
+    felled = Load(dir / ("look-" + std::to_string(i) + ".json"));
+    if (felled.is_object() && felled["chains"].is_array() && !felled["chains"].empty() &&
+        felled["chains"][0]["subTask"] == 1000002)
+      first = i;
+  }
+  ASSERT_GE(first, 0) << "the sapling task is never done: " << felled.dump() << run.output;
+  // The reward flies from this moment on: keep the picture under its own name.
+  fs::copy_file(dir / ("look-" + std::to_string(first) + ".png"), shots / "first-chain-reward.png",
+                fs::copy_options::overwrite_existing);
   EXPECT_GE(felled["exp"].get<int>(), 5) << "its reward 101_5 is credited";
   const nlohmann::json* done = Entry(felled, 1);
   ASSERT_NE(done, nullptr) << felled.dump();
