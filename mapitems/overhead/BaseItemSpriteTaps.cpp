@@ -250,6 +250,26 @@ void BaseItemScript::OnTradeSpriteTap() {
   CallBack(SelfRef<BaseItemScript>(), CurTradeData, 1018, price);
 }
 
+namespace {
+// A bubble face that cannot act for what the player lacks: tip 1001 for
+// energy or diamonds (-2), 1007 for an item (-1). False for any other face.
+bool ShortTip(int spriteType) {
+  if (spriteType == -2) ModelServices::Tip(1001);
+  else if (spriteType == -1) ModelServices::Tip(1007);
+  else return false;
+  return true;
+}
+
+// Queues the item's collect; taken off the selection, it waits inactive for its turn.
+bool QueueCollect(BaseItemScript& item) {
+  if (!BaseItemScript::Scene().queueCollect(item)) return false;
+  BaseItemScript::Scene().releaseCurSelectItem(item);
+  BaseItemScript::Scene().playTapUp(item);
+  item.isActive = false;
+  return true;
+}
+}  // namespace
+
 bool BaseItemScript::OnResourceSpriteTap() {
   if (!isResource) return false;
   switch (CurSpriteType) {
@@ -259,23 +279,14 @@ bool BaseItemScript::OnResourceSpriteTap() {
     case 4: {
       engine::Ref<BaseItemScript> self = SelfRef<BaseItemScript>();
       Scene().showRewardedVideo(kRewardedAdvert, [self] {
-        BaseItemScript* item = self.Get();
-        if (!item || !Scene().queueCollect(*item)) return;
-        Scene().releaseCurSelectItem(*item);
-        Scene().playTapUp(*item);
-        item->isActive = false;
+        if (BaseItemScript* item = self.Get()) QueueCollect(*item);
       });
       return true;
     }
     case 5:
       return false;
-    case -2:
-      ModelServices::Tip(1001);
-      break;
-    case -1:
-      ModelServices::Tip(1007);
-      break;
     default:
+      if (ShortTip(CurSpriteType)) break;
       if (!Scene().queueCollect(*this)) return false;
       Scene().releaseCurSelectItem(*this);
       Events().NotifyEvent(kOnClickTutorilItem, {std::string("isRes")});
@@ -288,25 +299,12 @@ bool BaseItemScript::OnResourceSpriteTap() {
 
 bool BaseItemScript::OnAnimalSpriteTap() {
   if (!animal) return false;
-  switch (CurSpriteType) {
-    case 0:
-      ModelServices::Tip(1012);
-      break;
-    case 5:
-      if (CurAnimalData) CurAnimalData->AnimalClick();
-      break;
-    case -2:
-      ModelServices::Tip(1001);
-      break;
-    case -1:
-      ModelServices::Tip(1007);
-      break;
-    default:  // 4 and every collectable code
-      if (!Scene().queueCollect(*this)) return false;
-      Scene().releaseCurSelectItem(*this);
-      Scene().playTapUp(*this);
-      isActive = false;
-      return true;
+  if (CurSpriteType == 0) {
+    ModelServices::Tip(1012);
+  } else if (CurSpriteType == 5) {
+    if (CurAnimalData) CurAnimalData->AnimalClick();
+  } else if (!ShortTip(CurSpriteType)) {
+    return QueueCollect(*this);  // 4 and every collectable code
   }
   Scene().playTapUp(*this);
   return false;
@@ -318,20 +316,12 @@ bool BaseItemScript::OnBoxSpriteTap() {
     ModelServices::Tip(1504);
     return false;
   }
-  switch (CurSpriteType) {
-    case 0:
-      ModelServices::Tip(1012);
-      break;
-    case -2:
-      ModelServices::Tip(1001);
-      break;
-    case -1:
-      ModelServices::Tip(1007);
-      break;
-    default:  // 4, 5 and every collectable code
-      if (!Scene().queueCollect(*this)) return false;
-      isActive = false;
-      return true;
+  if (CurSpriteType == 0) {
+    ModelServices::Tip(1012);
+  } else if (!ShortTip(CurSpriteType)) {  // 4, 5 and every collectable code
+    if (!Scene().queueCollect(*this)) return false;
+    isActive = false;
+    return true;
   }
   Scene().playTapUp(*this);
   return false;
