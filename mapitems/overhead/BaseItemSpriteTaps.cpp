@@ -3,6 +3,7 @@
 // button does by the item's kind: collect, quick finish with diamonds, call a
 // ship or altar back, take a finished product.
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/device/Log.h"
@@ -86,20 +87,33 @@ bool AutoProductValues(const BuildData& model, int& type, int& cur, int& max, in
 }
 }  // namespace
 
-void BaseItemScript::ShowAutoProductSprite(const std::string& leastTime) {
-  if (!isBuild || !CurBuildData) return;
-  if (CurBuildData->isUpgrading()) return HideProductSprite();
+namespace {
+struct AutoProduct {
   int type = 0, cur = 0, max = 1, itemId = 0;
-  if (!AutoProductValues(*CurBuildData, type, cur, max, itemId)) return;
-  if (UIScript* ui = UIScript::Of(*this)) ui->ShowAutoProductUI(true, type, cur, max, leastTime, itemId);
+};
+// The bubble of a building item that produces by itself; an upgrading one hides its product bubble and shows none.
+std::optional<AutoProduct> AutoProductOf(BaseItemScript& item) {
+  if (!item.isBuild || !item.CurBuildData) return std::nullopt;
+  if (item.CurBuildData->isUpgrading()) {
+    item.HideProductSprite();
+    return std::nullopt;
+  }
+  AutoProduct v;
+  if (!AutoProductValues(*item.CurBuildData, v.type, v.cur, v.max, v.itemId)) return std::nullopt;
+  return v;
+}
+}  // namespace
+
+void BaseItemScript::ShowAutoProductSprite(const std::string& leastTime) {
+  const std::optional<AutoProduct> v = AutoProductOf(*this);
+  if (!v) return;
+  if (UIScript* ui = UIScript::Of(*this)) ui->ShowAutoProductUI(true, v->type, v->cur, v->max, leastTime, v->itemId);
 }
 
 void BaseItemScript::RefreshAutoProductSprite(const std::string& leastTime) {
-  if (!isBuild || !CurBuildData) return;
-  if (CurBuildData->isUpgrading()) return HideProductSprite();
-  int type = 0, cur = 0, max = 1, itemId = 0;
-  if (!AutoProductValues(*CurBuildData, type, cur, max, itemId)) return;
-  if (UIScript* ui = UIScript::Find(*this)) ui->RefreshAutoProductUI(type, cur, max, leastTime, itemId);
+  const std::optional<AutoProduct> v = AutoProductOf(*this);
+  if (!v) return;
+  if (UIScript* ui = UIScript::Find(*this)) ui->RefreshAutoProductUI(v->type, v->cur, v->max, leastTime, v->itemId);
 }
 
 void BaseItemScript::HideAutoProductSprite() {
