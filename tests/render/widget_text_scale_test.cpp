@@ -32,8 +32,10 @@ class WidgetTextScale : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Screen::ResetForTests();
-    engine::Screen::SetSize(kW, kH);
-    backend.Init();
+    engine::HeadlessConfig config;
+    config.screenWidth = kW;
+    config.screenHeight = kH;
+    backend.Init(config);
     engine::RegisterWidgetComponents();
   }
   void TearDown() override {
