@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/device/Screen.h"
 #include "engine/widgets/Widgets.h"
@@ -20,6 +22,32 @@ std::string Layout(const char* name) {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+// A row of the shipped ui table: the columns the panel manager sorts by.
+UIRow ShippedRow(int id) {
+  std::ifstream in(std::filesystem::path(GAME_CONTENT_DIR) / "tables/ui.tsv", std::ios::binary);
+  auto cells = [](const std::string& line) {
+    std::vector<std::string> out;
+    std::stringstream ss(line);
+    for (std::string c; std::getline(ss, c, '\t');) out.push_back(c);
+    return out;
+  };
+  std::string line;
+  std::getline(in, line);
+  const std::vector<std::string> head = cells(line);
+  UIRow row;
+  while (std::getline(in, line)) {
+    const std::vector<std::string> v = cells(line);
+    if (v.empty() || v[0] != std::to_string(id)) continue;
+    row.id = id;
+    for (std::size_t i = 0; i < head.size() && i < v.size(); ++i) {
+      if (head[i] == "layer_order") row.layer_order = std::stoi(v[i]);
+      if (head[i] == "isUseAutoResetLayer") row.isUseAutoResetLayer = std::stoi(v[i]);
+      if (head[i] == "needMask") row.needMask = std::stoi(v[i]);
+    }
+  }
+  return row;
 }
 
 class PanelsTest : public UiTest {
@@ -176,6 +204,38 @@ TEST_F(PanelsTest, AnAnsweredSimpleDialogLeavesNoMaskOverTheScreen) {
     else
       EXPECT_EQ(hit(), "Under") << "taps reach the panel under the answered dialog";
   }
+}
+
+TEST_F(PanelsTest, TheSimpleDialogDrawsAboveTheMainScreenOpenedAfterIt) {
+  // At login the dialog panel is opened long before the main screen, so it sits
+  // under it in the hierarchy; its row must still put its box over the HUD.
+  rows[100032] = ShippedRow(100032);
+  rows[100012] = ShippedRow(100012);
+  ASSERT_EQ(rows[100032].id, 100032);
+  ASSERT_EQ(rows[100012].id, 100012);
+  layouts[100032] = Layout("UITipSimple.prefab");
+  layouts[100012] = R"({"name":"MainScreen","rect":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},
+    "components":[{"type":"UIWidgetBinds"}],"children":[{"name":"Hud","rect":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},
+    "components":[{"type":"Image"}]}]})";
+  const engine::HookToken screen = UITipSimple::RegisterScreen();
+  UIWidgetBinds* tipView = ui()->OpenUI(100032);
+  UIWidgetBinds* menu = ui()->OpenUI(100012);
+  ASSERT_TRUE(tipView && menu);
+  UITipSimple::Instance().ShowTip(true, "登录成功", "确定", "取消", true, nullptr, nullptr);
+  Frames(20);
+  engine::WidgetSystem::Refresh();
+  const auto& list = engine::WidgetSystem::DrawList();
+  engine::SceneObject* box = tipView->Root()->Find("Tip");
+  ASSERT_NE(box, nullptr);
+  int hud = -1, tip = -1;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const engine::SceneObject& o = list[i].graphic->GetGameObject();
+    if (o.Name() == "Hud") hud = static_cast<int>(i);
+    if (&o == box) tip = static_cast<int>(i);
+  }
+  ASSERT_GE(hud, 0);
+  ASSERT_GE(tip, 0) << "the box is drawn";
+  EXPECT_GT(tip, hud) << "the dialog's box draws over the main screen";
 }
 
 }  // namespace
