@@ -2,6 +2,7 @@
 // detection, the per-frame ticks, the resets at deselection, the tear-down,
 // saving the kind's record and collecting with overflow boxes.
 #include <cmath>
+#include <functional>
 
 #include "city/ground/GroundManager.h"
 #include "engine/core/Time.h"
@@ -56,6 +57,14 @@ enum ListenerKey : std::uintptr_t { kRoleRelease = 1, kTradeShowKey, kTradeQuadK
 
 ZVK::EventManager& Events() { return ZVK::EventManager::Instance(); }
 
+// A listener of this item that calls its model while the model lives.
+template <class M, class F>
+ZVK::EventManager::EventDelegate ToModel(BaseItemScript* owner, ListenerKey key, const std::shared_ptr<M>& model, F call) {
+  return ZVK::EventManager::EventDelegate::Keyed(owner, key, [weak = std::weak_ptr<M>(model), call](const ZVK::EventArgs& a) {
+    if (auto m = weak.lock()) std::invoke(call, *m, a);
+  });
+}
+
 void Put(IntDict& dict, int key, int value) {
   if (int* v = dict.find(key)) *v = value;
   else dict.insert(key, value);
@@ -94,11 +103,7 @@ void BaseItemScript::LoadRoleData() {
   CurRoleData->DoInit(itemId, modelLink.get());
   // A job queued before any character existed goes to this one at once.
   Scene().refreshCollectQueue();
-  std::weak_ptr<RoleData> role = CurRoleData;
-  Events().AddEventListener(kCloseUIRoleModelRT,
-                            ZVK::EventManager::EventDelegate::Keyed(this, kRoleRelease, [role](const ZVK::EventArgs& a) {
-                              if (auto r = role.lock()) r->ReleaseUIRole(a);
-                            }));
+  Events().AddEventListener(kCloseUIRoleModelRT, ToModel(this, kRoleRelease, CurRoleData, &RoleData::ReleaseUIRole));
 }
 
 void BaseItemScript::LoadProducterData() {
@@ -116,11 +121,7 @@ void BaseItemScript::LoadFarmlandData() {
 void BaseItemScript::LoadTradeData() {
   if (!itemData) return;
   CurTradeData = BindModel<TradeData>(*itemData, itemId, modelLink.get(), &UserData::GetTradeJson);
-  std::weak_ptr<TradeData> trade = CurTradeData;
-  Events().AddEventListener(kTradeShow,
-                            ZVK::EventManager::EventDelegate::Keyed(this, kTradeShowKey, [trade](const ZVK::EventArgs& a) {
-                              if (auto t = trade.lock()) t->ShowTrade(a);
-                            }));
+  Events().AddEventListener(kTradeShow, ToModel(this, kTradeShowKey, CurTradeData, &TradeData::ShowTrade));
   Events().AddEventListener(kTradeQuadInit, ZVK::EventManager::EventDelegate::Keyed(
                                                 this, kTradeQuadKey, [this](const ZVK::EventArgs& a) { OnTradeSpriteInit(a); }));
 }
@@ -128,11 +129,7 @@ void BaseItemScript::LoadTradeData() {
 void BaseItemScript::LoadAltarData() {
   if (!itemData) return;
   CurAltarData = BindModel<AltarData>(*itemData, itemId, modelLink.get(), &UserData::GetAltarJson);
-  std::weak_ptr<AltarData> altar = CurAltarData;
-  Events().AddEventListener(kAltarShow,
-                            ZVK::EventManager::EventDelegate::Keyed(this, kAltarShowKey, [altar](const ZVK::EventArgs& a) {
-                              if (auto t = altar.lock()) t->ShowAlter(a);
-                            }));
+  Events().AddEventListener(kAltarShow, ToModel(this, kAltarShowKey, CurAltarData, &AltarData::ShowAlter));
 }
 
 void BaseItemScript::LoadCanteenData() {
@@ -156,11 +153,7 @@ void BaseItemScript::LoadAnimalData() {
   CurAnimalData->DoInit(itemId, instanceId, modelLink.get());
   Events().AddEventListener(kLevelUp, ZVK::EventManager::EventDelegate::Keyed(
                                           this, kAnimalLevel, [this](const ZVK::EventArgs& a) { OnAnimalCheckLevelUp(a); }));
-  std::weak_ptr<AnimalData> animalModel = CurAnimalData;
-  Events().AddEventListener(
-      kCloseUIRoleModelRT, ZVK::EventManager::EventDelegate::Keyed(this, kAnimalRelease, [animalModel](const ZVK::EventArgs& a) {
-        if (auto m = animalModel.lock()) m->ReleaseUIRole(a);
-      }));
+  Events().AddEventListener(kCloseUIRoleModelRT, ToModel(this, kAnimalRelease, CurAnimalData, &AnimalData::ReleaseUIRole));
   OnAnimalCheckLevelUp({});
 }
 
