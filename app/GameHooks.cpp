@@ -69,7 +69,7 @@ GameHooks::GameHooks() {
     BaseItemScript* item = city ? city->GetTarItemByInstanceId(instance) : nullptr;
     engine::Camera* camera = engine::Camera::main();
     if (!item || !camera) return std::nullopt;
-    const engine::Vector3 p = camera->WorldToScreenPoint(item->GetGameObject().GetTransform().position());
+    const engine::Vector3 p = camera->WorldToScreenPoint(item->GetSceneObject().GetTransform().position());
     return engine::Vector2{p.x, p.y};
   }));
   tokens.push_back(UITaskControl::resetMoveToGuide.Install([] { UIGuide::Instance().ResetMoveToShopOrStoreBoxItem(); }));
@@ -86,7 +86,7 @@ GameHooks::GameHooks() {
       default: break;
     }
     if (!b) return std::nullopt;
-    engine::Transform& t = b->GetGameObject().GetTransform();
+    engine::Transform& t = b->GetSceneObject().GetTransform();
     const engine::RectTransform* r = t.AsRect();
     const engine::Vector2 size = r ? engine::Vector2{r->rect().width, r->rect().height} : engine::Vector2{150, 200};
     return UIGuide::ControlRect{t.position(), size};

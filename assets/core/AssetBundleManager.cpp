@@ -23,7 +23,7 @@ using engine::Debug::LogError;
 
 // ---- AssetBundleInfo ----
 
-void AssetBundleInfo::Set(std::string bundleName, std::shared_ptr<engine::AssetBundle> bundle) {
+void AssetBundleInfo::Set(std::string bundleName, std::shared_ptr<engine::BundleFile> bundle) {
   BundleName = std::move(bundleName);
   Bundle = std::move(bundle);
   State = eAssetBundleState::State_Loaded;
@@ -106,7 +106,7 @@ void AssetBundleTable::AddRows(const std::vector<BundleTableInfo>& rows) {
 bool AssetBundleTable::Init(AssetBundleManager& manager) {
   if (m_IsInit) return true;
   m_AllBundleDict.clear();
-  auto bundle = engine::AssetBundle::LoadFromFile(manager.GetAssetsBundleFullPath(NAME));
+  auto bundle = engine::BundleFile::LoadFromFile(manager.GetAssetsBundleFullPath(NAME));
   auto asset = bundle ? bundle->LoadAsset<engine::TextAsset>(ASSET_NAME) : nullptr;
   if (!bundle || !asset) {
     LogError("Load Scriptable Object failed");
@@ -155,7 +155,7 @@ AssetBundleInfoPtr AssetBundleLoader::LoadBundle(const std::string& bundleName, 
   auto manager = m_Manager.lock();
   if (!manager) return nullptr;
   if (isMainBundle) LoadDepBundle(bundleName);
-  auto bundle = engine::AssetBundle::LoadFromFile(manager->GetAssetsBundleFullPath(bundleName));
+  auto bundle = engine::BundleFile::LoadFromFile(manager->GetAssetsBundleFullPath(bundleName));
   if (!bundle) return nullptr;
   auto info = std::make_shared<AssetBundleInfo>(bundleName, bundle);
   manager->AddBundleInfo(bundleName, info);
@@ -205,7 +205,7 @@ engine::Routine AssetBundleLoader::LoadAssetAsync(std::string bundleName, bool i
     Deliver(nullptr);
     co_return;
   }
-  auto bundleRequest = engine::AssetBundle::LoadFromFileAsync(fullPath);
+  auto bundleRequest = engine::BundleFile::LoadFromFileAsync(fullPath);
   co_await bundleRequest;
   auto bundle = bundleRequest->assetBundle();
   if (IsOverLoad) {
@@ -251,7 +251,7 @@ engine::Routine AssetBundleLoader::LoadDepBundleRoutine(std::string depPath) {
   auto self = shared_from_this();
   std::string fullPath;
   if (auto manager = m_Manager.lock()) fullPath = manager->GetAssetsBundleFullPath(depPath);
-  auto request = engine::AssetBundle::LoadFromFileAsync(fullPath);
+  auto request = engine::BundleFile::LoadFromFileAsync(fullPath);
   co_await request;
   if (auto manager = m_Manager.lock()) {
     const bool registered = manager->GetAssetBundleByBundleName(depPath) != nullptr;
@@ -296,7 +296,7 @@ void AssetBundleManager::InitAssetBundleFolder() {
 
 void AssetBundleManager::LoadRootAssetBundle() {
   if (m_RootManifest) return;
-  auto root = engine::AssetBundle::LoadFromFile(GetAssetsBundleFullPath(ROOT_BUNDLE));
+  auto root = engine::BundleFile::LoadFromFile(GetAssetsBundleFullPath(ROOT_BUNDLE));
   if (!root) {
     LogError("==bundle log: rootBundle == null");
     return;

@@ -14,7 +14,7 @@
 
 #include "assets/core/AssetCallbacks.h"
 #include "assets/core/IAssetLoader.h"
-#include "engine/resources/AssetBundle.h"
+#include "engine/resources/BundleFile.h"
 #include "engine/routine/Routine.h"
 
 namespace ZVK {
@@ -25,8 +25,8 @@ enum class eAssetBundleState { State_Loaded = 0, State_UnLoad = 1 };
 
 class AssetBundleInfo {
  public:
-  AssetBundleInfo(std::string bundleName, std::shared_ptr<engine::AssetBundle> bundle) { Set(std::move(bundleName), std::move(bundle)); }
-  void Set(std::string bundleName, std::shared_ptr<engine::AssetBundle> bundle);
+  AssetBundleInfo(std::string bundleName, std::shared_ptr<engine::BundleFile> bundle) { Set(std::move(bundleName), std::move(bundle)); }
+  void Set(std::string bundleName, std::shared_ptr<engine::BundleFile> bundle);
 
   AssetPtr LoadAsset(std::string_view assetName, AssetTypeTest test = nullptr);
   template <class T>
@@ -41,7 +41,7 @@ class AssetBundleInfo {
   engine::Routine LoadAssetAsync(std::string assetName, std::function<void(AssetPtr)> OnFinish);
 
   std::string BundleName;
-  std::shared_ptr<engine::AssetBundle> Bundle;
+  std::shared_ptr<engine::BundleFile> Bundle;
   eAssetBundleState State = eAssetBundleState::State_Loaded;
   int RefCount = 1;
   bool DontDestroyOnLoad = false;

@@ -199,11 +199,11 @@ void AssetManager::LoadSceneBundleAsync(const std::string& sceneName, std::funct
 
 // ---- instantiating and returning ----
 
-GameObject AssetManager::NewInstance(const TemplatePtr& tmpl, engine::Transform* parent) {
+SceneObjectRef AssetManager::NewInstance(const TemplatePtr& tmpl, engine::Transform* parent) {
   if (!tmpl || tmpl->IsDestroyed()) return {};
   const engine::ObjectTemplate& t = tmpl->Template();
   if (!t.IsValid()) return {};
-  GameObject go = engine::Instantiate(t, parent);
+  SceneObjectRef go = engine::Instantiate(t, parent);
   if (!go) return {};
   // Pooled objects are filed under their name: instances carry the asset's name.
   go->SetName(tmpl->name());
@@ -211,17 +211,17 @@ GameObject AssetManager::NewInstance(const TemplatePtr& tmpl, engine::Transform*
   return go;
 }
 
-GameObject AssetManager::LoadAssetAndInstantiate(int assetId, bool getFromPool) {
+SceneObjectRef AssetManager::LoadAssetAndInstantiate(int assetId, bool getFromPool) {
   return LoadAssetAndInstantiate(assetId, engine::Vector3::zero(), engine::Quaternion::identity(), getFromPool,
                                  nullptr);
 }
 
-GameObject AssetManager::LoadAssetAndInstantiate(int assetId, engine::Vector3 position, engine::Quaternion rotation,
+SceneObjectRef AssetManager::LoadAssetAndInstantiate(int assetId, engine::Vector3 position, engine::Quaternion rotation,
                                                  bool getFromPool, engine::Transform* parent) {
   if (getFromPool) {
     auto info = AssetInfo::GetAssetInfo(assetId);
     if (!info) return {};
-    GameObject go = m_PoolManager ? m_PoolManager->GetFromPool(info->assetName()) : GameObject{};
+    SceneObjectRef go = m_PoolManager ? m_PoolManager->GetFromPool(info->assetName()) : SceneObjectRef{};
     if (go) {
       if (parent) {
         go->GetTransform().SetParent(parent, true);
@@ -237,29 +237,29 @@ GameObject AssetManager::LoadAssetAndInstantiate(int assetId, engine::Vector3 po
   return Instantiate(tmpl, position, rotation, false);
 }
 
-GameObject AssetManager::Instantiate(const TemplatePtr& tmpl, bool getFromPool) {
+SceneObjectRef AssetManager::Instantiate(const TemplatePtr& tmpl, bool getFromPool) {
   return Instantiate(tmpl, engine::Vector3::zero(), engine::Quaternion::identity(), getFromPool);
 }
 
-GameObject AssetManager::Instantiate(const TemplatePtr& tmpl, engine::Vector3 position, engine::Quaternion rotation,
+SceneObjectRef AssetManager::Instantiate(const TemplatePtr& tmpl, engine::Vector3 position, engine::Quaternion rotation,
                                      bool getFromPool) {
   if (!tmpl) return {};
   if (getFromPool && m_PoolManager) {
-    if (GameObject go = m_PoolManager->GetFromPool(tmpl->name())) {
+    if (SceneObjectRef go = m_PoolManager->GetFromPool(tmpl->name())) {
       go->GetTransform().SetPositionAndRotation(position, rotation);
       return go;
     }
   }
-  GameObject go = NewInstance(tmpl, nullptr);
+  SceneObjectRef go = NewInstance(tmpl, nullptr);
   if (!go) return {};
   go->GetTransform().SetPositionAndRotation(position, rotation);
   if (m_PoolManager) m_PoolManager->CallRecycleInterface(*go, true);
   return go;
 }
 
-GameObject AssetManager::Instantiate(const TemplatePtr& tmpl, engine::Vector3 position, engine::Quaternion rotation,
+SceneObjectRef AssetManager::Instantiate(const TemplatePtr& tmpl, engine::Vector3 position, engine::Quaternion rotation,
                                      engine::Transform* parent) {
-  GameObject go = NewInstance(tmpl, parent);
+  SceneObjectRef go = NewInstance(tmpl, parent);
   if (!go) return {};
   go->GetTransform().SetPositionAndRotation(position, rotation);
   go->GetTransform().SetLocalScale(engine::Vector3::one());
@@ -267,12 +267,12 @@ GameObject AssetManager::Instantiate(const TemplatePtr& tmpl, engine::Vector3 po
   return go;
 }
 
-GameObject AssetManager::InstantiateDefault(const TemplatePtr& tmpl, bool getFromPool) {
+SceneObjectRef AssetManager::InstantiateDefault(const TemplatePtr& tmpl, bool getFromPool) {
   if (!tmpl) return {};
   if (getFromPool && m_PoolManager) {
-    if (GameObject go = m_PoolManager->GetFromPool(tmpl->name())) return go;
+    if (SceneObjectRef go = m_PoolManager->GetFromPool(tmpl->name())) return go;
   }
-  GameObject go = NewInstance(tmpl, nullptr);  // keeps the template's own pose
+  SceneObjectRef go = NewInstance(tmpl, nullptr);  // keeps the template's own pose
   if (go && m_PoolManager) m_PoolManager->CallRecycleInterface(*go, true);
   return go;
 }
@@ -292,7 +292,7 @@ void AssetManager::LoadAssetAsyncAndInstantiate(int assetId, engine::Vector3 pos
       if (callBack) callBack({}, false);
       return;
     }
-    if (GameObject go = m_PoolManager ? m_PoolManager->GetFromPool(info->assetName()) : GameObject{}) {
+    if (SceneObjectRef go = m_PoolManager ? m_PoolManager->GetFromPool(info->assetName()) : SceneObjectRef{}) {
       go->GetTransform().SetPositionAndRotation(position, rotation);
       if (callBack) callBack(go, false);
       return;
@@ -311,7 +311,7 @@ void AssetManager::LoadAssetAsyncAndInstantiate(int assetId, engine::Vector3 pos
           if (callBack) callBack({}, true);
           return;
         }
-        GameObject go = Instantiate(tmpl, position, rotation, false);
+        SceneObjectRef go = Instantiate(tmpl, position, rotation, false);
         if (callBack) callBack(go, false);
       },
       std::move(func));
@@ -322,7 +322,7 @@ void AssetManager::CacheObject(int assetId, int cacheNum) {
   auto tmpl = LoadAsset<engine::TemplateAsset>(assetId);
   if (!tmpl) return;
   for (int i = 0; i < cacheNum; ++i) {
-    GameObject go = Instantiate(tmpl, false);
+    SceneObjectRef go = Instantiate(tmpl, false);
     if (go) RecycleSceneObject(go);
   }
 }
@@ -331,7 +331,7 @@ void AssetManager::CacheObjectList(const std::vector<int>& list, int cacheNum) {
   for (int id : list) CacheObject(id, cacheNum);
 }
 
-void AssetManager::RecycleSceneObject(GameObject go) {
+void AssetManager::RecycleSceneObject(SceneObjectRef go) {
   if (m_PoolManager) {
     m_PoolManager->ReturnToPool(go);
   } else if (go) {
@@ -339,12 +339,12 @@ void AssetManager::RecycleSceneObject(GameObject go) {
   }
 }
 
-void AssetManager::RecycleSceneObject(GameObject go, const std::function<void()>& fun) {
+void AssetManager::RecycleSceneObject(SceneObjectRef go, const std::function<void()>& fun) {
   if (fun) fun();
   RecycleSceneObject(go);
 }
 
-void AssetManager::DestroySceneObject(GameObject go) {
+void AssetManager::DestroySceneObject(SceneObjectRef go) {
   engine::SceneObject* obj = go.Get();
   if (!obj) return;
   obj->SetActive(false);

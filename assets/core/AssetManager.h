@@ -35,7 +35,7 @@ namespace ZVK {
 
 class PoolManager;
 
-using GameObject = engine::Ref<engine::SceneObject>;
+using SceneObjectRef = engine::Ref<engine::SceneObject>;
 using TemplatePtr = std::shared_ptr<engine::TemplateAsset>;
 
 class AssetManager : public ZVK::Singleton<AssetManager> {
@@ -92,25 +92,25 @@ class AssetManager : public ZVK::Singleton<AssetManager> {
   void LoadSceneBundleAsync(const std::string& sceneName, std::function<void()> callBack);
 
   // ---- instantiating and returning ----
-  GameObject LoadAssetAndInstantiate(int assetId, bool getFromPool);
-  GameObject LoadAssetAndInstantiate(int assetId, engine::Vector3 position, engine::Quaternion rotation,
+  SceneObjectRef LoadAssetAndInstantiate(int assetId, bool getFromPool);
+  SceneObjectRef LoadAssetAndInstantiate(int assetId, engine::Vector3 position, engine::Quaternion rotation,
                                      bool getFromPool, engine::Transform* parent = nullptr);
-  GameObject Instantiate(const TemplatePtr& tmpl, bool getFromPool);
-  GameObject Instantiate(const TemplatePtr& tmpl, engine::Vector3 position, engine::Quaternion rotation,
+  SceneObjectRef Instantiate(const TemplatePtr& tmpl, bool getFromPool);
+  SceneObjectRef Instantiate(const TemplatePtr& tmpl, engine::Vector3 position, engine::Quaternion rotation,
                          bool getFromPool);
-  GameObject Instantiate(const TemplatePtr& tmpl, engine::Vector3 position, engine::Quaternion rotation,
+  SceneObjectRef Instantiate(const TemplatePtr& tmpl, engine::Vector3 position, engine::Quaternion rotation,
                          engine::Transform* parent);
   // At the template's own position and rotation.
-  GameObject InstantiateDefault(const TemplatePtr& tmpl, bool getFromPool);
+  SceneObjectRef InstantiateDefault(const TemplatePtr& tmpl, bool getFromPool);
   void LoadAssetAsyncAndInstantiate(int assetId, SceneObjectCallback callBack, IsObjectOldFunc func,
                                     bool getFromPool);
   void LoadAssetAsyncAndInstantiate(int assetId, engine::Vector3 position, engine::Quaternion rotation,
                                     SceneObjectCallback callBack, IsObjectOldFunc func, bool getFromPool);
   void CacheObject(int assetId, int cacheNum);
   void CacheObjectList(const std::vector<int>& list, int cacheNum);
-  void RecycleSceneObject(GameObject go);
-  void RecycleSceneObject(GameObject go, const std::function<void()>& fun);
-  void DestroySceneObject(GameObject go);
+  void RecycleSceneObject(SceneObjectRef go);
+  void RecycleSceneObject(SceneObjectRef go, const std::function<void()>& fun);
+  void DestroySceneObject(SceneObjectRef go);
 
   // ---- sprites ----
   SpritePtr LoadSprite(int assetId, const std::string& spriteName);
@@ -161,7 +161,7 @@ class AssetManager : public ZVK::Singleton<AssetManager> {
     return out;
   }
   void ClearCaches();
-  GameObject NewInstance(const TemplatePtr& tmpl, engine::Transform* parent);
+  SceneObjectRef NewInstance(const TemplatePtr& tmpl, engine::Transform* parent);
   // Ends the copy: a failure removes what it assembled and moves on to step 1.
   void FinishCopy(bool ok, const std::string& why);
   // Moves every staged file over its persistent copy, in copy order; false with why.

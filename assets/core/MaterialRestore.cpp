@@ -31,10 +31,10 @@ std::string MaterialRestore::TemplateKey(const engine::ObjectTemplate& tmpl) {
 void MaterialRestore::Init() {
   if (inited) return;
   PoolManager* pool = AssetManager::Instance().poolManager();
-  const engine::ObjectTemplate* tmpl = pool ? pool->GetTemplate(GetGameObject().Self()) : nullptr;
+  const engine::ObjectTemplate* tmpl = pool ? pool->GetTemplate(GetSceneObject().Self()) : nullptr;
   if (!tmpl || !tmpl->IsValid()) return;  // not made by the asset manager (yet): nothing to restore
   template_id = TemplateKey(*tmpl);
-  template_material_dict = NewTemplateMaterial(GetGameObject(), template_id);
+  template_material_dict = NewTemplateMaterial(GetSceneObject(), template_id);
   inited = true;
 }
 
@@ -63,7 +63,7 @@ void MaterialRestore::CreateTemplateMaterial(engine::SceneObject& root, Material
     auto* c = dynamic_cast<engine::Component*>(r);
     auto material = r->sharedMaterial();
     if (!c || !material) continue;
-    map[GetHierarchyPath(root, c->GetGameObject())] = material;  // a later renderer at the same path wins
+    map[GetHierarchyPath(root, c->GetSceneObject())] = material;  // a later renderer at the same path wins
   }
 }
 
@@ -111,7 +111,7 @@ std::string MaterialRestore::GetHierarchyPath(const engine::SceneObject& root, c
   std::string path;
   const engine::Transform* rootT = &root.GetTransform();
   for (const engine::Transform* t = &target.GetTransform(); t && t != rootT; t = t->Parent()) {
-    const std::string& name = t->GetGameObject().Name();
+    const std::string& name = t->GetSceneObject().Name();
     if (name.empty()) continue;
     path = path.empty() ? name : name + "/" + path;
   }
@@ -122,7 +122,7 @@ void MaterialRestore::CacheRenderer() {
   if (!template_material_dict || cache_built) return;
   cache_built = true;
   for (const auto& [path, material] : *template_material_dict) {
-    engine::SceneObject* node = path.empty() ? &GetGameObject() : GetGameObject().Find(path);
+    engine::SceneObject* node = path.empty() ? &GetSceneObject() : GetSceneObject().Find(path);
     if (!node) continue;
     for (auto& c : node->Components()) {
       if (dynamic_cast<engine::MaterialSlot*>(c.get()) && !c->IsDestroyed()) {

@@ -11,7 +11,7 @@ void VariantMapper::Set(const engine::AssetBundleManifest* manifest) {
   m_PackedVariantList.clear();
   m_PackedVariantStateDict.clear();
   if (!manifest) return;
-  for (const auto& name : manifest->GetAllAssetBundlesWithVariant()) {
+  for (const auto& name : manifest->GetAllBundlesWithVariant()) {
     const auto dot = name.find_last_of('.');
     if (dot == std::string::npos) continue;
     const std::string base = name.substr(0, dot);

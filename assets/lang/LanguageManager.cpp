@@ -4,7 +4,7 @@
 
 #include "assets/table/CSVManager.h"
 #include "engine/device/Log.h"
-#include "engine/device/PlayerPrefs.h"
+#include "engine/device/Preferences.h"
 
 namespace {
 
@@ -77,8 +77,8 @@ void LanguageManager::ReadLanguage() {
 }
 
 bool LanguageManager::GetLanguage() {
-  if (!engine::PlayerPrefs::HasKey(key)) return false;
-  auto language = ParseLanguage(engine::PlayerPrefs::GetString(key));
+  if (!engine::Preferences::HasKey(key)) return false;
+  auto language = ParseLanguage(engine::Preferences::GetString(key));
   if (!language || *language == ELanguageType::None) return false;
   SetLanguage(*language);
   return true;
@@ -90,7 +90,7 @@ void LanguageManager::SetLanguage(ELanguageType _language) {
     return;
   }
   curLanguage = _language;
-  engine::PlayerPrefs::SetString(key, LanguageName(_language));
+  engine::Preferences::SetString(key, LanguageName(_language));
   ReloadLanguageCSV();
 }
 

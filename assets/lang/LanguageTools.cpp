@@ -25,7 +25,7 @@ void UIFontLanguageTool::ReplaceFont() {
       fontID = id;
     }
   }
-  if (font) LanguageManager::setFont(GetGameObject(), font);
+  if (font) LanguageManager::setFont(GetSceneObject(), font);
 }
 
 void UIImageFontLanguageTool::Update() {
@@ -38,10 +38,10 @@ void UIImageFontLanguageTool::Update() {
 void UIImageFontLanguageTool::ReplaceImageFont() {
   if (!LanguageManager::getImageFontID.IsSet() || !LanguageManager::loadObject.IsSet() || !currentFontName.IsSet())
     return;
-  int id = LanguageManager::getImageFontID(currentFontName(GetGameObject())) +
+  int id = LanguageManager::getImageFontID(currentFontName(GetSceneObject())) +
            static_cast<int>(LanguageManager::Instance().CurLanguage());
   auto loaded = LanguageManager::loadObject(id);
-  if (IsFontAsset(loaded)) LanguageManager::setFont(GetGameObject(), loaded);
+  if (IsFontAsset(loaded)) LanguageManager::setFont(GetSceneObject(), loaded);
 }
 
 void UIImageLanguageTool::Update() {
@@ -53,10 +53,10 @@ void UIImageLanguageTool::Update() {
 
 void UIImageLanguageTool::ReplaceSprite() {
   if (!LanguageManager::getTextureID.IsSet() || !LanguageManager::loadSprite.IsSet() || !currentSprite.IsSet()) return;
-  auto sprite = currentSprite(GetGameObject());
+  auto sprite = currentSprite(GetSceneObject());
   if (!sprite) return;
   std::string textureName = sprite->texture() ? sprite->texture()->name() : std::string();
   int id = LanguageManager::getTextureID(textureName) + static_cast<int>(LanguageManager::Instance().CurLanguage());
   auto replaced = LanguageManager::loadSprite(id, sprite->name());
-  if (replaced) setSprite(GetGameObject(), replaced);
+  if (replaced) setSprite(GetSceneObject(), replaced);
 }

@@ -10,7 +10,7 @@
 #include "assets/core/AssetPathDefine.h"
 #include "engine/device/Application.h"
 #include "engine/device/Log.h"
-#include "engine/resources/AssetBundle.h"
+#include "engine/resources/BundleFile.h"
 #include "engine/resources/SafePath.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "framework/core/EventDefine.h"
@@ -114,7 +114,7 @@ void ResUpdate::DownLoad() {
   if (auto local = FileUtil::ReadAllText(LOCAL_RES_URL + FILELIST_FILE))
     ParseVersionFile(*local, LocalResVersion, LocalFileSize, nullptr, "local filelist.txt");
 
-  StartCoroutine(DownLoad(res_update_path + FILELIST_FILE, [this](engine::WebRequest& request) {
+  StartRoutine(DownLoad(res_update_path + FILELIST_FILE, [this](engine::WebRequest& request) {
     ParseVersionFile(request.text(), ServerResVersion, ServerFileSize, &ServerOrder, "server filelist.txt");
     CompareVersion();
     if (!GetAllNeedDownFilesSize()) {
@@ -225,7 +225,7 @@ void ResUpdate::DownLoadRes() {
   // The body may not grow past its listed size (an empty file is allowed one byte,
   // which the exact-size check below then refuses).
   const auto cap = static_cast<std::uint64_t>(std::max<std::int64_t>(listed, 1));
-  StartCoroutine(DownLoad(res_update_path + name, [this, name, listed](engine::WebRequest& request) {
+  StartRoutine(DownLoad(res_update_path + name, [this, name, listed](engine::WebRequest& request) {
     const auto bytes = request.TakeBytes();
     if (static_cast<std::int64_t>(bytes.size()) != listed) {
       // A short (or padded) answer is never stored under the real name.
@@ -273,12 +273,12 @@ void ResUpdate::UpdateLocalVersionFile() {
     if (!AtomicFile::Write(fs::path(LOCAL_RES_URL) / FILELIST_FILE, FileList::Write(entries), error))
       LogError("ResUpdate: the local file list could not be written: " + error);
   }
-  StartCoroutine(HoldFiles([this] { ExecuteHotFix(); }));
+  StartRoutine(HoldFiles([this] { ExecuteHotFix(); }));
 }
 
 engine::Routine ResUpdate::HoldFiles(std::function<void()> callBack) {
   const std::string path = LOCAL_RES_URL + "lua" + AssetPathDefine::assetBundleExtension();
-  auto bundle = engine::AssetBundle::LoadFromFile(path);
+  auto bundle = engine::BundleFile::LoadFromFile(path);
   if (!bundle) {
     Log("ResUpdate: no script bundle at " + path + "; nothing to unpack");
   } else {
@@ -371,7 +371,7 @@ void KeldWebRequest::Start() {
 }
 
 void KeldWebRequest::OnClickStartDownload() {
-  StartCoroutine(DownloadFile(Url, engine::Application::streamingAssetsPath().generic_string() + "/MP4/test.mp4",
+  StartRoutine(DownloadFile(Url, engine::Application::streamingAssetsPath().generic_string() + "/MP4/test.mp4",
                               [this] { CallBack(); }));
 }
 

@@ -87,9 +87,9 @@ void CameraManager::OnGestureDisable() {
     gestureEnableListening_ = false;
   }
   gestures_.clear();
-  StopCoroutine(longTapEndCor_);
-  StopCoroutine(dragingCor_);
-  StopCoroutine(forceDragFrameCor_);
+  StopRoutine(longTapEndCor_);
+  StopRoutine(dragingCor_);
+  StopRoutine(forceDragFrameCor_);
   longTapEndCor_ = dragingCor_ = forceDragFrameCor_ = {};
 }
 
@@ -118,7 +118,7 @@ void CameraManager::On_PinchEnd(const engine::Gesture&) {
 
 void CameraManager::On_TouchStart(const engine::Gesture& g) {
   if (g.touchCount > 1) return;
-  StopCoroutine(longTapEndCor_);
+  StopRoutine(longTapEndCor_);
   longTapEndCor_ = {};
   _longTapTimer = 0;
   _isShortTap = _isLongTapLong = false;
@@ -138,9 +138,9 @@ void CameraManager::On_TouchDown(const engine::Gesture& g) {
 void CameraManager::On_TouchUp(const engine::Gesture& g) {
   if (g.touchCount > 1) return;
   _longTapTimer = 0;
-  StopCoroutine(longTapEndCor_);
+  StopRoutine(longTapEndCor_);
   // The tap below still reads the long-tap flags; they clear at the frame's end.
-  longTapEndCor_ = StartCoroutine([](CameraManager* self) -> engine::Routine {
+  longTapEndCor_ = StartRoutine([](CameraManager* self) -> engine::Routine {
     co_await engine::WaitForEndOfFrame();
     self->_isShortTap = self->_isLongTapLong = false;
     self->longTapEndCor_ = {};
@@ -155,7 +155,7 @@ void CameraManager::On_DragStart(const engine::Gesture& g) {
   if (g.touchCount > 1 || _isFreeze) return;
   UpdateSceneZoomStop();
   if (_isZooming) return;
-  StopCoroutine(dragingCor_);
+  StopRoutine(dragingCor_);
   dragingCor_ = {};
   _isDraging = true;
   if (IsUsingUI()) return;
@@ -171,10 +171,10 @@ void CameraManager::On_Drag(const engine::Gesture& g) {
 
 void CameraManager::On_DragEnd(const engine::Gesture& g) {
   if (_isFreeze) return;
-  StopCoroutine(dragingCor_);
+  StopRoutine(dragingCor_);
   // The real end waits for the frame's end, so a touch up in this frame still
   // sees the pan and is not taken for a tap.
-  dragingCor_ = StartCoroutine([](CameraManager* self, engine::Vector2 pos) -> engine::Routine {
+  dragingCor_ = StartRoutine([](CameraManager* self, engine::Vector2 pos) -> engine::Routine {
     co_await engine::WaitForEndOfFrame();
     self->_isDraging = false;
     self->_isDragBaseItem = false;
@@ -190,7 +190,7 @@ bool CameraManager::IsUsingUI() const {
   engine::EventSystem* es = engine::EventSystem::current();
   if (!es) return true;
   if (_dragBaseItem) return false;
-  return es->IsPointerOverGameObject();
+  return es->IsPointerOverObject();
 }
 
 bool CameraManager::UpdateBaseItemSprite(engine::Vector2 pos) {
@@ -287,8 +287,8 @@ void CameraManager::SetDragState(engine::SceneObject* item) {
 
 bool CameraManager::ForceDragState(engine::SceneObject* item) {
   if (_dragBaseItem) return false;
-  StopCoroutine(forceDragFrameCor_);
-  forceDragFrameCor_ = StartCoroutine(
+  StopRoutine(forceDragFrameCor_);
+  forceDragFrameCor_ = StartRoutine(
       [](CameraManager* self, engine::Ref<engine::SceneObject> target) -> engine::Routine {
         co_await engine::NextFrame();
         if (target && self->OnItemLongTapStart.IsSet() && self->OnItemLongTapStart(target.Get(), true))

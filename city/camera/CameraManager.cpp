@@ -101,7 +101,7 @@ void CameraManager::Awake() {
 void CameraManager::InitializeAudioListener() {
   if (!MainCamera)
     if (auto* cam = GetComponentInChildren<engine::Camera>(true))
-      MainCamera = engine::Ref<engine::SceneObject>(&cam->GetGameObject());
+      MainCamera = engine::Ref<engine::SceneObject>(&cam->GetSceneObject());
   if (isAudioListenerInit) return;
   listener = engine::SceneObject::Create("listener", &GetTransform());
   UpdateAudioListenerForward();
@@ -116,7 +116,7 @@ void CameraManager::InitializeAudioListener() {
 void CameraManager::DestroyAudioListener() {
   if (!isAudioListenerInit || !listener) return;
   // While the rig itself is being destroyed the listener goes with it.
-  if (!GetGameObject().IsDestroyed()) engine::DestroyImmediate(*listener);
+  if (!GetSceneObject().IsDestroyed()) engine::DestroyImmediate(*listener);
   listener.Reset();
   isAudioListenerInit = false;
 }
@@ -154,7 +154,7 @@ float CameraManager::CurSpriteReference() const {
 void CameraManager::PlaceRig() {
   engine::Transform* rig = GetTransform().Parent();
   if (!rig) return;
-  parent = engine::Ref<engine::SceneObject>(&rig->GetGameObject());
+  parent = engine::Ref<engine::SceneObject>(&rig->GetSceneObject());
   rig->SetRotation(engine::Quaternion::Euler(global_view_angle_x, global_view_angle_y, 0));
   rig->SetPosition(engine::Vector3::zero());
   rig->SetPosition(rig->position() + rig->forward() * (-CameraZMax));
@@ -170,7 +170,7 @@ void CameraManager::DoInit(int CamOx, int CamOy, int CamOw, int CamOh) {
   instance = this;
   if (!MainCamera)
     if (auto* cam = GetComponentInChildren<engine::Camera>(true))
-      MainCamera = engine::Ref<engine::SceneObject>(&cam->GetGameObject());
+      MainCamera = engine::Ref<engine::SceneObject>(&cam->GetSceneObject());
   if (auto e = CSVEditor::GetEditor(0)) {
     global_view_angle_x = e->global_view_angle_x;
     global_view_angle_y = e->global_view_angle_y;
@@ -478,7 +478,7 @@ void CameraManager::ShakeCamera(float amount, float duration) {
   _shakeDuration = duration;
   if (_isShaking) return;
   _isShaking = true;
-  StartCoroutine([](CameraManager* self) -> engine::Routine {
+  StartRoutine([](CameraManager* self) -> engine::Routine {
     while (self->_shakeDuration > 0.01f) {
       const engine::Vector3 u(ZVK::GameRandom::Range(-1.0f, 1.0f), ZVK::GameRandom::Range(-1.0f, 1.0f), 0);
       self->GetTransform().SetLocalPosition(

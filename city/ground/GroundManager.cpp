@@ -27,7 +27,7 @@ bool SplitPair(const std::string& text, float& a, float& b) {
 }  // namespace
 
 void GroundManager::DoInit(int curMapId) {
-  if (!bgContainer && sceneHooks.findBgContainer.IsSet()) bgContainer = sceneHooks.findBgContainer(GetGameObject());
+  if (!bgContainer && sceneHooks.findBgContainer.IsSet()) bgContainer = sceneHooks.findBgContainer(GetSceneObject());
   InitGrid(curMapId);
 }
 

@@ -50,13 +50,13 @@ void CitySceneManager::HookCamera() {
   // Items are picked by their collider's object or any child of the item.
   tokens_.push_back(cm->pick.findMapItem.Install([](engine::SceneObject& hit) -> engine::SceneObject* {
     for (engine::Transform* t = &hit.GetTransform(); t; t = t->Parent())
-      if (t->GetGameObject().GetComponent<BaseItemScript>()) return &t->GetGameObject();
+      if (t->GetSceneObject().GetComponent<BaseItemScript>()) return &t->GetSceneObject();
     return nullptr;
   }));
   // Sprite buttons likewise, by the object carrying the button.
   tokens_.push_back(cm->pick.findSpriteButton.Install([](engine::SceneObject& hit) -> engine::SceneObject* {
     for (engine::Transform* t = &hit.GetTransform(); t; t = t->Parent())
-      if (t->GetGameObject().GetComponent<BaseItemSpriteButton>()) return &t->GetGameObject();
+      if (t->GetSceneObject().GetComponent<BaseItemSpriteButton>()) return &t->GetSceneObject();
     return nullptr;
   }));
   // The screen box of the pick box's bottom face: top, bottom, left, right, half width, half height.
@@ -166,8 +166,8 @@ bool CitySceneManager::OnDragButton(int type, bool ban_true, bool ban_false, boo
   EndDrag();
   if (type == 0) {
     // The next item is offered at the frame's end, once the confirm has settled the placed one.
-    StopCoroutine(nextShopItemCor);
-    nextShopItemCor = StartCoroutine([](CitySceneManager* self, int progress) -> engine::Routine {
+    StopRoutine(nextShopItemCor);
+    nextShopItemCor = StartRoutine([](CitySceneManager* self, int progress) -> engine::Routine {
       co_await engine::WaitForEndOfFrame();
       self->nextShopItemCor = {};
       self->CheckandPostNextShopItem(self->last_draggedItem_id, progress);
@@ -225,7 +225,7 @@ void CitySceneManager::BaseItemUIClick(const ZVK::EventArgs& args) {
     engine::Debug::LogError("city: shop item " + std::to_string(id) + " could not be placed");
     return;
   }
-  if (cm) cm->ForceDragState(&item->GetGameObject());
+  if (cm) cm->ForceDragState(&item->GetSceneObject());
 }
 
 void CitySceneManager::EndDrag() {

@@ -112,7 +112,7 @@ void CitySceneManager::AddListener() {
     }));
     tokens_.push_back(g->sceneHooks.findBgContainer.Install([](engine::SceneObject& ground) {
       auto* marker = ground.GetComponentInChildren<SceneBgContainer>(true);
-      return marker ? engine::Ref<engine::SceneObject>(&marker->GetGameObject()) : engine::Ref<engine::SceneObject>();
+      return marker ? engine::Ref<engine::SceneObject>(&marker->GetSceneObject()) : engine::Ref<engine::SceneObject>();
     }));
     tokens_.push_back(g->sceneHooks.initBackground.Install([](engine::SceneObject& bg, const std::string& path) {
       if (auto* script = bg.GetComponent<BackGroundScript>()) script->InitBG(path);
@@ -165,8 +165,8 @@ void CitySceneManager::DoInit(bool testLoad) {
   initialized = isInit = true;
   AddListener();
   if (!ItemsContainer)
-    if (auto* marker = GetGameObject().GetComponentInChildren<SceneItemsContainer>(true))
-      ItemsContainer = engine::Ref<engine::SceneObject>(&marker->GetGameObject());
+    if (auto* marker = GetSceneObject().GetComponentInChildren<SceneItemsContainer>(true))
+      ItemsContainer = engine::Ref<engine::SceneObject>(&marker->GetSceneObject());
   Items::LoadItems();
   Sprites::LoadSprites();
   SetMap(UserData::Instance().GetCurStayMapId(), true);
@@ -198,7 +198,7 @@ void CitySceneManager::DoDisable() {
 }
 
 void CitySceneManager::StopTransition(engine::RoutineHandle& handle) {
-  StopCoroutine(handle);
+  StopRoutine(handle);
   handle = {};
 }
 
@@ -418,7 +418,7 @@ void CitySceneManager::RemoveItem(BaseItemScript* item, bool clear_all) {
   if (curSelectItem == item) curSelectItem = nullptr;
   if (draggedItem == item) draggedItem = nullptr;
   if (last_draggedItem_id == item) last_draggedItem_id = nullptr;
-  MapItemPool::Recycle(engine::Ref<engine::SceneObject>(&item->GetGameObject()));
+  MapItemPool::Recycle(engine::Ref<engine::SceneObject>(&item->GetSceneObject()));
 }
 
 BaseItemScript* CitySceneManager::GetItem(int instanceId) const { return Lookup(_itemInstances, instanceId); }

@@ -148,8 +148,8 @@ void CitySceneManager::CheckandPostNextShopItem(BaseItemScript* last_item, int l
     if (!around.empty()) cell = around[static_cast<std::size_t>(g->RandomRange(0, static_cast<int>(around.size())))];
   }
   BaseItemScript* next = AddItem(id, 0, 0, cell.x, cell.z, last_progress);
-  if (next && cm) cm->ForceDragState(&next->GetGameObject());
-  StopCoroutine(nextShopItemCor);
+  if (next && cm) cm->ForceDragState(&next->GetSceneObject());
+  StopRoutine(nextShopItemCor);
   nextShopItemCor = {};
 }
 

@@ -33,7 +33,7 @@ void BackGroundScript::ReadFields(const engine::FieldReader& fields) {
 }
 
 void BackGroundScript::Awake() {
-  if (BGs.empty()) BGs = GetGameObject().GetComponentsInChildren<BackGroundCell>(true);
+  if (BGs.empty()) BGs = GetSceneObject().GetComponentsInChildren<BackGroundCell>(true);
 }
 
 void BackGroundScript::LateUpdate() {

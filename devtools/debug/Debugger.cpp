@@ -4,7 +4,7 @@
 
 void Debugger::Awake() {
   AllowDebugging = false;
-  GetGameObject().SetActive(false);
+  GetSceneObject().SetActive(false);
 }
 
-void Debugger::ForceDestory() { engine::DestroyImmediate(GetGameObject()); }
+void Debugger::ForceDestory() { engine::DestroyImmediate(GetSceneObject()); }

@@ -7,7 +7,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/device/Log.h"
-#include "engine/device/PlayerPrefs.h"
+#include "engine/device/Preferences.h"
 
 namespace engine {
 namespace {
@@ -158,7 +158,7 @@ void Runtime::SendApplicationFocus(bool focused) {
 void Runtime::SendApplicationQuit() {
   auto& l = S().quit;
   for (std::size_t i = 0; i < l.size(); ++i) l[i].fn();
-  PlayerPrefs::SaveIfChanged();
+  Preferences::SaveIfChanged();
 }
 
 FramePhase Runtime::CurrentPhase() { return S().current; }

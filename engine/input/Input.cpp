@@ -52,48 +52,48 @@ int KeyIndex(int code) { return code >= 0 && code < kKeys ? code : -1; }
 
 struct KeyName {
   const char* name;
-  KeyCode code;
+  Key code;
 };
 constexpr KeyName kNames[] = {
-    {"Backspace", KeyCode::Backspace}, {"Tab", KeyCode::Tab},       {"Return", KeyCode::Return},
-    {"Enter", KeyCode::Return},        {"Escape", KeyCode::Escape}, {"Space", KeyCode::Space},
-    {"Delete", KeyCode::Delete},       {"UpArrow", KeyCode::UpArrow}, {"DownArrow", KeyCode::DownArrow},
-    {"RightArrow", KeyCode::RightArrow}, {"LeftArrow", KeyCode::LeftArrow}, {"LeftShift", KeyCode::LeftShift},
-    {"RightShift", KeyCode::RightShift}, {"LeftControl", KeyCode::LeftControl},
-    {"RightControl", KeyCode::RightControl}, {"LeftAlt", KeyCode::LeftAlt}, {"RightAlt", KeyCode::RightAlt},
+    {"Backspace", Key::Backspace}, {"Tab", Key::Tab},       {"Return", Key::Return},
+    {"Enter", Key::Return},        {"Escape", Key::Escape}, {"Space", Key::Space},
+    {"Delete", Key::Delete},       {"UpArrow", Key::UpArrow}, {"DownArrow", Key::DownArrow},
+    {"RightArrow", Key::RightArrow}, {"LeftArrow", Key::LeftArrow}, {"LeftShift", Key::LeftShift},
+    {"RightShift", Key::RightShift}, {"LeftControl", Key::LeftControl},
+    {"RightControl", Key::RightControl}, {"LeftAlt", Key::LeftAlt}, {"RightAlt", Key::RightAlt},
 };
 }  // namespace
 
-KeyCode KeyCodeFromName(std::string_view name) {
+Key KeyFromName(std::string_view name) {
   for (const auto& k : kNames)
     if (name == k.name) return k.code;
   if (name.size() == 1) {
     char c = name[0];
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c >= 'a' && c <= 'z') return static_cast<KeyCode>(c);
-    if (c >= '0' && c <= '9') return static_cast<KeyCode>(c);
+    if (c >= 'a' && c <= 'z') return static_cast<Key>(c);
+    if (c >= '0' && c <= '9') return static_cast<Key>(c);
   }
   if (name.size() == 6 && name.substr(0, 5) == "Alpha" && name[5] >= '0' && name[5] <= '9')
-    return static_cast<KeyCode>(name[5]);
+    return static_cast<Key>(name[5]);
   if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
     int n = 0;
     for (char c : name.substr(1)) {
-      if (c < '0' || c > '9') return KeyCode::None;
+      if (c < '0' || c > '9') return Key::None;
       n = n * 10 + (c - '0');
     }
-    if (n >= 1 && n <= 12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + n - 1);
+    if (n >= 1 && n <= 12) return static_cast<Key>(static_cast<int>(Key::F1) + n - 1);
   }
-  return KeyCode::None;
+  return Key::None;
 }
 
-std::string KeyCodeName(KeyCode key) {
+std::string KeyName(Key key) {
   for (const auto& k : kNames)
     if (k.code == key) return k.name;
   const int c = static_cast<int>(key);
   if (c >= 'a' && c <= 'z') return std::string(1, static_cast<char>(c - 'a' + 'A'));
   if (c >= '0' && c <= '9') return "Alpha" + std::string(1, static_cast<char>(c));
-  if (c >= static_cast<int>(KeyCode::F1) && c <= static_cast<int>(KeyCode::F12))
-    return "F" + std::to_string(c - static_cast<int>(KeyCode::F1) + 1);
+  if (c >= static_cast<int>(Key::F1) && c <= static_cast<int>(Key::F12))
+    return "F" + std::to_string(c - static_cast<int>(Key::F1) + 1);
   return "None";
 }
 
@@ -205,15 +205,15 @@ bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && S().held[b]; }
 bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && S().down[b]; }
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && S().up[b]; }
 Vector2 Input::mouseScrollDelta() { return S().wheel; }
-bool Input::GetKey(KeyCode k) {
+bool Input::GetKey(Key k) {
   const int i = KeyIndex(static_cast<int>(k));
   return i >= 0 && S().keys[i];
 }
-bool Input::GetKeyDown(KeyCode k) {
+bool Input::GetKeyDown(Key k) {
   const int i = KeyIndex(static_cast<int>(k));
   return i >= 0 && S().keysDown[i];
 }
-bool Input::GetKeyUp(KeyCode k) {
+bool Input::GetKeyUp(Key k) {
   const int i = KeyIndex(static_cast<int>(k));
   return i >= 0 && S().keysUp[i];
 }

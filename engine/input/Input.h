@@ -22,7 +22,7 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-enum class KeyCode : int {
+enum class Key : int {
   None = 0,
   Backspace = 8, Tab = 9, Return = 13, Escape = 27, Space = 32,
   Alpha0 = 48, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
@@ -33,8 +33,8 @@ enum class KeyCode : int {
   RightShift = 303, LeftShift, RightControl, LeftControl, RightAlt, LeftAlt,
 };
 // "A", "Escape", "F5", "Alpha1"/"1", "LeftArrow"... None for an unknown name.
-KeyCode KeyCodeFromName(std::string_view name);
-std::string KeyCodeName(KeyCode key);
+Key KeyFromName(std::string_view name);
+std::string KeyName(Key key);
 
 struct InputEvent {
   enum class Kind { MouseMove, MouseDown, MouseUp, Wheel, FingerDown, FingerMove, FingerUp, KeyDown, KeyUp, Text };
@@ -67,9 +67,9 @@ class Input {
   static bool GetMouseButtonUp(int button);
   static Vector2 mouseScrollDelta();
 
-  static bool GetKey(KeyCode key);
-  static bool GetKeyDown(KeyCode key);
-  static bool GetKeyUp(KeyCode key);
+  static bool GetKey(Key key);
+  static bool GetKeyDown(Key key);
+  static bool GetKeyUp(Key key);
   static bool anyKey();
   // Text typed this frame (UTF-8).
   static const std::string& inputString();

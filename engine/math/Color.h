@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 #include "engine/math/Vector4.h"
 
 namespace engine {
@@ -29,7 +29,7 @@ struct Color {
   static bool TryParseHtml(const char* text, Color& out);
 
   static Color Lerp(Color x, Color y, float t) {
-    t = Mathf::Clamp01(t);
+    t = math::Clamp01(t);
     return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
   }
 
@@ -38,8 +38,8 @@ struct Color {
   friend Color operator*(Color x, float s) { return {x.r * s, x.g * s, x.b * s, x.a * s}; }
   friend Color operator+(Color x, Color y) { return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a}; }
   friend bool operator==(Color x, Color y) {
-    return Mathf::Abs(x.r - y.r) < 1e-5f && Mathf::Abs(x.g - y.g) < 1e-5f && Mathf::Abs(x.b - y.b) < 1e-5f &&
-           Mathf::Abs(x.a - y.a) < 1e-5f;
+    return math::Abs(x.r - y.r) < 1e-5f && math::Abs(x.g - y.g) < 1e-5f && math::Abs(x.b - y.b) < 1e-5f &&
+           math::Abs(x.a - y.a) < 1e-5f;
   }
   friend bool operator!=(Color x, Color y) { return !(x == y); }
 };

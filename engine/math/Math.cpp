@@ -10,7 +10,7 @@ namespace engine {
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
   // q = qy * qx * qz: z is applied first, then x, then y.
-  float hx = xDeg * Mathf::Deg2Rad * 0.5f, hy = yDeg * Mathf::Deg2Rad * 0.5f, hz = zDeg * Mathf::Deg2Rad * 0.5f;
+  float hx = xDeg * math::Deg2Rad * 0.5f, hy = yDeg * math::Deg2Rad * 0.5f, hz = zDeg * math::Deg2Rad * 0.5f;
   Quaternion qx{std::sin(hx), 0, 0, std::cos(hx)};
   Quaternion qy{0, std::sin(hy), 0, std::cos(hy)};
   Quaternion qz{0, 0, std::sin(hz), std::cos(hz)};
@@ -20,7 +20,7 @@ Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
 Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
   Vector3 n = axis.Normalized();
   if (n.SqrMagnitude() == 0.0f) return identity();
-  float h = deg * Mathf::Deg2Rad * 0.5f;
+  float h = deg * math::Deg2Rad * 0.5f;
   float s = std::sin(h);
   return {n.x * s, n.y * s, n.z * s, std::cos(h)};
 }
@@ -88,20 +88,20 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
 }
 
 Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
-  t = Mathf::Clamp01(t);
+  t = math::Clamp01(t);
   if (Dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
   return Normalize({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t});
 }
 
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
-  t = Mathf::Clamp01(t);
+  t = math::Clamp01(t);
   float d = Dot(a, b);
   if (d < 0) {
     b = {-b.x, -b.y, -b.z, -b.w};
     d = -d;
   }
   if (d > 0.9995f) return Lerp(a, b, t);
-  float th = std::acos(Mathf::Clamp(d, -1.0f, 1.0f));
+  float th = std::acos(math::Clamp(d, -1.0f, 1.0f));
   float s = std::sin(th);
   float wa = std::sin((1 - t) * th) / s, wb = std::sin(t * th) / s;
   return Normalize({a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb});
@@ -110,13 +110,13 @@ Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
 float Quaternion::Angle(Quaternion a, Quaternion b) {
   float d = std::fabs(Dot(Normalize(a), Normalize(b)));
   if (d > 1.0f - 1e-6f) return 0.0f;
-  return std::acos(Mathf::Min(d, 1.0f)) * 2.0f * Mathf::Rad2Deg;
+  return std::acos(math::Min(d, 1.0f)) * 2.0f * math::Rad2Deg;
 }
 
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
   float angle = Angle(from, to);
   if (angle == 0.0f) return to;
-  return Slerp(from, to, Mathf::Min(1.0f, maxDegrees / angle));
+  return Slerp(from, to, math::Min(1.0f, maxDegrees / angle));
 }
 
 static float Wrap360(float deg) {
@@ -135,7 +135,7 @@ Vector3 Quaternion::EulerAngles() const {
   float m00 = 1 - 2 * (yy + zz), m02 = 2 * (xz + wy);
   float m10 = 2 * (xy + wz), m11 = 1 - 2 * (xx + zz), m12 = 2 * (yz - wx);
   float m20 = 2 * (xz - wy), m22 = 1 - 2 * (xx + yy);
-  float sx = Mathf::Clamp(-m12, -1.0f, 1.0f);
+  float sx = math::Clamp(-m12, -1.0f, 1.0f);
   float x = std::asin(sx), y, z;
   if (std::fabs(sx) < 0.99999f) {
     y = std::atan2(m02, m22);
@@ -145,7 +145,7 @@ Vector3 Quaternion::EulerAngles() const {
     y = std::atan2(-m20, m00);
     z = 0;
   }
-  return {Wrap360(x * Mathf::Rad2Deg), Wrap360(y * Mathf::Rad2Deg), Wrap360(z * Mathf::Rad2Deg)};
+  return {Wrap360(x * math::Rad2Deg), Wrap360(y * math::Rad2Deg), Wrap360(z * math::Rad2Deg)};
 }
 
 // ---- Color ----
@@ -225,7 +225,7 @@ Matrix4x4 Matrix4x4::Ortho(float l, float r, float b, float t, float n, float f)
 }
 
 Matrix4x4 Matrix4x4::Perspective(float fovDeg, float aspect, float n, float f) {
-  float c = 1.0f / std::tan(fovDeg * Mathf::Deg2Rad * 0.5f);
+  float c = 1.0f / std::tan(fovDeg * math::Deg2Rad * 0.5f);
   Matrix4x4 p;
   p.m[0][0] = c / aspect;
   p.m[1][1] = c;

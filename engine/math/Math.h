@@ -1,7 +1,7 @@
 #pragma once
 // All math types in one include.
 #include "engine/math/Color.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Rect.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <cmath>
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Scalar.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
@@ -40,13 +40,13 @@ struct Vector3 {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
   }
   static float Distance(Vector3 a, Vector3 b) { return Vector3{a.x - b.x, a.y - b.y, a.z - b.z}.Magnitude(); }
-  static Vector3 Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+  static Vector3 Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, math::Clamp01(t)); }
   static Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
   }
   static Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-  static Vector3 Min(Vector3 a, Vector3 b) { return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z)}; }
-  static Vector3 Max(Vector3 a, Vector3 b) { return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y), Mathf::Max(a.z, b.z)}; }
+  static Vector3 Min(Vector3 a, Vector3 b) { return {math::Min(a.x, b.x), math::Min(a.y, b.y), math::Min(a.z, b.z)}; }
+  static Vector3 Max(Vector3 a, Vector3 b) { return {math::Max(a.x, b.x), math::Max(a.y, b.y), math::Max(a.z, b.z)}; }
   static Vector3 MoveTowards(Vector3 cur, Vector3 target, float maxDelta) {
     Vector3 d{target.x - cur.x, target.y - cur.y, target.z - cur.z};
     float m = d.Magnitude();
@@ -55,7 +55,7 @@ struct Vector3 {
   }
   static Vector3 Project(Vector3 v, Vector3 n) {
     float s = Dot(n, n);
-    if (s < Mathf::Epsilon) return {};
+    if (s < math::Epsilon) return {};
     float d = Dot(v, n) / s;
     return {n.x * d, n.y * d, n.z * d};
   }
@@ -67,7 +67,7 @@ struct Vector3 {
   static float Angle(Vector3 a, Vector3 b) {
     float d = std::sqrt(a.SqrMagnitude() * b.SqrMagnitude());
     if (d < 1e-15f) return 0.0f;
-    return std::acos(Mathf::Clamp(Dot(a, b) / d, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+    return std::acos(math::Clamp(Dot(a, b) / d, -1.0f, 1.0f)) * math::Rad2Deg;
   }
 
   friend constexpr Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }

@@ -23,7 +23,7 @@ struct Vector4 {
   float Magnitude() const { return std::sqrt(SqrMagnitude()); }
   static float Dot(Vector4 a, Vector4 b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
   static Vector4 Lerp(Vector4 a, Vector4 b, float t) {
-    t = Mathf::Clamp01(t);
+    t = math::Clamp01(t);
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
   }
 

@@ -172,7 +172,7 @@ int Physics::RaycastAll(const Ray& ray, std::vector<RaycastHit>& hits, float max
   r.direction = ray.direction.Normalized();
   if (r.direction.SqrMagnitude() == 0 || !(maxDistance >= 0)) return 0;
   for (Collider* c : Collider::Enabled()) {
-    SceneObject& go = c->GetGameObject();
+    SceneObject& go = c->GetSceneObject();
     const int layer = go.Layer();
     if (layer < 0 || layer > 31 || !(layerMask & (1 << layer))) continue;
     if (!c->IsActiveAndEnabled()) continue;
@@ -191,7 +191,7 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
   bool found = false;
   float best = maxDistance;
   for (Collider* c : Collider::Enabled()) {
-    SceneObject& go = c->GetGameObject();
+    SceneObject& go = c->GetSceneObject();
     const int layer = go.Layer();
     if (layer < 0 || layer > 31 || !(layerMask & (1 << layer))) continue;
     if (!c->IsActiveAndEnabled()) continue;

@@ -97,7 +97,7 @@ void BuildPass(Camera* cam) {
   // the depth guard stops two cameras that render each other.
   if (s.preRenderDepth < 4) {
     ++s.preRenderDepth;
-    const auto& comps = cam->GetGameObject().Components();
+    const auto& comps = cam->GetSceneObject().Components();
     for (std::size_t i = 0; i < comps.size(); ++i) {  // a listener may add components
       Component* c = comps[i].get();
       if (auto* l = dynamic_cast<CameraRenderListener*>(c); l && !c->IsDestroyed() && c->IsActiveAndEnabled())
@@ -118,7 +118,7 @@ void BuildPass(Camera* cam) {
   pass.viewForward = cam->GetTransform().forward();
   pass.cullingMask = cam->cullingMask;
   for (Renderer* r : Renderer::Enabled()) {
-    const int layer = r->GetGameObject().Layer();
+    const int layer = r->GetSceneObject().Layer();
     if (layer < 0 || layer > 31 || !(cam->cullingMask & (1 << layer))) continue;
     if (!r->IsActiveAndEnabled()) continue;
     r->Submit(pass);

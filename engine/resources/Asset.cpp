@@ -168,7 +168,7 @@ std::vector<std::string> AssetBundleManifest::GetAllAssetBundles() const {
   return out;
 }
 
-std::vector<std::string> AssetBundleManifest::GetAllAssetBundlesWithVariant() const {
+std::vector<std::string> AssetBundleManifest::GetAllBundlesWithVariant() const {
   std::vector<std::string> out;
   for (const auto& e : entries_) {
     if (!e.variant.empty()) out.push_back(e.name);

@@ -180,7 +180,7 @@ class AssetBundleManifest : public Asset {
   explicit AssetBundleManifest(std::string name, std::vector<Entry> entries);
 
   std::vector<std::string> GetAllAssetBundles() const;
-  std::vector<std::string> GetAllAssetBundlesWithVariant() const;
+  std::vector<std::string> GetAllBundlesWithVariant() const;
   std::vector<std::string> GetDirectDependencies(std::string_view bundle) const;
   // Every bundle the named one needs, directly or indirectly, in manifest order; never itself.
   std::vector<std::string> GetAllDependencies(std::string_view bundle) const;

@@ -218,9 +218,9 @@ bool Routine::await_suspend(std::coroutine_handle<detail::RoutinePromise> parent
 
 // ---- hosts ----
 
-RoutineHost::~RoutineHost() { StopAllCoroutines(); }
+RoutineHost::~RoutineHost() { StopAllRoutines(); }
 
-RoutineHandle RoutineHost::StartCoroutine(Routine routine) {
+RoutineHandle RoutineHost::StartRoutine(Routine routine) {
   if (!routine) return {};
   Handle h = routine.Release();
   RoutinePromise* p = &h.promise();
@@ -230,7 +230,7 @@ RoutineHandle RoutineHost::StartCoroutine(Routine routine) {
   return handle;
 }
 
-void RoutineHost::StopCoroutine(RoutineHandle handle) {
+void RoutineHost::StopRoutine(RoutineHandle handle) {
   if (!handle) return;
   auto& s = S();
   auto it = s.byId.find(handle.id);
@@ -238,7 +238,7 @@ void RoutineHost::StopCoroutine(RoutineHandle handle) {
   Finish(it->second);
 }
 
-void RoutineHost::StopAllCoroutines() {
+void RoutineHost::StopAllRoutines() {
   if (liveRoutines_ <= 0) return;
   auto& s = S();
   // Children go with their parents; stop top-level ones first, then leftovers.

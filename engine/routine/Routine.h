@@ -9,7 +9,7 @@
 //       lamp->Toggle();
 //     }
 //   }
-//   host->StartCoroutine(Blink(this));
+//   host->StartRoutine(Blink(this));
 //
 // Awaitables: WaitForSeconds (scaled time), WaitForSecondsRealtime, NextFrame,
 // WaitForEndOfFrame, WaitUntil / WaitWhile (checked once per frame), a
@@ -199,10 +199,10 @@ class RoutineHost {
   RoutineHost& operator=(const RoutineHost&) = delete;
 
   // Runs the routine at once up to its first wait.
-  RoutineHandle StartCoroutine(Routine routine);
+  RoutineHandle StartRoutine(Routine routine);
   // Ends the routine (and the routines it awaits). Safe from inside it.
-  void StopCoroutine(RoutineHandle handle);
-  void StopAllCoroutines();
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
   int RunningRoutineCount() const { return liveRoutines_; }
 
  protected:

@@ -51,7 +51,7 @@ class Component : public Object, public RoutineHost {
   // node of the file exists and before Awake.
   virtual void ReadFields(const FieldReader& fields) {}
 
-  SceneObject& GetGameObject() const { return *owner_; }
+  SceneObject& GetSceneObject() const { return *owner_; }
   Transform& GetTransform() const;
   const std::string& Name() const;  // the object's name
 
@@ -65,9 +65,9 @@ class Component : public Object, public RoutineHost {
   // Runs the routine at once up to its first wait; it ends when this component
   // is destroyed or its object deactivated (not when it is only disabled).
   // Refused (logged, empty handle) while the object is inactive.
-  RoutineHandle StartCoroutine(Routine routine);
-  using RoutineHost::StopAllCoroutines;
-  using RoutineHost::StopCoroutine;
+  RoutineHandle StartRoutine(Routine routine);
+  using RoutineHost::StopAllRoutines;
+  using RoutineHost::StopRoutine;
 
   // Components come from size-class slabs, so that components made one after
   // another lie side by side in memory and the per-frame lists walk it in order.

@@ -119,7 +119,7 @@ Component* SceneObject::AddComponent(std::string_view typeName) {
 
 SceneObject* SceneObject::Find(std::string_view path) const {
   Transform* t = transform_->Find(path);
-  return t ? &t->GetGameObject() : nullptr;
+  return t ? &t->GetSceneObject() : nullptr;
 }
 
 std::string SceneObject::SceneName() const {
@@ -153,14 +153,14 @@ bool Component::IsActiveAndEnabled() const {
   return enabled_ && !destroyed_ && owner_ && owner_->ActiveInHierarchy();
 }
 
-RoutineHandle Component::StartCoroutine(Routine routine) {
+RoutineHandle Component::StartRoutine(Routine routine) {
   if (!routine) return {};
   if (destroyed_ || !owner_ || !owner_->ActiveInHierarchy()) {
     Log(LogLevel::Warning, "Routine not started: its host \"" + (owner_ ? owner_->Name() : std::string()) +
                                "\" is inactive or destroyed");
     return {};  // the routine is dropped with its frame
   }
-  return RoutineHost::StartCoroutine(std::move(routine));
+  return RoutineHost::StartRoutine(std::move(routine));
 }
 
 // ---- free functions ----
@@ -215,7 +215,7 @@ static SceneObject* FindByName(SceneObject& o, std::string_view name) {
   if (!o.ActiveInHierarchy()) return nullptr;
   if (o.Name() == name) return &o;
   for (Transform* c : o.GetTransform().Children())
-    if (SceneObject* f = FindByName(c->GetGameObject(), name)) return f;
+    if (SceneObject* f = FindByName(c->GetSceneObject(), name)) return f;
   return nullptr;
 }
 

@@ -138,7 +138,7 @@ T* SceneObject::GetComponentInChildren(bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_) return nullptr;
   if (T* t = GetComponent<T>()) return t;
   for (Transform* child : transform_->Children())
-    if (T* t = child->GetGameObject().GetComponentInChildren<T>(includeInactive)) return t;
+    if (T* t = child->GetSceneObject().GetComponentInChildren<T>(includeInactive)) return t;
   return nullptr;
 }
 
@@ -148,7 +148,7 @@ void SceneObject::Collect(const SceneObject& o, std::vector<T*>& out, bool inclu
   for (auto& c : o.components_)
     if (!c->destroyed_)
       if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-  for (Transform* child : o.transform_->Children()) Collect(child->GetGameObject(), out, includeInactive);
+  for (Transform* child : o.transform_->Children()) Collect(child->GetSceneObject(), out, includeInactive);
 }
 
 template <class T>
@@ -167,7 +167,7 @@ std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const
 template <class T>
 T* SceneObject::GetComponentInParent() const {
   for (const Transform* t = transform_.get(); t; t = t->Parent())
-    if (T* found = t->GetGameObject().GetComponent<T>()) return found;
+    if (T* found = t->GetSceneObject().GetComponent<T>()) return found;
   return nullptr;
 }
 

@@ -289,7 +289,7 @@ Ref<SceneObject> Instantiate(const ObjectTemplate& tmpl, Transform* parent) {
     Log(LogLevel::Error, "Instantiate of an invalid template");
     return {};
   }
-  if (parent && parent->GetGameObject().IsDestroyed()) parent = nullptr;
+  if (parent && parent->GetSceneObject().IsDestroyed()) parent = nullptr;
   auto tops = detail::Build(*tmpl.data_, parent, false);
   return tops.empty() ? Ref<SceneObject>() : Ref<SceneObject>(tops.front());
 }

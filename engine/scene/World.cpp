@@ -80,7 +80,7 @@ void World::RemoveScene(SceneRecord* scene) {
 SceneRecord* World::SceneOf(const SceneObject& o) {
   const Transform* t = &o.GetTransform();
   while (t->Parent()) t = t->Parent();
-  return t->GetGameObject().scene_;
+  return t->GetSceneObject().scene_;
 }
 
 void World::AddRoot(SceneObject& o, SceneRecord* scene) {
@@ -103,7 +103,7 @@ SceneObject* World::NewObject(std::string name, bool rect, Transform* parent, bo
   auto* o = new SceneObject(std::move(name), rect);
   ++liveObjects_;
   o->held_ = held;
-  if (parent && !parent->GetGameObject().IsDestroyed()) {
+  if (parent && !parent->GetSceneObject().IsDestroyed()) {
     o->transform_->parent_ = parent;
     parent->children_.push_back(o->transform_.get());
   } else {
@@ -117,7 +117,7 @@ void World::RefreshActive(SceneObject& o) {
   if (o.destroyed_) return;
   Call call;
   const Transform* parent = o.transform_->Parent();
-  const bool parentActive = parent ? parent->GetGameObject().activeInHierarchy_ : true;
+  const bool parentActive = parent ? parent->GetSceneObject().activeInHierarchy_ : true;
   const bool now = parentActive && o.activeSelf_ && !o.held_;
   if (now == o.activeInHierarchy_) return;
   o.activeInHierarchy_ = now;
@@ -136,13 +136,13 @@ void World::RefreshActive(SceneObject& o) {
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
       Component& c = *o.components_[i];
       if (c.enabledCalled_) LeftLive(c);
-      c.StopAllCoroutines();
+      c.StopAllRoutines();
       if (!self || o.activeInHierarchy_) return;
     }
   }
   auto& kids = o.transform_->children_;
   for (std::size_t i = 0; i < kids.size(); ++i) {
-    RefreshActive(kids[i]->GetGameObject());
+    RefreshActive(kids[i]->GetSceneObject());
     if (!self) return;
   }
 }
@@ -391,11 +391,11 @@ void World::DeactivateForDestroy(SceneObject& o) {
     Component& c = *o.components_[i];
     if (c.enabledCalled_) LeftLive(c);
     RemoveFromLists(c);
-    c.StopAllCoroutines();
+    c.StopAllRoutines();
   }
   o.activeInHierarchy_ = false;
   auto& kids = o.transform_->children_;
-  for (std::size_t i = 0; i < kids.size(); ++i) DeactivateForDestroy(kids[i]->GetGameObject());
+  for (std::size_t i = 0; i < kids.size(); ++i) DeactivateForDestroy(kids[i]->GetSceneObject());
 }
 
 void World::CallOnDestroy(SceneObject& o) {
@@ -406,19 +406,19 @@ void World::CallOnDestroy(SceneObject& o) {
     if (c.enabledCalled_) LeftLive(c);  // turned on again inside an OnDisable
     RemoveFromLists(c);
     if (c.awoken_) Invoke(c, &Component::OnDestroy, "OnDestroy");
-    c.StopAllCoroutines();
+    c.StopAllRoutines();
   }
   auto& kids = o.transform_->children_;
-  for (std::size_t i = 0; i < kids.size(); ++i) CallOnDestroy(kids[i]->GetGameObject());
+  for (std::size_t i = 0; i < kids.size(); ++i) CallOnDestroy(kids[i]->GetSceneObject());
 }
 
 void World::Bury(SceneObject& o) {
   auto& kids = o.transform_->children_;
-  for (std::size_t i = 0; i < kids.size(); ++i) Bury(kids[i]->GetGameObject());
+  for (std::size_t i = 0; i < kids.size(); ++i) Bury(kids[i]->GetSceneObject());
   for (auto& c : o.components_) {
     c->destroyed_ = true;
     RemoveFromLists(*c);
-    c->StopAllCoroutines();
+    c->StopAllRoutines();
     c->ReleaseHandle();
   }
   o.destroyed_ = true;
@@ -451,9 +451,9 @@ void World::DestroyComponentNow(Component& c) {
   c.destroyed_ = true;
   if (c.enabledCalled_) LeftLive(c);
   RemoveFromLists(c);
-  c.StopAllCoroutines();
+  c.StopAllRoutines();
   if (c.awoken_) Invoke(c, &Component::OnDestroy, "OnDestroy");
-  c.StopAllCoroutines();
+  c.StopAllRoutines();
   RemoveFromLists(c);
   c.ReleaseHandle();
   compactComponents_.emplace_back(c.owner_);

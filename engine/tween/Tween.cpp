@@ -422,14 +422,14 @@ TweenRef Tweens::LocalRotate(Ref<SceneObject> obj, Vector3 eulerTo, float durati
 
 TweenRef Tweens::Fade(Ref<CanvasGroup> group, float to, float duration) {
   // Without a group the tween has a lost target and ends quietly on its first step.
-  Ref<SceneObject> owner = group ? Ref<SceneObject>(&group->GetGameObject()) : Ref<SceneObject>();
+  Ref<SceneObject> owner = group ? Ref<SceneObject>(&group->GetSceneObject()) : Ref<SceneObject>();
   TweenRef t = OnObject(Tween::Kind::CanvasAlpha, owner, Vector3{to, to, to}, duration);
   t->group_ = group;
   return t;
 }
 
 TweenRef Tweens::NormalizedPos(Ref<ScrollRect> scroll, Vector2 to, float duration) {
-  Ref<SceneObject> owner = scroll ? Ref<SceneObject>(&scroll->GetGameObject()) : Ref<SceneObject>();
+  Ref<SceneObject> owner = scroll ? Ref<SceneObject>(&scroll->GetSceneObject()) : Ref<SceneObject>();
   TweenRef t = OnObject(Tween::Kind::NormalizedPos, owner, Vector3{to.x, to.y, 0}, duration);
   t->scroll_ = scroll;
   return t;

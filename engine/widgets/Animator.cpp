@@ -162,7 +162,7 @@ void Animator::Advance(float dt) {
 
 void Animator::Apply(const AnimationClip& clip, float t) {
   for (const AnimationTrack& track : clip.tracks) {
-    SceneObject* node = track.path.empty() ? &GetGameObject() : GetGameObject().Find(track.path);
+    SceneObject* node = track.path.empty() ? &GetSceneObject() : GetSceneObject().Find(track.path);
     if (!node) continue;
     const float v = track.curve.Evaluate(t);
     Transform& tr = node->GetTransform();
@@ -211,7 +211,7 @@ void Animator::Apply(const AnimationClip& clip, float t) {
         }
         break;
       case AnimProperty::Active:
-        if (node != &GetGameObject()) node->SetActive(v >= 0.5f);
+        if (node != &GetSceneObject()) node->SetActive(v >= 0.5f);
         break;
     }
   }

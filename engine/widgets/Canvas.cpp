@@ -12,7 +12,7 @@
 
 namespace engine {
 
-RectTransform* UIBehaviour::rectTransform() const { return GetGameObject().GetRectTransform(); }
+RectTransform* UIBehaviour::rectTransform() const { return GetSceneObject().GetRectTransform(); }
 
 UIBehaviour* AsUIBehaviour(Component* c) {
   if (!c) return nullptr;
@@ -31,7 +31,7 @@ UIBehaviour* AsUIBehaviour(Component* c) {
 namespace {
 Canvas* ParentCanvas(const SceneObject& obj) {
   for (Transform* t = obj.GetTransform().Parent(); t; t = t->Parent())
-    for (auto& c : t->GetGameObject().Components())
+    for (auto& c : t->GetSceneObject().Components())
       if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && !canvas->IsDestroyed() && canvas->Enabled())
         return canvas;
   return nullptr;
@@ -44,18 +44,18 @@ void Canvas::SetSortingLayerName(std::string name) {
   sortingLayerIndex_ = index < 0 ? 0 : index;
 }
 
-bool Canvas::isRootCanvas() const { return ParentCanvas(GetGameObject()) == nullptr; }
+bool Canvas::isRootCanvas() const { return ParentCanvas(GetSceneObject()) == nullptr; }
 
 Canvas* Canvas::rootCanvas() {
   Canvas* c = this;
-  while (Canvas* p = ParentCanvas(c->GetGameObject())) c = p;
+  while (Canvas* p = ParentCanvas(c->GetSceneObject())) c = p;
   return c;
 }
 
 const Canvas* Canvas::SortingSource() const {
   const Canvas* c = this;
   while (!c->overrideSorting) {
-    const Canvas* p = ParentCanvas(c->GetGameObject());
+    const Canvas* p = ParentCanvas(c->GetSceneObject());
     if (!p) break;
     c = p;
   }

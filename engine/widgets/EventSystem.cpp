@@ -44,7 +44,7 @@ SceneObject* HolderOf(SceneObject* obj, bool (*has)(SceneObject*)) {
   for (SceneObject* o = obj; o;) {
     if (has(o)) return o;
     Transform* p = o->GetTransform().Parent();
-    o = p ? &p->GetGameObject() : nullptr;
+    o = p ? &p->GetSceneObject() : nullptr;
   }
   return nullptr;
 }
@@ -84,7 +84,7 @@ void EventSystem::ReleasePointer() {
   pressed_ = false;
 }
 
-void EventSystem::SetSelectedGameObject(SceneObject* obj) {
+void EventSystem::SetSelectedObject(SceneObject* obj) {
   if (selected_.Get() == obj) return;
   if (SceneObject* old = selected_.Get()) Execute<IDeselectHandler>(old, [](IDeselectHandler& h) { h.OnDeselect(); });
   selected_ = Ref<SceneObject>(obj);
@@ -148,7 +148,7 @@ void EventSystem::PointerDown(Vector2 pos, PointerEventData::Button button) {
   // A press elsewhere takes the selection away (an input field loses focus).
   if (button == PointerEventData::Button::Left) {
     SceneObject* selectable = HolderOf(hit, [](SceneObject* o) { return FindHandler<ISelectHandler>(o) != nullptr; });
-    if (selectable != selected_.Get()) SetSelectedGameObject(selectable);
+    if (selectable != selected_.Get()) SetSelectedObject(selectable);
   }
   pointer_.pointerPress = Ref<SceneObject>(press);
   pointer_.rawPointerPress = Ref<SceneObject>(hit);
@@ -247,10 +247,10 @@ void PollInput(EventSystem* es) {
       if (c != '\b' && c != '\r' && c != '\n') text += c;
     if (!text.empty()) es->TextInput(text);
   }
-  const bool shift = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
-  static constexpr std::pair<KeyCode, EditKey> kKeys[] = {{KeyCode::Backspace, EditKey::Backspace}, {KeyCode::Delete, EditKey::Delete},
-                                                          {KeyCode::LeftArrow, EditKey::Left}, {KeyCode::RightArrow, EditKey::Right},
-                                                          {KeyCode::Return, EditKey::Enter}};
+  const bool shift = Input::GetKey(Key::LeftShift) || Input::GetKey(Key::RightShift);
+  static constexpr std::pair<Key, EditKey> kKeys[] = {{Key::Backspace, EditKey::Backspace}, {Key::Delete, EditKey::Delete},
+                                                          {Key::LeftArrow, EditKey::Left}, {Key::RightArrow, EditKey::Right},
+                                                          {Key::Return, EditKey::Enter}};
   for (auto [key, edit] : kKeys)
     if (Input::GetKeyDown(key)) es->Key(edit, shift);
 }

@@ -96,10 +96,10 @@ class EventSystem final : public UIBehaviour {
   // Press and release at one point.
   void Click(Vector2 pos);
 
-  SceneObject* currentSelectedGameObject() const { return selected_.Get(); }
-  void SetSelectedGameObject(SceneObject* obj);
+  SceneObject* currentSelectedObject() const { return selected_.Get(); }
+  void SetSelectedObject(SceneObject* obj);
   const PointerEventData& Pointer() const { return pointer_; }
-  bool IsPointerOverGameObject() const { return static_cast<bool>(pointer_.pointerEnter); }
+  bool IsPointerOverObject() const { return static_cast<bool>(pointer_.pointerEnter); }
 
   // Every hit at the point, top-most first.
   static void RaycastAll(Vector2 screen, std::vector<RaycastResult>& out);
@@ -147,7 +147,7 @@ T* engine::FindHandlerUpwards(SceneObject* obj, SceneObject** holder) {
       return t;
     }
     Transform* p = o->GetTransform().Parent();
-    o = p ? &p->GetGameObject() : nullptr;
+    o = p ? &p->GetSceneObject() : nullptr;
   }
   if (holder) *holder = nullptr;
   return nullptr;

@@ -10,7 +10,7 @@ namespace engine {
 
 Canvas* Graphic::canvas() const {
   for (const Transform* t = &GetTransform(); t; t = t->Parent())
-    for (auto& c : t->GetGameObject().Components())
+    for (auto& c : t->GetSceneObject().Components())
       if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && !canvas->IsDestroyed() && canvas->Enabled())
         return canvas;
   return nullptr;

@@ -35,14 +35,14 @@ float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v
 }  // namespace
 
 bool LayoutUtility::TakesPart(const RectTransform& child) {
-  const SceneObject& o = child.GetGameObject();
+  const SceneObject& o = child.GetSceneObject();
   if (!o.ActiveSelf()) return false;
   const LayoutElement* le = Enabled<LayoutElement>(o);
   return !(le && le->ignoreLayout);
 }
 
 LayoutSizes LayoutUtility::Sizes(const RectTransform& rt, int axis) {
-  const SceneObject& o = rt.GetGameObject();
+  const SceneObject& o = rt.GetSceneObject();
   LayoutSizes s;
   if (const LayoutGroup* g = Enabled<LayoutGroup>(o)) {
     s = g->CalcAlongAxis(rt, axis);
@@ -209,7 +209,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(RectTransform& self, 
       flexMultiplier = surplus / total.flexible;
   }
   float minMaxLerp = 0;
-  if (total.min != total.preferred) minMaxLerp = Mathf::Clamp01((size - total.min) / (total.preferred - total.min));
+  if (total.min != total.preferred) minMaxLerp = math::Clamp01((size - total.min) / (total.preferred - total.min));
   for (int i = 0; i < n; ++i) {
     RectTransform* child = childAt(i);
     if (!child) continue;
@@ -360,7 +360,7 @@ void ContentSizeFitter::ReadFields(const FieldReader& f) {
 
 namespace {
 void Apply(RectTransform& rt, int axis) {
-  SceneObject& o = rt.GetGameObject();
+  SceneObject& o = rt.GetSceneObject();
   if (!o.ActiveSelf()) return;
   if (const ContentSizeFitter* fit = Enabled<ContentSizeFitter>(o)) {
     const auto mode = axis == 0 ? fit->horizontalFit : fit->verticalFit;

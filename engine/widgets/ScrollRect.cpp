@@ -115,7 +115,7 @@ void ScrollRect::SetContentAnchoredPosition(Vector2 p) {
 bool ScrollRect::ScreenToView(Vector2 screen, Vector2& local) const {
   RectTransform* view = viewRect();
   if (!view) return false;
-  Canvas* canvas = GetGameObject().GetComponentInParent<Canvas>();
+  Canvas* canvas = GetSceneObject().GetComponentInParent<Canvas>();
   if (!canvas) return false;
   Canvas* root = canvas->rootCanvas();
   const Vector2 c = root->ScreenToCanvas(screen);
@@ -222,14 +222,14 @@ Vector2 ScrollRect::normalizedPosition() { return {horizontalNormalizedPosition(
 
 float ScrollRect::horizontalNormalizedPosition() {
   UpdateBounds();
-  if (contentBounds_.width <= viewBounds_.width || Mathf::Approximately(contentBounds_.width, viewBounds_.width))
+  if (contentBounds_.width <= viewBounds_.width || math::Approximately(contentBounds_.width, viewBounds_.width))
     return viewBounds_.xMin() > contentBounds_.xMin() ? 1.0f : 0.0f;
   return (viewBounds_.xMin() - contentBounds_.xMin()) / (contentBounds_.width - viewBounds_.width);
 }
 
 float ScrollRect::verticalNormalizedPosition() {
   UpdateBounds();
-  if (contentBounds_.height <= viewBounds_.height || Mathf::Approximately(contentBounds_.height, viewBounds_.height))
+  if (contentBounds_.height <= viewBounds_.height || math::Approximately(contentBounds_.height, viewBounds_.height))
     return viewBounds_.yMin() > contentBounds_.yMin() ? 1.0f : 0.0f;
   return (viewBounds_.yMin() - contentBounds_.yMin()) / (contentBounds_.height - viewBounds_.height);
 }

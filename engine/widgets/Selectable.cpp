@@ -13,7 +13,7 @@ namespace engine {
 bool Selectable::IsInteractable() const {
   if (!interactable) return false;
   for (const Transform* t = &GetTransform(); t; t = t->Parent()) {
-    for (auto& c : t->GetGameObject().Components()) {
+    for (auto& c : t->GetSceneObject().Components()) {
       auto* g = dynamic_cast<CanvasGroup*>(c.get());
       if (!g || g->IsDestroyed() || !g->Enabled()) continue;
       if (!g->interactable) return false;
@@ -110,11 +110,11 @@ float Slider::normalizedValue() const {
   return (value_ - minValue) / (maxValue - minValue);
 }
 
-void Slider::SetNormalizedValue(float n) { SetValue(minValue + (maxValue - minValue) * Mathf::Clamp01(n)); }
+void Slider::SetNormalizedValue(float n) { SetValue(minValue + (maxValue - minValue) * math::Clamp01(n)); }
 
 void Slider::SetValue(float v, bool notify) {
   const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
-  v = Mathf::Clamp(v, lo, hi);
+  v = math::Clamp(v, lo, hi);
   if (wholeNumbers) v = std::round(v);
   const bool changed = v != value_;
   value_ = v;

@@ -53,7 +53,7 @@ bool ContainsInclusive(const Rect& r, Vector2 p) {
 template <class Visit>
 void Walk(SceneObject& node, CanvasWalkState st, const Matrix4x4& canvasInv, std::uint32_t& depth, Visit& visit) {
   if (!node.ActiveInHierarchy()) return;
-  const bool isRoot = st.rootCanvas && &st.rootCanvas->GetGameObject() == &node;
+  const bool isRoot = st.rootCanvas && &st.rootCanvas->GetSceneObject() == &node;
   // One cast per component; canvases and groups change the state first, then
   // the node's graphics draw with it, then its masks clip the children.
   constexpr int kMaxGraphics = 8;
@@ -119,7 +119,7 @@ void Walk(SceneObject& node, CanvasWalkState st, const Matrix4x4& canvasInv, std
       st.clipped = true;
     }
   }
-  for (Transform* child : node.GetTransform().Children()) Walk(child->GetGameObject(), st, canvasInv, depth, visit);
+  for (Transform* child : node.GetTransform().Children()) Walk(child->GetSceneObject(), st, canvasInv, depth, visit);
 }
 
 template <class Visit>
@@ -137,7 +137,7 @@ void WalkAll(Visit& visit) {
     auto* rc = root->GetComponent<GraphicRaycaster>();
     st.raycaster = rc && rc->Enabled();
     const Matrix4x4 inv = root->GetTransform().localToWorldMatrix().Inverse();
-    Walk(root->GetGameObject(), st, inv, depth, visit);
+    Walk(root->GetSceneObject(), st, inv, depth, visit);
   }
 }
 
@@ -245,7 +245,7 @@ void AddRadial(DrawPass& pass, const Image& img, Rect r, Rect uv, std::uint32_t 
   verts[0] = vertexAt(c);
   const int steps = std::max(1, static_cast<int>(kSteps * std::fabs(s) / 360.0f + 0.999f));
   for (int i = 0; i <= steps; ++i) {
-    const float a = (a0 + s * i / steps) * Mathf::Deg2Rad;
+    const float a = (a0 + s * i / steps) * math::Deg2Rad;
     const Vector2 d{std::cos(a), std::sin(a)};
     float t = 1e9f;
     if (d.x > 1e-6f) t = std::min(t, (r.xMax() - c.x) / d.x);
@@ -423,7 +423,7 @@ Rect WidgetSystem::CanvasRect(const Canvas& root, const RectTransform& rt) {
 }
 
 Rect WidgetSystem::ScreenRect(const RectTransform& rt) {
-  auto* g = rt.GetGameObject().GetComponentInParent<Canvas>();
+  auto* g = rt.GetSceneObject().GetComponentInParent<Canvas>();
   if (!g) return rt.rect();
   const Canvas* root = g->rootCanvas();
   return ToScreen(*root, CanvasRect(*root, rt));
@@ -437,7 +437,7 @@ void EventSystem::RaycastAll(Vector2 screen, std::vector<RaycastResult>& out) {
     if (!ContainsInclusive(r, p)) return;
     if (st.clipped && !ContainsInclusive(st.clip, p)) return;
     RaycastResult hit;
-    hit.gameObject = Ref<SceneObject>(&g.GetGameObject());
+    hit.gameObject = Ref<SceneObject>(&g.GetSceneObject());
     hit.graphic = const_cast<Graphic*>(&g);
     hit.sortingLayer = st.sortingLayer;
     hit.sortingOrder = st.sortingOrder;
@@ -461,7 +461,7 @@ bool EventSystem::Raycast(Vector2 screen, RaycastResult& out) {
     hit.sortingOrder = st.sortingOrder;
     hit.depth = depth;
     if (found && !Above(hit, out)) return;
-    hit.gameObject = Ref<SceneObject>(&g.GetGameObject());
+    hit.gameObject = Ref<SceneObject>(&g.GetSceneObject());
     hit.graphic = const_cast<Graphic*>(&g);
     hit.screenPosition = screen;
     out = hit;

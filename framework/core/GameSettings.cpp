@@ -3,7 +3,7 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/device/Application.h"
 #include "engine/device/Log.h"
-#include "engine/device/PlayerPrefs.h"
+#include "engine/device/Preferences.h"
 
 namespace {
 
@@ -44,8 +44,8 @@ std::string GameSettings::SkillSavePath() {
 
 void GameSettings::SetSkillSavePath(const std::string& value) {
   skill_save_path = value;
-  engine::PlayerPrefs::SetString("SkillSavePath", value);
-  engine::PlayerPrefs::Save();
+  engine::Preferences::SetString("SkillSavePath", value);
+  engine::Preferences::Save();
 }
 
 int GameSettings::DefaultLayer() { return LookUpOnce(m_nDefaultLayer, "Default"); }

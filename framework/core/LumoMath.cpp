@@ -25,14 +25,14 @@ int LayerOf(std::string_view name) {
 }  // namespace
 
 engine::Vector2 Lumo_Math::Lerp(engine::Vector2 l, engine::Vector2 r, float t) {
-  return {engine::Mathf::Lerp(l.x, r.x, t), engine::Mathf::Lerp(l.y, r.y, t)};
+  return {engine::math::Lerp(l.x, r.x, t), engine::math::Lerp(l.y, r.y, t)};
 }
 engine::Vector3 Lumo_Math::Lerp(engine::Vector3 l, engine::Vector3 r, float t) {
-  return {engine::Mathf::Lerp(l.x, r.x, t), engine::Mathf::Lerp(l.y, r.y, t), engine::Mathf::Lerp(l.z, r.z, t)};
+  return {engine::math::Lerp(l.x, r.x, t), engine::math::Lerp(l.y, r.y, t), engine::math::Lerp(l.z, r.z, t)};
 }
 engine::Vector4 Lumo_Math::Lerp(engine::Vector4 l, engine::Vector4 r, float t) {
-  return {engine::Mathf::Lerp(l.x, r.x, t), engine::Mathf::Lerp(l.y, r.y, t), engine::Mathf::Lerp(l.z, r.z, t),
-          engine::Mathf::Lerp(l.w, r.w, t)};
+  return {engine::math::Lerp(l.x, r.x, t), engine::math::Lerp(l.y, r.y, t), engine::math::Lerp(l.z, r.z, t),
+          engine::math::Lerp(l.w, r.w, t)};
 }
 
 engine::Vector3 Lumo_Math::RotateY(engine::Vector3 v, float angle) {
@@ -87,7 +87,7 @@ void Lumo_Math::SetLayerRecursively(engine::SceneObject& obj, int layer, bool bF
   if (bFileSkillIndicator && obj.Tag() == "SCI") return;
   obj.SetLayer(layer);
   for (engine::Transform* child : obj.GetTransform().Children())
-    SetLayerRecursively(child->GetGameObject(), layer, bFileSkillIndicator);
+    SetLayerRecursively(child->GetSceneObject(), layer, bFileSkillIndicator);
 }
 
 void Lumo_Math::SetLayerRecursively(engine::SceneObject& obj, int layer, int layerParticles,
@@ -96,7 +96,7 @@ void Lumo_Math::SetLayerRecursively(engine::SceneObject& obj, int layer, int lay
   const bool particles = HasParticleSystem(obj);
   obj.SetLayer(particles ? layerParticles : layer);
   for (engine::Transform* child : obj.GetTransform().Children())
-    SetLayerRecursively(child->GetGameObject(), layer, layerParticles, bFileSkillIndicator);
+    SetLayerRecursively(child->GetSceneObject(), layer, layerParticles, bFileSkillIndicator);
 }
 
 engine::Matrix4x4 Lumo_Math::PerspectiveOffCenter(float left, float right, float bottom, float top, float near,
@@ -115,7 +115,7 @@ engine::Matrix4x4 Lumo_Math::PerspectiveOffCenter(float left, float right, float
 }
 
 engine::Matrix4x4 Lumo_Math::OffsetXProjection(float fovDeg, float aspect, float near, float far, float offsetX) {
-  offsetX = engine::Mathf::Clamp(offsetX, -1.0f, 1.0f);
+  offsetX = engine::math::Clamp(offsetX, -1.0f, 1.0f);
   const float h = 2.0f * near * std::tan(fovDeg * 0.01745329f / 2.0f);
   const float w = h * aspect;
   const float right = w * (1.0f - offsetX) / 2.0f;

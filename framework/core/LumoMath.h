@@ -45,7 +45,7 @@ class Lumo_Math {
   static R* GetRendererInChildren(const engine::SceneObject& obj) {
     if (R* r = obj.GetComponent<R>()) return r;
     for (engine::Transform* child : obj.GetTransform().Children())
-      if (R* r = GetRendererInChildren<R>(child->GetGameObject())) return r;
+      if (R* r = GetRendererInChildren<R>(child->GetSceneObject())) return r;
     return nullptr;
   }
   template <class MeshRenderer>

@@ -70,7 +70,7 @@ engine::RoutineHandle Start(engine::Component* host, engine::Routine routine) {
     engine::Debug::LogError("BehaviourExtensions: no live host to run the routine on");
     return {};
   }
-  return host->StartCoroutine(std::move(routine));
+  return host->StartRoutine(std::move(routine));
 }
 
 }  // namespace
@@ -81,13 +81,13 @@ engine::RoutineHandle RoutineRunner::Run(engine::Routine routine) {
   if (!ApplicationUtils::IsPlaying) return {};
   RoutineRunner* runner = Instance();
   if (runner == nullptr) return {};
-  return runner->StartCoroutine(std::move(routine));
+  return runner->StartRoutine(std::move(routine));
 }
 
 void RoutineRunner::Stop(engine::RoutineHandle handle) {
   if (!ApplicationUtils::IsPlaying || !handle) return;
   if (!HasInstance()) return;  // its routines ended with it
-  Instance()->StopCoroutine(handle);
+  Instance()->StopRoutine(handle);
 }
 
 engine::RoutineHandle RoutineRunner::Delay(float time, Action action) {

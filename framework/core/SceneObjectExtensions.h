@@ -95,7 +95,7 @@ class BehaviourExtendtions {
  public:
   template <class T>
   static T* GetOrAddComponent(const engine::Component& component) {
-    return GetOrAddComponent<T>(component.GetGameObject());
+    return GetOrAddComponent<T>(component.GetSceneObject());
   }
   template <class T>
   static T* GetOrAddComponent(engine::SceneObject& obj) {
@@ -119,7 +119,7 @@ class ComponentExtensions {
  public:
   // The component's node when it is a layout rectangle (a widget), else null.
   static engine::RectTransform* rectTransform(const engine::Component& cp) {
-    return cp.GetGameObject().GetRectTransform();
+    return cp.GetSceneObject().GetRectTransform();
   }
 };
 
@@ -127,18 +127,18 @@ class TransformExtensions {
  public:
   template <class T, class F>
   static bool FirstComponent(engine::Transform& node, F&& action) {
-    T* t = node.GetGameObject().GetComponentInChildren<T>(false);
+    T* t = node.GetSceneObject().GetComponentInChildren<T>(false);
     if (t == nullptr) return false;
     action(t);
     return true;
   }
   template <class T, class F>
   static void MapAllComponent(engine::Transform& node, F&& action) {
-    SceneObjectExtensions::MapAllComponent<T>(node.GetGameObject(), std::forward<F>(action));
+    SceneObjectExtensions::MapAllComponent<T>(node.GetSceneObject(), std::forward<F>(action));
   }
   template <class T, class F>
   static void RandInComponents(engine::Transform& node, F&& action) {
-    SceneObjectExtensions::RandInComponents<T>(node.GetGameObject(), std::forward<F>(action));
+    SceneObjectExtensions::RandInComponents<T>(node.GetSceneObject(), std::forward<F>(action));
   }
 };
 

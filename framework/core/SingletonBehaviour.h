@@ -53,7 +53,7 @@ class SingletonBehaviour : public engine::Component {
     if (T* t = ZVK::detail::SingletonSlot<T>().Get()) return t;
     T* t = ZVK::detail::FindOrCreateSingleton<T>();
     if (t) {
-      engine::SceneObject& go = t->GetGameObject();
+      engine::SceneObject& go = t->GetSceneObject();
       if (go.GetTransform().Parent() == nullptr) engine::DontDestroyOnLoad(go);
     }
     return t;

@@ -21,7 +21,7 @@ float Utilities::ClockwiseAngleOf3Points(engine::Vector2 A, engine::Vector2 B, e
   float angle = 0;
   const float denom = std::sqrt(u.SqrMagnitude() * v.SqrMagnitude());
   if (denom >= 1e-15f)
-    angle = std::acos(engine::Mathf::Clamp(engine::Vector2::Dot(u, v) / denom, -1.0f, 1.0f)) * engine::Mathf::Rad2Deg;
+    angle = std::acos(engine::math::Clamp(engine::Vector2::Dot(u, v) / denom, -1.0f, 1.0f)) * engine::math::Rad2Deg;
   const float a = s * angle;
   if (a > 0) return 360.0f - a;
   return a == 0 ? 0.0f : -a;

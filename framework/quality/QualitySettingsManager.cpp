@@ -1,12 +1,12 @@
 #include "framework/quality/QualitySettingsManager.h"
 
 #include "engine/device/Application.h"
-#include "engine/device/PlayerPrefs.h"
+#include "engine/device/Preferences.h"
 #include "engine/device/Screen.h"
 #include "framework/quality/DeviceLevelController.h"
 #include "tables/CSVQualitySettings.h"
 
-using engine::PlayerPrefs;
+using engine::Preferences;
 
 int QualitySettingsManager::LevelOfTier(int tier) {
   if (tier < 0) return 2;
@@ -21,9 +21,9 @@ void QualitySettingsManager::Init() {
 }
 
 int QualitySettingsManager::GetDefaultLevelByDevice(bool recal) {
-  if (!recal && PlayerPrefs::HasKey(key_DefaultQualityLevel)) return PlayerPrefs::GetInt(key_DefaultQualityLevel);
+  if (!recal && Preferences::HasKey(key_DefaultQualityLevel)) return Preferences::GetInt(key_DefaultQualityLevel);
   int level = LevelOfTier(ZVK::Quality::DeviceLevelController::GetDeviceLevel());
-  PlayerPrefs::SetInt(key_DefaultQualityLevel, level);
+  Preferences::SetInt(key_DefaultQualityLevel, level);
   return level;
 }
 
@@ -35,10 +35,10 @@ void QualitySettingsManager::SetQuality(int level, bool) {
       SetShadow(row->shadow);
     }
   }
-  PlayerPrefs::SetInt(key_QualityLevel, level);
+  Preferences::SetInt(key_QualityLevel, level);
 }
 
-int QualitySettingsManager::QualityLevel() const { return PlayerPrefs::GetInt(key_QualityLevel, 0); }
+int QualitySettingsManager::QualityLevel() const { return Preferences::GetInt(key_QualityLevel, 0); }
 
 void QualitySettingsManager::SetTextureQuality(int level) {
   int limit = level == 0 ? 2 : level == 1 ? 1 : level == 2 ? 0 : -1;
@@ -46,12 +46,12 @@ void QualitySettingsManager::SetTextureQuality(int level) {
     globalTextureMipmapLimit = limit;
     setGlobalTextureMipmapLimit(limit);
   }
-  PlayerPrefs::SetInt(key_TextureQuality, level);
+  Preferences::SetInt(key_TextureQuality, level);
 }
 
 void QualitySettingsManager::SetFrameRate(int level) {
   engine::Application::SetTargetFrameRate(level != 0 ? 60 : 45);
-  PlayerPrefs::SetInt(key_FrameRateQuality, level);
+  Preferences::SetInt(key_FrameRateQuality, level);
 }
 
 void QualitySettingsManager::SetShadow(int level) {
@@ -60,7 +60,7 @@ void QualitySettingsManager::SetShadow(int level) {
     engineQualityLevel = quality;
     setEngineQualityLevel(quality);
   }
-  PlayerPrefs::SetInt(key_ShadowQuality, level);
+  Preferences::SetInt(key_ShadowQuality, level);
 }
 
 void QualitySettingsManager::SetResolution(int level) {
@@ -72,10 +72,10 @@ void QualitySettingsManager::SetResolution(int level) {
   } else {
     engine::Screen::SetSize(w, h);
   }
-  PlayerPrefs::SetInt(key_ResolutionQuality, level);
+  Preferences::SetInt(key_ResolutionQuality, level);
 }
 
-int QualitySettingsManager::TextureQuality() const { return PlayerPrefs::GetInt(key_TextureQuality); }
-int QualitySettingsManager::FrameRateQuality() const { return PlayerPrefs::GetInt(key_FrameRateQuality); }
-int QualitySettingsManager::ShadowQuality() const { return PlayerPrefs::GetInt(key_ShadowQuality); }
-int QualitySettingsManager::ResolutionQuality() const { return PlayerPrefs::GetInt(key_ResolutionQuality); }
+int QualitySettingsManager::TextureQuality() const { return Preferences::GetInt(key_TextureQuality); }
+int QualitySettingsManager::FrameRateQuality() const { return Preferences::GetInt(key_FrameRateQuality); }
+int QualitySettingsManager::ShadowQuality() const { return Preferences::GetInt(key_ShadowQuality); }
+int QualitySettingsManager::ResolutionQuality() const { return Preferences::GetInt(key_ResolutionQuality); }

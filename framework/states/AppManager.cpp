@@ -8,9 +8,9 @@
 #include "engine/core/Time.h"
 #include "engine/device/Application.h"
 #include "engine/device/Log.h"
-#include "engine/device/PlayerPrefs.h"
+#include "engine/device/Preferences.h"
 #include "engine/device/Screen.h"
-#include "engine/device/SystemInfo.h"
+#include "engine/device/DeviceInfo.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneManager.h"
@@ -67,7 +67,7 @@ void AppManager::StartSDK() {
 }
 
 void AppManager::Start() {
-  deviceID = engine::SystemInfo::deviceUniqueIdentifier();
+  deviceID = engine::DeviceInfo::deviceUniqueIdentifier();
   QualitySettingsManager::Instance().Init();
   LockScreenControl();
   LoadSetting();
@@ -112,7 +112,7 @@ void AppManager::LockScreenControl() {
   engine::Screen::SetAutorotateToPortraitUpsideDown(true);
 }
 
-void AppManager::SaveSetting(const std::string& type, int state) { engine::PlayerPrefs::SetInt(type, state); }
+void AppManager::SaveSetting(const std::string& type, int state) { engine::Preferences::SetInt(type, state); }
 
 void AppManager::ScreenRotateControl() {
   const int w = engine::Screen::width();
@@ -128,14 +128,14 @@ void AppManager::ScreenRotateControl() {
 
 void AppManager::LoadSetting() {
   WAudioManager& audio = WAudioManager::Instance();
-  audio.SetGlobalRTPCValue("BR_Music", engine::PlayerPrefs::GetInt("Music", 0) < 1 ? 100.0f : 0.0f);
-  audio.SetGlobalRTPCValue("BR_SFX", engine::PlayerPrefs::GetInt("SFX", 0) < 1 ? 100.0f : 0.0f);
+  audio.SetGlobalRTPCValue("BR_Music", engine::Preferences::GetInt("Music", 0) < 1 ? 100.0f : 0.0f);
+  audio.SetGlobalRTPCValue("BR_SFX", engine::Preferences::GetInt("SFX", 0) < 1 ? 100.0f : 0.0f);
   UserData::Instance().LoadSettingData();
 }
 
 AppManager* AppManager::Find() { return engine::FindObjectOfType<AppManager>(true); }
 
-void AppManager::ForceDestroy() { engine::DestroyImmediate(GetGameObject()); }
+void AppManager::ForceDestroy() { engine::DestroyImmediate(GetSceneObject()); }
 
 void App::Start() { engine::SceneManager::LoadScene("Main"); }
 

@@ -7,7 +7,7 @@
 
 #include "assets/core/AssetBundleManager.h"
 #include "engine/device/Log.h"
-#include "engine/resources/AssetBundle.h"
+#include "engine/resources/BundleFile.h"
 #include "engine/resources/SafePath.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       table.GetAssetNameWithoutExtensionByID(r.id);
     }
   }
-  if (auto bundle = engine::AssetBundle::LoadFromMemory(std::vector<std::uint8_t>(data, data + size), "fuzz")) {
+  if (auto bundle = engine::BundleFile::LoadFromMemory(std::vector<std::uint8_t>(data, data + size), "fuzz")) {
     for (const auto& name : bundle->GetAllAssetNames()) {
       if (!engine::IsSafeRelativeName(name)) __builtin_trap();
     }

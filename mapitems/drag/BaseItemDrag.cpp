@@ -42,8 +42,8 @@ BaseItemDrag::Hooks& BaseItemDrag::GetHooks() {
 }
 
 BaseItemDrag& BaseItemDrag::Of(BaseItemScript& item) {
-  BaseItemDrag* d = item.GetGameObject().GetComponent<BaseItemDrag>();
-  if (!d) d = item.GetGameObject().AddComponent<BaseItemDrag>();
+  BaseItemDrag* d = item.GetSceneObject().GetComponent<BaseItemDrag>();
+  if (!d) d = item.GetSceneObject().AddComponent<BaseItemDrag>();
   d->item = &item;
   return *d;
 }
@@ -89,7 +89,7 @@ void BaseItemDrag::OnItemLongTapStartDrag(bool isForceDrag) {
   WAudioManager::Instance().PostEvent(true, kLiftSound, false);
   _dragPosition = _oldPosition = item->GetPositionInt();
   dragging = true;
-  if (item->boxCollider) item->boxCollider->GetGameObject().SetLayer(engine::LayerMask::NameToLayer("DragBaseItemCollider"));
+  if (item->boxCollider) item->boxCollider->GetSceneObject().SetLayer(engine::LayerMask::NameToLayer("DragBaseItemCollider"));
   if (item->renderer) item->renderer->SetRenderQuadsOrder();
   placeable = TestPlaceable(_dragPosition, item->GetInstanceId());
   GetHooks().selection(*item, true, placeable);
@@ -144,7 +144,7 @@ void BaseItemDrag::EndDragVisuals() {
   dragging = false;
   if (!item) return;
   GetHooks().selection(*item, false, placeable);
-  if (item->boxCollider) item->boxCollider->GetGameObject().SetLayer(engine::LayerMask::NameToLayer("BaseItemCollider"));
+  if (item->boxCollider) item->boxCollider->GetSceneObject().SetLayer(engine::LayerMask::NameToLayer("BaseItemCollider"));
   if (item->renderer) item->renderer->ResetRenderQuadsOrder();
 }
 

@@ -37,7 +37,7 @@ void DynamicBatchManager::OnDestroy() {
 
 void DynamicBatchManager::Clear() {
   for (auto& [material, batch] : m_BatchDict)
-    if (batch) engine::Destroy(batch->GetGameObject());
+    if (batch) engine::Destroy(batch->GetSceneObject());
   m_BatchDict.clear();
 }
 
@@ -68,7 +68,7 @@ void DynamicBatchManager::EvCreateNode(DynamicBatchNode* node, const std::shared
     // Our textures have no wrap mode to clamp; the copy keeps its queue.
     copy->SetRenderQueue(4000 + node->_SortingOrder);
     if (auto* r = go->GetComponent<engine::MeshRenderer>()) r->SetSharedMaterial(copy);
-    go->SetLayer(node->GetGameObject().Layer());
+    go->SetLayer(node->GetSceneObject().Layer());
     batch->_Material = copy;
     it = m_BatchDict.insert_or_assign(material, batch->SelfRef<DynamicBatchObject>()).first;
   }

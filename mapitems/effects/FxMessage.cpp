@@ -23,7 +23,7 @@ engine::SceneObject* FindIn(engine::SceneObject& o, std::string_view tag) {
   if (!o.ActiveInHierarchy()) return nullptr;
   if (o.CompareTag(tag)) return &o;
   for (engine::Transform* child : o.GetTransform().Children())
-    if (engine::SceneObject* found = FindIn(child->GetGameObject(), tag)) return found;
+    if (engine::SceneObject* found = FindIn(child->GetSceneObject(), tag)) return found;
   return nullptr;
 }
 }  // namespace

@@ -118,7 +118,7 @@ void MoskSequencer::ExecuteAction() {
     if (m_Stopped) return;
     if (m_nActionIndex < 0 || m_nActionIndex >= static_cast<std::int32_t>(actions.size())) {
       engine::Log(engine::LogLevel::Error, "Sequencer.ActionIndex out of range. (" + std::to_string(m_nActionIndex) +
-                                               ") " + GetGameObject().Name());
+                                               ") " + GetSceneObject().Name());
       return;
     }
     SetEnabled(true);
@@ -250,7 +250,7 @@ bool MoskSequencer::Perform(ActionData& a) {
       }
       break;
     case Action::Audio_StopEvent:
-      if (target) WAudioManager::Instance().Stop(a.targetObject, a.audioID, 0, AkCurveInterpolation::Linear);
+      if (target) WAudioManager::Instance().Stop(a.targetObject, a.audioID, 0, FadeCurve::Linear);
       break;
   }
   return true;

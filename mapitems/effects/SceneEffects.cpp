@@ -130,7 +130,7 @@ void RawImageWaterWave::Start() {
   const engine::Texture2D* tex = waveImage ? waveImage->ResolvedTexture() : nullptr;
   std::vector<std::uint8_t> rgba;
   if (!tex || !engine::DecodeTexturePixels(*tex, width_, height_, rgba)) {
-    engine::Log(engine::LogLevel::Warning, "RawImageWaterWave on " + GetGameObject().Name() + ": no readable picture");
+    engine::Log(engine::LogLevel::Warning, "RawImageWaterWave on " + GetSceneObject().Name() + ": no readable picture");
     SetEnabled(false);
     return;
   }

@@ -20,7 +20,7 @@ using Tables::GlobalFloat;
 engine::Ref<engine::SceneObject> Child(engine::Transform* parent, std::string_view name) {
   if (!parent) return {};
   engine::Transform* t = parent->Find(name);
-  return t ? engine::Ref<engine::SceneObject>(&t->GetGameObject()) : engine::Ref<engine::SceneObject>();
+  return t ? engine::Ref<engine::SceneObject>(&t->GetSceneObject()) : engine::Ref<engine::SceneObject>();
 }
 }  // namespace
 
@@ -105,7 +105,7 @@ bool BaseItemScript::SetItemData(const ItemDataPtr& data, int idx) {
   if (renderer) renderer->DoInit();
   SetSize();
   if (boxCollider) {
-    boxCollider->GetGameObject().SetLayer(engine::LayerMask::NameToLayer("BaseItemCollider"));
+    boxCollider->GetSceneObject().SetLayer(engine::LayerMask::NameToLayer("BaseItemCollider"));
     auto editor = CSVEditor::GetEditor(0);
     boxCollider->SetEnabled(!editor || editor->BoxColliderState == 0);
   }

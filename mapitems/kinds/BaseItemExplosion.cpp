@@ -76,8 +76,8 @@ void BaseItemScript::RefreshExplosionRangeItem() {
 void BaseItemScript::ShowExplosion() {
   RefreshExplosionRangeItem();
   progress = 12;
-  StopCoroutine(ExplosionCor);
-  ExplosionCor = StartCoroutine(ExplosionCountdown());
+  StopRoutine(ExplosionCor);
+  ExplosionCor = StartRoutine(ExplosionCountdown());
 }
 
 engine::Routine BaseItemScript::ExplosionCountdown() {
@@ -204,7 +204,7 @@ bool BaseItemScript::OnExplosionSpriteTap() {
 
 void BaseItemScript::DestoryExplosion() {
   if (!isExplosion) return;
-  StopCoroutine(ExplosionCor);
+  StopRoutine(ExplosionCor);
   ExplosionCor = {};
   ClearExplosionRangeItem();
 }

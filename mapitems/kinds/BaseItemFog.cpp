@@ -48,7 +48,7 @@ void BaseItemScript::InitFog() {
   if (renderer) renderer->SetPickActive(false);
   if (!isActive) return;
   Events().AddEventListener(kCurFogUpdate, FogListener(this));
-  StopCoroutine(fogCor);
+  StopRoutine(fogCor);
   // The footprint is final only once the item is placed: read it next frame.
   fogCor = ZVK::BehaviourExtensions::Frame(this, [this] {
     fogCor = {};
@@ -95,7 +95,7 @@ void BaseItemScript::FogDestory() {
 
 void BaseItemScript::DestoryFog() {
   if (!isFog) return;
-  StopCoroutine(fogCor);
+  StopRoutine(fogCor);
   fogCor = {};
   if (isActive) Events().RemoveEventListener(kCurFogUpdate, FogListener(this));
   FogCoverVectorList.clear();

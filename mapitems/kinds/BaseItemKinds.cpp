@@ -172,7 +172,7 @@ void BaseItemScript::InitTradeSway() {
   if (!renderer || renderer->GetRenderQuads().empty() || !CurTradeData) return;
   RenderQuadScript* quad = renderer->GetRenderQuads().front();
   if (!quad) return;
-  engine::SceneObject& go = quad->GetGameObject();
+  engine::SceneObject& go = quad->GetSceneObject();
   auto* rot = go.GetComponent<TweenAni::TweenRotation>();
   if (!rot) rot = go.AddComponent<TweenAni::TweenRotation>();
   auto* pos = go.GetComponent<TweenAni::TweenPosition>();

@@ -28,7 +28,7 @@ bool BaseItemAutoProducterUIScript::Init(BaseItemScript* item, int itemID, int p
   Listen(true);
   baseitem = item;
   if (!item) return false;
-  engine::SceneObject* self = &GetGameObject();
+  engine::SceneObject* self = &GetSceneObject();
   if (!Container) Container = overhead::FindPath(self, "Container");
   engine::SceneObject* c = Container.Get();
   if (!gift) gift = overhead::FindPath(c, "bg/gift");

@@ -60,11 +60,11 @@ bool BaseItemCollectNotificationUIScript::Init(BaseItemScript* item, std::functi
   baseitem = item;
   HideCallback = {};
   if (!item) return false;
-  if (!Container) Container = overhead::FindPath(&GetGameObject(), "Container");
+  if (!Container) Container = overhead::FindPath(&GetSceneObject(), "Container");
   fade.isAutoHide = false;
   fade.Stop();
   fade.ClearCollected();
-  all.Collect(&GetGameObject());
+  all.Collect(&GetSceneObject());
   all.Reset();
   fade.alpha = 1;
   item->CurSpriteType = 0;
@@ -74,7 +74,7 @@ bool BaseItemCollectNotificationUIScript::Init(BaseItemScript* item, std::functi
   fade.HideDuaration = Tables::GlobalFloat(2);
   overhead::Place(Container.Get(), item, true);
   _baseItemSpriteBtns.clear();
-  for (BaseItemSpriteButton* b : GetGameObject().GetComponentsInChildren<BaseItemSpriteButton>(true)) {
+  for (BaseItemSpriteButton* b : GetSceneObject().GetComponentsInChildren<BaseItemSpriteButton>(true)) {
     b->Init(item->GetInstanceId());
     _baseItemSpriteBtns.push_back(b);
   }
@@ -217,7 +217,7 @@ void BaseItemCollectNotificationUIScript::RefreshAnimalInfo(int instanceId, bool
   AnimalData* model = item->CurAnimalData.get();
   const bool producing = model && model->animal_state > 0;
   auto show = [](auto& part, bool on) {
-    if (auto* p = part.Get()) overhead::SetShown(&p->GetGameObject(), on);
+    if (auto* p = part.Get()) overhead::SetShown(&p->GetSceneObject(), on);
   };
   show(animal_bg, producing);
   show(animal_diam_icon, producing);
@@ -269,7 +269,7 @@ void BaseItemCollectNotificationUIScript::Update() {
   // The fade changes the parts that are showing when it starts.
   if (fade.isAutoHide && fade.timer + dt >= fade.HideTime) {
     fade.ClearCollected();
-    fade.CollectActive(&GetGameObject());
+    fade.CollectActive(&GetSceneObject());
   }
   fade.Tick(dt, [this] {
     std::function<void()> fn = std::move(HideCallback);

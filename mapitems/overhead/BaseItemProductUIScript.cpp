@@ -37,9 +37,9 @@ bool BaseItemProductUIScript::Init(BaseItemScript* item) {
   Listen(true);
   baseitem = item;
   if (!item) return false;
-  if (!Container) Container = overhead::FindPath(&GetGameObject(), "Container");
+  if (!Container) Container = overhead::FindPath(&GetSceneObject(), "Container");
   if (!Scale && Container && !Container->GetTransform().Children().empty())
-    Scale = &Container->GetTransform().Children().front()->GetGameObject();
+    Scale = &Container->GetTransform().Children().front()->GetSceneObject();
   if (!Root) Root = overhead::FindPath(Scale.Get(), "Root");
   if (!TimeText) TimeText = overhead::FindPart<engine::TextRenderer>(Container.Get(), "time");
   overhead::Place(Container.Get(), item, true, Tables::GlobalFloat(114));
@@ -54,14 +54,14 @@ void BaseItemProductUIScript::Refresh() {
   BaseItemScript* item = baseitem.Get();
   if (!item || !item->CurProducterData) return;
   ProducterData& model = *item->CurProducterData;
-  if (TimeText) overhead::SetShown(&TimeText->GetGameObject(), false);
+  if (TimeText) overhead::SetShown(&TimeText->GetSceneObject(), false);
   for (auto it = _baseItemSpriteBtns.rbegin(); it != _baseItemSpriteBtns.rend(); ++it)
-    if (BaseItemSpriteButton* cell = it->Get()) MapItemPool::Recycle(cell->GetGameObject().Self());
+    if (BaseItemSpriteButton* cell = it->Get()) MapItemPool::Recycle(cell->GetSceneObject().Self());
   _baseItemSpriteBtns.clear();
   ProductDataPtr current = model.GetCurProduct();
   if (current) {
     CreateCell(current->id, 0, 0);
-    if (TimeText) overhead::SetShown(&TimeText->GetGameObject(), true);
+    if (TimeText) overhead::SetShown(&TimeText->GetSceneObject(), true);
   }
   const auto finished = model.GetFinishProducts(false);
   for (const auto& [slot, product] : finished)
@@ -109,12 +109,12 @@ void BaseItemProductUIScript::CurProductorUpdate(const ZVK::EventArgs& args) {
   engine::TextRenderer* time = TimeText.Get();
   if (type == 3) {
     if (!time) return;
-    if (FloatArg(args, 2, 0) >= 1) overhead::SetShown(&time->GetGameObject(), false);
+    if (FloatArg(args, 2, 0) >= 1) overhead::SetShown(&time->GetSceneObject(), false);
     if (const std::string* text = ZVK::EventArg<std::string>(args, 3)) time->text = *text;
   } else if (type == 2) {
     Refresh();
   } else if (type == 1) {
-    if (time) overhead::SetShown(&time->GetGameObject(), false);
+    if (time) overhead::SetShown(&time->GetSceneObject(), false);
   }
 }
 

@@ -17,14 +17,14 @@ constexpr int kCameraZoom = 1001;
 }
 
 void BaseItemTimerScript::Init(const std::string& time, int money) {
-  baseitem = GetGameObject().GetComponentInParent<BaseItemScript>();
+  baseitem = GetSceneObject().GetComponentInParent<BaseItemScript>();
   BaseItemScript* item = baseitem.Get();
   if (!item) return;
   if (!listening_) {
     ZVK::EventManager::Instance().AddEventListener(kCameraZoom, {this, &BaseItemTimerScript::CameraZoom});
     listening_ = true;
   }
-  engine::SceneObject* self = &GetGameObject();
+  engine::SceneObject* self = &GetSceneObject();
   if (!Container) Container = overhead::FindNamed(self, "Container");
   if (!TimeText) TimeText = overhead::FindPart<engine::TextRenderer>(Container.Get(), "time");
   if (!MoenyText) MoenyText = overhead::FindPart<engine::TextRenderer>(Container.Get(), "money");
@@ -66,7 +66,7 @@ void BaseItemTimerScript::RefreshBar() {
   // Only an upgrade knows its whole length; a ship's or altar's timer shows no bar.
   engine::Transform* bar = fill->GetTransform().Parent();
   const bool known = model && model->CSVBuildInfo && model->CSVBuildInfo->build_time > 0;
-  if (bar) overhead::SetShown(&bar->GetGameObject(), known);
+  if (bar) overhead::SetShown(&bar->GetSceneObject(), known);
   if (!known) return;
   float progress = 1;
   if (model && model->CSVBuildInfo && model->CSVBuildInfo->build_time > 0)

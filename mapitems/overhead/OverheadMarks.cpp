@@ -92,12 +92,12 @@ void BaseItemOverUI::Update() {
   StopMoves();
   isAutoHide = false;
   timer = 0;
-  MapItemPool::Recycle(GetGameObject().Self());
+  MapItemPool::Recycle(GetSceneObject().Self());
 }
 
 void BaseItemOverUI::ClearCurMap(const ZVK::EventArgs&) {
   Land();
-  MapItemPool::Recycle(GetGameObject().Self());
+  MapItemPool::Recycle(GetSceneObject().Self());
 }
 
 void BaseItemOverUI::OnDisable() {
@@ -119,7 +119,7 @@ void BaseItemPointTipsUI::Init(BaseItemScript* item) {
   HideTime = Tables::GlobalFloat(51, 1);
   timer = 0;
   baseitem = item;
-  if (!Container) Container = overhead::FindPath(&GetGameObject(), "Container");
+  if (!Container) Container = overhead::FindPath(&GetSceneObject(), "Container");
   if (!animPart) {
     animPart = overhead::FindNamed(Container.Get(), "anim");
     if (engine::SceneObject* a = animPart.Get()) animBaseY_ = a->GetTransform().localPosition().y;
@@ -152,7 +152,7 @@ void BaseItemPointTipsUI::Update() {
   engine::Ref<UIScript> owner = holder;
   holder = nullptr;
   if (UIScript* ui = owner.Get()) ui->OnPointTipRecycled(*this);
-  MapItemPool::Recycle(GetGameObject().Self());
+  MapItemPool::Recycle(GetSceneObject().Self());
 }
 
 void BaseItemPointTipsUI::OnDisable() {

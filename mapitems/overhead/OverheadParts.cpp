@@ -31,7 +31,7 @@ engine::SceneObject* FindNamed(engine::SceneObject* root, std::string_view name)
   if (!root) return nullptr;
   if (root->Name() == name) return root;
   for (engine::Transform* child : root->GetTransform().Children())
-    if (engine::SceneObject* hit = FindNamed(&child->GetGameObject(), name)) return hit;
+    if (engine::SceneObject* hit = FindNamed(&child->GetSceneObject(), name)) return hit;
   return nullptr;
 }
 

@@ -28,7 +28,7 @@ T* FindPart(engine::SceneObject* root, std::string_view name) {
   if (root->Name() == name)
     if (T* t = root->GetComponent<T>()) return t;
   for (engine::Transform* child : root->GetTransform().Children())
-    if (T* t = FindPart<T>(&child->GetGameObject(), name)) return t;
+    if (T* t = FindPart<T>(&child->GetSceneObject(), name)) return t;
   return nullptr;
 }
 // The first object named `name` at or below `root`, inactive ones too.

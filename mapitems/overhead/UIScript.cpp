@@ -51,7 +51,7 @@ template <class W>
 void UIScript::HandBack(engine::Ref<W>& widget) {
   W* w = widget.Get();
   widget = nullptr;
-  if (w) MapItemPool::Recycle(w->GetGameObject().Self());
+  if (w) MapItemPool::Recycle(w->GetSceneObject().Self());
 }
 
 void UIScript::ShowSelectionUI(bool isTrue) {

@@ -30,7 +30,7 @@ void BaseItemEditorScript::DoDestory() {
 }
 
 void BaseItemEditorScript::ShowEditorMode(bool hide_sprite, int id, int size_x, int size_z) {
-  engine::SceneObject* container = EditorContainer ? EditorContainer.Get() : &GetGameObject();
+  engine::SceneObject* container = EditorContainer ? EditorContainer.Get() : &GetSceneObject();
   if (!editorSprite) editorSprite = container->GetComponentInChildren<engine::SpriteRenderer>(true);
   if (!editorText) editorText = container->GetComponentInChildren<engine::TextRenderer>(true);
   if (editorSprite) {

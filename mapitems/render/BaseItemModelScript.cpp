@@ -44,7 +44,7 @@ engine::Vector3 ParseTriple(const std::string& text) {
 }
 void SetLayerRecursive(engine::SceneObject& go, int layer) {
   go.SetLayer(layer);
-  for (engine::Transform* c : go.GetTransform().Children()) SetLayerRecursive(c->GetGameObject(), layer);
+  for (engine::Transform* c : go.GetTransform().Children()) SetLayerRecursive(c->GetSceneObject(), layer);
 }
 engine::Quaternion ViewRotation() {
   auto editor = CSVEditor::GetEditor(0);
@@ -163,11 +163,11 @@ void BaseItemModelScript::MapSetUp() {
   if (stage) GetTransform().SetParent(&stage->GetTransform(), false);
   GetTransform().SetLocalPosition(engine::Vector3::zero());
   GetTransform().SetLocalRotation(engine::Quaternion::identity());
-  forwardBone = engine::Ref<engine::SceneObject>(&GetGameObject());
+  forwardBone = engine::Ref<engine::SceneObject>(&GetSceneObject());
   lerp_timer = 0;
   lerp_speed = GlobalFloat(59, lerp_speed);
-  SetLayerRecursive(GetGameObject(), viewLayer);
-  GetGameObject().SetLayer(engine::LayerMask::NameToLayer("BaseItemCollider"));
+  SetLayerRecursive(GetSceneObject(), viewLayer);
+  GetSceneObject().SetLayer(engine::LayerMask::NameToLayer("BaseItemCollider"));
   if (auto* frames = GetComponent<ModelFrameScript>()) frames->viewCamera = cam;
   if (!RenderCamera) return;
   _renderTexture = engine::RenderTexture::GetTemporary(512, 512, 24, 1);
@@ -207,7 +207,7 @@ void BaseItemModelScript::PortraitSetUp(engine::SceneObject* rolePos) {
 
 void BaseItemModelScript::EnableUIRoleCamera(bool isEnable, bool left) {
   if (!UIRoleRenderCamera) return;
-  engine::SceneObject& go = UIRoleRenderCamera->GetGameObject();
+  engine::SceneObject& go = UIRoleRenderCamera->GetSceneObject();
   go.SetActive(isEnable);
   if (!isEnable) return;
   go.GetTransform().SetLocalPosition(left ? UIRoleCamPosL : UIRoleCamPosR);
@@ -224,8 +224,8 @@ void BaseItemModelScript::DoDestory() {
     engine::RenderTexture::ReleaseTemporary(_uiRenderTexture);
   }
   _renderTexture = _uiRenderTexture = nullptr;
-  if (RenderCamera) MapItemPool::Recycle(engine::Ref<engine::SceneObject>(&RenderCamera->GetGameObject()));
+  if (RenderCamera) MapItemPool::Recycle(engine::Ref<engine::SceneObject>(&RenderCamera->GetSceneObject()));
   if (UIRoleRenderCamera)
-    MapItemPool::Recycle(engine::Ref<engine::SceneObject>(&UIRoleRenderCamera->GetGameObject()));
+    MapItemPool::Recycle(engine::Ref<engine::SceneObject>(&UIRoleRenderCamera->GetSceneObject()));
   RenderCamera = UIRoleRenderCamera = nullptr;
 }

@@ -21,7 +21,7 @@ using Tables::GlobalFloat;
 
 void SetLayerRecursive(engine::SceneObject& go, int layer) {
   go.SetLayer(layer);
-  for (engine::Transform* c : go.GetTransform().Children()) SetLayerRecursive(c->GetGameObject(), layer);
+  for (engine::Transform* c : go.GetTransform().Children()) SetLayerRecursive(c->GetSceneObject(), layer);
 }
 }  // namespace
 
@@ -31,21 +31,21 @@ bool BaseItemRendererScript::IsMirrored(Common::Direction d, bool isRole) {
 }
 
 void BaseItemRendererScript::DoInit() {
-  StopCoroutine(container_pos_z_cor);
+  StopRoutine(container_pos_z_cor);
   container_pos_z_cor = {};
   _renderMesh = nullptr;
   _renderMeshObject = {};
   _oldDirection = Common::Direction::BOTTOM;
   _oldState = 0;
   if (!baseItem)
-    for (const auto& c : GetGameObject().Components())
+    for (const auto& c : GetSceneObject().Components())
       if (auto* item = dynamic_cast<RenderedItem*>(c.get())) {
         baseItem = item;
         break;
       }
   if (!baseItem) {
     if (engine::Transform* t = GetTransform().Find("Container/RenderContainer"))
-      RendererContainer = engine::Ref<engine::SceneObject>(&t->GetGameObject());
+      RendererContainer = engine::Ref<engine::SceneObject>(&t->GetSceneObject());
   } else if (!RendererContainer) {
     RendererContainer = baseItem->RenderContainer();
   }
@@ -96,7 +96,7 @@ void BaseItemRendererScript::AddRenderQuad(const SpriteCollection::TextureData& 
   t.SetLocalScale({data.scale / 100.0f, data.scale / 100.0f, 1});
   quad->SetData(data, order, baseItem ? baseItem->DataRow() : nullptr);
   if (baseItem) {
-    StopCoroutine(container_pos_z_cor);
+    StopRoutine(container_pos_z_cor);
     container_pos_z_cor = ZVK::BehaviourExtensions::Frame(this, [this]() -> bool {
       container_pos_z_cor = {};
       RefreshQuadOrderByPosZ();
@@ -150,7 +150,7 @@ void BaseItemRendererScript::Refresh() {
 
 void BaseItemRendererScript::Clear() {
   for (RenderQuadScript* q : _renderQuads)
-    if (q && !q->IsDestroyed()) MapItemPool::Recycle(engine::Ref<engine::SceneObject>(&q->GetGameObject()));
+    if (q && !q->IsDestroyed()) MapItemPool::Recycle(engine::Ref<engine::SceneObject>(&q->GetSceneObject()));
   _renderQuads.clear();
   _groundPatch = nullptr;
   if (_renderMeshObject) MapItemPool::Recycle(_renderMeshObject);
@@ -201,24 +201,24 @@ void BaseItemRendererScript::RefreshQuadOrderByPosZ() {
 void BaseItemRendererScript::SetRenderQuadsOrder() {
   const int drag = engine::LayerMask::NameToLayer("DragBaseItemCollider");
   for (RenderQuadScript* q : _renderQuads) {
-    SetLayerRecursive(q->GetGameObject(), drag);
+    SetLayerRecursive(q->GetSceneObject(), drag);
     q->SetRenderQuadsOrder();
   }
   if (_renderMesh) {
     _renderMesh->SetSortingLayerName("Sprite");
-    SetLayerRecursive(_renderMesh->GetGameObject(), drag);
+    SetLayerRecursive(_renderMesh->GetSceneObject(), drag);
   }
 }
 
 void BaseItemRendererScript::ResetRenderQuadsOrder() {
   const int rest = engine::LayerMask::NameToLayer("BaseItemCollider");
   for (RenderQuadScript* q : _renderQuads) {
-    SetLayerRecursive(q->GetGameObject(), rest);
+    SetLayerRecursive(q->GetSceneObject(), rest);
     q->ResetRenderQuadsOrder();
   }
   if (_renderMesh) {
     _renderMesh->SetSortingLayerName("Default");
-    SetLayerRecursive(_renderMesh->GetGameObject(), rest);
+    SetLayerRecursive(_renderMesh->GetSceneObject(), rest);
   }
 }
 
@@ -262,10 +262,10 @@ void BaseItemRendererScript::SetPickActive(bool active) {
     if (q->meshCollider) q->meshCollider->SetEnabled(active);
 }
 void BaseItemRendererScript::SetQuandVisiable(bool visible) {
-  for (RenderQuadScript* q : _renderQuads) q->GetGameObject().SetActive(visible);
+  for (RenderQuadScript* q : _renderQuads) q->GetSceneObject().SetActive(visible);
 }
 void BaseItemRendererScript::ShowGroundPatch(bool visible) {
-  if (_groundPatch) _groundPatch->GetGameObject().SetActive(visible);
+  if (_groundPatch) _groundPatch->GetSceneObject().SetActive(visible);
 }
 float BaseItemRendererScript::GetHeight() const {
   return _renderQuads.empty() ? 1.0f : _renderQuads.front()->GetHeight();

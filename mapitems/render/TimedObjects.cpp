@@ -52,7 +52,7 @@ void AutoRecycleOBJ::ReadFields(const engine::FieldReader& fields) {
 void AutoRecycleOBJ::ActiveAutoRecycle(std::function<void()> cb) {
   is_destory = false;
   callBack = std::move(cb);
-  StopCoroutine(cor);
+  StopRoutine(cor);
   cor = {};
   if (RecycleTime <= 0) {
     Fire();
@@ -67,17 +67,17 @@ void AutoRecycleOBJ::Fire() {
   callBack = nullptr;
   if (cb) cb();
   cor = {};
-  ZVK::AssetManager::Instance().RecycleSceneObject(engine::Ref<engine::SceneObject>(&GetGameObject()));
+  ZVK::AssetManager::Instance().RecycleSceneObject(engine::Ref<engine::SceneObject>(&GetSceneObject()));
 }
 
 void AutoRecycleOBJ::OnDisable() {
   if (is_destory) return;
   // Hidden or recycled with its parent before the timer fired: no callback.
   callBack = nullptr;
-  StopCoroutine(cor);
+  StopRoutine(cor);
   cor = {};
   is_destory = true;
-  ZVK::AssetManager::Instance().RecycleSceneObject(engine::Ref<engine::SceneObject>(&GetGameObject()));
+  ZVK::AssetManager::Instance().RecycleSceneObject(engine::Ref<engine::SceneObject>(&GetSceneObject()));
 }
 
 void AutoCountDownOBJ::ReadFields(const engine::FieldReader& fields) {
@@ -88,6 +88,6 @@ void AutoCountDownOBJ::ActiveAutoRecycle(int id) {
   if (!render) render = GetComponent<engine::SpriteRenderer>();
   if (render && id >= 0 && id < static_cast<int>(sprites.size())) render->sprite = sprites[static_cast<std::size_t>(id)];
   ZVK::BehaviourExtensions::Delay(this, RecycleTime, [this] {
-    ZVK::AssetManager::Instance().RecycleSceneObject(engine::Ref<engine::SceneObject>(&GetGameObject()));
+    ZVK::AssetManager::Instance().RecycleSceneObject(engine::Ref<engine::SceneObject>(&GetSceneObject()));
   });
 }

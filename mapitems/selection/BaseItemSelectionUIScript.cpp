@@ -73,9 +73,9 @@ void BaseItemSelectionUIScript::Listen(int id, void (BaseItemSelectionUIScript::
 void BaseItemSelectionUIScript::Init(BaseItemScript& item) {
   baseitem = &item;
   if (!Container)
-    if (engine::Transform* c = GetTransform().Find("Container")) Container = engine::Ref<engine::SceneObject>(&c->GetGameObject());
+    if (engine::Transform* c = GetTransform().Find("Container")) Container = engine::Ref<engine::SceneObject>(&c->GetSceneObject());
   if (!Grid)
-    if (engine::Transform* g = GetTransform().Find("Grid")) Grid = g->GetGameObject().GetComponent<engine::SpriteRenderer>();
+    if (engine::Transform* g = GetTransform().Find("Grid")) Grid = g->GetSceneObject().GetComponent<engine::SpriteRenderer>();
   if (engine::SceneObject* c = Container.Get()) {
     auto editor = CSVEditor::GetEditor(0);
     engine::Transform& t = c->GetTransform();
@@ -103,7 +103,7 @@ void BaseItemSelectionUIScript::RefreshSpriteButton(bool isPositionPlacable) {
     if (b->Type == BaseItemSpriteButton::Confirm)
       b->SetActive(isPositionPlacable);
     else if (b->Type == BaseItemSpriteButton::Remove)
-      b->GetGameObject().SetActive(baseitem->HasDataType(kStorableType));
+      b->GetSceneObject().SetActive(baseitem->HasDataType(kStorableType));
   }
 }
 
@@ -118,19 +118,19 @@ void BaseItemSelectionUIScript::SetGridColor(engine::Color color) {
 }
 
 void BaseItemSelectionUIScript::ShowGrid(bool show) {
-  if (Grid) Grid->GetGameObject().SetActive(show);
+  if (Grid) Grid->GetSceneObject().SetActive(show);
 }
 
 void BaseItemSelectionUIScript::SetSpritesOrder() {
-  Sprites = GetGameObject().GetComponentsInChildren<engine::SpriteRenderer>(true);
+  Sprites = GetSceneObject().GetComponentsInChildren<engine::SpriteRenderer>(true);
   for (engine::SpriteRenderer* s : Sprites)
-    s->SetSortingLayerName(s->GetGameObject().Name() == "Grid" ? "Deafult" : "Sprite");
+    s->SetSortingLayerName(s->GetSceneObject().Name() == "Grid" ? "Deafult" : "Sprite");
 }
 
 void BaseItemSelectionUIScript::SpriteBtns(int instanceId) {
   _baseItemSpriteBtns.clear();
   _baseItemSpriteBtnsList.clear();
-  for (BaseItemSpriteButton* b : GetGameObject().GetComponentsInChildren<BaseItemSpriteButton>(true)) {
+  for (BaseItemSpriteButton* b : GetSceneObject().GetComponentsInChildren<BaseItemSpriteButton>(true)) {
     if (_baseItemSpriteBtns.count(b->Type)) continue;
     b->Init(instanceId);
     _baseItemSpriteBtns[b->Type] = b;
@@ -190,7 +190,7 @@ void BaseItemSelectionUIScript::Show(BaseItemScript& item, bool show, bool place
   if (!show) {
     if (!widget) return;
     widget->baseitem = nullptr;
-    MapItemPool::Recycle(engine::Ref<engine::SceneObject>(&widget->GetGameObject()));
+    MapItemPool::Recycle(engine::Ref<engine::SceneObject>(&widget->GetSceneObject()));
     return;
   }
   if (!widget) {
@@ -230,7 +230,7 @@ std::string BaseItemSelectionUIScript::DumpShown() {
       }
       buttons.push_back({{"type", b->Type},
                          {"active", b->isActive},
-                         {"shown", b->GetGameObject().ActiveInHierarchy()},
+                         {"shown", b->GetSceneObject().ActiveInHierarchy()},
                          {"screen", screen}});
     }
     out.push_back({{"item", w->baseitem->GetInstanceId()}, {"green", w->green_}, {"buttons", buttons}});

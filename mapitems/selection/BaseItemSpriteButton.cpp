@@ -5,7 +5,7 @@
 #include "engine/scene/SceneObject.h"
 
 void BaseItemSpriteButton::Awake() {
-  GetGameObject().SetLayer(engine::LayerMask::NameToLayer("BaseItemSprite"));
+  GetSceneObject().SetLayer(engine::LayerMask::NameToLayer("BaseItemSprite"));
   if (!image) image = GetComponent<engine::SpriteRenderer>();
   if (!pickBox) pickBox = GetComponent<engine::BoxCollider>();
 }

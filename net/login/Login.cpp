@@ -216,7 +216,7 @@ void Login::DisConnect() {
   }
   CloseSession();
   // Its destruction removes the handlers and the connection listeners.
-  engine::DestroyImmediate(GetGameObject());
+  engine::DestroyImmediate(GetSceneObject());
 }
 
 // ---- account ----

@@ -2,4 +2,4 @@
 
 #include "engine/scene/Object.h"
 
-void NetManagerMono::Awake() { engine::DontDestroyOnLoad(GetGameObject()); }
+void NetManagerMono::Awake() { engine::DontDestroyOnLoad(GetSceneObject()); }

@@ -296,7 +296,7 @@ void AntiAddictionSystemManager::Skip() {
   isSkip = true;
   InfoSave();
   ZVK::EventManager::Instance().Notify(EventDefine::LOGIN_STATE, 19);
-  if (show_anti_ui) StopCoroutine(show_anti_ui);
+  if (show_anti_ui) StopRoutine(show_anti_ui);
   show_anti_ui = {};
   engine::Ref<AntiAddictionSystemManager> self = SelfRef<AntiAddictionSystemManager>();
   show_anti_ui = ZVK::BehaviourExtensions::Delay(this, 0.5f, [self] {
@@ -307,7 +307,7 @@ void AntiAddictionSystemManager::Skip() {
 }
 
 void AntiAddictionSystemManager::OnDestroy() {
-  if (show_anti_ui) StopCoroutine(show_anti_ui);
+  if (show_anti_ui) StopRoutine(show_anti_ui);
   show_anti_ui = {};
 }
 

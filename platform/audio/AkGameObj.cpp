@@ -14,18 +14,18 @@ namespace {
 engine::AudioEngine& Mw() { return engine::AudioEngine::Get(); }
 }  // namespace
 
-engine::AudioObjectId AkGameObj::SoundObjectId() const { return GetGameObject().InstanceId(); }
+engine::AudioObjectId AkGameObj::SoundObjectId() const { return GetSceneObject().InstanceId(); }
 
 void AkGameObj::Awake() {
   // A fresh object starts unplaced; static ones report once, at their initialisation.
   hasReported_ = false;
 }
 
-AKRESULT AkGameObj::Register() {
-  if (registered_) return AKRESULT::AK_Success;
-  if (!Mw().RegisterObject(SoundObjectId(), GetGameObject().Name())) return AKRESULT::AK_Fail;
+engine::AudioResult AkGameObj::Register() {
+  if (registered_) return engine::AudioResult::Success;
+  if (!Mw().RegisterObject(SoundObjectId(), GetSceneObject().Name())) return engine::AudioResult::Fail;
   registered_ = true;
-  return AKRESULT::AK_Success;
+  return engine::AudioResult::Success;
 }
 
 void AkGameObj::InitSoundObj(engine::Ref<engine::SceneObject> follow, engine::Vector3 position, bool toCache,
@@ -39,7 +39,7 @@ void AkGameObj::InitSoundObj(engine::Ref<engine::SceneObject> follow, engine::Ve
   if (!(position == engine::Vector3::zero())) GetTransform().SetPosition(position);
   if (engine::SceneObject* f = follow.Get()) GetTransform().SetPosition(f->GetTransform().position());
   registered_ = false;
-  if (Register() != AKRESULT::AK_Success) return;
+  if (Register() != engine::AudioResult::Success) return;
   ReportPosition(true);
 }
 
@@ -108,21 +108,21 @@ void AkGameObj::RemoveObjectEvent(const std::string& bankName, const std::string
 }
 
 void AkGameObj::PostEventAuto(const std::string& bankName, const std::string& eventName, unsigned flags,
-                              AkEventCallback eventCallback, void* cookie, AkBankCallback loadCallback,
+                              SoundEventCallback eventCallback, void* cookie, BankResultCallback loadCallback,
                               float unLoadTime) {
   AddObjectEvent(bankName, eventName);
   engine::Ref<AkGameObj> self = SelfRef<AkGameObj>();
   WAudioManager::Instance().LoadAsync(
       bankName,
-      [self, bankName, eventName, eventCallback, cookie, loadCallback, unLoadTime](WBank* bank, AKRESULT r) {
-        if (r != AKRESULT::AK_Success) {
+      [self, bankName, eventName, eventCallback, cookie, loadCallback, unLoadTime](WBank* bank, engine::AudioResult r) {
+        if (r != engine::AudioResult::Success) {
           if (AkGameObj* me = self.Get()) me->RemoveObjectEvent(bankName, eventName, unLoadTime, bank);
         } else if (AkGameObj* me = self.Get()) {
           WAudioManager::Instance().AddGlobalEvent(bankName, eventName);
           me->Post(eventName,
-                   [self, bankName, eventName, unLoadTime, eventCallback](void* ck, AkCallbackType type,
+                   [self, bankName, eventName, unLoadTime, eventCallback](void* ck, SoundCallbackType type,
                                                                           const engine::AudioEventEnd& info) {
-                     if (type == AkCallbackType::AK_EndOfEvent) {
+                     if (type == SoundCallbackType::EndOfEvent) {
                        WBank* b = WAudioManager::Instance().FindBank(bankName);
                        if (AkGameObj* obj = self.Get()) obj->RemoveObjectEvent(bankName, eventName, unLoadTime, b);
                        WAudioManager::Instance().RemoveGlobalEvent(bankName, eventName, unLoadTime, b);
@@ -136,27 +136,27 @@ void AkGameObj::PostEventAuto(const std::string& bankName, const std::string& ev
       true);
 }
 
-void AkGameObj::PostEventAuto(const std::string& bankName, const std::string& eventName, AkBankCallback loadCallback,
+void AkGameObj::PostEventAuto(const std::string& bankName, const std::string& eventName, BankResultCallback loadCallback,
                               std::function<void()> action, float unLoadTime) {
   endAction = std::move(action);
   engine::Ref<AkGameObj> self = SelfRef<AkGameObj>();
   PostEventAuto(
       bankName, eventName, 0,
-      [self](void*, AkCallbackType type, const engine::AudioEventEnd&) {
+      [self](void*, SoundCallbackType type, const engine::AudioEventEnd&) {
         AkGameObj* me = self.Get();
-        if (me && type == AkCallbackType::AK_EndOfEvent && me->endAction) me->endAction();
+        if (me && type == SoundCallbackType::EndOfEvent && me->endAction) me->endAction();
       },
       nullptr, std::move(loadCallback), unLoadTime);
 }
 
-void AkGameObj::PostEventAuto(int id, AkBankCallback loadCallback, std::function<void()> action) {
+void AkGameObj::PostEventAuto(int id, BankResultCallback loadCallback, std::function<void()> action) {
   auto row = WAudioManager::FindSound(id);
   if (!row) return;
   PostEventAuto(row->bank_name, row->event_name, std::move(loadCallback), std::move(action), row->unLoadTime);
 }
 
-void AkGameObj::PostEventAuto(int id, unsigned flags, AkEventCallback eventCallback, void* cookie,
-                              AkBankCallback loadCallback) {
+void AkGameObj::PostEventAuto(int id, unsigned flags, SoundEventCallback eventCallback, void* cookie,
+                              BankResultCallback loadCallback) {
   if (id < 1) return;
   auto row = WAudioManager::FindSound(id);
   if (!row) {
@@ -177,11 +177,11 @@ bool AkGameObj::IsPlaying(int id) const {
   return row && IsPlaying(row->bank_name, row->event_name);
 }
 
-engine::PlayingId AkGameObj::Post(const std::string& eventName, AkEventCallback callback, void* cookie) {
+engine::PlayingId AkGameObj::Post(const std::string& eventName, SoundEventCallback callback, void* cookie) {
   engine::Ref<AkGameObj> self = SelfRef<AkGameObj>();
   const engine::PlayingId id = Mw().PostEvent(eventName, SoundObjectId(), [self, callback, cookie](const engine::AudioEventEnd& e) {
     if (AkGameObj* me = self.Get()) me->playingIds.erase(e.playingId);
-    if (callback) callback(cookie, AkCallbackType::AK_EndOfEvent, e);
+    if (callback) callback(cookie, SoundCallbackType::EndOfEvent, e);
   });
   if (id != 0) playingIds.insert(id);
   return id;
@@ -195,15 +195,15 @@ engine::PlayingId AkGameObj::PostEvent(int id) {
 
 engine::PlayingId AkGameObj::PostEvent(const std::string& eventName) { return Post(eventName, nullptr, nullptr); }
 
-engine::PlayingId AkGameObj::PostEvent(const std::string& eventName, unsigned, AkEventCallback callback, void* cookie) {
+engine::PlayingId AkGameObj::PostEvent(const std::string& eventName, unsigned, SoundEventCallback callback, void* cookie) {
   return Post(eventName, std::move(callback), cookie);
 }
 
-engine::PlayingId AkGameObj::PostEvent(const std::string& eventName, AkEventCallback callback, void* cookie) {
+engine::PlayingId AkGameObj::PostEvent(const std::string& eventName, SoundEventCallback callback, void* cookie) {
   return Post(eventName, std::move(callback), cookie);
 }
 
-engine::PlayingId AkGameObj::PostEvent(int id, AkEventCallback callback, void* cookie) {
+engine::PlayingId AkGameObj::PostEvent(int id, SoundEventCallback callback, void* cookie) {
   auto row = WAudioManager::FindSound(id);
   if (!row) return 0;
   return Post(row->event_name, std::move(callback), cookie);
@@ -211,14 +211,14 @@ engine::PlayingId AkGameObj::PostEvent(int id, AkEventCallback callback, void* c
 
 engine::PlayingId AkGameObj::PostEvent(const std::string& eventName, std::function<void()> action) {
   return Post(
-      eventName, [action](void*, AkCallbackType, const engine::AudioEventEnd&) { if (action) action(); }, nullptr);
+      eventName, [action](void*, SoundCallbackType, const engine::AudioEventEnd&) { if (action) action(); }, nullptr);
 }
 
 engine::PlayingId AkGameObj::PostEventOnce(const std::string& eventName) {
   engine::Ref<AkGameObj> self = SelfRef<AkGameObj>();
   return Post(
       eventName,
-      [self](void*, AkCallbackType, const engine::AudioEventEnd&) {
+      [self](void*, SoundCallbackType, const engine::AudioEventEnd&) {
         if (AkGameObj* me = self.Get()) engine::Destroy(me);
       },
       nullptr);
@@ -230,15 +230,15 @@ engine::PlayingId AkGameObj::PostEventOnce(int id) {
   return PostEventOnce(row->event_name);
 }
 
-void AkGameObj::ExecuteAction(const std::string& eventName, AkActionOnEventType action, int transitionDuration,
-                              AkCurveInterpolation) {
-  const engine::AudioAction a = action == AkActionOnEventType::Stop    ? engine::AudioAction::Stop
-                                : action == AkActionOnEventType::Pause ? engine::AudioAction::Pause
+void AkGameObj::ExecuteAction(const std::string& eventName, EventAction action, int transitionDuration,
+                              FadeCurve) {
+  const engine::AudioAction a = action == EventAction::Stop    ? engine::AudioAction::Stop
+                                : action == EventAction::Pause ? engine::AudioAction::Pause
                                                                        : engine::AudioAction::Resume;
   Mw().ExecuteAction(eventName, SoundObjectId(), a, transitionDuration);
 }
 
-void AkGameObj::ExecuteAction(int id, AkActionOnEventType action, int transitionDuration, AkCurveInterpolation curve) {
+void AkGameObj::ExecuteAction(int id, EventAction action, int transitionDuration, FadeCurve curve) {
   auto row = WAudioManager::FindSound(id);
   if (!row || row->event_name.empty()) return;
   ExecuteAction(row->event_name, action, transitionDuration, curve);
@@ -283,9 +283,9 @@ void AkGameObj::SetObsAndOcc(float obstruction, float occlusion) {
   Mw().SetObsAndOcc(SoundObjectId(), listener ? listener->InstanceId() : 0, obstruction, occlusion);
 }
 
-void AkAudioListener::Awake() { engine::AudioEngine::Get().SetListener(GetGameObject().InstanceId()); }
+void SoundListener::Awake() { engine::AudioEngine::Get().SetListener(GetSceneObject().InstanceId()); }
 
-void AkAudioListener::OnDestroy() {
+void SoundListener::OnDestroy() {
   // The listener leaves with its object.
   engine::AudioEngine::Get().SetListener(0);
 }

@@ -18,8 +18,8 @@
 class WBank;
 
 // The middleware's event callback: (cookie, callback type, callback info).
-using AkEventCallback = std::function<void(void* cookie, AkCallbackType type, const engine::AudioEventEnd& info)>;
-using AkBankCallback = std::function<void(AKRESULT result)>;
+using SoundEventCallback = std::function<void(void* cookie, SoundCallbackType type, const engine::AudioEventEnd& info)>;
+using BankResultCallback = std::function<void(engine::AudioResult result)>;
 
 class AkGameObj : public engine::Component {
  public:
@@ -30,18 +30,18 @@ class AkGameObj : public engine::Component {
   }
   // Idle again: forgets its emitter and leaves the middleware.
   void Release();
-  AKRESULT Register();
+  engine::AudioResult Register();
 
   // The auto-loading path: the event waits for its bank, and its end lets
   // the bank go idle.
   void AddObjectEvent(const std::string& bankName, const std::string& eventName);
   void RemoveObjectEvent(const std::string& bankName, const std::string& eventName, float unLoadTime, WBank* bank);
   void PostEventAuto(const std::string& bankName, const std::string& eventName, unsigned flags,
-                     AkEventCallback eventCallback, void* cookie, AkBankCallback loadCallback, float unLoadTime);
-  void PostEventAuto(const std::string& bankName, const std::string& eventName, AkBankCallback loadCallback,
+                     SoundEventCallback eventCallback, void* cookie, BankResultCallback loadCallback, float unLoadTime);
+  void PostEventAuto(const std::string& bankName, const std::string& eventName, BankResultCallback loadCallback,
                      std::function<void()> endAction, float unLoadTime);
-  void PostEventAuto(int id, AkBankCallback loadCallback, std::function<void()> endAction);
-  void PostEventAuto(int id, unsigned flags, AkEventCallback eventCallback, void* cookie, AkBankCallback loadCallback);
+  void PostEventAuto(int id, BankResultCallback loadCallback, std::function<void()> endAction);
+  void PostEventAuto(int id, unsigned flags, SoundEventCallback eventCallback, void* cookie, BankResultCallback loadCallback);
   // Only auto-loading posts count.
   bool IsPlaying(const std::string& bankName, const std::string& eventName) const;
   bool IsPlaying(int id) const;
@@ -49,35 +49,35 @@ class AkGameObj : public engine::Component {
   // Posting; an id without a sound table row posts nothing. Returns the playing id (0: nothing plays).
   engine::PlayingId PostEvent(int id);
   engine::PlayingId PostEvent(const std::string& eventName);
-  engine::PlayingId PostEvent(const std::string& eventName, unsigned flags, AkEventCallback callback, void* cookie);
-  engine::PlayingId PostEvent(const std::string& eventName, AkEventCallback callback, void* cookie);
-  engine::PlayingId PostEvent(int id, AkEventCallback callback, void* cookie);
+  engine::PlayingId PostEvent(const std::string& eventName, unsigned flags, SoundEventCallback callback, void* cookie);
+  engine::PlayingId PostEvent(const std::string& eventName, SoundEventCallback callback, void* cookie);
+  engine::PlayingId PostEvent(int id, SoundEventCallback callback, void* cookie);
   engine::PlayingId PostEvent(const std::string& eventName, std::function<void()> action);
   // At the event's end this component is destroyed.
   engine::PlayingId PostEventOnce(const std::string& eventName);
   engine::PlayingId PostEventOnce(int id);
 
-  void ExecuteAction(const std::string& eventName, AkActionOnEventType action, int transitionDuration = 0,
-                     AkCurveInterpolation curve = AkCurveInterpolation::Linear);
-  void ExecuteAction(int id, AkActionOnEventType action, int transitionDuration = 0,
-                     AkCurveInterpolation curve = AkCurveInterpolation::Linear);
-  void Stop(const std::string& eventName, int ms = 0, AkCurveInterpolation c = AkCurveInterpolation::Linear) {
-    ExecuteAction(eventName, AkActionOnEventType::Stop, ms, c);
+  void ExecuteAction(const std::string& eventName, EventAction action, int transitionDuration = 0,
+                     FadeCurve curve = FadeCurve::Linear);
+  void ExecuteAction(int id, EventAction action, int transitionDuration = 0,
+                     FadeCurve curve = FadeCurve::Linear);
+  void Stop(const std::string& eventName, int ms = 0, FadeCurve c = FadeCurve::Linear) {
+    ExecuteAction(eventName, EventAction::Stop, ms, c);
   }
-  void Stop(int id, int ms = 0, AkCurveInterpolation c = AkCurveInterpolation::Linear) {
-    ExecuteAction(id, AkActionOnEventType::Stop, ms, c);
+  void Stop(int id, int ms = 0, FadeCurve c = FadeCurve::Linear) {
+    ExecuteAction(id, EventAction::Stop, ms, c);
   }
-  void Pause(const std::string& eventName, int ms = 0, AkCurveInterpolation c = AkCurveInterpolation::Linear) {
-    ExecuteAction(eventName, AkActionOnEventType::Pause, ms, c);
+  void Pause(const std::string& eventName, int ms = 0, FadeCurve c = FadeCurve::Linear) {
+    ExecuteAction(eventName, EventAction::Pause, ms, c);
   }
-  void Pause(int id, int ms = 0, AkCurveInterpolation c = AkCurveInterpolation::Linear) {
-    ExecuteAction(id, AkActionOnEventType::Pause, ms, c);
+  void Pause(int id, int ms = 0, FadeCurve c = FadeCurve::Linear) {
+    ExecuteAction(id, EventAction::Pause, ms, c);
   }
-  void Resume(const std::string& eventName, int ms = 0, AkCurveInterpolation c = AkCurveInterpolation::Linear) {
-    ExecuteAction(eventName, AkActionOnEventType::Resume, ms, c);
+  void Resume(const std::string& eventName, int ms = 0, FadeCurve c = FadeCurve::Linear) {
+    ExecuteAction(eventName, EventAction::Resume, ms, c);
   }
-  void Resume(int id, int ms = 0, AkCurveInterpolation c = AkCurveInterpolation::Linear) {
-    ExecuteAction(id, AkActionOnEventType::Resume, ms, c);
+  void Resume(int id, int ms = 0, FadeCurve c = FadeCurve::Linear) {
+    ExecuteAction(id, EventAction::Resume, ms, c);
   }
 
   void SetSwitch(const std::string& group, const std::string& state);
@@ -92,7 +92,7 @@ class AkGameObj : public engine::Component {
   void SetObsAndOcc(float obstruction, float occlusion);
 
   void VerifyPlayingID(const std::string&, std::uint32_t) {}
-  void Verify(AKRESULT) {}
+  void Verify(engine::AudioResult) {}
   void CheckStaticStatus() {}
 
   engine::AudioObjectId SoundObjectId() const;
@@ -121,7 +121,7 @@ class AkGameObj : public engine::Component {
   bool isEnvironmentAware = true;
 
  private:
-  engine::PlayingId Post(const std::string& eventName, AkEventCallback callback, void* cookie);
+  engine::PlayingId Post(const std::string& eventName, SoundEventCallback callback, void* cookie);
   void ReportPosition(bool force);
 
   bool registered_ = false;
@@ -131,7 +131,7 @@ class AkGameObj : public engine::Component {
 };
 
 // The middleware's listener on a scene object.
-class AkAudioListener : public engine::Component {
+class SoundListener : public engine::Component {
  public:
   void Awake() override;
   void OnDestroy() override;

@@ -39,7 +39,7 @@ AudioPlayer* AudioPlayerController::Player() const { return mAudioPlayer.Get(); 
 
 bool AudioPlayerController::Current() const {
   AudioPlayer* p = mAudioPlayer.Get();
-  return p && p->serve() == mServe && p->GetGameObject().ActiveSelf();
+  return p && p->serve() == mServe && p->GetSceneObject().ActiveSelf();
 }
 
 bool AudioPlayerController::Loop() const { return Current() && mAudioPlayer->loop(); }
@@ -96,13 +96,13 @@ void AudioPlayerController::Release() {
 // ---- AudioPlayer ----
 
 void AudioPlayer::Awake() {
-  mAudioSource = GetGameObject().AddComponent<engine::AudioSource>();
+  mAudioSource = GetSceneObject().AddComponent<engine::AudioSource>();
   if (SoundManager::HasInstance()) mAudioSource->outputAudioMixerGroup = SoundManager::Instance()->EffectSoundGroup();
   mAudioSource->dopplerLevel = 0;
   mAudioSource->linearRolloff = true;
   mAudioSource->minDistance = 5;
   mAudioSource->maxDistance = 30;
-  GetGameObject().SetActive(false);
+  GetSceneObject().SetActive(false);
 }
 
 void AudioPlayer::SetClip(AudioClipPtr c) {
@@ -136,7 +136,7 @@ void AudioPlayer::SetFollowTargetV3(engine::Vector3 position) {
 
 void AudioPlayer::Play() {
   Stop();
-  GetGameObject().SetActive(true);
+  GetSceneObject().SetActive(true);
   UpdateFollowPosition();
   if (mAudioSource) mAudioSource->Play();
 }
@@ -201,7 +201,7 @@ void AudioPlayer::Update() {
   UpdateFollowPosition();
   if (!mAudioSource || !mAudioSource->isPlaying()) {
     engine::Ref<AudioPlayer> self(this);
-    GetGameObject().SetActive(false);
+    GetSceneObject().SetActive(false);
     if (SoundManager::HasInstance()) SoundManager::Instance()->ReleaseAudioPlayer(this);
     if (self && playerEnd) playerEnd();
     return;
@@ -232,8 +232,8 @@ void SoundManager::Init() {
     mAudioMixer->Apply();
   }
 
-  mSoundManagerGO = GetGameObject().Self();
-  if (GetTransform().Parent() == nullptr) engine::DontDestroyOnLoad(GetGameObject());
+  mSoundManagerGO = GetSceneObject().Self();
+  if (GetTransform().Parent() == nullptr) engine::DontDestroyOnLoad(GetSceneObject());
 
   mAudioListenerGO = engine::SceneObject::Create("AudioListener", &GetTransform());
   if (mAudioListenerGO) mAudioListenerGO->AddComponent<engine::AudioListener>();
@@ -270,7 +270,7 @@ AudioPlayer* SoundManager::OnCreateAudioPlayerInstance() {
 }
 
 void SoundManager::DestroyPlayerCallback(AudioPlayer* player) {
-  if (player && !player->IsDestroyed()) engine::Destroy(player->GetGameObject());
+  if (player && !player->IsDestroyed()) engine::Destroy(player->GetSceneObject());
 }
 
 void SoundManager::Update() {
@@ -351,7 +351,7 @@ void SoundManager::SetVolumeBGM(float value) {
 // ---- mixer fades ----
 
 void SoundManager::FadeMixer(const std::string& param, float value, float time, Action finish) {
-  if (mFadAudioProcess) StopCoroutine(mFadAudioProcess);
+  if (mFadAudioProcess) StopRoutine(mFadAudioProcess);
   mFadAudioProcess = {};
   if (!IsActiveAndEnabled()) {
     // No frames to fade over: land at once.
@@ -359,10 +359,10 @@ void SoundManager::FadeMixer(const std::string& param, float value, float time, 
     if (finish) finish();
     return;
   }
-  // A fade may end (and its finish start the next fade) inside StartCoroutine:
+  // A fade may end (and its finish start the next fade) inside StartRoutine:
   // keep the handle only while this fade is the newest and still runs.
   const std::uint64_t serial = ++mFadeSerial;
-  engine::RoutineHandle h = StartCoroutine(FadeMixerRoutine(param, value, time, std::move(finish), serial));
+  engine::RoutineHandle h = StartRoutine(FadeMixerRoutine(param, value, time, std::move(finish), serial));
   if (mFadeSerial == serial && mFadeEnded != serial) mFadAudioProcess = h;
 }
 
@@ -481,7 +481,7 @@ void SoundManager::ReleaseAudioPlayer(AudioPlayer* player) {
   player->SetFollowTarget({});
   player->SetFollowTargetV3({});
   // Inactive marks it free, whoever returns it.
-  player->GetGameObject().SetActive(false);
+  player->GetSceneObject().SetActive(false);
   if (mAudioSourcePool) mAudioSourcePool->Release(player);
 }
 
@@ -491,7 +491,7 @@ void SoundLoopController::Play(float volume) {
   volume = std::clamp(volume, 0.0f, 1.0f);
   if (mPlayer.IsReleased()) {
     mPlayer = SoundManager::Instance()->PlayLoopSE(soundAssetID, volume,
-                                                   sound3D ? GetGameObject().Self() : engine::Ref<engine::SceneObject>{});
+                                                   sound3D ? GetSceneObject().Self() : engine::Ref<engine::SceneObject>{});
   } else {
     // Still playing, perhaps fading out: take the asked level now, or the
     // fade would end in a silent loop that no longer stops.

@@ -45,24 +45,24 @@ void WBank::LoadAsync(LoadCallback callback) {
   WAudioManager::Instance().AddBank(bankName, nullptr);
   if (callback) callBackList.push_back(std::move(callback));
   if (isLoad) {
-    CallBackList(AKRESULT::AK_Success);
+    CallBackList(engine::AudioResult::Success);
     return;
   }
   if (isLoading) return;
   isLoading = true;
   std::weak_ptr<bool> alive = alive_;
   Mw().LoadBankAsync(bankName, [this, alive](const std::string&, engine::AudioResult r) {
-    if (auto a = alive.lock(); a && *a) OnLoaded(ToAkResult(r));
+    if (auto a = alive.lock(); a && *a) OnLoaded(r);
   });
 }
 
-void WBank::OnLoaded(AKRESULT result) {
-  if (result == AKRESULT::AK_Success) isLoad = true;
+void WBank::OnLoaded(engine::AudioResult result) {
+  if (result == engine::AudioResult::Success) isLoad = true;
   isLoading = false;
   CallBackList(result);
 }
 
-void WBank::CallBackList(AKRESULT result) {
+void WBank::CallBackList(engine::AudioResult result) {
   // Taken first: a callback may ask for the bank again.
   auto list = std::move(callBackList);
   callBackList.clear();
@@ -106,7 +106,7 @@ void WAudioManager::SetListener(engine::Ref<engine::SceneObject> listener) {
   AkGameObj* obj = GetAKGo(listener, false, false, true);
   if (!obj) return;
   obj->InitSoundObj(nullptr, engine::Vector3::zero(), false, false, true);
-  if (!listener->GetComponent<AkAudioListener>()) listener->AddComponent<AkAudioListener>();
+  if (!listener->GetComponent<SoundListener>()) listener->AddComponent<SoundListener>();
   listenerGO = listener;
   listenerAObj = engine::Ref<AkGameObj>(obj);
 }
@@ -114,7 +114,7 @@ void WAudioManager::SetListener(engine::Ref<engine::SceneObject> listener) {
 void WAudioManager::DestoryListener() {
   if (isCloseWwise) return;
   if (engine::SceneObject* go = listenerGO.Get()) {
-    if (auto* l = go->GetComponent<AkAudioListener>()) engine::DestroyImmediate(*l);
+    if (auto* l = go->GetComponent<SoundListener>()) engine::DestroyImmediate(*l);
     if (auto* a = go->GetComponent<AkGameObj>()) engine::DestroyImmediate(*a);
   }
   listenerGO.Reset();
@@ -164,7 +164,7 @@ AkGameObj* WAudioManager::GetAKGo(engine::Vector3 position) {
   AkGameObj* obj = akGameObjPool->Get();
   if (!obj) return nullptr;
   if (!soundObjRoot) soundObjRoot = engine::SceneObject::Create("SoundObjRoot");
-  obj->GetGameObject().SetName("Pos");
+  obj->GetSceneObject().SetName("Pos");
   if (soundObjRoot) obj->GetTransform().SetParent(&soundObjRoot->GetTransform(), false);
   obj->InitSoundObj(nullptr, position, true, false, true);
   return obj;
@@ -211,7 +211,7 @@ void WAudioManager::StopAll(bool isUI) {
 
 void WAudioManager::Stop(bool isUI, int id) {
   if (!isUI) return;
-  Stop(uiObj, id, 0, AkCurveInterpolation::Linear);
+  Stop(uiObj, id, 0, FadeCurve::Linear);
 }
 
 // ---- emitters
@@ -225,7 +225,7 @@ engine::PlayingId WAudioManager::PostEvent(engine::Ref<engine::SceneObject> go, 
   return obj ? obj->PostEvent(id) : 0;
 }
 
-engine::PlayingId WAudioManager::PostEvent(engine::Ref<engine::SceneObject> go, int id, AkEventCallback cb,
+engine::PlayingId WAudioManager::PostEvent(engine::Ref<engine::SceneObject> go, int id, SoundEventCallback cb,
                                            void* cookie, bool isCache, bool isStatic) {
   AkGameObj* obj = GetAKGo(go, isCache, isStatic, true);
   return obj ? obj->PostEvent(id, std::move(cb), cookie) : 0;
@@ -238,7 +238,7 @@ engine::PlayingId WAudioManager::PostEvent(engine::Ref<engine::SceneObject> go, 
 }
 
 engine::PlayingId WAudioManager::PostEvent(engine::Ref<engine::SceneObject> go, const std::string& eventName,
-                                           AkEventCallback cb, void* cookie, bool isCache, bool isStatic) {
+                                           SoundEventCallback cb, void* cookie, bool isCache, bool isStatic) {
   AkGameObj* obj = GetAKGo(go, isCache, isStatic, true);
   return obj ? obj->PostEvent(eventName, std::move(cb), cookie) : 0;
 }
@@ -254,20 +254,20 @@ engine::PlayingId WAudioManager::PostEventOnce(engine::Ref<engine::SceneObject> 
   return obj ? obj->PostEventOnce(id) : 0;
 }
 
-void WAudioManager::PostEventAuto(engine::Ref<engine::SceneObject> go, int id, AkBankCallback loadCallback,
+void WAudioManager::PostEventAuto(engine::Ref<engine::SceneObject> go, int id, BankResultCallback loadCallback,
                                   std::function<void()> endAction, bool isCache, bool isStatic) {
   if (AkGameObj* obj = GetAKGo(go, isCache, isStatic, true)) obj->PostEventAuto(id, std::move(loadCallback), std::move(endAction));
 }
 
 void WAudioManager::PostEventAuto(engine::Ref<engine::SceneObject> go, const std::string& bankName,
-                                  const std::string& eventName, AkBankCallback loadCallback,
+                                  const std::string& eventName, BankResultCallback loadCallback,
                                   std::function<void()> endAction, float unLoadTime, bool isCache, bool isStatic) {
   if (AkGameObj* obj = GetAKGo(go, isCache, isStatic, true))
     obj->PostEventAuto(bankName, eventName, std::move(loadCallback), std::move(endAction), unLoadTime);
 }
 
-void WAudioManager::PostEventAuto(int id, engine::Ref<engine::SceneObject> go, unsigned flags, AkEventCallback cb,
-                                  void* cookie, AkBankCallback loadCallback, bool isCache, bool isStatic) {
+void WAudioManager::PostEventAuto(int id, engine::Ref<engine::SceneObject> go, unsigned flags, SoundEventCallback cb,
+                                  void* cookie, BankResultCallback loadCallback, bool isCache, bool isStatic) {
   if (AkGameObj* obj = GetAKGo(go, isCache, isStatic, true))
     obj->PostEventAuto(id, flags, std::move(cb), cookie, std::move(loadCallback));
 }
@@ -284,29 +284,29 @@ bool WAudioManager::IsPlaying(engine::Ref<engine::SceneObject> go, int id) {
 }
 
 void WAudioManager::Stop(engine::Ref<engine::SceneObject> go, const std::string& eventName, int ms,
-                         AkCurveInterpolation curve) {
+                         FadeCurve curve) {
   WITH_POOLED(go);
   obj->Stop(eventName, ms, curve);
 }
-void WAudioManager::Stop(engine::Ref<engine::SceneObject> go, int id, int ms, AkCurveInterpolation curve) {
+void WAudioManager::Stop(engine::Ref<engine::SceneObject> go, int id, int ms, FadeCurve curve) {
   WITH_POOLED(go);
   obj->Stop(id, ms, curve);
 }
-void WAudioManager::Pause(engine::Ref<engine::SceneObject> go, int id, int ms, AkCurveInterpolation curve) {
+void WAudioManager::Pause(engine::Ref<engine::SceneObject> go, int id, int ms, FadeCurve curve) {
   WITH_POOLED(go);
   obj->Pause(id, ms, curve);
 }
-void WAudioManager::Resume(engine::Ref<engine::SceneObject> go, int id, int ms, AkCurveInterpolation curve) {
+void WAudioManager::Resume(engine::Ref<engine::SceneObject> go, int id, int ms, FadeCurve curve) {
   WITH_POOLED(go);
   obj->Resume(id, ms, curve);
 }
 void WAudioManager::ExecuteAction(engine::Ref<engine::SceneObject> go, const std::string& eventName,
-                                  AkActionOnEventType action, int ms, AkCurveInterpolation curve) {
+                                  EventAction action, int ms, FadeCurve curve) {
   WITH_POOLED(go);
   obj->ExecuteAction(eventName, action, ms, curve);
 }
-void WAudioManager::ExecuteAction(engine::Ref<engine::SceneObject> go, int id, AkActionOnEventType action, int ms,
-                                  AkCurveInterpolation curve) {
+void WAudioManager::ExecuteAction(engine::Ref<engine::SceneObject> go, int id, EventAction action, int ms,
+                                  FadeCurve curve) {
   WITH_POOLED(go);
   obj->ExecuteAction(id, action, ms, curve);
 }

@@ -20,13 +20,13 @@ class WAudioManager;
 // One sound bank with its load state, waiting load callbacks and idle clock.
 class WBank {
  public:
-  using LoadCallback = std::function<void(WBank* bank, AKRESULT result)>;
+  using LoadCallback = std::function<void(WBank* bank, engine::AudioResult result)>;
   explicit WBank(std::string name) : bankName(std::move(name)) {}
 
   void SetIsAutoUnLoad(bool on) { isAutoUnLoad = on; }
   void Load(bool decodeBank, bool saveDecodedBank);
   void LoadAsync(LoadCallback callback);
-  void CallBackList(AKRESULT result);
+  void CallBackList(engine::AudioResult result);
   void Use() { lastUseTime = -1; }
   // The bank went idle now: its idle time grows to what is asked (0 = default, -1 = never).
   void SetLastUseTime(float unLoadTime);
@@ -44,7 +44,7 @@ class WBank {
   std::vector<LoadCallback> callBackList;
 
  private:
-  void OnLoaded(AKRESULT result);
+  void OnLoaded(engine::AudioResult result);
   // Guards completions that arrive after the bank was forgotten.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
@@ -91,35 +91,35 @@ class WAudioManager : public Singleton<WAudioManager> {
 
   // On an emitter object.
   engine::PlayingId PostEvent(engine::Ref<engine::SceneObject> go, int id, bool isCache, bool isStatic);
-  engine::PlayingId PostEvent(engine::Ref<engine::SceneObject> go, int id, AkEventCallback cb, void* cookie,
+  engine::PlayingId PostEvent(engine::Ref<engine::SceneObject> go, int id, SoundEventCallback cb, void* cookie,
                               bool isCache, bool isStatic);
   engine::PlayingId PostEvent(engine::Ref<engine::SceneObject> go, const std::string& eventName, bool isCache,
                               bool isStatic);
-  engine::PlayingId PostEvent(engine::Ref<engine::SceneObject> go, const std::string& eventName, AkEventCallback cb,
+  engine::PlayingId PostEvent(engine::Ref<engine::SceneObject> go, const std::string& eventName, SoundEventCallback cb,
                               void* cookie, bool isCache, bool isStatic);
   engine::PlayingId PostEventOnce(engine::Ref<engine::SceneObject> go, const std::string& eventName);
   engine::PlayingId PostEventOnce(engine::Ref<engine::SceneObject> go, int id, bool isCache, bool isStatic);
-  void PostEventAuto(engine::Ref<engine::SceneObject> go, int id, AkBankCallback loadCallback,
+  void PostEventAuto(engine::Ref<engine::SceneObject> go, int id, BankResultCallback loadCallback,
                      std::function<void()> endAction, bool isCache, bool isStatic);
   void PostEventAuto(engine::Ref<engine::SceneObject> go, const std::string& bankName, const std::string& eventName,
-                     AkBankCallback loadCallback, std::function<void()> endAction, float unLoadTime, bool isCache,
+                     BankResultCallback loadCallback, std::function<void()> endAction, float unLoadTime, bool isCache,
                      bool isStatic);
-  void PostEventAuto(int id, engine::Ref<engine::SceneObject> go, unsigned flags, AkEventCallback cb, void* cookie,
-                     AkBankCallback loadCallback, bool isCache, bool isStatic);
+  void PostEventAuto(int id, engine::Ref<engine::SceneObject> go, unsigned flags, SoundEventCallback cb, void* cookie,
+                     BankResultCallback loadCallback, bool isCache, bool isStatic);
   bool IsPlaying(engine::Ref<engine::SceneObject> go, const std::string& bankName, const std::string& eventName);
   bool IsPlaying(engine::Ref<engine::SceneObject> go, int id);
   void Stop(engine::Ref<engine::SceneObject> go, const std::string& eventName, int ms = 0,
-            AkCurveInterpolation curve = AkCurveInterpolation::Linear);
+            FadeCurve curve = FadeCurve::Linear);
   void Stop(engine::Ref<engine::SceneObject> go, int id, int ms = 0,
-            AkCurveInterpolation curve = AkCurveInterpolation::Linear);
+            FadeCurve curve = FadeCurve::Linear);
   void Pause(engine::Ref<engine::SceneObject> go, int id, int ms = 0,
-             AkCurveInterpolation curve = AkCurveInterpolation::Linear);
+             FadeCurve curve = FadeCurve::Linear);
   void Resume(engine::Ref<engine::SceneObject> go, int id, int ms = 0,
-              AkCurveInterpolation curve = AkCurveInterpolation::Linear);
-  void ExecuteAction(engine::Ref<engine::SceneObject> go, const std::string& eventName, AkActionOnEventType action,
-                     int ms, AkCurveInterpolation curve);
-  void ExecuteAction(engine::Ref<engine::SceneObject> go, int id, AkActionOnEventType action, int ms,
-                     AkCurveInterpolation curve);
+              FadeCurve curve = FadeCurve::Linear);
+  void ExecuteAction(engine::Ref<engine::SceneObject> go, const std::string& eventName, EventAction action,
+                     int ms, FadeCurve curve);
+  void ExecuteAction(engine::Ref<engine::SceneObject> go, int id, EventAction action, int ms,
+                     FadeCurve curve);
   void PostTrigger(engine::Ref<engine::SceneObject> go, const std::string& triggerName);
   void SetSwitch(engine::Ref<engine::SceneObject> go, const std::string& group, const std::string& state);
   void SetSwitch(engine::Ref<engine::SceneObject> go, int id);
@@ -132,7 +132,7 @@ class WAudioManager : public Singleton<WAudioManager> {
   void StopAll(engine::Ref<engine::SceneObject> go);
   void SetObsAndOcc(engine::Ref<engine::SceneObject> go, float obstruction, float occlusion);
   void VerifyPlayingID(const std::string&, std::uint32_t) {}
-  void Verify(AKRESULT) {}
+  void Verify(engine::AudioResult) {}
 
   // Global values.
   void SetGlobalRTPCValue(const std::string& name, float value);

@@ -9,7 +9,7 @@
 
 #include "engine/device/Application.h"
 #include "engine/device/Log.h"
-#include "engine/device/SystemInfo.h"
+#include "engine/device/DeviceInfo.h"
 
 namespace com::tessaly::BrixTool {
 
@@ -178,8 +178,8 @@ void RequestPermissionCallback::Answer(const std::string& text) {
 
 // ---- desktop
 
-std::string BrixToolPlatformPC::BrixGetSystemVersion() { return engine::SystemInfo::operatingSystem(); }
-std::string BrixToolPlatformPC::BrixGetMobileModel() { return engine::SystemInfo::deviceModel(); }
+std::string BrixToolPlatformPC::BrixGetSystemVersion() { return engine::DeviceInfo::operatingSystem(); }
+std::string BrixToolPlatformPC::BrixGetMobileModel() { return engine::DeviceInfo::deviceModel(); }
 std::string BrixToolPlatformPC::BrixGetDeviceID() { return DeviceID::InstallId(); }
 std::string BrixToolPlatformPC::BrixGetTextFromClipboard() {
   NotHere("getTextFromClipboard");

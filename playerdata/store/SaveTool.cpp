@@ -6,7 +6,7 @@
 
 #include "engine/device/Application.h"
 #include "engine/device/Log.h"
-#include "engine/device/PlayerPrefs.h"
+#include "engine/device/Preferences.h"
 #include "framework/utils/AtomicFile.h"
 #include "framework/utils/FileUtil.h"
 #include "playerdata/store/UserData.h"
@@ -88,8 +88,8 @@ void SaveTool::ResetFile() {
   std::error_code ec;
   fs::remove(folder / "data.json", ec);
   for (int id = 30000; id <= 40000; ++id) fs::remove(folder / ("map_" + std::to_string(id) + ".json"), ec);
-  engine::PlayerPrefs::DeleteAll();
-  engine::PlayerPrefs::Save();
+  engine::Preferences::DeleteAll();
+  engine::Preferences::Save();
 }
 
 void SaveTool::ResetData() {

@@ -2,7 +2,7 @@
 // active events and the removal of a character's starting copy.
 #include <algorithm>
 
-#include "engine/device/PlayerPrefs.h"
+#include "engine/device/Preferences.h"
 #include "framework/core/EventDefine.h"
 #include "framework/utils/NumberText.h"
 #include "playerdata/store/SaveTool.h"
@@ -126,12 +126,12 @@ bool UserData::CheckCurAreaType(int type) const {
 
 void UserData::SetCameraLastPos(engine::Vector2 position) {
   if (CurMapId < 0) return;
-  engine::PlayerPrefs::SetString("CameraLastPos" + std::to_string(CurMapId),
+  engine::Preferences::SetString("CameraLastPos" + std::to_string(CurMapId),
                                  playerdata::FloatText(position.x) + "~" + playerdata::FloatText(position.y));
 }
 
 engine::Vector2 UserData::GetCameraLastPos(int map_id) const {
-  const std::string text = engine::PlayerPrefs::GetString("CameraLastPos" + std::to_string(map_id));
+  const std::string text = engine::Preferences::GetString("CameraLastPos" + std::to_string(map_id));
   if (text.empty()) return {0, 0};
   const std::size_t at = text.find('~');
   if (at == std::string::npos) return {0, 0};

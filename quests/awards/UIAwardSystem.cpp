@@ -94,7 +94,7 @@ void UIAwardSystem::DoStart(UIWidgetBinds* view) {
   if (!view) return;
   auto node = [view](const char* name) {
     engine::Transform* t = view->Widget<engine::Transform>(name);
-    return engine::Ref<engine::SceneObject>(t ? &t->GetGameObject() : nullptr);
+    return engine::Ref<engine::SceneObject>(t ? &t->GetSceneObject() : nullptr);
   };
   Root = node("Root");
   TrophyPanel = node("TrophyPanel");
@@ -170,7 +170,7 @@ void UIAwardSystem::InitList(int type) {
 
 std::vector<engine::SceneObject*> UIAwardSystem::MatchChildren(engine::SceneObject& content, std::size_t n, int asset) {
   engine::Transform& t = content.GetTransform();
-  for (int i = t.ChildCount() - 1; i >= static_cast<int>(n); --i) t.GetChild(i)->GetGameObject().SetActive(false);
+  for (int i = t.ChildCount() - 1; i >= static_cast<int>(n); --i) t.GetChild(i)->GetSceneObject().SetActive(false);
   while (static_cast<std::size_t>(t.ChildCount()) < n) {
     engine::Ref<engine::SceneObject> row = engine::Instantiate(UIManager::hooks.loadTemplate(asset), &t);
     if (!row) {
@@ -180,7 +180,7 @@ std::vector<engine::SceneObject*> UIAwardSystem::MatchChildren(engine::SceneObje
     row->GetTransform().SetLocalPosition({0, 0, 0});
   }
   std::vector<engine::SceneObject*> out;
-  for (int i = 0; i < t.ChildCount() && out.size() < n; ++i) out.push_back(&t.GetChild(i)->GetGameObject());
+  for (int i = 0; i < t.ChildCount() && out.size() < n; ++i) out.push_back(&t.GetChild(i)->GetSceneObject());
   return out;
 }
 
@@ -212,11 +212,11 @@ void UIAwardSystem::FillTrophyRow(engine::SceneObject& row, const CSVTrophy_info
   const IntDict award = trophies::Award(info);
   if (engine::SceneObject* content = row.Find("Content")) {
     engine::Transform& slots = content->GetTransform();
-    for (int i = static_cast<int>(award.size()); i < slots.ChildCount(); ++i) slots.GetChild(i)->GetGameObject().SetActive(false);
+    for (int i = static_cast<int>(award.size()); i < slots.ChildCount(); ++i) slots.GetChild(i)->GetSceneObject().SetActive(false);
     int i = 0;
     for (const auto& [item, count] : award) {
       if (i >= slots.ChildCount()) break;
-      engine::SceneObject& slot = slots.GetChild(i++)->GetGameObject();
+      engine::SceneObject& slot = slots.GetChild(i++)->GetSceneObject();
       auto data = CSVData_info::GetData_info(item);
       if (!data) continue;
       slot.SetActive(true);
@@ -234,7 +234,7 @@ void UIAwardSystem::FillTrophyRow(engine::SceneObject& row, const CSVTrophy_info
   engine::Button* button = At<engine::Button>(row, "ClickBtn");
   if (!button) return;
   button->onClick.RemoveAllListeners();
-  button->GetGameObject().GetTransform().SetLocalScale({1, 1, 1});
+  button->GetSceneObject().GetTransform().SetLocalScale({1, 1, 1});
   button->interactable = look.claimable;
   if (!look.claimable) return;
   if (initIndex == -1 || info.id < initIndex) initIndex = info.id;

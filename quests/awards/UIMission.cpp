@@ -59,10 +59,10 @@ void UIMission::DoStart(UIWidgetBinds* view) {
   mono = engine::Ref<UIWidgetBinds>(view);
   if (!view) return;
   engine::Transform* c = view->Widget<engine::Transform>("SVTypeBtnContainer");
-  SVTypeBtnContainer = engine::Ref<engine::SceneObject>(c ? &c->GetGameObject() : nullptr);
+  SVTypeBtnContainer = engine::Ref<engine::SceneObject>(c ? &c->GetSceneObject() : nullptr);
   ExitBtn = engine::Ref<engine::Button>(view->Widget<engine::Button>("ExitBtn"));
   auto* sv = view->Widget<engine::ScrollRect>("TypeBtnScrollView");
-  TypeBtnScrollView = engine::Ref<engine::SceneObject>(sv ? &sv->GetGameObject() : nullptr);
+  TypeBtnScrollView = engine::Ref<engine::SceneObject>(sv ? &sv->GetSceneObject() : nullptr);
 }
 
 void UIMission::OnEventListen() {
@@ -87,7 +87,7 @@ void UIMission::RefreshMission() {
   if (!SVTypeBtnContainer || control.MissionDic.empty()) return;
   engine::Transform& t = SVTypeBtnContainer->GetTransform();
   const int m = static_cast<int>(control.MissionDic.size());
-  for (int i = t.ChildCount() - 1; i >= m; --i) t.GetChild(i)->GetGameObject().SetActive(false);
+  for (int i = t.ChildCount() - 1; i >= m; --i) t.GetChild(i)->GetSceneObject().SetActive(false);
   while (t.ChildCount() < m) {
     auto row = engine::Instantiate(UIManager::hooks.loadTemplate(kMissionRowAsset), &t);
     if (!row) {
@@ -98,7 +98,7 @@ void UIMission::RefreshMission() {
   }
   int i = 0;
   for (const auto& [key, mission] : control.MissionDic) {
-    engine::SceneObject& row = t.GetChild(i++)->GetGameObject();
+    engine::SceneObject& row = t.GetChild(i++)->GetSceneObject();
     row.SetActive(true);
     InitRow(row, mission);
   }

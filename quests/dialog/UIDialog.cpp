@@ -30,10 +30,10 @@ constexpr float kListenScale = 0.9f;
 void Sound(int id) { WAudioManager::Instance().PostEvent(true, id, false); }
 
 void Show(engine::RawImage* img, bool on) {
-  if (img) img->GetGameObject().SetActive(on);
+  if (img) img->GetSceneObject().SetActive(on);
 }
 void Scale(engine::RawImage* img, float s) {
-  if (img) img->GetGameObject().GetTransform().SetLocalScale({s, s, s});
+  if (img) img->GetSceneObject().GetTransform().SetLocalScale({s, s, s});
 }
 }  // namespace
 
@@ -97,7 +97,7 @@ void UIDialog::DoStart(UIWidgetBinds* view) {
   CharacterIconRight = engine::Ref<engine::RawImage>(view->Widget<engine::RawImage>("CharacterIconRight"));
   auto node = [view](const char* name) {
     engine::RectTransform* r = view->Widget<engine::RectTransform>(name);
-    return engine::Ref<engine::SceneObject>(r ? &r->GetGameObject() : nullptr);
+    return engine::Ref<engine::SceneObject>(r ? &r->GetSceneObject() : nullptr);
   };
   DialogBG = node("DialogBG");
   ArrowTip = node("ArrowTip");
@@ -111,7 +111,7 @@ void UIDialog::DoStart(UIWidgetBinds* view) {
   ChooseOneBtn = engine::Ref<engine::Button>(view->Widget<engine::Button>("ChooseConfirmBtn"));
   ChooseTwoBtn = engine::Ref<engine::Button>(view->Widget<engine::Button>("ChooseCancelBtn"));
   engine::Transform* choose = view->Widget<engine::Transform>("ChooseType");
-  ChooseType = engine::Ref<engine::SceneObject>(choose ? &choose->GetGameObject() : nullptr);
+  ChooseType = engine::Ref<engine::SceneObject>(choose ? &choose->GetSceneObject() : nullptr);
   ContinueTip = engine::Ref<engine::SceneObject>(view->Widget<engine::SceneObject>("ContinueTip"));
   if (ContinueTip) ContinueTip->SetActive(false);
 }
@@ -262,14 +262,14 @@ void UIDialog::ArrowControl(bool left) {
     arrow->SetAnchoredPosition({left ? -x : x, y});
     arrow->SetLocalEulerAngles({0, left ? 0.0f : 180.0f, 0});
   }
-  if (PlayerName) PlayerName->GetGameObject().GetTransform().SetLocalEulerAngles({0, left ? 0.0f : 180.0f, 0});
+  if (PlayerName) PlayerName->GetSceneObject().GetTransform().SetLocalEulerAngles({0, left ? 0.0f : 180.0f, 0});
   const engine::Color dark{197 / 255.0f, 193 / 255.0f, 193 / 255.0f, 1};
   if (CharacterIconLeft) CharacterIconLeft->color = left ? engine::Color::white() : dark;
   if (CharacterIconRight) CharacterIconRight->color = left ? dark : engine::Color::white();
 }
 
 void UIDialog::ChooseDialogShow(const std::string& title, const std::string& ADes, const std::string& BDes) {
-  if (ContinueBtn) ContinueBtn->GetGameObject().SetActive(false);
+  if (ContinueBtn) ContinueBtn->GetSceneObject().SetActive(false);
   if (ChooseType) ChooseType->GetTransform().SetLocalScale({1, 1, 1});
   if (ContinueTip) ContinueTip->SetActive(false);
   if (ChooseTitle) ChooseTitle->SetText(title);
@@ -277,8 +277,8 @@ void UIDialog::ChooseDialogShow(const std::string& title, const std::string& ADe
   if (ChooseTwoBtnDes) ChooseTwoBtnDes->SetText(BDes);
   const float w = ChoiceButtonWidth(ADes, BDes);
   for (engine::Button* b : {ChooseOneBtn.Get(), ChooseTwoBtn.Get()})
-    if (b && b->GetGameObject().GetTransform().AsRect())
-      b->GetGameObject().GetTransform().AsRect()->SetSizeDelta({w, 120});
+    if (b && b->GetSceneObject().GetTransform().AsRect())
+      b->GetSceneObject().GetTransform().AsRect()->SetSizeDelta({w, 120});
   if (Rect(ArrowTip) && Rect(ArrowTip)->anchoredPosition().x < 0)
     Show(CharacterIconRight.Get(), false);
   else
@@ -301,9 +301,9 @@ void UIDialog::ReactScreenRotate(bool isHorizontal) {
   auto place = [](engine::SceneObject* o, engine::Vector3 p) {
     if (o) o->GetTransform().SetLocalPosition(p);
   };
-  engine::SceneObject* left = CharacterIconLeft ? &CharacterIconLeft->GetGameObject() : nullptr;
+  engine::SceneObject* left = CharacterIconLeft ? &CharacterIconLeft->GetSceneObject() : nullptr;
   place(left, isHorizontal ? engine::Vector3{-567, -967, 0} : engine::Vector3{-311, -896, 0});
-  place(CharacterIconRight ? &CharacterIconRight->GetGameObject() : nullptr,
+  place(CharacterIconRight ? &CharacterIconRight->GetSceneObject() : nullptr,
         isHorizontal ? engine::Vector3{567, -987, 0} : engine::Vector3{331, -896, 0});
   if (engine::RectTransform* arrow = Rect(ArrowTip)) {
     const float sign = arrow->anchoredPosition().x < 0 ? -1.0f : 1.0f;
@@ -312,7 +312,7 @@ void UIDialog::ReactScreenRotate(bool isHorizontal) {
   float x = left ? left->GetTransform().localPosition().x : 0.0f;
   if (left && left->ActiveSelf()) x = -x;
   auto anchor = [](engine::Button* b, engine::Vector2 p) {
-    if (b && b->GetGameObject().GetTransform().AsRect()) b->GetGameObject().GetTransform().AsRect()->SetAnchoredPosition(p);
+    if (b && b->GetSceneObject().GetTransform().AsRect()) b->GetSceneObject().GetTransform().AsRect()->SetAnchoredPosition(p);
   };
   anchor(ChooseTwoBtn.Get(), {x, isHorizontal ? -680.0f : -606.0f});
   anchor(ChooseOneBtn.Get(), {x, isHorizontal ? -530.0f : -467.0f});
@@ -321,7 +321,7 @@ void UIDialog::ReactScreenRotate(bool isHorizontal) {
     bg->SetSizeDelta({2442.6f, 499});
   }
   if (Dialog) {
-    if (engine::RectTransform* r = Dialog->GetGameObject().GetTransform().AsRect()) {
+    if (engine::RectTransform* r = Dialog->GetSceneObject().GetTransform().AsRect()) {
       r->SetLocalPosition(isHorizontal ? engine::Vector3{18, -838, 0} : engine::Vector3{18, -752, 0});
       r->SetSizeDelta({1051, 346.7f});
     }

@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "engine/device/PlayerPrefs.h"
+#include "engine/device/Preferences.h"
 #include "framework/utils/NumberText.h"
 #include "tables/CSVLucky_offers.h"
 
@@ -27,7 +27,7 @@ bool LuckyOfferTimer::InitTimer(int id) {
 
 long long LuckyOfferTimer::GetCoolDownTS(double now) {
   // Whole seconds as decimal text: an int would end in 2038.
-  const std::string stored = engine::PlayerPrefs::GetString(Key(offerID, "_ts"));
+  const std::string stored = engine::Preferences::GetString(Key(offerID, "_ts"));
   if (auto v = ZVK::NumberText::ParseInt64(stored); v && *v > 0) {
     cd_ts = *v;
     return cd_ts;
@@ -38,11 +38,11 @@ long long LuckyOfferTimer::GetCoolDownTS(double now) {
 
 void LuckyOfferTimer::ResetCoolDownTS(double now) {
   cd_ts = static_cast<long long>(std::floor(now));
-  engine::PlayerPrefs::SetString(Key(offerID, "_ts"), std::to_string(cd_ts));
+  engine::Preferences::SetString(Key(offerID, "_ts"), std::to_string(cd_ts));
 }
 
 int LuckyOfferTimer::GetRewardCount() {
-  const int stored = engine::PlayerPrefs::GetInt(Key(offerID, "_rw"));
+  const int stored = engine::Preferences::GetInt(Key(offerID, "_rw"));
   if (stored != 0) return stored;
   ReSetRewardCount();
   return RewardCount;
@@ -54,7 +54,7 @@ void LuckyOfferTimer::ReSetRewardCount() {
   int n = lo;
   if (hi > lo) n = drawAmount ? drawAmount(lo, hi) : std::uniform_int_distribution<int>(lo, hi - 1)(Gen());
   RewardCount = n;
-  engine::PlayerPrefs::SetInt(Key(offerID, "_rw"), n);
+  engine::Preferences::SetInt(Key(offerID, "_rw"), n);
 }
 
 LuckyOfferTimer::Tick LuckyOfferTimer::TimerUpdate(double now) {

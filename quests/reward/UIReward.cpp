@@ -77,7 +77,7 @@ namespace {
 void Scale(engine::SceneObject* o, float v) {
   if (o) o->GetTransform().SetLocalScale({v, v, v});
 }
-engine::SceneObject* NodeOf(engine::Transform* t) { return t ? &t->GetGameObject() : nullptr; }
+engine::SceneObject* NodeOf(engine::Transform* t) { return t ? &t->GetSceneObject() : nullptr; }
 }  // namespace
 
 void UIReward::DoStart(UIWidgetBinds* binds) {
@@ -87,11 +87,11 @@ void UIReward::DoStart(UIWidgetBinds* binds) {
   Scale(NodeOf(binds->Widget<engine::Transform>("SecondPage")), 0);
   Scale(NodeOf(binds->Widget<engine::Transform>("TitleLayout")), 0);
   if (auto* b = binds->Widget<engine::Button>("ExitBtn")) {
-    Scale(&b->GetGameObject(), 0);
+    Scale(&b->GetSceneObject(), 0);
     b->onClick.AddListener([] { UIReward::Instance().ExitUI(); });
   }
   if (auto* b = binds->Widget<engine::Button>("ContinueBtn")) {
-    b->GetGameObject().SetActive(false);
+    b->GetSceneObject().SetActive(false);
     b->onClick.AddListener([] { UIReward::Instance().ShowReward(); });
   }
   Mirror();
@@ -115,11 +115,11 @@ void UIReward::Mirror() {
   if (!binds) return;
   if (auto* t = binds->Widget<engine::Text>("Title")) {
     t->SetText(view.title);
-    Scale(&t->GetGameObject(), view.firstPage ? 0 : 1);
+    Scale(&t->GetSceneObject(), view.firstPage ? 0 : 1);
   }
   if (auto* t = binds->Widget<engine::Text>("Level")) t->SetText(std::to_string(view.level));
   if (engine::SceneObject* page = NodeOf(binds->Widget<engine::Transform>("FirstPage"))) page->SetActive(view.firstPage);
-  if (auto* b = binds->Widget<engine::Button>("ContinueBtn")) b->GetGameObject().SetActive(view.continueShown);
+  if (auto* b = binds->Widget<engine::Button>("ContinueBtn")) b->GetSceneObject().SetActive(view.continueShown);
   if (view.rewardsShown) Scale(NodeOf(binds->Widget<engine::Transform>("SecondPage")), 1);
 }
 
@@ -163,7 +163,7 @@ void UIReward::PlaceIcons() {
   }
   Scale(NodeOf(binds->Widget<engine::Transform>("TitleLayout")), 1);
   if (auto* b = binds->Widget<engine::Button>("ExitBtn")) {
-    engine::Ref<engine::SceneObject> exit(&b->GetGameObject());
+    engine::Ref<engine::SceneObject> exit(&b->GetSceneObject());
     auto seq = engine::Tweens::NewSequence();
     seq->AppendInterval(0.2f + 0.08f * static_cast<float>(cell));
     seq->Append(engine::Tweens::Scale(exit, 1.3f, 0.2f));

@@ -36,7 +36,7 @@ constexpr float kTipGap = 16;
 engine::SceneObject* FindDeep(engine::SceneObject& root, std::string_view name) {
   engine::Transform& t = root.GetTransform();
   for (int i = 0; i < t.ChildCount(); ++i) {
-    engine::SceneObject& child = t.GetChild(i)->GetGameObject();
+    engine::SceneObject& child = t.GetChild(i)->GetSceneObject();
     if (child.Name() == name) return &child;
     if (engine::SceneObject* deeper = FindDeep(child, name)) return deeper;
   }
@@ -70,7 +70,7 @@ void Sound(int id) { WAudioManager::Instance().PostEvent(true, id, false); }
 // The children of `root` made from `asset`, grown or switched off to `n`.
 bool Rows(engine::SceneObject& root, int asset, int n) {
   engine::Transform& t = root.GetTransform();
-  for (int i = t.ChildCount() - 1; i >= n; --i) t.GetChild(i)->GetGameObject().SetActive(false);
+  for (int i = t.ChildCount() - 1; i >= n; --i) t.GetChild(i)->GetSceneObject().SetActive(false);
   while (t.ChildCount() < n) {
     auto row = engine::Instantiate(UIManager::hooks.loadTemplate(asset), &t);
     if (!row) {
@@ -166,7 +166,7 @@ void UITaskControl::DrawEntries() {
   if (!Rows(*root, kEntryAsset, static_cast<int>(CurTasksDict.size()))) return;
   int i = 0;
   for (const auto& [id, pi] : CurTasksDict) {
-    engine::SceneObject& o = root->GetTransform().GetChild(i++)->GetGameObject();
+    engine::SceneObject& o = root->GetTransform().GetChild(i++)->GetSceneObject();
     MenuTaskItem* item = GetMenuTaskItem(id);
     if (!item) {
       o.SetActive(false);
@@ -268,7 +268,7 @@ void UITaskControl::DrawTip(int processID, bool isShowEffect) {
   engine::SceneObject* lines = FindDeep(*tip, "TaskInfoTipRoot");
   if (!lines || !Rows(*lines, kTipLineAsset, static_cast<int>(tipLines.size()))) return;
   for (std::size_t i = 0; i < tipLines.size(); ++i) {
-    engine::SceneObject& o = lines->GetTransform().GetChild(static_cast<int>(i))->GetGameObject();
+    engine::SceneObject& o = lines->GetTransform().GetChild(static_cast<int>(i))->GetSceneObject();
     o.SetActive(true);
     o.GetTransform().SetLocalEulerAngles({0, 0, 0});
     const TaskInfoItem& line = tipLines[i];

@@ -20,7 +20,7 @@
 namespace {
 
 engine::Ref<engine::SceneObject> ObjectOf(engine::Transform* t) {
-  return engine::Ref<engine::SceneObject>(t ? &t->GetGameObject() : nullptr);
+  return engine::Ref<engine::SceneObject>(t ? &t->GetSceneObject() : nullptr);
 }
 
 }  // namespace
@@ -117,8 +117,8 @@ void UIMenu::DoStart(UIWidgetBinds* view) {
   TaskInfoTipHideRoot = ObjectOf(view->Widget<engine::Transform>("TaskInfoTipHideRoot"));
   FunctionPanel = ObjectOf(view->Widget<engine::Transform>("FunctionPanel"));
   AdvRoot = ObjectOf(view->Widget<engine::Transform>("AdvRoot"));
-  DefaultCG = engine::Ref<engine::CanvasGroup>(view->GetGameObject().GetComponent<engine::CanvasGroup>());
-  StoreBoxBtnAni = engine::Ref<engine::Animator>(StoreBoxBtn ? StoreBoxBtn->GetGameObject().GetComponent<engine::Animator>()
+  DefaultCG = engine::Ref<engine::CanvasGroup>(view->GetSceneObject().GetComponent<engine::CanvasGroup>());
+  StoreBoxBtnAni = engine::Ref<engine::Animator>(StoreBoxBtn ? StoreBoxBtn->GetSceneObject().GetComponent<engine::Animator>()
                                                              : nullptr);
 }
 
@@ -165,11 +165,11 @@ void UIMenu::PlaceAdvRoot(engine::SceneObject* root, bool horizontal, int side) 
 }
 
 void UIMenu::DoUpdate(int ms) {
-  if (engine::Input::GetKeyDown(engine::KeyCode::V)) {
+  if (engine::Input::GetKeyDown(engine::Key::V)) {
     if (UIManager* m = UIManager::Instance(); m && !m->IsHasUI(EUIType::Shop) && !m->OpenUI(EUIType::Shop))
       engine::Debug::Log("main screen: screen 100013 is not there yet");
   }
-  if (engine::Input::GetKeyDown(engine::KeyCode::M)) engine::Debug::LogError("添加多个任务");
+  if (engine::Input::GetKeyDown(engine::Key::M)) engine::Debug::LogError("添加多个任务");
   UIMenuControl::Instance().UpdateInstance(static_cast<float>(ms) / 1000.0f);
 }
 

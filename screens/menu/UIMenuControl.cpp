@@ -291,7 +291,7 @@ float UIMenuControl::GetTaskListBottomY() const {
 void UIMenuControl::ShowButton(int n) {
   if (!ui || (n != 0 && n != 1)) return;
   const engine::Ref<engine::Button>& b = n == 0 ? ui->BuildBtn : ui->MapBtn;
-  if (b) b->GetGameObject().SetActive(true);
+  if (b) b->GetSceneObject().SetActive(true);
   const std::string key = n == 0 ? "Build" : "Map";
   if (UserData::Instance().GetDetailJson(key)) UserData::Instance().SetDetailJson(key, "show", true);
 }
@@ -380,10 +380,10 @@ void UIMenuControl::GetEffectTargetTransform(const EventArgs& args) {
   if (!type) return;
   engine::SceneObject* target = nullptr;
   switch (*type) {
-    case 1: target = uiTop && uiTop->ExpIcon ? &uiTop->ExpIcon->GetGameObject() : nullptr; break;
-    case 2: target = uiTop && uiTop->EnergyIcon ? &uiTop->EnergyIcon->GetGameObject() : nullptr; break;
-    case 3: target = uiTop && uiTop->PlayerDiamondIcon ? &uiTop->PlayerDiamondIcon->GetGameObject() : nullptr; break;
-    default: target = ui && ui->StoreBoxBtn ? &ui->StoreBoxBtn->GetGameObject() : nullptr; break;
+    case 1: target = uiTop && uiTop->ExpIcon ? &uiTop->ExpIcon->GetSceneObject() : nullptr; break;
+    case 2: target = uiTop && uiTop->EnergyIcon ? &uiTop->EnergyIcon->GetSceneObject() : nullptr; break;
+    case 3: target = uiTop && uiTop->PlayerDiamondIcon ? &uiTop->PlayerDiamondIcon->GetSceneObject() : nullptr; break;
+    default: target = ui && ui->StoreBoxBtn ? &ui->StoreBoxBtn->GetSceneObject() : nullptr; break;
   }
   if (!target) {
     engine::Debug::LogWarning("main screen: no fly-in target for reward type " + std::to_string(*type));
@@ -437,7 +437,7 @@ void UIMenuControl::StartTaskList() {
     parts.TaskRoot = ui->TaskRoot;
     parts.TaskScrollViewTop = ui->TaskScrollViewTop;
     parts.TaskScrollViewBottom = ui->TaskScrollViewBottom;
-    parts.TaskTip = engine::Ref<engine::SceneObject>(ui->TaskTip ? &ui->TaskTip->GetGameObject() : nullptr);
+    parts.TaskTip = engine::Ref<engine::SceneObject>(ui->TaskTip ? &ui->TaskTip->GetSceneObject() : nullptr);
   }
   tasks.Init(parts);
 }

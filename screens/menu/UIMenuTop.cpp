@@ -24,7 +24,7 @@ namespace {
 
 template <class T>
 engine::Ref<engine::Animator> AnimatorOn(const engine::Ref<T>& widget) {
-  return engine::Ref<engine::Animator>(widget ? widget->GetGameObject().template GetComponent<engine::Animator>()
+  return engine::Ref<engine::Animator>(widget ? widget->GetSceneObject().template GetComponent<engine::Animator>()
                                               : nullptr);
 }
 
@@ -137,13 +137,13 @@ void UIMenuTop::InitDone() {
   if (!mono) return;
   UIMissionControl::Instance().Init();
   UIAchieveControl::Instance().Init();
-  engine::SceneObject& root = mono->GetGameObject();
+  engine::SceneObject& root = mono->GetSceneObject();
   engine::CanvasGroup* group = root.GetComponent<engine::CanvasGroup>();
   if (!group) group = root.AddComponent<engine::CanvasGroup>();
   canvasGroup = engine::Ref<engine::CanvasGroup>(group);
   InfoRefresh(0);
   if (DiamondBtn)
-    if (engine::SceneObject* plus = DiamondBtn->GetGameObject().Find("Button")) plus->SetActive(false);
+    if (engine::SceneObject* plus = DiamondBtn->GetSceneObject().Find("Button")) plus->SetActive(false);
 }
 
 void UIMenuTop::DoClose() {
@@ -255,8 +255,8 @@ void UIMenuTop::HideUI(bool hide) {
 
 void UIMenuTop::SetDiamondAndEnergyBtnState(bool isShowDiamond, bool isShowEnergy) {
   if (PlayerEnergyEffect) PlayerEnergyEffect->SetActive(false);
-  if (EnergyBtn) EnergyBtn->GetGameObject().SetActive(isShowEnergy);
-  if (DiamondBtn) DiamondBtn->GetGameObject().SetActive(isShowDiamond);
+  if (EnergyBtn) EnergyBtn->GetSceneObject().SetActive(isShowEnergy);
+  if (DiamondBtn) DiamondBtn->GetSceneObject().SetActive(isShowDiamond);
 }
 
 void UIMenuTop::EnergyCountDownRefresh(const std::string& text) {

@@ -9,7 +9,7 @@
 #include "assets/core/VariantMapper.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/device/Log.h"
-#include "engine/resources/AssetBundle.h"
+#include "engine/resources/BundleFile.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SafePath.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -56,7 +56,7 @@ TEST(ManifestTest, DependenciesAreTransitiveInManifestOrderAndCyclesEnd) {
   EXPECT_THAT(m->GetAllDependencies("a.ab"), ::testing::ElementsAre("c.ab"));
   EXPECT_THAT(m->GetAllDependencies("d.ab"), ::testing::ElementsAre("ghost.ab"));
   EXPECT_TRUE(m->GetAllDependencies("nope.ab").empty());
-  EXPECT_THAT(m->GetAllAssetBundlesWithVariant(), ::testing::ElementsAre("d.ab"));
+  EXPECT_THAT(m->GetAllBundlesWithVariant(), ::testing::ElementsAre("d.ab"));
   std::string why;
   EXPECT_FALSE(engine::AssetBundleManifest::Parse("m", "{", &why));
   EXPECT_FALSE(why.empty());
@@ -67,7 +67,7 @@ TEST(AssetBundleTest, UnsafeEntriesAreSkippedAndAssetsOutliveTheBundle) {
   TempDir dir("bundle");
   WriteZip(dir / "x.ab", {{"Assets/Res/A.txt", "hello"}, {"../evil.txt", "no"}, {"Assets/Res/B.bytes", "b"}});
   engine::LogCapture log;
-  auto bundle = engine::AssetBundle::LoadFromFile(dir / "x.ab");
+  auto bundle = engine::BundleFile::LoadFromFile(dir / "x.ab");
   ASSERT_TRUE(bundle);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "unsafe entry name skipped: ../evil.txt"));
   EXPECT_THAT(bundle->GetAllAssetNames(), ::testing::ElementsAre("Assets/Res/A.txt", "Assets/Res/B.bytes"));
@@ -80,14 +80,14 @@ TEST(AssetBundleTest, UnsafeEntriesAreSkippedAndAssetsOutliveTheBundle) {
   EXPECT_EQ(a->text(), "hello");
   EXPECT_FALSE(a->IsDestroyed());
 
-  auto again = engine::AssetBundle::LoadFromFile(dir / "x.ab");
+  auto again = engine::BundleFile::LoadFromFile(dir / "x.ab");
   auto b = again->LoadAsset<engine::TextAsset>("B");
   again->Unload(true);
   EXPECT_TRUE(b->IsDestroyed());
 
-  EXPECT_FALSE(engine::AssetBundle::LoadFromFile(dir / "missing.ab"));
+  EXPECT_FALSE(engine::BundleFile::LoadFromFile(dir / "missing.ab"));
   WriteFile(dir / "junk.ab", "not a zip");
-  EXPECT_FALSE(engine::AssetBundle::LoadFromFile(dir / "junk.ab"));
+  EXPECT_FALSE(engine::BundleFile::LoadFromFile(dir / "junk.ab"));
 }
 
 TEST(ResourcesTest, PathsIgnoreCaseAndFoldersLoadWhole) {
@@ -241,7 +241,7 @@ TEST(BundlePackerTest, PacksWhatTheBundleManagerReads) {
   EXPECT_THAT(list, ::testing::HasSubstr("f.ab,"));
   EXPECT_THAT(list, ::testing::HasSubstr("AssetBundles,"));
   EXPECT_THAT(list, ::testing::HasSubstr("bundletable,"));
-  auto table = engine::AssetBundle::LoadFromFile(dir / "out/AssetBundles/bundletable");
+  auto table = engine::BundleFile::LoadFromFile(dir / "out/AssetBundles/bundletable");
   ASSERT_TRUE(table);
   auto text = table->LoadAsset<engine::TextAsset>("BundleTable.asset");
   ASSERT_TRUE(text);

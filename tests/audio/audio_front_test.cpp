@@ -136,8 +136,8 @@ TEST_F(AudioFront, APooledSoundObjectReturnsOnlyWhenNothingItPostedPlays) {
   ASSERT_NE(Front().PostEvent(emitter, "Play_Long", true, false), 0u);
   AkGameObj* obj = Front().GetAKGo(emitter, true, false, true);
   ASSERT_NE(obj, nullptr);
-  EXPECT_NE(obj->GetGameObject().InstanceId(), emitter->InstanceId());
-  EXPECT_EQ(obj->GetGameObject().Name(), "SoundObj");
+  EXPECT_NE(obj->GetSceneObject().InstanceId(), emitter->InstanceId());
+  EXPECT_EQ(obj->GetSceneObject().Name(), "SoundObj");
 
   Run(1.0f);  // far beyond the 0.1 s idle time, but the event still plays
   EXPECT_EQ(Front().EmitterCount(), 1u);
@@ -179,24 +179,24 @@ TEST(AkGameObjPool, TakesFromTheFrontAndNeverListsTwice) {
   pool.Release(a);
   pool.Release(b);
   EXPECT_EQ(pool.FreeCount(), 2u);
-  engine::DestroyImmediate(a->GetGameObject());
+  engine::DestroyImmediate(a->GetSceneObject());
   AkGameObj* c = pool.Get();  // the destroyed first entry is dropped; a new one is made
   EXPECT_NE(c, b);
-  EXPECT_EQ(c->GetGameObject().Name(), "SoundObj");
+  EXPECT_EQ(c->GetSceneObject().Name(), "SoundObj");
   EXPECT_EQ(pool.FreeCount(), 1u);
   backend.Shutdown();
 }
 
 TEST_F(AudioFront, TheAutoPathLoadsTheBankPostsAndLetsTheBankGoIdle) {
   auto emitter = engine::SceneObject::Create("Singer");
-  std::vector<AKRESULT> loads;
+  std::vector<engine::AudioResult> loads;
   int ends = 0;
-  Front().PostEventAuto(emitter, 300, [&](AKRESULT r) { loads.push_back(r); }, [&] { ++ends; }, true, false);
+  Front().PostEventAuto(emitter, 300, [&](engine::AudioResult r) { loads.push_back(r); }, [&] { ++ends; }, true, false);
   AkGameObj* obj = Front().GetAKGo(emitter, true, false, true);
   EXPECT_TRUE(obj->IsPlaying(300));  // waiting for its bank counts as playing
   EXPECT_TRUE(audio->PlayingEvents().empty());
   Run(0.02f);
-  EXPECT_EQ(loads, std::vector<AKRESULT>{AKRESULT::AK_Success});
+  EXPECT_EQ(loads, std::vector<engine::AudioResult>{engine::AudioResult::Success});
   EXPECT_EQ(audio->PlayingEvents(obj->SoundObjectId()), std::vector<std::string>{"Play_Voice"});
   WBank* bank = Front().FindBank("Voice_Bank");
   ASSERT_NE(bank, nullptr);
@@ -222,11 +222,11 @@ TEST_F(AudioFront, TheAutoPathLogsOnlyForAMissingRowOfTheCallbackForm) {
 
 TEST_F(AudioFront, AFailedBankLoadPostsNothingAndTellsTheCaller) {
   auto emitter = engine::SceneObject::Create("E");
-  std::vector<AKRESULT> loads;
-  Front().PostEventAuto(emitter, "Missing_Bank", "Play_X", [&](AKRESULT r) { loads.push_back(r); }, nullptr, 0, true,
+  std::vector<engine::AudioResult> loads;
+  Front().PostEventAuto(emitter, "Missing_Bank", "Play_X", [&](engine::AudioResult r) { loads.push_back(r); }, nullptr, 0, true,
                         false);
   Run(0.02f);
-  EXPECT_EQ(loads, std::vector<AKRESULT>{AKRESULT::AK_BankNotFound});
+  EXPECT_EQ(loads, std::vector<engine::AudioResult>{engine::AudioResult::BankNotFound});
   EXPECT_FALSE(Front().GetAKGo(emitter, true, false, true)->IsPlaying("Missing_Bank", "Play_X"));
   EXPECT_TRUE(audio->PlayingEvents().empty());
 }
@@ -234,13 +234,13 @@ TEST_F(AudioFront, AFailedBankLoadPostsNothingAndTellsTheCaller) {
 TEST_F(AudioFront, TheListenerMovesToANewObject) {
   auto first = engine::SceneObject::Create("AudioListener");
   Front().SetListener(first);
-  EXPECT_NE(first->GetComponent<AkAudioListener>(), nullptr);
+  EXPECT_NE(first->GetComponent<SoundListener>(), nullptr);
   EXPECT_EQ(audio->Listener(), first->InstanceId());
   Front().SetListener(first);
   EXPECT_EQ(Front().ListenerGO().Get(), first.Get());
   auto second = engine::SceneObject::Create("AudioListener2");
   Front().SetListener(second);
-  EXPECT_EQ(first->GetComponent<AkAudioListener>(), nullptr);
+  EXPECT_EQ(first->GetComponent<SoundListener>(), nullptr);
   EXPECT_EQ(first->GetComponent<AkGameObj>(), nullptr);
   EXPECT_EQ(audio->Listener(), second->InstanceId());
 }

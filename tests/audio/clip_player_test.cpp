@@ -85,7 +85,7 @@ class ClipPlayer : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (SoundManager::HasInstance()) engine::DestroyImmediate(SoundManager::Instance()->GetGameObject());
+    if (SoundManager::HasInstance()) engine::DestroyImmediate(SoundManager::Instance()->GetSceneObject());
     ZVK::AssetManager::Instance().Clean(true);
     ZVK::AssetInfo::Clear();
     assetTable_.Reset();
@@ -136,7 +136,7 @@ TEST_F(ClipPlayer, StartsWithTheMixersGroupsLevelsAndTwentyPlayers) {
   EXPECT_EQ(sm.Pool()->freeCount(), 20);
   EXPECT_EQ(Players(), 20);
   for (AudioPlayer* p : engine::FindObjectsOfType<AudioPlayer>(true)) {
-    EXPECT_FALSE(p->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(p->GetSceneObject().ActiveSelf());
     EXPECT_EQ(p->mAudioSource->outputAudioMixerGroup, "Master/Sound Effect");
     EXPECT_EQ(p->mAudioSource->maxDistance, 30);
   }
@@ -223,11 +223,11 @@ TEST_F(ClipPlayer, AFinishedEffectReturnsItsPlayerAndCallsItsEnd) {
   AudioPlayer* p = sm.Pool()->GetActiveList()[0];
   int ended = 0;
   p->playerEnd = [&] { ++ended; };
-  EXPECT_TRUE(p->GetGameObject().ActiveSelf());
+  EXPECT_TRUE(p->GetSceneObject().ActiveSelf());
   Run(0.3f);
   EXPECT_TRUE(sm.Pool()->GetActiveList().empty());
   EXPECT_EQ(sm.Pool()->freeCount(), 20);
-  EXPECT_FALSE(p->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(p->GetSceneObject().ActiveSelf());
   EXPECT_EQ(ended, 1);
 }
 

@@ -25,7 +25,7 @@ TEST_F(Drag, LongPressLiftsAndFreesTheCellsWithoutSavingTheMove) {
   Lift(store);
   ASSERT_EQ(city->draggedItem, store);
   EXPECT_EQ(store->GetProgress(), 11);
-  EXPECT_EQ(store->boxCollider->GetGameObject().Layer(), engine::LayerMask::NameToLayer("DragBaseItemCollider"));
+  EXPECT_EQ(store->boxCollider->GetSceneObject().Layer(), engine::LayerMask::NameToLayer("DragBaseItemCollider"));
   EXPECT_TRUE(ground->CheckPosActive(7, 23, -1, false, -1, -1)) << "its cells are free while it is lifted";
   EXPECT_EQ(Saved(100003)->p, 10) << "progress 11 is never saved at a drag start";
 }
@@ -92,7 +92,7 @@ TEST_F(Drag, ConfirmSavesTheNewCellAndCancelPutsItBack) {
   EXPECT_EQ(rec->z, 19);
   EXPECT_EQ(rec->p, 10);
   EXPECT_FALSE(ground->CheckPosActive(9, 20, -1, false, -1, -1)) << "the new cells are taken";
-  EXPECT_EQ(store->boxCollider->GetGameObject().Layer(), engine::LayerMask::NameToLayer("BaseItemCollider"));
+  EXPECT_EQ(store->boxCollider->GetSceneObject().Layer(), engine::LayerMask::NameToLayer("BaseItemCollider"));
 
   Lift(store);
   BaseItemDrag::Of(*store).OnItemDragStart();
@@ -157,7 +157,7 @@ TEST_F(Drag, ShopItemIsPlacedAtTheScreenCentreLiftedAndSavedOnConfirm) {
   ASSERT_TRUE(placed);
   EXPECT_EQ(placed->id(), 5201);
   EXPECT_EQ(placed->GetProgress(), 1) << "a forced drag keeps the shop progress";
-  EXPECT_EQ(cameraManager->_dragBaseItem.Get(), &placed->GetGameObject());
+  EXPECT_EQ(cameraManager->_dragBaseItem.Get(), &placed->GetSceneObject());
   // Price [3001, 5] with shop_free 0: every copy is charged.
   UserData::Instance().SetValue(3001, 4, false);
   EXPECT_FALSE(city->OnDragButton(0, false, false, false)) << "not enough to pay";

@@ -35,7 +35,7 @@ TEST_F(Selection, ShowsOnLiftWithTheFootprintGridAndButtonsAboveTheItem) {
   ASSERT_EQ(city->draggedItem, store);
   BaseItemSelectionUIScript* w = Widget(store);
   ASSERT_TRUE(w) << "shown under the item's UIRoot";
-  EXPECT_EQ(&w->GetTransform().Parent()->GetGameObject(), store->UIRoot.Get());
+  EXPECT_EQ(&w->GetTransform().Parent()->GetSceneObject(), store->UIRoot.Get());
   ExpectOnFootprint(store);
   ASSERT_TRUE(w->Grid);
   EXPECT_EQ(w->Grid->drawMode, engine::SpriteDrawMode::Tiled);
@@ -48,13 +48,13 @@ TEST_F(Selection, ShowsOnLiftWithTheFootprintGridAndButtonsAboveTheItem) {
     BaseItemSpriteButton* b = w->Button(type);
     ASSERT_TRUE(b) << type;
     EXPECT_EQ(b->InstanceId, 100003);
-    EXPECT_EQ(b->GetGameObject().Layer(), engine::LayerMask::NameToLayer("BaseItemSprite"));
+    EXPECT_EQ(b->GetSceneObject().Layer(), engine::LayerMask::NameToLayer("BaseItemSprite"));
     EXPECT_EQ(b->image->sortingLayerName(), "Sprite");
     EXPECT_GT(b->image->sortingLayerValue(), w->Grid->sortingLayerValue());
     ASSERT_TRUE(b->image->sprite) << type;
   }
   EXPECT_TRUE(w->Button(0)->isActive);
-  EXPECT_FALSE(w->Button(3)->GetGameObject().ActiveSelf()) << "the storehouse cannot be stored";
+  EXPECT_FALSE(w->Button(3)->GetSceneObject().ActiveSelf()) << "the storehouse cannot be stored";
   // The buttons hang above the picture and keep their size on screen as the view zooms.
   ASSERT_TRUE(w->Container);
   EXPECT_NEAR(w->Container->GetTransform().localPosition().y, store->renderer->GetHeight(), 1e-4f);
@@ -73,7 +73,7 @@ TEST_F(Selection, ShowsOnLiftWithTheFootprintGridAndButtonsAboveTheItem) {
   Lift(bed);
   ASSERT_EQ(city->draggedItem, bed);
   ASSERT_TRUE(Widget(bed));
-  EXPECT_TRUE(Widget(bed)->Button(3)->GetGameObject().ActiveSelf());
+  EXPECT_TRUE(Widget(bed)->Button(3)->GetSceneObject().ActiveSelf());
 }
 
 TEST_F(Selection, FollowsTheDragRedOverABuildingGreenAgain) {
@@ -195,7 +195,7 @@ TEST_F(Selection, TutorialBlockRefusesTheLiftOfOtherItemsAndBansTheActionButtons
     EXPECT_TRUE(w->Button(1)->isActive);
     EXPECT_TRUE(w->Button(3)->ban_sprite_function);
     // A banned remove (shown here to tap it) is refused with tip 1510 and the drag goes on.
-    w->Button(3)->GetGameObject().SetActive(true);
+    w->Button(3)->GetSceneObject().SetActive(true);
     auto remove = ButtonAt(c.item, 3);
     Click(*remove);
     EXPECT_EQ(tips, std::vector<int>{1510});

@@ -229,7 +229,7 @@ TEST_F(Placing, NextShopItemIsOfferedByProgressCountsAndPrice) {
       EXPECT_EQ(next->GetProgress(), c.progress);
       backend.RunFrames(2);  // lifted on the next frame
       EXPECT_EQ(city->draggedItem, next);
-      EXPECT_EQ(cameraManager->_dragBaseItem.Get(), &next->GetGameObject());
+      EXPECT_EQ(cameraManager->_dragBaseItem.Get(), &next->GetSceneObject());
     } else {
       backend.RunFrames(2);
       EXPECT_EQ(city->draggedItem, nullptr);
@@ -337,7 +337,7 @@ TEST_F(Placing, GroundTapShowsTheMarkerOnTheCellAndItGoesAway) {
   EXPECT_NEAR(centre.z, 15.5f, 1e-3f);
   EXPECT_NEAR(centre.y, 0, 0.05f);
   EXPECT_NEAR(ring->forward().y, -1, 1e-3f) << "its face (-forward) looks up";
-  auto* sprite = ring->GetGameObject().GetComponent<engine::SpriteRenderer>();
+  auto* sprite = ring->GetSceneObject().GetComponent<engine::SpriteRenderer>();
   ASSERT_TRUE(sprite && sprite->sprite) << "the marker has its art";
   if (const char* dir = std::getenv("CITY_TEST_SHOTS")) {
     backend.Frame();

@@ -133,7 +133,7 @@ TEST_F(Touch, AcceptedLongPressSelectsCentresAndBansButtons) {
   const engine::Vector3 before = camera->GetTransform().position();
   Click(ScreenOf(store->GetCenterPosition(false)), 0.6f);
   EXPECT_EQ(city->draggedItem, store);
-  EXPECT_EQ(cameraManager->_dragBaseItem.Get(), &store->GetGameObject());
+  EXPECT_EQ(cameraManager->_dragBaseItem.Get(), &store->GetSceneObject());
   ASSERT_EQ(bans.got.size(), 1u);
   EXPECT_TRUE(std::any_cast<bool>(bans.got[0].at(0)));
   EXPECT_EQ(tapped, nullptr) << "releasing after the pick-up taps nothing";
@@ -225,8 +225,8 @@ TEST_F(Touch, LiftedItemPastTheScreenEdgePansTheViewBackTowardIt) {
   ASSERT_TRUE(store);
   Click(ScreenOf(store->GetCenterPosition(false)), 0.6f);
   backend.Advance(1000);  // the move to the lifted item
-  ASSERT_EQ(cameraManager->_dragBaseItem.Get(), &store->GetGameObject());
-  auto box = [&] { return cameraManager->pick.itemScreenBox(store->GetGameObject()); };
+  ASSERT_EQ(cameraManager->_dragBaseItem.Get(), &store->GetSceneObject());
+  auto box = [&] { return cameraManager->pick.itemScreenBox(store->GetSceneObject()); };
   ASSERT_TRUE(box());
   const auto [top, bottom, left, right, w, h] = *box();
   EXPECT_GT(top, bottom);

@@ -10,9 +10,9 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/device/Application.h"
 #include "engine/device/Log.h"
-#include "engine/device/PlayerPrefs.h"
+#include "engine/device/Preferences.h"
 #include "engine/device/Screen.h"
-#include "engine/device/SystemInfo.h"
+#include "engine/device/DeviceInfo.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -26,11 +26,11 @@ class PrefsTest : public ::testing::Test {
                                        "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     Application::SetPaths(dir, {}, {});
-    PlayerPrefs::Reload();
+    Preferences::Reload();
   }
   void TearDown() override {
     Application::SetPaths({}, {}, {});
-    PlayerPrefs::Reload();
+    Preferences::Reload();
     fs::remove_all(dir);
   }
   std::string ReadFile(const fs::path& p) {
@@ -43,26 +43,26 @@ class PrefsTest : public ::testing::Test {
 };
 
 TEST_F(PrefsTest, RoundTripThroughTheFile) {
-  PlayerPrefs::SetInt("Music", 1);
-  PlayerPrefs::SetFloat("Volume", 0.25f);
-  PlayerPrefs::SetString("Language", "简体中文");
-  ASSERT_TRUE(PlayerPrefs::Save());
-  EXPECT_TRUE(fs::exists(dir / PlayerPrefs::kFileName));
-  EXPECT_FALSE(fs::exists(dir / "PlayerPrefs.json.tmp"));
-  PlayerPrefs::Reload();
-  EXPECT_EQ(PlayerPrefs::GetInt("Music"), 1);
-  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("Volume"), 0.25f);
-  EXPECT_EQ(PlayerPrefs::GetString("Language"), "简体中文");
+  Preferences::SetInt("Music", 1);
+  Preferences::SetFloat("Volume", 0.25f);
+  Preferences::SetString("Language", "简体中文");
+  ASSERT_TRUE(Preferences::Save());
+  EXPECT_TRUE(fs::exists(dir / Preferences::kFileName));
+  EXPECT_FALSE(fs::exists(dir / "Preferences.json.tmp"));
+  Preferences::Reload();
+  EXPECT_EQ(Preferences::GetInt("Music"), 1);
+  EXPECT_FLOAT_EQ(Preferences::GetFloat("Volume"), 0.25f);
+  EXPECT_EQ(Preferences::GetString("Language"), "简体中文");
   // A key read as another type gives the fallback.
-  EXPECT_EQ(PlayerPrefs::GetInt("Volume", -1), -1);
-  EXPECT_EQ(PlayerPrefs::GetString("Music", "x"), "x");
-  EXPECT_EQ(PlayerPrefs::GetInt("SFX"), 0);
-  EXPECT_FALSE(PlayerPrefs::HasKey("SFX"));
-  PlayerPrefs::DeleteKey("Music");
-  PlayerPrefs::Save();
-  PlayerPrefs::Reload();
-  EXPECT_FALSE(PlayerPrefs::HasKey("Music"));
-  EXPECT_TRUE(PlayerPrefs::HasKey("Language"));
+  EXPECT_EQ(Preferences::GetInt("Volume", -1), -1);
+  EXPECT_EQ(Preferences::GetString("Music", "x"), "x");
+  EXPECT_EQ(Preferences::GetInt("SFX"), 0);
+  EXPECT_FALSE(Preferences::HasKey("SFX"));
+  Preferences::DeleteKey("Music");
+  Preferences::Save();
+  Preferences::Reload();
+  EXPECT_FALSE(Preferences::HasKey("Music"));
+  EXPECT_TRUE(Preferences::HasKey("Language"));
 }
 
 TEST_F(PrefsTest, BrokenFileReadsAsEmptyAndIsKept) {
@@ -79,44 +79,44 @@ TEST_F(PrefsTest, BrokenFileReadsAsEmptyAndIsKept) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     fs::create_directories(dir);
-    { std::ofstream(dir / PlayerPrefs::kFileName, std::ios::binary) << c.text; }
-    PlayerPrefs::Reload();
+    { std::ofstream(dir / Preferences::kFileName, std::ios::binary) << c.text; }
+    Preferences::Reload();
     LogCapture log;
-    EXPECT_EQ(PlayerPrefs::GetInt("Music", 7), 7);
+    EXPECT_EQ(Preferences::GetInt("Music", 7), 7);
     EXPECT_EQ(log.Contains(LogLevel::Error, "broken"), c.logged);
     if (c.logged) {
-      PlayerPrefs::SetInt("Music", 2);
-      EXPECT_TRUE(PlayerPrefs::Save());
-      EXPECT_EQ(ReadFile(dir / "PlayerPrefs.json.broken"), c.text);
-      PlayerPrefs::Reload();
-      EXPECT_EQ(PlayerPrefs::GetInt("Music"), 2);
+      Preferences::SetInt("Music", 2);
+      EXPECT_TRUE(Preferences::Save());
+      EXPECT_EQ(ReadFile(dir / "Preferences.json.broken"), c.text);
+      Preferences::Reload();
+      EXPECT_EQ(Preferences::GetInt("Music"), 2);
     }
   }
 }
 
 TEST_F(PrefsTest, FailedSaveKeepsTheOldFile) {
-  PlayerPrefs::SetInt("a", 1);
-  ASSERT_TRUE(PlayerPrefs::Save());
-  const std::string before = ReadFile(dir / PlayerPrefs::kFileName);
-  fs::create_directories(dir / "PlayerPrefs.json.tmp");  // the temporary file cannot be made
-  PlayerPrefs::SetInt("a", 2);
+  Preferences::SetInt("a", 1);
+  ASSERT_TRUE(Preferences::Save());
+  const std::string before = ReadFile(dir / Preferences::kFileName);
+  fs::create_directories(dir / "Preferences.json.tmp");  // the temporary file cannot be made
+  Preferences::SetInt("a", 2);
   LogCapture log;
-  EXPECT_FALSE(PlayerPrefs::Save());
+  EXPECT_FALSE(Preferences::Save());
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Cannot save"));
-  EXPECT_EQ(ReadFile(dir / PlayerPrefs::kFileName), before);
+  EXPECT_EQ(ReadFile(dir / Preferences::kFileName), before);
 }
 
 TEST_F(PrefsTest, QuitSavesChangesAfterTheComponentsHeardIt) {
-  auto hook = Runtime::AddQuitHook([] { PlayerPrefs::SetInt("SavedAtQuit", 1); });
+  auto hook = Runtime::AddQuitHook([] { Preferences::SetInt("SavedAtQuit", 1); });
   Runtime::SendApplicationQuit();
   Runtime::RemovePhaseHook(hook);
-  EXPECT_TRUE(fs::exists(dir / PlayerPrefs::kFileName));
-  PlayerPrefs::Reload();
-  EXPECT_EQ(PlayerPrefs::GetInt("SavedAtQuit"), 1);
+  EXPECT_TRUE(fs::exists(dir / Preferences::kFileName));
+  Preferences::Reload();
+  EXPECT_EQ(Preferences::GetInt("SavedAtQuit"), 1);
   // Nothing changed: no write at all.
-  fs::remove(dir / PlayerPrefs::kFileName);
-  EXPECT_TRUE(PlayerPrefs::SaveIfChanged());
-  EXPECT_FALSE(fs::exists(dir / PlayerPrefs::kFileName));
+  fs::remove(dir / Preferences::kFileName);
+  EXPECT_TRUE(Preferences::SaveIfChanged());
+  EXPECT_FALSE(fs::exists(dir / Preferences::kFileName));
 }
 
 TEST(WallClockTest, InjectedSourceIsWhatEveryReadSees) {
@@ -201,15 +201,15 @@ TEST(ProjectSettingsTest, LayersByNameAndIndex) {
 }
 
 TEST(DeviceInfoTest, SettableForTests) {
-  SystemInfo::SetDeviceUniqueIdentifier("dev-1");
-  SystemInfo::SetSystemMemorySize(3072);
-  SystemInfo::SetProcessorFrequency(2200);
-  EXPECT_EQ(SystemInfo::deviceUniqueIdentifier(), "dev-1");
-  EXPECT_EQ(SystemInfo::systemMemorySize(), 3072);
-  EXPECT_EQ(SystemInfo::processorFrequency(), 2200);
-  SystemInfo::ResetForTests();
-  EXPECT_FALSE(SystemInfo::deviceUniqueIdentifier().empty());
-  EXPECT_GT(SystemInfo::processorCount(), 0);
+  DeviceInfo::SetDeviceUniqueIdentifier("dev-1");
+  DeviceInfo::SetSystemMemorySize(3072);
+  DeviceInfo::SetProcessorFrequency(2200);
+  EXPECT_EQ(DeviceInfo::deviceUniqueIdentifier(), "dev-1");
+  EXPECT_EQ(DeviceInfo::systemMemorySize(), 3072);
+  EXPECT_EQ(DeviceInfo::processorFrequency(), 2200);
+  DeviceInfo::ResetForTests();
+  EXPECT_FALSE(DeviceInfo::deviceUniqueIdentifier().empty());
+  EXPECT_GT(DeviceInfo::processorCount(), 0);
   Screen::SetSize(1080, 1920);
   EXPECT_EQ(Screen::width(), 1080);
   EXPECT_EQ(Screen::safeArea(), (Rect{0, 0, 1080, 1920}));

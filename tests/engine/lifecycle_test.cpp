@@ -249,7 +249,7 @@ TEST_F(Lifecycle, PhaseOrderWithinOneFrame) {
     std::vector<std::string>* out;
     void Start() override {
       out->push_back("start");
-      StartCoroutine([](std::vector<std::string>* o) -> Routine {
+      StartRoutine([](std::vector<std::string>* o) -> Routine {
         co_await WaitForEndOfFrame{};
         o->push_back("endofframe");
       }(out));

@@ -60,7 +60,7 @@ TEST_F(RoutineTest, WaitsResumeAtTheirFrame) {
                                }(0); }, 2},
   };
   std::vector<std::int64_t> got(std::size(cases), -1);
-  for (std::size_t i = 0; i < std::size(cases); ++i) host->StartCoroutine(AfterWait(cases[i].wait, &got[i]));
+  for (std::size_t i = 0; i < std::size(cases); ++i) host->StartRoutine(AfterWait(cases[i].wait, &got[i]));
   for (int f = 1; f <= 6; ++f) {
     if (f == 2) op->Complete();  // between frames 1 and 2
     if (f == 3) flag = true;
@@ -72,8 +72,8 @@ TEST_F(RoutineTest, WaitsResumeAtTheirFrame) {
 TEST_F(RoutineTest, ScaledWaitsStretchWithTimeScale) {
   std::int64_t scaled = -1, real = -1;
   Time::SetTimeScale(0.5f);
-  host->StartCoroutine(AfterWait(Wait(WaitForSeconds{0.1f}), &scaled));
-  host->StartCoroutine(AfterWait(Wait(WaitForSecondsRealtime{0.1f}), &real));
+  host->StartRoutine(AfterWait(Wait(WaitForSeconds{0.1f}), &scaled));
+  host->StartRoutine(AfterWait(Wait(WaitForSecondsRealtime{0.1f}), &real));
   backend.RunFrames(20, 10);
   Time::SetTimeScale(1);
   EXPECT_EQ(real, 10);
@@ -87,7 +87,7 @@ TEST_F(RoutineTest, StartingRunsUpToTheFirstWait) {
     co_await NextFrame{};
     s->push_back(2);
   };
-  RoutineHandle h = host->StartCoroutine(r(&steps));
+  RoutineHandle h = host->StartRoutine(r(&steps));
   EXPECT_EQ(steps, (std::vector<int>{1}));
   EXPECT_TRUE(RoutineScheduler::IsRunning(h));
   backend.Frame();
@@ -102,7 +102,7 @@ TEST_F(RoutineTest, EndOfFrameStartedInUpdateRunsThatFrame) {
     void Update() override {
       if (startedAt >= 0) return;
       startedAt = Time::frameCount();
-      StartCoroutine([](Updater* u) -> Routine {
+      StartRoutine([](Updater* u) -> Routine {
         co_await WaitForEndOfFrame{};
         u->ranAt = Time::frameCount();
         co_await WaitForEndOfFrame{};  // again: the next frame's end
@@ -147,7 +147,7 @@ TEST_F(RoutineTest, HostDestroyedOrDeactivatedEndsItsRoutines) {
          t.go->GetTransform().SetParent(&p->GetTransform());
          p->SetActive(false);
        }, true, 1},
-      {"StopAllCoroutines", [](RoutineTest& t) { t.host->StopAllCoroutines(); }, true, 1},
+      {"StopAllRoutines", [](RoutineTest& t) { t.host->StopAllRoutines(); }, true, 1},
       {"component disabled", [](RoutineTest& t) { t.host->SetEnabled(false); }, false, 4},
   };
   for (const Case& c : cases) {
@@ -155,7 +155,7 @@ TEST_F(RoutineTest, HostDestroyedOrDeactivatedEndsItsRoutines) {
     go = SceneObject::Create("host");
     host = go->AddComponent<Host>();
     int ticks = 0, ended = 0;
-    host->StartCoroutine(Forever(&ticks, &ended));
+    host->StartRoutine(Forever(&ticks, &ended));
     backend.Frame();
     EXPECT_EQ(ticks, 1);
     c.act(*this);
@@ -171,7 +171,7 @@ TEST_F(RoutineTest, InactiveHostRefusesToStart) {
   go->SetActive(false);
   LogCapture log;
   int ticks = 0, ended = 0;
-  EXPECT_FALSE(host->StartCoroutine(Forever(&ticks, &ended)));
+  EXPECT_FALSE(host->StartRoutine(Forever(&ticks, &ended)));
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "host"));
   EXPECT_EQ(RoutineScheduler::RunningCount(), 0u);  // dropped, not parked
   go->SetActive(true);
@@ -182,9 +182,9 @@ TEST_F(RoutineTest, InactiveHostRefusesToStart) {
 TEST_F(RoutineTest, StopFromInsideAndParentStopsChild) {
   RoutineHandle self;
   int after = 0;
-  self = host->StartCoroutine([](Host* h, RoutineHandle* me, int* after) -> Routine {
+  self = host->StartRoutine([](Host* h, RoutineHandle* me, int* after) -> Routine {
     co_await NextFrame{};
-    h->StopCoroutine(*me);
+    h->StopRoutine(*me);
     co_await NextFrame{};  // never resumed
     ++*after;
   }(host, &self, &after));
@@ -194,10 +194,10 @@ TEST_F(RoutineTest, StopFromInsideAndParentStopsChild) {
 
   int ticks = 0, ended = 0;
   auto parent = [](int* t, int* e) -> Routine { co_await Forever(t, e); };
-  RoutineHandle p = host->StartCoroutine(parent(&ticks, &ended));
+  RoutineHandle p = host->StartRoutine(parent(&ticks, &ended));
   backend.RunFrames(2);
   EXPECT_EQ(ticks, 2);
-  host->StopCoroutine(p);
+  host->StopRoutine(p);
   backend.RunFrames(2);
   EXPECT_EQ(ticks, 2);
   EXPECT_EQ(ended, 1);
@@ -206,7 +206,7 @@ TEST_F(RoutineTest, StopFromInsideAndParentStopsChild) {
 
 TEST_F(RoutineTest, ChildThatNeverWaitsLetsTheParentGoOn) {
   std::vector<int> steps;
-  host->StartCoroutine([](std::vector<int>* s) -> Routine {
+  host->StartRoutine([](std::vector<int>* s) -> Routine {
     s->push_back(1);
     co_await [](std::vector<int>* s2) -> Routine {
       s2->push_back(2);
@@ -220,8 +220,8 @@ TEST_F(RoutineTest, ChildThatNeverWaitsLetsTheParentGoOn) {
 TEST_F(RoutineTest, ErrorEndsOnlyThatRoutine) {
   LogCapture log;
   int ticks = 0, ended = 0;
-  host->StartCoroutine(Forever(&ticks, &ended));
-  host->StartCoroutine([]() -> Routine {
+  host->StartRoutine(Forever(&ticks, &ended));
+  host->StartRoutine([]() -> Routine {
     co_await NextFrame{};
     throw std::runtime_error("bad routine");
   }());
@@ -233,7 +233,7 @@ TEST_F(RoutineTest, ErrorEndsOnlyThatRoutine) {
 
 TEST_F(RoutineTest, HostDestroyedByItsOwnRoutine) {
   int ended = 0;
-  host->StartCoroutine([](Ref<SceneObject> g, int* e) -> Routine {
+  host->StartRoutine([](Ref<SceneObject> g, int* e) -> Routine {
     Witness w{e};
     co_await NextFrame{};
     DestroyImmediate(*g);  // ends this very routine
@@ -251,7 +251,7 @@ TEST_F(RoutineTest, AwaitingASceneLoad) {
   DontDestroyOnLoad(*keep);
   auto* h = keep->AddComponent<Host>();
   std::int64_t done = -1;
-  h->StartCoroutine([](std::int64_t* d) -> Routine {
+  h->StartRoutine([](std::int64_t* d) -> Routine {
     auto op = SceneManager::LoadSceneAsync("Beta");
     co_await op;
     *d = Time::frameCount();

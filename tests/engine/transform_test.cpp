@@ -59,11 +59,11 @@ TEST(Math, LookRotationAndInverse) {
   ExpectNear(m.Inverse().MultiplyPoint3x4(m.MultiplyPoint3x4({5, 6, 7})), {5, 6, 7}, 1e-3f);
 }
 
-TEST(Math, MathfHelpers) {
-  EXPECT_FLOAT_EQ(Mathf::Lerp(0, 10, 2), 10);
-  EXPECT_FLOAT_EQ(Mathf::Clamp(-1.0f, 0.0f, 1.0f), 0);
-  EXPECT_FLOAT_EQ(Mathf::DeltaAngle(350, 10), 20);
-  EXPECT_EQ(Mathf::RoundToInt(2.5f), 2);  // halves to even
+TEST(Math, ScalarHelpers) {
+  EXPECT_FLOAT_EQ(math::Lerp(0, 10, 2), 10);
+  EXPECT_FLOAT_EQ(math::Clamp(-1.0f, 0.0f, 1.0f), 0);
+  EXPECT_FLOAT_EQ(math::DeltaAngle(350, 10), 20);
+  EXPECT_EQ(math::RoundToInt(2.5f), 2);  // halves to even
   Color c;
   EXPECT_TRUE(Color::TryParseHtml("#FF000080", c));
   EXPECT_NEAR(c.a, 128 / 255.0f, 1e-6);

@@ -90,7 +90,7 @@ TEST_F(RoutineTest, FrameAndLoopShapes) {
   engine::RoutineHandle h;
   h = BehaviourExtensions::Frame(host, [&] {
     ++once;
-    host->StopCoroutine(h);
+    host->StopRoutine(h);
   });
   backend.RunFrames(3);
   EXPECT_EQ(once, 1);
@@ -188,7 +188,7 @@ TEST_F(RoutineTest, RunnerRoutinesSurviveSceneChanges) {
   RoutineRunner::DelayOneFrame([&] { ++frames; });
   backend.Frame();
   EXPECT_EQ(frames, 1);
-  EXPECT_EQ(RoutineRunner::Instance()->GetGameObject().Name(), "RoutineRunner");
+  EXPECT_EQ(RoutineRunner::Instance()->GetSceneObject().Name(), "RoutineRunner");
 }
 
 TEST_F(RoutineTest, DelayActionAndComponentWalk) {

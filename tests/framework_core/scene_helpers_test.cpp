@@ -154,7 +154,7 @@ TEST(LumoMath, RoundingAndVectors) {
   for (const auto& c : cases) EXPECT_EQ(Lumo_Math::Round(c.x), c.round) << c.x;
   EXPECT_EQ(Lumo_Math::RoundToInt(-0.4), 0);
   EXPECT_EQ(Lumo_Math::ToString2({1, 2.5f, -0.1f}), "(1,2.5,-0.1)");
-  const Vector3 r = Lumo_Math::RotateY({1, 2, 0}, engine::Mathf::PI / 2);
+  const Vector3 r = Lumo_Math::RotateY({1, 2, 0}, engine::math::PI / 2);
   EXPECT_NEAR(r.x, 0, 1e-6);
   EXPECT_NEAR(r.z, -1, 1e-6);
   EXPECT_FLOAT_EQ(r.y, 2);

@@ -39,7 +39,7 @@ TEST_F(SingletonBehaviourTest, FindsAnExistingComponentAndKeepsItsObject) {
 TEST_F(SingletonBehaviourTest, CreatesOneObjectNamedAfterTheType) {
   Keeper* k = Keeper::Instance();
   ASSERT_NE(k, nullptr);
-  EXPECT_EQ(k->GetGameObject().Name(), "Keeper");
+  EXPECT_EQ(k->GetSceneObject().Name(), "Keeper");
   EXPECT_EQ(Keeper::Instance(), k);
   EXPECT_EQ(CountNamed("Keeper"), 1);
 }
@@ -47,7 +47,7 @@ TEST_F(SingletonBehaviourTest, CreatesOneObjectNamedAfterTheType) {
 TEST_F(SingletonBehaviourTest, DestroyedInstanceReadsAbsentAndIsReplaced) {
   Keeper* first = Keeper::Instance();
   const auto firstRef = first->SelfRef<Keeper>();
-  engine::Destroy(first->GetGameObject());
+  engine::Destroy(first->GetSceneObject());
   backend.Frame();
   EXPECT_FALSE(firstRef);
   EXPECT_FALSE(Keeper::HasInstance());
@@ -69,14 +69,14 @@ TEST_F(SingletonBehaviourTest, QuitDestroysTheStoredInstance) {
 TEST_F(SingletonBehaviourTest, SceneBoundInstanceDiesWithItsScene) {
   SceneBound* first = SceneBound::Instance();
   ASSERT_NE(first, nullptr);
-  EXPECT_FALSE(first->GetGameObject().IsPersistent());
+  EXPECT_FALSE(first->GetSceneObject().IsPersistent());
   const auto firstRef = first->SelfRef<SceneBound>();
   LoadScene("B");
   EXPECT_FALSE(firstRef);
   EXPECT_FALSE(SceneBound::HasInstance());
   SceneBound* second = SceneBound::Instance();
   ASSERT_NE(second, nullptr);
-  EXPECT_EQ(second->GetGameObject().SceneName(), "B");
+  EXPECT_EQ(second->GetSceneObject().SceneName(), "B");
 }
 
 TEST(LazySingleton, EmptyInstanceReplacesAndKeepsOldReferencesValid) {

@@ -7,7 +7,7 @@
 
 #include "app/GameComponents.h"
 #include "engine/device/Application.h"
-#include "engine/device/PlayerPrefs.h"
+#include "engine/device/Preferences.h"
 #include "engine/device/Screen.h"
 #include "engine/scene/Object.h"
 #include "framework/core/EventManager.h"
@@ -103,9 +103,9 @@ TEST_F(AppTest, SavedSoundSwitchesSetTheGlobalParameters) {
     float brMusic, brSfx;
   } cases[] = {{-1, -1, 100.0f, 100.0f}, {0, 1, 100.0f, 0.0f}, {1, 0, 0.0f, 100.0f}, {3, 2, 0.0f, 0.0f}};
   for (const auto& c : cases) {
-    engine::PlayerPrefs::DeleteAll();
-    if (c.music >= 0) engine::PlayerPrefs::SetInt("Music", c.music);
-    if (c.sfx >= 0) engine::PlayerPrefs::SetInt("SFX", c.sfx);
+    engine::Preferences::DeleteAll();
+    if (c.music >= 0) engine::Preferences::SetInt("Music", c.music);
+    if (c.sfx >= 0) engine::Preferences::SetInt("SFX", c.sfx);
     AppManager::LoadSetting();
     EXPECT_EQ(WAudioManager::Instance().GetGlobalRTPCValue("BR_Music"), c.brMusic) << c.music;
     EXPECT_EQ(WAudioManager::Instance().GetGlobalRTPCValue("BR_SFX"), c.brSfx) << c.sfx;
@@ -256,7 +256,7 @@ TEST_F(AppTest, BootOrderAndHeadlessBootIntoLogin) {
 
   AppManager* app = engine::FindObjectOfType<AppManager>();
   ASSERT_NE(app, nullptr);
-  EXPECT_TRUE(app->GetGameObject().IsPersistent());
+  EXPECT_TRUE(app->GetSceneObject().IsPersistent());
   EXPECT_FALSE(app->deviceID.empty());
   EXPECT_TRUE(WAudioManager::Instance().HasPool());
   EXPECT_TRUE(UserData::Data);

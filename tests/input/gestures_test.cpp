@@ -129,19 +129,19 @@ TEST(PolledInput, TouchPhasesMouseButtonsAndKeysLastOneFrame) {
   HeadlessBackend backend;
   backend.Init();
   Input::Queue(Finger(Kind::FingerDown, 7, 5, 5));
-  Input::Queue({Kind::KeyDown, {}, static_cast<int>(KeyCode::Escape), {}});
+  Input::Queue({Kind::KeyDown, {}, static_cast<int>(Key::Escape), {}});
   Input::Queue({Kind::Text, {}, 0, "你好"});
   backend.Frame();
   ASSERT_EQ(Input::touchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
-  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+  EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
   EXPECT_EQ(Input::inputString(), "你好");
   Input::Queue(Finger(Kind::FingerMove, 7, 9, 8));
   backend.Frame();
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
   EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(4, 3));
-  EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
-  EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
+  EXPECT_FALSE(Input::GetKeyDown(Key::Escape));
+  EXPECT_TRUE(Input::GetKey(Key::Escape));
   EXPECT_TRUE(Input::inputString().empty());
   backend.Frame();
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
@@ -161,10 +161,10 @@ TEST(PolledInput, TouchPhasesMouseButtonsAndKeysLastOneFrame) {
   backend.Frame();
   EXPECT_TRUE(Input::GetMouseButtonUp(0));
   EXPECT_FALSE(Input::GetMouseButton(0));
-  EXPECT_EQ(KeyCodeFromName("F5"), KeyCode::F5);
-  EXPECT_EQ(KeyCodeFromName("q"), KeyCode::Q);
-  EXPECT_EQ(KeyCodeFromName("Bogus"), KeyCode::None);
-  EXPECT_EQ(KeyCodeName(KeyCode::Alpha3), "Alpha3");
+  EXPECT_EQ(KeyFromName("F5"), Key::F5);
+  EXPECT_EQ(KeyFromName("q"), Key::Q);
+  EXPECT_EQ(KeyFromName("Bogus"), Key::None);
+  EXPECT_EQ(KeyName(Key::Alpha3), "Alpha3");
   backend.Shutdown();
 }
 

@@ -201,7 +201,7 @@ TEST_F(HubTest, LoginReplyStartsTheDownloadOrSkipsItOnAFirstLogin) {
     EXPECT_EQ(TipText(), "登录成功");
     // The hub itself asks for nothing: the login state sends the requests.
     EXPECT_FALSE(peer.NextOf(8001, 100));
-    if (Login* hub = engine::FindObjectOfType<Login>()) engine::DestroyImmediate(hub->GetGameObject());
+    if (Login* hub = engine::FindObjectOfType<Login>()) engine::DestroyImmediate(hub->GetSceneObject());
     net.Shutdown();
   }
 }
@@ -306,7 +306,7 @@ TEST_F(HubTest, PingsEveryThirtySecondsAndMissedPongsDropTheConnection) {
     if (c.dropAt < 0) {
       EXPECT_LT(droppedAt, 0) << "dropped after " << droppedAt << " s";
       EXPECT_TRUE(NetManager::Instance().isLogined);
-      if (Login* left = engine::FindObjectOfType<Login>()) engine::DestroyImmediate(left->GetGameObject());
+      if (Login* left = engine::FindObjectOfType<Login>()) engine::DestroyImmediate(left->GetSceneObject());
     } else {
       // On the first frame past the mark (times are floats: at the mark itself
       // the difference may come out a hair over).

@@ -654,7 +654,7 @@ TEST_F(EffectsTest, NodesOfOneMaterialShareOneMesh) {
   ASSERT_EQ(pass.size(), 1u);
   EXPECT_EQ(pass.items()[0].state.source, batch->GetComponent<engine::MeshRenderer>());
   EXPECT_EQ(pass.items()[0].state.renderQueue, 4002);
-  b->GetGameObject().SetActive(false);
+  b->GetSceneObject().SetActive(false);
   backend.Frame();
   EXPECT_EQ(batch->vertices.size(), 12u);  // room kept
   EXPECT_EQ(batch->m_Mesh->triangles().size(), 12u);
@@ -666,13 +666,13 @@ TEST_F(EffectsTest, WhatSeparatesBatches) {
   BatchScene sparkle("Sparkle"), smoke("Smoke");
   sparkle.Node({0, 0, 0}, 1);
   auto* other = sparkle.Node({1, 0, 0}, 5);
-  other->GetGameObject().SetLayer(3);
+  other->GetSceneObject().SetLayer(3);
   smoke.Node({0, 0, 0}, 1);
   backend.Frame();
   // A material makes a batch; another order or layer of the same material joins it.
   ASSERT_EQ(manager->m_BatchDict.size(), 2u);
   EXPECT_EQ(manager->m_BatchDict[sparkle.material]->m_BatchNodes.size(), 2u);
-  EXPECT_EQ(manager->m_BatchDict[sparkle.material]->GetGameObject().Layer(), 0);
+  EXPECT_EQ(manager->m_BatchDict[sparkle.material]->GetSceneObject().Layer(), 0);
   EXPECT_EQ(manager->m_BatchDict[smoke.material]->m_BatchNodes.size(), 1u);
 }
 
@@ -730,7 +730,7 @@ TEST_F(EffectsTest, TheMirrorCameraLooksUpFromBelowTheFloor) {
   mirror->RenderReflection();
   engine::Camera* reflect = mirror->m_ReflectionCamera.Get();
   ASSERT_TRUE(reflect);
-  EXPECT_EQ(reflect->GetGameObject().Name(), "ReflectCamera");
+  EXPECT_EQ(reflect->GetSceneObject().Name(), "ReflectCamera");
   EXPECT_FALSE(reflect->Enabled());
   const engine::Vector3 p = reflect->GetTransform().position();
   EXPECT_NEAR(p.x, 0, 1e-4);

@@ -445,7 +445,7 @@ TEST_F(World, TheShipSwaysWhileItLiesAtTheMapAndStopsWhenItSails) {
   BaseItemScript* ship = ItemAt(100030);
   ASSERT_TRUE(ship && ship->CurTradeData && ship->renderer);
   ASSERT_FALSE(ship->renderer->GetRenderQuads().empty());
-  engine::SceneObject& quad = ship->renderer->GetRenderQuads().front()->GetGameObject();
+  engine::SceneObject& quad = ship->renderer->GetRenderQuads().front()->GetSceneObject();
   const engine::Vector3 rest = quad.GetTransform().localPosition();
   ship->CurTradeData->state = 1;
   ZVK::EventManager::Instance().NotifyEvent(700002);

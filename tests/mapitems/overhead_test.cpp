@@ -138,7 +138,7 @@ class Overhead : public CityFixture {
     }
   }
   static engine::SceneObject* Part(engine::Component* w, const char* path) {
-    return w ? w->GetGameObject().Find(path) : nullptr;
+    return w ? w->GetSceneObject().Find(path) : nullptr;
   }
   static std::string Text(engine::Component* w, const char* path) {
     engine::SceneObject* go = Part(w, path);
@@ -229,7 +229,7 @@ TEST_F(Overhead, BuildTimerRunsWithTheUpgradeAndGoesWhenItEnds) {
   EXPECT_EQ(ui->timerUIInstance.Get(), timer) << "a running timer is refreshed, not replaced";
   Seconds(160);
   EXPECT_FALSE(ui->timerUIInstance) << "the finished upgrade hides its timer";
-  EXPECT_FALSE(timer->GetGameObject().ActiveSelf()) << "and hands it back to the pool";
+  EXPECT_FALSE(timer->GetSceneObject().ActiveSelf()) << "and hands it back to the pool";
 }
 
 TEST_F(Overhead, ProductBubbleShowsTheProductBeingMadeThenTheFinishedOnes) {
@@ -407,7 +407,7 @@ TEST_F(Overhead, TheWellsCounterAppearsWhenItHasFilledAndItsTapCollects) {
   Seconds(1.1);
   EXPECT_EQ(Text(w, "Container/bg/product"), "2/" + model.CSVBuildInfo->curProperty) << "refreshed in place";
   // A tap on the counter collects the water and the bubble goes.
-  ASSERT_TRUE(city->OnTapSprite(&w->_baseItemSpriteBtns.front()->GetGameObject(), false));
+  ASSERT_TRUE(city->OnTapSprite(&w->_baseItemSpriteBtns.front()->GetSceneObject(), false));
   EXPECT_EQ(model.finshed_p_count, 0);
   EXPECT_FALSE(ui->autoProductUIInstance);
 }
@@ -553,7 +553,7 @@ TEST_F(Overhead, AMouseClickOnTheTimerReachesItsItem) {
   Seconds(1.1);
   UIScript* ui = Holder(house);
   ASSERT_TRUE(ui && ui->timerUIInstance);
-  engine::SceneObject* bg = ui->timerUIInstance->GetGameObject().Find("Container/bg");
+  engine::SceneObject* bg = ui->timerUIInstance->GetSceneObject().Find("Container/bg");
   ASSERT_TRUE(bg);
   const engine::Vector3 p = camera->WorldToScreenPoint(bg->GetTransform().position());
   auto mouse = [](engine::InputEvent::Kind kind, engine::Vector2 at) {
@@ -606,7 +606,7 @@ TEST_F(Overhead, TapOnAnUpgradingBuildingsTimerOffersTheQuickFinish) {
     ASSERT_TRUE(timer && !timer->_baseItemSpriteBtns.empty()) << k.name;
     buyTip = 0;
     tipIds.clear();
-    ASSERT_TRUE(city->OnTapSprite(&timer->_baseItemSpriteBtns.front()->GetGameObject(), false)) << k.name;
+    ASSERT_TRUE(city->OnTapSprite(&timer->_baseItemSpriteBtns.front()->GetSceneObject(), false)) << k.name;
     EXPECT_EQ(buyTip, 1014) << k.name;
     EXPECT_EQ(buyPrice, price) << k.name;
     ASSERT_TRUE(buyConfirm) << k.name;
@@ -663,7 +663,7 @@ TEST_F(Overhead, ProductCellTapsCollectAFinishedProductOrSelectTheBuilding) {
   EXPECT_EQ(model.pd.size(), 1u);
   kitchen->isSelecting = false;
   const int before = store.GetValue(5502);
-  ASSERT_TRUE(city->OnTapSprite(&cell->GetGameObject(), false));
+  ASSERT_TRUE(city->OnTapSprite(&cell->GetSceneObject(), false));
   EXPECT_EQ(store.GetValue(5502), before + 1) << "the product is the player's";
   EXPECT_TRUE(model.pd.empty());
   EXPECT_FALSE(Holder(kitchen)->productUIInstance) << "the last product hides the bubble";
@@ -801,7 +801,7 @@ TEST_F(Overhead, ThePointTipHandsItselfBackAndItsHolderLetsGoOfIt) {
   BaseItemPointTipsUI* tip = ua->pointTipUIInstance.Get();
   Seconds(Tables::GlobalFloat(51) + 0.2);
   EXPECT_FALSE(ua->pointTipUIInstance) << "the holder learnt that its tip went back to the pool";
-  EXPECT_FALSE(tip->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(tip->GetSceneObject().ActiveSelf());
   // The pool gives the same object to the next item.
   b->ShowPointTipSprite();
   UIScript* ub = Holder(b);
@@ -811,7 +811,7 @@ TEST_F(Overhead, ThePointTipHandsItselfBackAndItsHolderLetsGoOfIt) {
   ua->ShowPointTipUI(false);
   ua->DoDestory();
   EXPECT_EQ(handedBack, before) << "the first holder hands back nothing that is not its own";
-  EXPECT_TRUE(tip->GetGameObject().ActiveSelf());
+  EXPECT_TRUE(tip->GetSceneObject().ActiveSelf());
   EXPECT_EQ(ub->pointTipUIInstance.Get(), tip);
   EXPECT_EQ(tip->baseitem.Get(), b);
   // Showing it again restarts it; over a product bubble it stands 2 units higher.
@@ -866,7 +866,7 @@ TEST_F(Overhead, ClearingTheMapLandsAFlyingIconOnceAndHandsItBack) {
   Seconds(0.5);
   ZVK::EventManager::Instance().Notify(1000);
   EXPECT_EQ(landed, 1);
-  EXPECT_FALSE(box->GetGameObject().ActiveSelf()) << "handed back at once";
+  EXPECT_FALSE(box->GetSceneObject().ActiveSelf()) << "handed back at once";
   Seconds(5);
   EXPECT_EQ(landed, 1) << "never twice";
 }

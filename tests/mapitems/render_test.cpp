@@ -8,7 +8,7 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Time.h"
 #include "engine/device/Log.h"
-#include "engine/device/PlayerPrefs.h"
+#include "engine/device/Preferences.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "framework/core/EventDefine.h"
 #include "mapitems/render/BaseItemEditorScript.h"
@@ -255,7 +255,7 @@ TEST_F(MapItems, CameraStartsAtTheSavedPositionOrTheMapStart) {
                         {"exactly (0, 0) counts as none", engine::Vector2{0, 0}, {1, 11, 0}},
                         {"a saved position", engine::Vector2{3.5f, 12}, {3.5f, 12, 0}}};
   for (const Case& c : cases) {
-    engine::PlayerPrefs::DeleteKey("CameraLastPos30001");
+    engine::Preferences::DeleteKey("CameraLastPos30001");
     if (c.saved) {
       UserData::Instance().CurMapId = 30001;
       UserData::Instance().SetCameraLastPos(*c.saved);
@@ -267,9 +267,9 @@ TEST_F(MapItems, CameraStartsAtTheSavedPositionOrTheMapStart) {
     city->DoInit(false);
     EXPECT_EQ(camera->GetTransform().localPosition(), c.expected) << c.name;
     city->DoDisable();
-    engine::DestroyImmediate(city->GetGameObject());
-    engine::DestroyImmediate(cameraManager->GetTransform().Parent()->GetGameObject());
-    engine::DestroyImmediate(ground->GetGameObject());
+    engine::DestroyImmediate(city->GetSceneObject());
+    engine::DestroyImmediate(cameraManager->GetTransform().Parent()->GetSceneObject());
+    engine::DestroyImmediate(ground->GetSceneObject());
     city = nullptr;
   }
 }

@@ -9,7 +9,7 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/device/Application.h"
 #include "engine/device/Log.h"
-#include "engine/device/SystemInfo.h"
+#include "engine/device/DeviceInfo.h"
 #include "platform/native/BrixTool.h"
 #include "platform/native/SDKToGameManager.h"
 #include "ui/adapt/UIScreenAdaptive.h"
@@ -152,13 +152,13 @@ TEST_F(Bridge, WebViewsOpenHttpsPagesOfAllowedHostsOnly) {
 }
 
 TEST_F(Bridge, TheDesktopDeviceIdIsARandomIdKeptPerInstall) {
-  engine::SystemInfo::SetDeviceUniqueIdentifier("hardware-serial-1234");
+  engine::DeviceInfo::SetDeviceUniqueIdentifier("hardware-serial-1234");
   const std::string id = DeviceID::GetDeviceId();
   EXPECT_EQ(id.size(), 32u);
   EXPECT_NE(id, "hardware-serial-1234");
   EXPECT_EQ(DeviceID::GetDeviceId(), id);
   EXPECT_TRUE(std::filesystem::exists(dir / "install_id"));
-  engine::SystemInfo::ResetForTests();
+  engine::DeviceInfo::ResetForTests();
 }
 
 }  // namespace

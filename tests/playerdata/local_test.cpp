@@ -6,7 +6,7 @@
 #include <set>
 
 #include "engine/device/Application.h"
-#include "engine/device/PlayerPrefs.h"
+#include "engine/device/Preferences.h"
 #include "playerdata/store/LocalPrefs.h"
 #include "playerdata/store/SaveTool.h"
 #include "tests/playerdata/PlayerDataFixture.h"
@@ -43,14 +43,14 @@ TEST_F(Local, TheDeveloperResetDeletesTheLocalFilesAndEveryPreference) {
   for (const char* name : {"data.json", "map_30000.json", "map_30001.json", "map_40000.json", "map_29999.json",
                            "map_40001.json", "other.json"})
     std::ofstream(folder / name) << "{}";
-  engine::PlayerPrefs::SetString("Music", "1");
-  engine::PlayerPrefs::SetString("CameraLastPos30001", "1~2");
+  engine::Preferences::SetString("Music", "1");
+  engine::Preferences::SetString("CameraLastPos30001", "1~2");
   SaveTool::ResetFile();
   std::set<std::string> left;
   for (auto& e : fs::directory_iterator(folder)) left.insert(e.path().filename().string());
   EXPECT_EQ(left, (std::set<std::string>{"map_29999.json", "map_40001.json", "other.json"}));
-  EXPECT_FALSE(engine::PlayerPrefs::HasKey("Music"));
-  EXPECT_FALSE(engine::PlayerPrefs::HasKey("CameraLastPos30001"));
+  EXPECT_FALSE(engine::Preferences::HasKey("Music"));
+  EXPECT_FALSE(engine::Preferences::HasKey("CameraLastPos30001"));
   SaveTool::ResetFile();  // nothing left to delete is no error
 }
 

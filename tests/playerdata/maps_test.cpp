@@ -1,6 +1,6 @@
 // Maps, areas, camera positions, free props and the progress records kept as
 // detail flags.
-#include "engine/device/PlayerPrefs.h"
+#include "engine/device/Preferences.h"
 #include "framework/core/TimeUtil.h"
 #include "tests/playerdata/PlayerDataFixture.h"
 
@@ -77,17 +77,17 @@ TEST_F(Maps, UnlockingAnAreaRecordsItAndTellsTheMap) {
 TEST_F(Maps, CameraPositionsAreKeptPerMap) {
   FirstLogin();
   store->SetCameraLastPos({1.5f, -2.25f});  // no current map: ignored
-  EXPECT_FALSE(engine::PlayerPrefs::HasKey("CameraLastPos-1"));
+  EXPECT_FALSE(engine::Preferences::HasKey("CameraLastPos-1"));
   ASSERT_TRUE(store->SetCurSceneData(30001));
   store->SetCameraLastPos({1.5f, -2.25f});
-  EXPECT_EQ(engine::PlayerPrefs::GetString("CameraLastPos30001"), "1.5~-2.25");
+  EXPECT_EQ(engine::Preferences::GetString("CameraLastPos30001"), "1.5~-2.25");
   engine::Vector2 back = store->GetCameraLastPos(30001);
   EXPECT_FLOAT_EQ(back.x, 1.5f);
   EXPECT_FLOAT_EQ(back.y, -2.25f);
   engine::Vector2 other = store->GetCameraLastPos(30002);
   EXPECT_EQ(other.x, 0);
   EXPECT_EQ(other.y, 0);
-  engine::PlayerPrefs::SetString("CameraLastPos30002", "garbage");
+  engine::Preferences::SetString("CameraLastPos30002", "garbage");
   EXPECT_EQ(store->GetCameraLastPos(30002).x, 0);
 }
 

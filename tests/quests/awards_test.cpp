@@ -64,7 +64,7 @@ class Awards : public qtest::Quests {
     store->SetValue(UserData::kExp, exp, false);
   }
   engine::SceneObject* Row(int i) {
-    return &UIAwardSystem::Instance().TrophyContent->GetTransform().GetChild(i)->GetGameObject();
+    return &UIAwardSystem::Instance().TrophyContent->GetTransform().GetChild(i)->GetSceneObject();
   }
   std::string Text(engine::SceneObject* row, const char* path) {
     engine::SceneObject* o = row->Find(path);
@@ -140,7 +140,7 @@ TEST_F(Awards, AchievementTabListsTheRecords) {
   EXPECT_FALSE(v.TrophyPanel->ActiveSelf());
   ASSERT_TRUE(v.AchieveContent);
   ASSERT_EQ(v.AchieveContent->GetTransform().ChildCount(), 2);
-  engine::SceneObject* first = &v.AchieveContent->GetTransform().GetChild(0)->GetGameObject();
+  engine::SceneObject* first = &v.AchieveContent->GetTransform().GetChild(0)->GetSceneObject();
   EXPECT_EQ(Text(first, "Name"), "伐木工");
   EXPECT_EQ(Text(first, "Progress"), "0/5");
   EXPECT_EQ(v.BuildingDes->text(), "完成各种成就，即可获得丰厚奖励");

@@ -128,8 +128,8 @@ TEST_F(DialogScreen, ChoicePanelShowsItsCaptionsOnButtonsSizedToThem) {
   EXPECT_EQ(v.ChooseType->GetTransform().localScale().x, 1.0f);
   EXPECT_EQ(v.ChooseTitle->text(), "接下来做什么？");
   EXPECT_EQ(v.ChooseOneBtnDes->text(), "去砍树吧");
-  EXPECT_FALSE(v.ContinueBtn->GetGameObject().ActiveSelf());
-  const auto* rect = v.ChooseOneBtn->GetGameObject().GetTransform().AsRect();
+  EXPECT_FALSE(v.ContinueBtn->GetSceneObject().ActiveSelf());
+  const auto* rect = v.ChooseOneBtn->GetSceneObject().GetTransform().AsRect();
   ASSERT_NE(rect, nullptr);
   EXPECT_EQ(rect->sizeDelta().x, 330.0f) << "four characters fit the narrowest button";
 }

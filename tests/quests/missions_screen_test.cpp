@@ -78,7 +78,7 @@ TEST_F(MissionScreen, RowsShowCountsAndAClaimPaysOnce) {
   UIMission& v = UIMission::Instance();
   ASSERT_TRUE(v.SVTypeBtnContainer);
   ASSERT_EQ(v.SVTypeBtnContainer->GetTransform().ChildCount(), 1);
-  engine::SceneObject& row = v.SVTypeBtnContainer->GetTransform().GetChild(0)->GetGameObject();
+  engine::SceneObject& row = v.SVTypeBtnContainer->GetTransform().GetChild(0)->GetSceneObject();
   auto text = [&row](const char* p) { return row.Find(p)->GetComponent<engine::Text>()->text(); };
   EXPECT_EQ(text("Wanted/Slot0/Text"), "<color=#FF3B3B>2</color>/3");
   EXPECT_EQ(text("Wanted/Slot1/Text"), "<color=#B6E452>2</color>/2");
@@ -90,7 +90,7 @@ TEST_F(MissionScreen, RowsShowCountsAndAClaimPaysOnce) {
   mission->CheckChangeState();
   mission->SaveMissionJson();
   v.RefreshMission();
-  engine::SceneObject& again = v.SVTypeBtnContainer->GetTransform().GetChild(0)->GetGameObject();
+  engine::SceneObject& again = v.SVTypeBtnContainer->GetTransform().GetChild(0)->GetSceneObject();
   EXPECT_EQ(again.Find("SureBtn/Text")->GetComponent<engine::Text>()->text(), "领取奖励");
   const int diamonds = UserData::Diam();
   auto* claim = again.Find("SureBtn")->GetComponent<engine::Button>();

@@ -3,7 +3,7 @@
 #include "quests/progress/LuckyOffer.h"
 #include "quests/progress/Missions.h"
 #include "quests/progress/Trophies.h"
-#include "engine/device/PlayerPrefs.h"
+#include "engine/device/Preferences.h"
 #include "framework/core/TimeUtil.h"
 #include "tables/CSVTrophy_info.h"
 #include "tests/quests/QuestFixture.h"
@@ -128,7 +128,7 @@ TEST_F(Progress, LuckyOfferCycleInWholeSeconds) {
   Serve("lucky_offers", {"offer_id", "offer_reward", "reward_min", "reward_max", "offer_chance", "cooldown_time",
                          "reappear_time", "appear_time"},
         {{"1", "102", "5", "10", "1", "300", "90", "30"}});
-  engine::PlayerPrefs::DeleteAll();
+  engine::Preferences::DeleteAll();
   LuckyOfferTimer::drawAmount = [](int lo, int hi) { return hi - 1; };
   LuckyOfferTimer t;
   ASSERT_TRUE(t.InitTimer(1));
@@ -151,7 +151,7 @@ TEST_F(Progress, LuckyOfferCycleInWholeSeconds) {
   EXPECT_EQ(t.RewardCount, 5);
   EXPECT_EQ(t.cd_ts, 1767000400);
   LuckyOfferTimer::drawAmount = nullptr;
-  engine::PlayerPrefs::DeleteAll();
+  engine::Preferences::DeleteAll();
 }
 
 }  // namespace

@@ -167,8 +167,8 @@ TEST_F(TaskListScreen, FirstChainEntriesTipAndGuideArrow) {
   ASSERT_NE(tip, nullptr);
   ASSERT_TRUE(tasks->TaskTipOpen()) << "a tutorial step opens its tip by itself";
   EXPECT_EQ(Text(tip, "TaskTipTitle"), "砍倒一棵小树");
-  engine::SceneObject* line = tip->Find("TaskInfoTipRoot")->GetTransform().GetChild(0)->GetGameObject().ActiveSelf()
-                                  ? &tip->Find("TaskInfoTipRoot")->GetTransform().GetChild(0)->GetGameObject()
+  engine::SceneObject* line = tip->Find("TaskInfoTipRoot")->GetTransform().GetChild(0)->GetSceneObject().ActiveSelf()
+                                  ? &tip->Find("TaskInfoTipRoot")->GetTransform().GetChild(0)->GetSceneObject()
                                   : nullptr;
   ASSERT_NE(line, nullptr);
   EXPECT_NE(Text(line, "TaskState").find("0</color>/1"), std::string::npos);
@@ -176,7 +176,7 @@ TEST_F(TaskListScreen, FirstChainEntriesTipAndGuideArrow) {
   EXPECT_GT(tip->GetTransform().position().x, entry->GetTransform().position().x + 150) << "beside the list";
   engine::Transform& effects = screen->Find("Effects")->GetTransform();
   ASSERT_EQ(effects.ChildCount(), 1) << "the finger over the sapling";
-  engine::SceneObject& finger = effects.GetChild(0)->GetGameObject();
+  engine::SceneObject& finger = effects.GetChild(0)->GetSceneObject();
   const engine::Vector3 at = finger.GetTransform().position();
   EXPECT_NEAR(at.x, 1100 - 960, 1.0f) << "kept over the sapling's place on screen";
   EXPECT_NEAR(at.y, 500 - 540, 1.0f);
@@ -192,7 +192,7 @@ TEST_F(TaskListScreen, FirstChainEntriesTipAndGuideArrow) {
   ZVK::EventManager::Instance().Notify(EventDefine::CheckTask, 3, sapling);
   Run(700.0f);
   ASSERT_TRUE(tasks->TaskTipOpen()) << "reopened as the completion display";
-  engine::SceneObject& done = tip->Find("TaskInfoTipRoot")->GetTransform().GetChild(0)->GetGameObject();
+  engine::SceneObject& done = tip->Find("TaskInfoTipRoot")->GetTransform().GetChild(0)->GetSceneObject();
   EXPECT_TRUE(done.Find("SuccessTip")->ActiveSelf());
   EXPECT_FALSE(done.Find("SkipBtn")->ActiveSelf());
   EXPECT_TRUE(entry->Find("SuccessTip")->ActiveSelf());
@@ -207,7 +207,7 @@ TEST_F(TaskListScreen, FirstChainEntriesTipAndGuideArrow) {
   for (int i = 0; i < 20 && !tasks->TaskTipOpen(); ++i) Run(100.0f);
   ASSERT_TRUE(tasks->TaskTipOpen());
   EXPECT_EQ(Text(tip, "TaskTipTitle"), "在农田种下小麦");
-  EXPECT_NE(Text(&tip->Find("TaskInfoTipRoot")->GetTransform().GetChild(0)->GetGameObject(), "TaskState").find("0</color>/1"),
+  EXPECT_NE(Text(&tip->Find("TaskInfoTipRoot")->GetTransform().GetChild(0)->GetSceneObject(), "TaskState").find("0</color>/1"),
             std::string::npos)
       << "a sow line shows its entry's count, not the seed's id";
 

@@ -82,9 +82,9 @@ TEST_F(CameraTest, PerspectiveRaysFanOutByTheFieldOfView) {
   rig->GetTransform().SetPosition({0, 0, 0});
   const Ray top = cam->ScreenPointToRay({960, 1080, 0});
   // 30 degrees above the axis at the top edge.
-  EXPECT_NEAR(std::atan2(top.direction.y, top.direction.z) * Mathf::Rad2Deg, 30, 1e-3f);
+  EXPECT_NEAR(std::atan2(top.direction.y, top.direction.z) * math::Rad2Deg, 30, 1e-3f);
   const Ray right = cam->ScreenPointToRay({1920, 540, 0});
-  EXPECT_NEAR(right.direction.x / right.direction.z, std::tan(30 * Mathf::Deg2Rad) * 1920 / 1080, 1e-4f);
+  EXPECT_NEAR(right.direction.x / right.direction.z, std::tan(30 * math::Deg2Rad) * 1920 / 1080, 1e-4f);
   // Depth of a screen point is the distance along the view, not the straight distance.
   EXPECT_NEAR(cam->WorldToScreenPoint({3, 4, 10}).z, 10, 1e-4f);
 }

@@ -94,8 +94,8 @@ TEST_F(DrawListTest, RenderQueueComesBeforeLayers) {
 
 TEST_F(DrawListTest, CullingMaskAndInactiveObjectsAreLeftOut) {
   AddSprite("seen", "Default", 0, 0);
-  AddSprite("other layer", "Default", 0, 0)->GetGameObject().SetLayer(LayerMask::NameToLayer("Role"));
-  AddSprite("inactive", "Default", 0, 0)->GetGameObject().SetActive(false);
+  AddSprite("other layer", "Default", 0, 0)->GetSceneObject().SetLayer(LayerMask::NameToLayer("Role"));
+  AddSprite("inactive", "Default", 0, 0)->GetSceneObject().SetActive(false);
   AddSprite("disabled", "Default", 0, 0)->SetEnabled(false);
   camera->cullingMask = ~LayerMask::GetMask({"Role"});
   EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"seen"}));

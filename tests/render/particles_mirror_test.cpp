@@ -131,7 +131,7 @@ TEST_F(RenderFx, ACameraAskedFromAPreRenderStepDrawsFirst) {
   side->targetTexture = rt;
   side->backgroundColor = {0, 1, 0, 1};
   side->SetEnabled(false);
-  auto* mirror = main->GetGameObject().AddComponent<Mirror>();
+  auto* mirror = main->GetSceneObject().AddComponent<Mirror>();
   mirror->other = side;
   backend.Frame();
   const auto passes = RenderSystem::LastFrame().passes();

@@ -135,7 +135,7 @@ TEST_F(WindowTest, TestSceneDrawsLayersTilesMeshRenderTextureAndChineseText) {
   mc->cullingMask = LayerMask::GetMask({"Role"});
   mc->backgroundColor = {0, 0, 0, 0};
   mc->targetTexture = rt;
-  AddSprite("model", yellow, {50, 0, 0}, "Default")->GetGameObject().SetLayer(LayerMask::NameToLayer("Role"));
+  AddSprite("model", yellow, {50, 0, 0}, "Default")->GetSceneObject().SetLayer(LayerMask::NameToLayer("Role"));
   auto* quad = AddSprite("model quad", red, {1.2f, -0.6f, 0}, "Default");
   MaterialPropertyBlock block;
   block.SetTexture("_MainTex", rt);
@@ -231,7 +231,7 @@ TEST_F(WindowTest, WindowEventsReachInputWithYFromTheBottom) {
   backend.Frame();
   EXPECT_TRUE(Input::GetMouseButtonDown(0));
   EXPECT_EQ(Input::mousePosition(), Vector3(10, H - 20, 0));
-  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+  EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
   EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, 2));
   e = {};
   e.type = SDL_QUIT;

@@ -367,19 +367,19 @@ TEST_F(HudRules, DeveloperKeysOpenTheCatalogueAndLog) {
   OpenHud();
   UIMenuControl::shopType = 0;
   engine::LogCapture log;
-  auto press = [this](engine::KeyCode k) {
+  auto press = [this](engine::Key k) {
     engine::Input::Queue({engine::InputEvent::Kind::KeyDown, {}, static_cast<int>(k), {}});
     Frames(1);
     engine::Input::Queue({engine::InputEvent::Kind::KeyUp, {}, static_cast<int>(k), {}});
     Frames(1);
   };
-  press(engine::KeyCode::V);
+  press(engine::Key::V);
   EXPECT_TRUE(Open(100013));
   EXPECT_EQ(UIMenuControl::shopType, 0) << "in whatever mode it holds";
   EXPECT_TRUE(sounds.empty());
-  press(engine::KeyCode::M);
+  press(engine::Key::M);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "添加多个任务"));
-  press(engine::KeyCode::B);
+  press(engine::Key::B);
   EXPECT_FALSE(Open(100014));
 }
 
@@ -397,7 +397,7 @@ class TaskStart : public HudRules {
     HudRules::TearDown();
   }
   engine::SceneObject* NoticeBox() {
-    return ui()->GetUIByType(EUIType::UITip)->GetGameObject().Find("NoticeTip");
+    return ui()->GetUIByType(EUIType::UITip)->GetSceneObject().Find("NoticeTip");
   }
   std::string savedNotice;
 };

@@ -45,7 +45,7 @@ TEST_F(Hud, InitOpensTheTopBarThenTheServicePanelsAndShowsTheWelcome) {
   ASSERT_EQ(control().BtnState.size(), 10u);
   for (const std::string& key : UIMenuControl::LockKeys()) EXPECT_TRUE(control().BtnState.at(key)) << key;
 
-  engine::SceneObject* tip = ui()->GetUIByType(EUIType::UITip)->GetGameObject().Find("LoginSuccessTip");
+  engine::SceneObject* tip = ui()->GetUIByType(EUIType::UITip)->GetSceneObject().Find("LoginSuccessTip");
   ASSERT_NE(tip, nullptr);
   EXPECT_TRUE(tip->ActiveSelf());
   EXPECT_EQ(tip->Find("PlayerName")->GetComponent<engine::Text>()->text(), "欢迎回来，小麦！");
@@ -60,7 +60,7 @@ TEST_F(Hud, InitOpensTheTopBarThenTheServicePanelsAndShowsTheWelcome) {
   EXPECT_EQ(top().PlayerID->text(), "小麦");
   EXPECT_EQ(view().StoreBoxVolumeTip->text(),
             std::to_string(UserData::CurVolume) + " / " + std::to_string(UserData::VolumeMax));
-  engine::SceneObject* plus = top().DiamondBtn->GetGameObject().Find("Button");
+  engine::SceneObject* plus = top().DiamondBtn->GetSceneObject().Find("Button");
   ASSERT_NE(plus, nullptr);
   EXPECT_FALSE(plus->ActiveSelf()) << "the diamond button's child is hidden at start";
   EXPECT_TRUE(top().canvasGroup);
@@ -83,12 +83,12 @@ TEST_F(Hud, FlyOutTargetsByRewardType) {
     ZVK::EventArgs args;
     engine::SceneObject* want;  // null: no answer
   };
-  engine::SceneObject* store = &view().StoreBoxBtn->GetGameObject();
+  engine::SceneObject* store = &view().StoreBoxBtn->GetSceneObject();
   const Case cases[] = {
       {"item", {eRewardType::Item}, store},
-      {"experience", {eRewardType::Exp}, &top().ExpIcon->GetGameObject()},
-      {"energy as int", {2}, &top().EnergyIcon->GetGameObject()},
-      {"diamonds", {eRewardType::Diamond}, &top().PlayerDiamondIcon->GetGameObject()},
+      {"experience", {eRewardType::Exp}, &top().ExpIcon->GetSceneObject()},
+      {"energy as int", {2}, &top().EnergyIcon->GetSceneObject()},
+      {"diamonds", {eRewardType::Diamond}, &top().PlayerDiamondIcon->GetSceneObject()},
       {"another kind", {9}, store},
       {"no argument", {}, nullptr},
       {"two arguments", {1, 2}, nullptr},
@@ -105,7 +105,7 @@ TEST_F(Hud, FlyOutTargetsByRewardType) {
     ASSERT_EQ(answers.size(), 1u) << c.name;
     auto* const* t = ZVK::EventArg<engine::Transform*>(answers[0].args, 0);
     ASSERT_NE(t, nullptr) << c.name;
-    EXPECT_EQ(&(*t)->GetGameObject(), c.want) << c.name;
+    EXPECT_EQ(&(*t)->GetSceneObject(), c.want) << c.name;
   }
 }
 
@@ -178,7 +178,7 @@ TEST_F(Hud, BanAllButtonsLeavesTheDiamondButton) {
   for (engine::Button* b : {view().StoreBoxBtn.Get(), view().ShopBtn.Get(), view().BuildBtn.Get(), view().MissionBtn.Get(),
                             view().FriendBtn.Get(), view().TrophyAwardBtn.Get(), view().SettingBtn.Get(),
                             view().MapBtn.Get(), top().PlayerInfoBtn.Get(), top().EnergyBtn.Get()})
-    EXPECT_FALSE(b->Enabled()) << b->GetGameObject().Name();
+    EXPECT_FALSE(b->Enabled()) << b->GetSceneObject().Name();
   EXPECT_TRUE(top().DiamondBtn->Enabled());
   EXPECT_TRUE(view().MailBtn->Enabled());
   EventManager::Instance().Notify(EventDefine::BanAllButton, false);
@@ -189,13 +189,13 @@ TEST_F(Hud, BanAllButtonsLeavesTheDiamondButton) {
 TEST_F(Hud, ShortcutsShowAndHideOnRequest) {
   OpenHud();
   EventManager::Instance().Notify(EventDefine::SetMenuTopDiamondAndEnergyUI, false, true);
-  EXPECT_FALSE(top().DiamondBtn->GetGameObject().ActiveSelf());
-  EXPECT_TRUE(top().EnergyBtn->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(top().DiamondBtn->GetSceneObject().ActiveSelf());
+  EXPECT_TRUE(top().EnergyBtn->GetSceneObject().ActiveSelf());
   EventManager::Instance().Notify(EventDefine::SetMenuTopDiamondAndEnergyUI, true, false);
-  EXPECT_TRUE(top().DiamondBtn->GetGameObject().ActiveSelf());
-  EXPECT_FALSE(top().EnergyBtn->GetGameObject().ActiveSelf());
+  EXPECT_TRUE(top().DiamondBtn->GetSceneObject().ActiveSelf());
+  EXPECT_FALSE(top().EnergyBtn->GetSceneObject().ActiveSelf());
   EventManager::Instance().Notify(EventDefine::SetMenuTopDiamondAndEnergyUI, true);  // one flag: ignored
-  EXPECT_FALSE(top().EnergyBtn->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(top().EnergyBtn->GetSceneObject().ActiveSelf());
 }
 
 TEST_F(Hud, StorageTipFollowsTheLoad) {
@@ -253,7 +253,7 @@ TEST_F(Hud, FriendRedPointForApplicationsAndUnreadMessages) {
   Frames(70);  // the check answers a second later
   ASSERT_EQ(Count(EventDefine::ButtonTip), 1);
   EXPECT_EQ(*ZVK::EventArg<std::string>(Events(EventDefine::ButtonTip)[0].args, 0), "FriendBtn");
-  engine::SceneObject* dot = view().FriendBtn->GetGameObject().Find("RedPoint");
+  engine::SceneObject* dot = view().FriendBtn->GetSceneObject().Find("RedPoint");
   ASSERT_NE(dot, nullptr);
   EXPECT_TRUE(dot->ActiveSelf()) << "the friend button shows its red point";
 
@@ -291,8 +291,8 @@ TEST_F(Hud, RewardsFlyIntoTheTopBarAndItsCountersEndAtTheStore) {
   // Regeneration just restarted: no point is due during the flight.
   store->SetDetailJson("101_recovry", std::to_string(static_cast<long long>(ZVK::TimeUtil::timestemp())), false);
   EventManager::Instance().Notify(EventDefine::MenuRefreshInfo, 0);
-  tool->FlyRewardIcon(false, view().ShopBtn->GetGameObject().GetTransform().position(), 103, 25, true);
-  tool->FlyRewardIcon(false, view().ShopBtn->GetGameObject().GetTransform().position(), 102, 4, true);
+  tool->FlyRewardIcon(false, view().ShopBtn->GetSceneObject().GetTransform().position(), 103, 25, true);
+  tool->FlyRewardIcon(false, view().ShopBtn->GetSceneObject().GetTransform().position(), 102, 4, true);
   EXPECT_EQ(top().PlayerDiamond->text(), std::to_string(diamonds)) << "the counter waits for the icons";
   Frames(250);
   EXPECT_EQ(UserData::Diam(), diamonds + 25);
@@ -300,7 +300,7 @@ TEST_F(Hud, RewardsFlyIntoTheTopBarAndItsCountersEndAtTheStore) {
   EXPECT_EQ(top().PlayerEnergy->text(),
             std::to_string(energy - 6) + " / " + std::to_string(UserData::PowerMax()));
   EXPECT_EQ(tool->IconsInScene, 0);
-  engine::DestroyImmediate(tool->GetGameObject());
+  engine::DestroyImmediate(tool->GetSceneObject());
 }
 
 }  // namespace
@@ -329,22 +329,22 @@ Box WorldBox(engine::SceneObject& o) {
 TEST_F(Hud, NothingCoversTheTaskListOrTheTopBar) {
   OpenHud();
   Frames(2);
-  engine::SceneObject& screen = ui()->GetUIByType(EUIType::Menu)->GetGameObject();
+  engine::SceneObject& screen = ui()->GetUIByType(EUIType::Menu)->GetSceneObject();
   const Box whole = WorldBox(screen);
   // Each button with its caption.
   std::vector<std::pair<std::string, Box>> buttons;
   for (engine::Button* b : {view().MissionBtn.Get(), view().TrophyAwardBtn.Get(), view().FriendBtn.Get(),
                             view().MoreBtn.Get(), view().ShopBtn.Get(), view().BuildBtn.Get(), view().StoreBoxBtn.Get(),
                             view().MapBtn.Get(), view().SettingBtn.Get()}) {
-    engine::SceneObject& o = b->GetGameObject();
+    engine::SceneObject& o = b->GetSceneObject();
     buttons.push_back({o.Name(), WorldBox(o)});
     if (engine::SceneObject* label = o.Find("Label")) buttons.push_back({o.Name() + " caption", WorldBox(*label)});
   }
   std::vector<std::pair<std::string, Box>> bar;
   for (engine::Button* b : {top().PlayerInfoBtn.Get(), top().EnergyBtn.Get(), top().DiamondBtn.Get(), top().GMButton.Get()})
-    bar.push_back({b->GetGameObject().Name(), WorldBox(b->GetGameObject())});
-  bar.push_back({"name and experience", WorldBox(top().PlayerID->GetGameObject().GetTransform().Parent()->GetGameObject())});
-  const Box list = WorldBox(view().TaskScrollView->GetGameObject());
+    bar.push_back({b->GetSceneObject().Name(), WorldBox(b->GetSceneObject())});
+  bar.push_back({"name and experience", WorldBox(top().PlayerID->GetSceneObject().GetTransform().Parent()->GetSceneObject())});
+  const Box list = WorldBox(view().TaskScrollView->GetSceneObject());
   EXPECT_TRUE(list.Inside(whole));
   EXPECT_GT(whole.x1 - whole.x0, 1000.0f) << "laid out on the canvas";
   for (const auto* group : {&buttons, &bar})

@@ -11,7 +11,7 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/device/Application.h"
 #include "engine/device/Log.h"
-#include "engine/device/PlayerPrefs.h"
+#include "engine/device/Preferences.h"
 #include "engine/resources/Asset.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/tables/TableFixture.h"
@@ -45,12 +45,12 @@ class Language : public TableFixture {
     TableFixture::SetUp();
     dir_ = std::filesystem::temp_directory_path() / ("lang_test_" + std::to_string(::getpid()));
     engine::Application::SetPaths(dir_, dir_, dir_);
-    engine::PlayerPrefs::Reload();
-    engine::PlayerPrefs::DeleteAll();
+    engine::Preferences::Reload();
+    engine::Preferences::DeleteAll();
     LanguageManager::EmptyInstance();
   }
   void TearDown() override {
-    engine::PlayerPrefs::DeleteAll();
+    engine::Preferences::DeleteAll();
     LanguageManager::EmptyInstance();
     TableFixture::TearDown();
     std::filesystem::remove_all(dir_);
@@ -76,7 +76,7 @@ TEST_F(Language, OtherLanguagesMarkMissingAndEmptyTranslations) {
   auto& lm = LanguageManager::Instance();
   lm.SetLanguage(ELanguageType::English);
   EXPECT_EQ(lm.CurLanguage(), ELanguageType::English);
-  EXPECT_EQ(engine::PlayerPrefs::GetString("Language"), "English");
+  EXPECT_EQ(engine::Preferences::GetString("Language"), "English");
   EXPECT_EQ(lm.GetLanguageValue("你好", "tips_info"), "#你好");
   EXPECT_EQ(lm.GetLanguageValue("再见", "tips_info"), "※再见");
   EXPECT_EQ(lm.GetLanguageValue("谢谢", "tips_info"), "Thanks");  // trimmed, and the first row wins
@@ -90,20 +90,20 @@ TEST_F(Language, OtherLanguagesMarkMissingAndEmptyTranslations) {
 TEST_F(Language, StoredPreferenceChoosesTheLanguage) {
   Serve("client_translation_Japan", Translations({{"tips_info", "你好", "こんにちは"}}));
   auto& lm = LanguageManager::Instance();
-  engine::PlayerPrefs::SetString("Language", "Japan");
+  engine::Preferences::SetString("Language", "Japan");
   EXPECT_TRUE(lm.GetLanguage());
   EXPECT_EQ(lm.CurLanguage(), ELanguageType::Japan);
   EXPECT_EQ(Reads("client_translation_Japan"), 1);
   EXPECT_EQ(lm.GetLanguageValue("你好", "tips_info"), "こんにちは");
 
   LanguageManager::EmptyInstance();
-  engine::PlayerPrefs::SetString("Language", "3");
+  engine::Preferences::SetString("Language", "3");
   EXPECT_TRUE(LanguageManager::Instance().GetLanguage());
   EXPECT_EQ(LanguageManager::Instance().CurLanguage(), ELanguageType::English);
 
   for (const char* bad : {"Klingon", "english", "None", "0", "9", ""}) {
     LanguageManager::EmptyInstance();
-    engine::PlayerPrefs::SetString("Language", bad);
+    engine::Preferences::SetString("Language", bad);
     EXPECT_FALSE(LanguageManager::Instance().GetLanguage()) << bad;
     EXPECT_EQ(LanguageManager::Instance().CurLanguage(), ELanguageType::ZH_Hans);
   }
@@ -118,7 +118,7 @@ TEST_F(Language, NoneIsRefused) {
   LanguageManager::Instance().SetLanguage(ELanguageType::None);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "设置了空语言"));
   EXPECT_EQ(LanguageManager::Instance().CurLanguage(), ELanguageType::ZH_Hans);
-  EXPECT_FALSE(engine::PlayerPrefs::HasKey("Language"));
+  EXPECT_FALSE(engine::Preferences::HasKey("Language"));
 }
 
 TEST_F(Language, ABrokenTableKeepsTheRowsBeforeTheFault) {

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include "engine/device/Application.h"
-#include "engine/device/PlayerPrefs.h"
-#include "engine/device/SystemInfo.h"
+#include "engine/device/Preferences.h"
+#include "engine/device/DeviceInfo.h"
 #include "framework/quality/DeviceLevelController.h"
 #include "framework/quality/QualitySettingsManager.h"
 #include "tests/tables/TableFixture.h"
@@ -24,20 +24,20 @@ class Device : public TableFixture {
     TableFixture::SetUp();
     dir_ = std::filesystem::temp_directory_path() / ("quality_test_" + std::to_string(::getpid()));
     engine::Application::SetPaths(dir_, dir_, dir_);
-    engine::PlayerPrefs::Reload();
-    engine::PlayerPrefs::DeleteAll();
+    engine::Preferences::Reload();
+    engine::Preferences::DeleteAll();
   }
   void TearDown() override {
-    engine::SystemInfo::ResetForTests();
-    engine::PlayerPrefs::DeleteAll();
+    engine::DeviceInfo::ResetForTests();
+    engine::Preferences::DeleteAll();
     TableFixture::TearDown();
     std::filesystem::remove_all(dir_);
   }
   void SetDevice(int memoryMb, const std::string& chip, int mhz, int cores) {
-    engine::SystemInfo::SetSystemMemorySize(memoryMb);
-    engine::SystemInfo::SetGraphicsDeviceName(chip);
-    engine::SystemInfo::SetProcessorFrequency(mhz);
-    engine::SystemInfo::SetProcessorCount(cores);
+    engine::DeviceInfo::SetSystemMemorySize(memoryMb);
+    engine::DeviceInfo::SetGraphicsDeviceName(chip);
+    engine::DeviceInfo::SetProcessorFrequency(mhz);
+    engine::DeviceInfo::SetProcessorCount(cores);
   }
   std::filesystem::path dir_;
 };
@@ -168,7 +168,7 @@ TEST_F(Device, InitAppliesThePresetOfTheTier) {
     QualitySettingsManager::Instance().Init();
     auto& q = QualitySettingsManager::Instance();
     EXPECT_EQ(q.QualityLevel(), c.level);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("DefaultQualityLevel"), c.level);
+    EXPECT_EQ(engine::Preferences::GetInt("DefaultQualityLevel"), c.level);
     EXPECT_EQ(QualitySettingsManager::globalTextureMipmapLimit, c.mipLimit);
     EXPECT_EQ(engine::Application::targetFrameRate(), c.fps);
     EXPECT_EQ(QualitySettingsManager::engineQualityLevel, c.engineLevel);
@@ -222,7 +222,7 @@ TEST_F(Device, SettersMapTheirLevels) {
 TEST_F(Device, StoredDefaultLevelIsUsedUnlessRecalculated) {
   SetDevice(4096, "Adreno (TM) 640", 2000, 8);
   auto& q = QualitySettingsManager::Instance();
-  engine::PlayerPrefs::SetInt("DefaultQualityLevel", 1);
+  engine::Preferences::SetInt("DefaultQualityLevel", 1);
   EXPECT_EQ(q.DefaultQualityLevel(), 1);
   EXPECT_EQ(q.GetDefaultLevelByDevice(true), 3);
   EXPECT_EQ(q.DefaultQualityLevel(), 3);

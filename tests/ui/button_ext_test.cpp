@@ -145,7 +145,7 @@ TEST_F(ButtonTest, RedPointsFollowTheirEventsAlsoAfterADisable) {
 TEST_F(ButtonTest, ASliderSwitchMovesItsKnobAndColoursItsTrack) {
   ButtonExtension* b = Make(R"(,"SliderButton":true,"ButtonTip":"Btn/Knob","Slider":"Btn","SliderButtonIncludeTip":true,"Tip":"Btn/Label","TipOne":"关","TipTwo":"开")",
                             R"({"name":"Knob","rect":{"sizeDelta":[80,80]},"components":[{"type":"Image"}]},{"name":"Label","rect":{},"components":[{"type":"Text"}]})");
-  engine::SceneObject* knob = &b->ButtonTip->GetGameObject();
+  engine::SceneObject* knob = &b->ButtonTip->GetSceneObject();
   b->ForcePlayUIMotion();  // the knob at x 0 goes left
   backend.Advance(300, 10);
   EXPECT_FLOAT_EQ(knob->GetTransform().localPosition().x, -100);

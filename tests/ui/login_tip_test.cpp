@@ -48,7 +48,7 @@ TEST_F(LoginTip, ShownOnTheTipPanelThenFades) {
     return id == UILoginTip::kWelcomeTip ? "欢迎你，#name#" : "新朋友";
   }));
   ASSERT_TRUE(UILoginTip::ShowLoginTips());
-  engine::SceneObject* tip = ui()->GetUIByType(EUIType::UITip)->GetGameObject().Find("LoginSuccessTip");
+  engine::SceneObject* tip = ui()->GetUIByType(EUIType::UITip)->GetSceneObject().Find("LoginSuccessTip");
   ASSERT_NE(tip, nullptr);
   EXPECT_TRUE(tip->ActiveSelf());
   EXPECT_EQ(tip->Find("PlayerName")->GetComponent<engine::Text>()->text(), "欢迎你，新朋友");

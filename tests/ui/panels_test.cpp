@@ -144,7 +144,7 @@ TEST_F(PanelsTest, TheSimpleDialogPlacesItsButtonsByCaption) {
     if (c.cancelScale > 0) EXPECT_FLOAT_EQ(x("CancelBtn"), c.cancelX);
     EXPECT_FLOAT_EQ(scale("ConfirmBtn"), c.confirmScale);
     EXPECT_FLOAT_EQ(scale("CancelBtn"), c.cancelScale);
-    EXPECT_EQ(view->Widget<engine::Button>("CancelBtn")->GetGameObject().ActiveSelf(), c.cancelActive);
+    EXPECT_EQ(view->Widget<engine::Button>("CancelBtn")->GetSceneObject().ActiveSelf(), c.cancelActive);
     EXPECT_EQ(view->Widget<engine::Text>("TipDes")->text(), "网络连接失败");
   }
   int confirmed = 0;
@@ -229,7 +229,7 @@ TEST_F(PanelsTest, TheSimpleDialogDrawsAboveTheMainScreenOpenedAfterIt) {
   ASSERT_NE(box, nullptr);
   int hud = -1, tip = -1;
   for (std::size_t i = 0; i < list.size(); ++i) {
-    const engine::SceneObject& o = list[i].graphic->GetGameObject();
+    const engine::SceneObject& o = list[i].graphic->GetSceneObject();
     if (o.Name() == "Hud") hud = static_cast<int>(i);
     if (&o == box) tip = static_cast<int>(i);
   }

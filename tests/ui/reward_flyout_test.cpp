@@ -73,7 +73,7 @@ class RewardFlyOut : public pdtest::PlayerData {
   }
   void TearDown() override {
     ZVK::EventManager::Instance().RemoveAllEventListener(EventDefine::RewardGetFlyIconTargetPos);
-    if (tool) engine::DestroyImmediate(tool->GetGameObject());
+    if (tool) engine::DestroyImmediate(tool->GetSceneObject());
     tokens.clear();
     pdtest::PlayerData::TearDown();
   }
@@ -253,10 +253,10 @@ TEST_F(RewardFlyOut, IconsLostOnTheWayAreUncountedOnce) {
     if (c.id == 102) EXPECT_EQ(store->GetValue(102), energy + 3) << c.name;  // written whatever is shown
     if (c.takeDownAfter >= 0) {
       Run(c.takeDownAfter);
-      engine::SceneObject* root = &UIEffectSystem::Instance().GetRoot()->GetGameObject();
+      engine::SceneObject* root = &UIEffectSystem::Instance().GetRoot()->GetSceneObject();
       auto* first = root->GetComponentInChildren<IconFlyTypeOne>(false);
       ASSERT_NE(first, nullptr);
-      first->GetGameObject().SetActive(false);
+      first->GetSceneObject().SetActive(false);
       EXPECT_EQ(tool->IconsInScene, 7) << c.name;
     }
     Run(4.5f);
@@ -292,9 +292,9 @@ TEST_F(RewardFlyOut, AStorageBoxPointIsGrantedOnceEvenWhenTakenDown) {
     ZVK::EventManager::Instance().Notify(EventDefine::RewardFlyIconTypeTwo, engine::Vector3{10, 10, 0});
     if (c.takeDownAfter > 0) {
       Run(c.takeDownAfter);
-      auto* icon = UIEffectSystem::Instance().GetRoot()->GetGameObject().GetComponentInChildren<IconFlyTypeTwo>(false);
+      auto* icon = UIEffectSystem::Instance().GetRoot()->GetSceneObject().GetComponentInChildren<IconFlyTypeTwo>(false);
       ASSERT_NE(icon, nullptr);
-      engine::Destroy(icon->GetGameObject());
+      engine::Destroy(icon->GetSceneObject());
     }
     Run(3);
     EXPECT_EQ(UserData::Exp(), 1) << c.name;

@@ -36,9 +36,9 @@ class CellAllocator : public ScrollViewItemAllocator<int, Cell> {
   void Release(Cell* cell) override {
     --live;
     cell->Hide();
-    pool.push_back(engine::Ref<engine::SceneObject>(&cell->GetGameObject()));
+    pool.push_back(engine::Ref<engine::SceneObject>(&cell->GetSceneObject()));
   }
-  void SetViewData(ScrollDataItem<int, Cell>& row) override { row.View->GetGameObject().SetName("Cell" + std::to_string(row.Data)); }
+  void SetViewData(ScrollDataItem<int, Cell>& row) override { row.View->GetSceneObject().SetName("Cell" + std::to_string(row.Data)); }
   float CalcHeight(const int&) override { return 100; }
   int created = 0, live = 0;
   std::vector<engine::Ref<engine::SceneObject>> pool;
@@ -153,7 +153,7 @@ TEST_F(ScrollListTest, AnimatedScrollStopsNearItsRow) {
 
 TEST_F(ScrollListTest, TheWindowFollowsAResizedViewport) {
   for (int i = 0; i < 30; ++i) list->Add(i);
-  sv->GetGameObject().GetRectTransform()->SetSizeDelta({400, 600});  // a rotation or a resize
+  sv->GetSceneObject().GetRectTransform()->SetSizeDelta({400, 600});  // a rotation or a resize
   Scroll(0);
   Scroll(200);
   Scroll(0);

@@ -13,7 +13,7 @@ using uitest::UiTest;
 std::vector<int> Orders(UIBase* p) {
   std::vector<int> out;
   for (auto* c : p->Root()->GetComponentsInChildren<engine::Canvas>(true))
-    if (c->GetGameObject().Name() != p->Root()->Name()) out.push_back(c->sortingOrder);
+    if (c->GetSceneObject().Name() != p->Root()->Name()) out.push_back(c->sortingOrder);
   return out;
 }
 

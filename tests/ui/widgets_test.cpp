@@ -211,11 +211,11 @@ TEST_F(WidgetsTest, TheDrawListCarriesSortingAlphaFillAndClip) {
   engine::WidgetSystem::Refresh();
   const auto& list = engine::WidgetSystem::DrawList();
   ASSERT_EQ(list.size(), 3u);
-  EXPECT_EQ(list[0].graphic->GetGameObject().Name(), "Bar");
+  EXPECT_EQ(list[0].graphic->GetSceneObject().Name(), "Bar");
   EXPECT_EQ(list[0].rect, (engine::Rect{760, 520, 100, 40}));
   EXPECT_NEAR(list[0].color.a, 0.5f, 1e-6f);
   EXPECT_NEAR(list[0].uv.width, 0.25f, 1e-6f);
-  EXPECT_EQ(list[1].graphic->GetGameObject().Name(), "Label");
+  EXPECT_EQ(list[1].graphic->GetSceneObject().Name(), "Label");
   EXPECT_EQ(list[2].sortingOrder, 7);
   auto* label = root->Find("Canvas/Label")->GetComponent<engine::Text>();
   EXPECT_EQ(label->PreferredWidth(), 60);  // two CJK at 20, two ASCII at 10

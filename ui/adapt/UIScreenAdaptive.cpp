@@ -65,7 +65,7 @@ UIRetract UIScreenAdaptive::GetUIAgainstRetract() {
 }
 
 void UIScreenAdaptive::SafeAreaUpdate() {
-  engine::RectTransform* panel = GetGameObject().GetRectTransform();
+  engine::RectTransform* panel = GetSceneObject().GetRectTransform();
   if (!panel) return;
   const UIRetract r = GetUIRetract();
   anchorMin = {r.left, r.bottom};
@@ -100,7 +100,7 @@ void UIScreenAdaptive::OnDestroy() {
 }
 
 void UIScreenAdaptiveExcept::Except() {
-  engine::RectTransform* panel = GetGameObject().GetRectTransform();
+  engine::RectTransform* panel = GetSceneObject().GetRectTransform();
   if (!panel) return;
   if (UIScreenAdaptive::isNotch) {
     const UIRetract r = UIScreenAdaptive::GetUIAgainstRetract();
@@ -122,7 +122,7 @@ void UIScreenAdaptiveExcept::Start() {
 
 void UIBgAdaptive::ScaleBg() {
   for (engine::Transform* t = GetTransform().Parent(); t; t = t->Parent())
-    if (auto* scaler = t->GetGameObject().GetComponent<engine::CanvasScaler>()) {
+    if (auto* scaler = t->GetSceneObject().GetComponent<engine::CanvasScaler>()) {
       if (engine::RectTransform* rt = t->AsRect()) {
         const engine::Rect r = rt->rect();
         width = r.width;
@@ -131,7 +131,7 @@ void UIBgAdaptive::ScaleBg() {
       break;
     }
   if (width == 0 || height == 0) return;
-  engine::RectTransform* own = GetGameObject().GetRectTransform();
+  engine::RectTransform* own = GetSceneObject().GetRectTransform();
   if (!own) return;
   const engine::Rect r = own->rect();
   if (r.width == 0 || r.height == 0) return;
@@ -150,10 +150,10 @@ void UICanvasSorder::ChangeBtn() {
     // Up to the first object that carries a panel component, or the top-most one.
     engine::Transform* t = &GetTransform();
     while (t->Parent()) {
-      if (t->GetGameObject().GetComponent<UIBase>()) break;
+      if (t->GetSceneObject().GetComponent<UIBase>()) break;
       t = t->Parent();
     }
-    follow = &t->GetGameObject();
+    follow = &t->GetSceneObject();
   }
   engine::Canvas* followed = follow->GetComponent<engine::Canvas>();
   follwerCanvas = engine::Ref<engine::Canvas>(followed);

@@ -120,7 +120,7 @@ void ButtonExtension::OnPointerDown(engine::PointerEventData& e) {
   if (!CanLongPress) return;
   startPressTimer_ = true;
   // The press point on the button's plane, through its root canvas.
-  if (engine::Canvas* c = GetGameObject().GetComponentInParent<engine::Canvas>()) {
+  if (engine::Canvas* c = GetSceneObject().GetComponentInParent<engine::Canvas>()) {
     engine::Canvas* root = c->rootCanvas();
     const engine::Vector2 local = root->ScreenToCanvas(e.position);
     engine::Vector3 world = root->GetTransform().localToWorldMatrix().MultiplyPoint3x4({local.x, local.y, 0});
@@ -177,7 +177,7 @@ void ButtonExtension::SlideSwitch() {
   engine::Transform& kt = knob->GetTransform();
   const bool toRight = kt.localPosition().x < 0;
   const float to = toRight ? half : -half;
-  quence_->Append(0.2f, UISequence::LocalMoveX(engine::Ref<engine::SceneObject>(&knob->GetGameObject()), to));
+  quence_->Append(0.2f, UISequence::LocalMoveX(engine::Ref<engine::SceneObject>(&knob->GetSceneObject()), to));
   if (engine::Image* track = Slider.Get()) track->color = toRight ? kSwitchOn : kSwitchOff;
   if (SliderButtonIncludeTip)
     if (engine::Text* label = Tip.Get()) label->SetText(toRight ? TipTwo : TipOne);
@@ -197,7 +197,7 @@ void ButtonExtension::OnPointerClick(engine::PointerEventData& e) {
     if (engine::SceneObject* rp = RedPointTip.Get()) rp->SetActive(false);
   if (ButtonAddAnimator)
     if (engine::Animator* a = ButtonAnimator.Get()) a->SetEnabled(false);
-  engine::Ref<engine::SceneObject> self(&GetGameObject());
+  engine::Ref<engine::SceneObject> self(&GetSceneObject());
   engine::Ref<ButtonExtension> me = SelfRef<ButtonExtension>();
   auto callback = [me] {
     if (me) me->ClickCallback();
@@ -225,7 +225,7 @@ void ButtonExtension::ClickCallback() {
   if (ButtonClickChangeColor && ButtonIcon && ColorTableID != -1) {
     if (ButtonIcon->color == defaultIconColor) {
       ButtonIcon->color = clickIconColor;
-      ZVK::EventManager::Instance().Notify(EventDefine::ButtonColorReset, static_cast<int>(GetGameObject().HandleSlot()));
+      ZVK::EventManager::Instance().Notify(EventDefine::ButtonColorReset, static_cast<int>(GetSceneObject().HandleSlot()));
     } else {
       ButtonIcon->color = defaultIconColor;
     }
@@ -248,7 +248,7 @@ void ButtonExtension::ForcePlayUIMotion() {
 }
 
 void ButtonExtension::ForceSetBtnColor() {
-  ZVK::EventManager::Instance().Notify(EventDefine::ButtonColorReset, static_cast<int>(GetGameObject().HandleSlot()));
+  ZVK::EventManager::Instance().Notify(EventDefine::ButtonColorReset, static_cast<int>(GetSceneObject().HandleSlot()));
   if (ButtonIcon) ButtonIcon->color = clickIconColor;
 }
 
@@ -275,7 +275,7 @@ void ButtonExtension::HideTip(const ZVK::EventArgs& args) {
 void ButtonExtension::ResetColor(const ZVK::EventArgs& args) {
   if (args.empty() || !ButtonClickChangeColor || !ButtonIcon) return;
   const int* id = ZVK::EventArg<int>(args, 0);
-  if (id && *id != static_cast<int>(GetGameObject().HandleSlot())) ButtonIcon->color = defaultIconColor;
+  if (id && *id != static_cast<int>(GetSceneObject().HandleSlot())) ButtonIcon->color = defaultIconColor;
 }
 
 void ButtonExtension::CheckMoney() {

@@ -49,7 +49,7 @@ class UIEventListener final : public engine::UIBehaviour, public engine::IPointe
   }
 
  private:
-  void Fire(PointerEventDelegate& d, engine::PointerEventData& e) { d.Invoke(&GetGameObject(), e); }
+  void Fire(PointerEventDelegate& d, engine::PointerEventData& e) { d.Invoke(&GetSceneObject(), e); }
 };
 
 // A listener of the same form for templates.
@@ -63,15 +63,15 @@ class PointerListener final : public engine::UIBehaviour, public engine::IPointe
       onEndDrag, onScroll;
   std::function<void()> onDisable;
   static PointerListener* Get(engine::SceneObject* obj);
-  void OnPointerEnter(engine::PointerEventData& e) override { onPointerEnter.Invoke(&GetGameObject(), e); }
-  void OnPointerExit(engine::PointerEventData& e) override { onPointerExit.Invoke(&GetGameObject(), e); }
-  void OnPointerDown(engine::PointerEventData& e) override { onPointerDown.Invoke(&GetGameObject(), e); }
-  void OnPointerUp(engine::PointerEventData& e) override { onPointerUp.Invoke(&GetGameObject(), e); }
-  void OnPointerClick(engine::PointerEventData& e) override { onPointerClick.Invoke(&GetGameObject(), e); }
-  void OnBeginDrag(engine::PointerEventData& e) override { onBeginDrag.Invoke(&GetGameObject(), e); }
-  void OnDrag(engine::PointerEventData& e) override { onDrag.Invoke(&GetGameObject(), e); }
-  void OnEndDrag(engine::PointerEventData& e) override { onEndDrag.Invoke(&GetGameObject(), e); }
-  void OnScroll(engine::PointerEventData& e) override { onScroll.Invoke(&GetGameObject(), e); }
+  void OnPointerEnter(engine::PointerEventData& e) override { onPointerEnter.Invoke(&GetSceneObject(), e); }
+  void OnPointerExit(engine::PointerEventData& e) override { onPointerExit.Invoke(&GetSceneObject(), e); }
+  void OnPointerDown(engine::PointerEventData& e) override { onPointerDown.Invoke(&GetSceneObject(), e); }
+  void OnPointerUp(engine::PointerEventData& e) override { onPointerUp.Invoke(&GetSceneObject(), e); }
+  void OnPointerClick(engine::PointerEventData& e) override { onPointerClick.Invoke(&GetSceneObject(), e); }
+  void OnBeginDrag(engine::PointerEventData& e) override { onBeginDrag.Invoke(&GetSceneObject(), e); }
+  void OnDrag(engine::PointerEventData& e) override { onDrag.Invoke(&GetSceneObject(), e); }
+  void OnEndDrag(engine::PointerEventData& e) override { onEndDrag.Invoke(&GetSceneObject(), e); }
+  void OnScroll(engine::PointerEventData& e) override { onScroll.Invoke(&GetSceneObject(), e); }
   void OnDisable() override {
     if (onDisable) onDisable();
   }

@@ -9,7 +9,7 @@ void Apply(engine::SceneObject& o, int layer, int layerParticles, bool skipSci) 
   // No particle systems exist in the engine yet: every object takes the plain layer.
   (void)layerParticles;
   o.SetLayer(layer);
-  for (engine::Transform* c : o.GetTransform().Children()) Apply(c->GetGameObject(), layer, layerParticles, skipSci);
+  for (engine::Transform* c : o.GetTransform().Children()) Apply(c->GetSceneObject(), layer, layerParticles, skipSci);
 }
 }  // namespace
 

@@ -10,7 +10,7 @@ bool X2InputField::MayDrag(const engine::PointerEventData& e) const {
 void X2InputField::OnPointerDown(engine::PointerEventData& e) {
   if (!MayDrag(e)) return;
   const bool hadFocus = isFocused();
-  if (engine::EventSystem* es = engine::EventSystem::current()) es->SetSelectedGameObject(&GetGameObject());
+  if (engine::EventSystem* es = engine::EventSystem::current()) es->SetSelectedObject(&GetSceneObject());
   engine::Selectable::OnPointerDown(e);
   if (onScreenKeyboard) {
     DeactivateInputField();

@@ -21,7 +21,7 @@ void UIEffectSystem::DoStart(UIWidgetBinds* view) {
   mono = engine::Ref<UIWidgetBinds>(view);
   if (!view) return;
   engine::Transform* root = view->Widget<engine::Transform>("Root");
-  OBJRoot = engine::Ref<engine::SceneObject>(root ? &root->GetGameObject() : nullptr);
+  OBJRoot = engine::Ref<engine::SceneObject>(root ? &root->GetSceneObject() : nullptr);
 }
 
 void UIEffectSystem::DoClose() { mono.Reset(); }

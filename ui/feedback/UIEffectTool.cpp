@@ -70,16 +70,16 @@ void UIEffectTool::RecycleDoEffect(std::uint64_t guid) {
   Dict.erase(it);
   engine::RoutineHandle h = _EffectSlots[slot];
   _EffectSlots[slot] = {};
-  if (h && h != kStarting) StopCoroutine(h);
+  if (h && h != kStarting) StopRoutine(h);
 }
 
 void UIEffectTool::EnforceCleanRoutine(bool) {
   for (auto& h : _EffectSlots) {
-    if (h && h != kStarting) StopCoroutine(h);
+    if (h && h != kStarting) StopRoutine(h);
     h = {};
   }
   for (auto& h : _TextSlots) {
-    if (h && h != kStarting) StopCoroutine(h);
+    if (h && h != kStarting) StopRoutine(h);
     h = {};
   }
   Dict.clear();
@@ -88,7 +88,7 @@ void UIEffectTool::EnforceCleanRoutine(bool) {
 void UIEffectTool::FreeText(int slot) {
   engine::RoutineHandle h = _TextSlots[slot];
   _TextSlots[slot] = {};
-  if (h && h != kStarting) StopCoroutine(h);
+  if (h && h != kStarting) StopRoutine(h);
 }
 
 // ---- object effects ----
@@ -96,14 +96,14 @@ void UIEffectTool::FreeText(int slot) {
 void UIEffectTool::ShakeEffect(engine::SceneObject* go, std::function<void()>, bool, float scaleFactor) {
   int slot = 0;
   if (!go || !Claim(go->InstanceId(), slot)) return;
-  auto h = StartCoroutine(Scales(engine::Ref<engine::SceneObject>(go), go->InstanceId(), 0, scaleFactor, nullptr));
+  auto h = StartRoutine(Scales(engine::Ref<engine::SceneObject>(go), go->InstanceId(), 0, scaleFactor, nullptr));
   if (_EffectSlots[slot] == kStarting) _EffectSlots[slot] = h;
 }
 
 void UIEffectTool::OpenPageEffect(engine::SceneObject* go, std::function<void()> fun) {
   int slot = 0;
   if (!go || !Claim(go->InstanceId(), slot)) return;
-  auto h = StartCoroutine(Scales(engine::Ref<engine::SceneObject>(go), go->InstanceId(), 1, 1, std::move(fun)));
+  auto h = StartRoutine(Scales(engine::Ref<engine::SceneObject>(go), go->InstanceId(), 1, 1, std::move(fun)));
   if (_EffectSlots[slot] == kStarting) _EffectSlots[slot] = h;
 }
 
@@ -112,7 +112,7 @@ void UIEffectTool::ScaleEffect(engine::SceneObject* go, std::function<void()> fu
   // Zeroed only when the pop starts: a refused pop leaves the object as it stood.
   if (!go || !Claim(go->InstanceId(), slot)) return;
   go->GetTransform().SetLocalScale({0, 0, 0});
-  auto h = StartCoroutine(Scales(engine::Ref<engine::SceneObject>(go), go->InstanceId(), 2, 1, std::move(fun)));
+  auto h = StartRoutine(Scales(engine::Ref<engine::SceneObject>(go), go->InstanceId(), 2, 1, std::move(fun)));
   if (_EffectSlots[slot] == kStarting) _EffectSlots[slot] = h;
 }
 
@@ -151,7 +151,7 @@ void UIEffectTool::TextNumberEffect(engine::Text* text, int startNum, int endNum
   if (slot < 0) return;
   text->SetText(Signed(startNum, isShowPlus));
   _TextSlots[slot] = kStarting;
-  auto h = StartCoroutine(Roll(engine::Ref<engine::Text>(text), slot, startNum, endNum, time, isShowPlus, std::move(fun)));
+  auto h = StartRoutine(Roll(engine::Ref<engine::Text>(text), slot, startNum, endNum, time, isShowPlus, std::move(fun)));
   if (_TextSlots[slot] == kStarting) _TextSlots[slot] = h;
 }
 
@@ -194,7 +194,7 @@ void UIEffectTool::SliderEffect(engine::Image* slider, float beginNum, float end
                                 engine::SceneObject* effect_rasie, engine::SceneObject* effect_full, float delayTime) {
   int slot = 0;
   if (!slider || !Claim(slider->InstanceId(), slot)) return;
-  auto h = StartCoroutine(Fill(engine::Ref<engine::Image>(slider), slider->InstanceId(), beginNum, endNum, totalNum, time,
+  auto h = StartRoutine(Fill(engine::Ref<engine::Image>(slider), slider->InstanceId(), beginNum, endNum, totalNum, time,
                                engine::Ref<engine::SceneObject>(effect_rasie), engine::Ref<engine::SceneObject>(effect_full),
                                delayTime));
   if (_EffectSlots[slot] == kStarting) _EffectSlots[slot] = h;
@@ -219,7 +219,7 @@ engine::Routine UIEffectTool::Fill(engine::Ref<engine::Image> bar, std::uint64_t
   if (engine::SceneObject* r = raise.Get()) {
     engine::Transform* up = r->GetTransform().Parent();
     for (int i = 0; i < 2 && up; ++i) up = up->Parent();
-    if (up) slider = up->GetGameObject().GetComponent<engine::Slider>();
+    if (up) slider = up->GetSceneObject().GetComponent<engine::Slider>();
   }
   engine::Ref<engine::Slider> sliderRef(slider);
   if (engine::Image* img = bar.Get()) img->SetFillAmount(beginNum / totalNum);

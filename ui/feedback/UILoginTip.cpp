@@ -25,7 +25,7 @@ std::string UILoginTip::Compose(const std::string& msg, const std::string& name,
 bool UILoginTip::ShowLoginTips() {
   UIManager* ui = UIManager::Find();
   UIBase* panel = ui ? ui->GetUIByType(EUIType::UITip) : nullptr;
-  engine::SceneObject* tip = panel ? panel->GetGameObject().Find("LoginSuccessTip") : nullptr;
+  engine::SceneObject* tip = panel ? panel->GetSceneObject().Find("LoginSuccessTip") : nullptr;
   if (!tip) {
     engine::Debug::LogWarning("tip panel closed; login tip not shown");
     return false;

@@ -151,7 +151,7 @@ void UIRewardTool::OnTypeTwo(const EventArgs& args) {
 void UIRewardTool::OnTarget(const EventArgs& args) {
   if (args.size() != 1) return;
   engine::SceneObject* t = nullptr;
-  if (const auto* p = ArgAs<engine::Transform*>(args[0])) t = *p ? &(*p)->GetGameObject() : nullptr;
+  if (const auto* p = ArgAs<engine::Transform*>(args[0])) t = *p ? &(*p)->GetSceneObject() : nullptr;
   else if (const auto* o = ArgAs<engine::Ref<engine::SceneObject>>(args[0])) t = o->Get();
   if (t) flyTarget = engine::Ref<engine::SceneObject>(t);
 }
@@ -336,10 +336,10 @@ void IconFlyTypeOne::OnDisable() {
 bool IconFlyTypeOne::DoInit(bool, eRewardType reward_type, int id_, int, engine::Vector3 initPos,
                             engine::Transform* tar_tran, float scale, int index, int changeCount, int maxNum) {
   counted = true;
-  if (!img) img = engine::Ref<engine::SceneObject>(GetGameObject().Find("img"));
+  if (!img) img = engine::Ref<engine::SceneObject>(GetSceneObject().Find("img"));
   if (!tar_tran || !img) {
     Uncount();
-    UIRewardTool::GiveBack(GetGameObject());
+    UIRewardTool::GiveBack(GetSceneObject());
     return false;
   }
   try {
@@ -348,16 +348,16 @@ bool IconFlyTypeOne::DoInit(bool, eRewardType reward_type, int id_, int, engine:
     id = id_;
     type = reward_type;
     timer = 0;
-    oriPos = GetGameObject().GetTransform().position();
+    oriPos = GetSceneObject().GetTransform().position();
     std::optional<std::string> path =
         UIRewardTool::hooks.iconPath.IsSet() ? UIRewardTool::hooks.iconPath(id) : std::nullopt;
     if (!path) throw std::runtime_error("no data_info row");
     if (auto* image = img->GetComponent<engine::Image>()) image->sprite = *path;  // the ".png" is the loader's
-    target = engine::Ref<engine::SceneObject>(&tar_tran->GetGameObject());
+    target = engine::Ref<engine::SceneObject>(&tar_tran->GetSceneObject());
   } catch (const std::exception& e) {
     engine::Debug::LogError("IconFlyTypeOne" + std::to_string(id_) + "  " + e.what());
     Uncount();
-    UIRewardTool::GiveBack(GetGameObject());
+    UIRewardTool::GiveBack(GetSceneObject());
     return false;
   }
   RecycleCor();
@@ -386,7 +386,7 @@ engine::Routine IconFlyTypeOne::Motion(engine::Vector3 burst, float scale, int i
     IconFlyTypeOne* me = self.Get();
     if (!me) return;
     me->timer = v;
-    me->GetGameObject().GetTransform().SetPosition(me->oriPos + engine::Vector3{v * X * rate, me->DropCurve(v) * Y * rate, 0});
+    me->GetSceneObject().GetTransform().SetPosition(me->oriPos + engine::Vector3{v * X * rate, me->DropCurve(v) * Y * rate, 0});
   });
   co_await engine::WaitForSeconds{drift};
   co_await engine::WaitForSeconds{RandomFloat(0.1f, 0.3f)};
@@ -403,7 +403,7 @@ engine::Routine IconFlyTypeOne::Motion(engine::Vector3 burst, float scale, int i
     engine::SceneObject* tgo = me ? me->target.Get() : nullptr;
     if (!me || !tgo || !image) return;
     engine::Transform* tgt = &tgo->GetTransform();
-    engine::Transform& tr = me->GetGameObject().GetTransform();
+    engine::Transform& tr = me->GetSceneObject().GetTransform();
     const engine::Vector3 to = tgt->position() - tr.position();
     const float s = engine::Vector3::Dot(tr.right(), to) < 0 ? -1.0f : 1.0f;
     const bool below = engine::Vector3::Dot(tr.up(), to) < 0;
@@ -427,7 +427,7 @@ engine::Routine IconFlyTypeOne::Motion(engine::Vector3 burst, float scale, int i
   co_await engine::WaitForSeconds{0.4f};
   if (!self) co_return;
   cor = {};
-  UIRewardTool::GiveBack(GetGameObject());
+  UIRewardTool::GiveBack(GetSceneObject());
 }
 
 // ---- type two ----
@@ -467,12 +467,12 @@ void IconFlyTypeTwo::Fly(engine::Transform* tar, eRewardType, int, int) {
   RecycleCor();
   isSave = false;
   started = true;  // from here on this icon owes one point
-  if (!img) img = engine::Ref<engine::SceneObject>(GetGameObject().Find("img"));
+  if (!img) img = engine::Ref<engine::SceneObject>(GetSceneObject().Find("img"));
   if (!tar || !img) {
-    engine::Destroy(GetGameObject());
+    engine::Destroy(GetSceneObject());
     return;
   }
-  target = engine::Ref<engine::SceneObject>(&tar->GetGameObject());
+  target = engine::Ref<engine::SceneObject>(&tar->GetSceneObject());
   cor = ZVK::RoutineRunner::Run(Motion());
 }
 
@@ -486,7 +486,7 @@ engine::Routine IconFlyTypeTwo::Motion() {
   t1 = engine::Tweens::Value(0, 255, 0.3f, [image](float a) { SetAlpha(image.Get(), a); });
   co_await engine::WaitForSeconds{0.3f};
   if (!self) co_return;
-  const engine::Vector3 P = GetGameObject().GetTransform().position();
+  const engine::Vector3 P = GetSceneObject().GetTransform().position();
   if (engine::SceneObject* tgo = target.Get()) {
     engine::Transform* tgt = &tgo->GetTransform();
     OffsetX = std::fabs(tgt->position().x - P.x);
@@ -497,7 +497,7 @@ engine::Routine IconFlyTypeTwo::Motion() {
   t2 = engine::Tweens::Value(0, 1, 1, [self, P, curve](float f) {
     IconFlyTypeTwo* me = self.Get();
     if (!me) return;
-    me->GetGameObject().GetTransform().SetPosition(P + engine::Vector3{-curve(f) * me->OffsetX, f * me->OffsetY, 0});
+    me->GetSceneObject().GetTransform().SetPosition(P + engine::Vector3{-curve(f) * me->OffsetX, f * me->OffsetY, 0});
   });
   co_await engine::WaitForSeconds{0.7f};
   if (!self) co_return;
@@ -510,7 +510,7 @@ engine::Routine IconFlyTypeTwo::Motion() {
   co_await engine::WaitForSeconds{0.25f};
   if (!self) co_return;
   cor = {};
-  engine::Destroy(GetGameObject());
+  engine::Destroy(GetSceneObject());
 }
 
 void RegisterRewardIconComponents() {

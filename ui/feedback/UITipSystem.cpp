@@ -55,7 +55,7 @@ void UITipSystem::DoStart(UIWidgetBinds* view) {
   mono = engine::Ref<UIWidgetBinds>(view);
   if (!view) return;
   // The guide arrow and its click area are drawn on this panel.
-  UIGuide::Instance().AttachView(&view->GetGameObject().GetTransform());
+  UIGuide::Instance().AttachView(&view->GetSceneObject().GetTransform());
   BuyTip = engine::Ref<engine::SceneObject>(view->Widget<engine::SceneObject>("BuyTip"));
   NoticeTip = engine::Ref<engine::SceneObject>(view->Widget<engine::SceneObject>("NoticeTip"));
   BuyTipConfirmBtn = engine::Ref<engine::Button>(view->Widget<engine::Button>("BuyTipConfirmBtn"));

@@ -29,12 +29,12 @@ void TutorialTipFollow::OnDisable() {
 void TutorialTipFollow::LateUpdate() { Follow(); }
 
 void TutorialTipFollow::Follow() {
-  engine::SceneObject& self = GetGameObject();
+  engine::SceneObject& self = GetSceneObject();
   const float s = UserData::isHorizontal ? kLandscapeScale : 1.0f;
   self.GetTransform().SetLocalScale({s, s, s});
   const std::optional<engine::Vector2> screen = screenPoint(instanceId_);
   engine::Transform* parent = self.GetTransform().Parent();
-  engine::Canvas* canvas = parent ? parent->GetGameObject().GetComponentInParent<engine::Canvas>() : nullptr;
+  engine::Canvas* canvas = parent ? parent->GetSceneObject().GetComponentInParent<engine::Canvas>() : nullptr;
   if (canvas) canvas = canvas->rootCanvas();
   if (!screen || !canvas) return;
   const engine::Vector2 local = canvas->ScreenToCanvas(*screen);
@@ -45,5 +45,5 @@ void TutorialTipFollow::Follow() {
 void TutorialTipFollow::OnTargetTapped(const ZVK::EventArgs&) {
   // The step is done: the tip goes (destroyed at the end of the frame).
   OnDisable();
-  engine::Destroy(GetGameObject());
+  engine::Destroy(GetSceneObject());
 }

@@ -39,7 +39,7 @@ void UIRoot::ReadFields(const engine::FieldReader& fields) {
 }
 
 void UIRoot::Awake() {
-  engine::SceneObject& self = GetGameObject();
+  engine::SceneObject& self = GetSceneObject();
   if (!self.GetTransform().Parent()) engine::DontDestroyOnLoad(self);
 }
 

@@ -36,7 +36,7 @@ class ScrollViewDataItem : public engine::UIBehaviour {
   void ReadFields(const engine::FieldReader& fields) override;
 
  private:
-  engine::SceneObject* RootObject() const { return root ? root.Get() : &GetGameObject(); }
+  engine::SceneObject* RootObject() const { return root ? root.Get() : &GetSceneObject(); }
   float lineSpace_ = 0;
 };
 

@@ -9,7 +9,7 @@
 namespace {
 using K = WidgetBindType;
 
-engine::SceneObject* ObjectOf(engine::Component* c) { return c ? &c->GetGameObject() : nullptr; }
+engine::SceneObject* ObjectOf(engine::Component* c) { return c ? &c->GetSceneObject() : nullptr; }
 
 void Kill(UISequenceRef& s) {
   if (s) s->Kill(false);
@@ -55,7 +55,7 @@ void UITipSimple::DoStart(UIWidgetBinds* m) {
   if (!m) return;
   auto node = [m](const char* name) -> engine::SceneObject* {
     engine::Transform* t = m->Widget<engine::Transform>(name);
-    return t ? &t->GetGameObject() : nullptr;
+    return t ? &t->GetSceneObject() : nullptr;
   };
   Tip = engine::Ref<engine::SceneObject>(node("Tip"));
   NoticeTip = engine::Ref<engine::SceneObject>(node("NoticeTip"));
@@ -157,9 +157,9 @@ void UITipSimple::ShowNoticeTip(const std::string& title) {
   Reveal();
   view.noticeLong = true;
   view.noticeTitle = title;
-  if (ShortTextSV) ShortTextSV->GetGameObject().SetActive(false);
+  if (ShortTextSV) ShortTextSV->GetSceneObject().SetActive(false);
   if (LongTextSV) {
-    LongTextSV->GetGameObject().SetActive(true);
+    LongTextSV->GetSceneObject().SetActive(true);
     LongTextSV->SetEnabled(false);
   }
   if (NoticesContent) {
@@ -180,10 +180,10 @@ void UITipSimple::ShowNoticeTip(const std::string& title, const std::string& des
   view.noticeTitle = title;
   view.noticeText = des;
   if (ShortTextSV) {
-    ShortTextSV->GetGameObject().SetActive(true);
+    ShortTextSV->GetSceneObject().SetActive(true);
     ShortTextSV->SetEnabled(false);
   }
-  if (LongTextSV) LongTextSV->GetGameObject().SetActive(false);
+  if (LongTextSV) LongTextSV->GetSceneObject().SetActive(false);
   if (NoticesContent2) {
     auto& t = NoticesContent2->GetTransform();
     t.SetLocalPosition({t.localPosition().x, 0, 0});

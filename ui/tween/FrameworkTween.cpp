@@ -20,8 +20,8 @@ void BaseTweener::PlayTween(EN_TweenerPlayMode _mode_play, float _duration, floa
   action_callback = std::move(_callback);
   is_ignore_timeScale = _is_ignoreTimeScale;
   is_plus = true;
-  if (routine) StopCoroutine(routine);  // one routine at most drives a tweener
-  routine = StartCoroutine(Play());
+  if (routine) StopRoutine(routine);  // one routine at most drives a tweener
+  routine = StartRoutine(Play());
 }
 
 void BaseTweener::OnDisable() {
@@ -34,7 +34,7 @@ void BaseTweener::OnDisable() {
 void BaseTweener::Halt() {
   is_playing = false;
   action_callback = nullptr;
-  if (routine) StopCoroutine(routine);
+  if (routine) StopRoutine(routine);
   routine = {};
 }
 
@@ -205,7 +205,7 @@ void ValueTweener::Open() {
 ValueTweener* TweenManager::CreateValueTweener(engine::Transform* tr, float from, float to, float duration,
                                                std::function<void(float)> onValue) {
   if (!tr || duration <= 0 || from == to) return nullptr;
-  auto* t = tr->GetGameObject().AddComponent<ValueTweener>();
+  auto* t = tr->GetSceneObject().AddComponent<ValueTweener>();
   t->tr_target = tr;
   t->value_start = from;
   t->value_speed = (to - from) / duration;
@@ -217,7 +217,7 @@ ValueTweener* TweenManager::CreateValueTweener(engine::Transform* tr, float from
 ValueTweener* TweenManager::CreateValueTweener(engine::Transform* tr, float start, float speed, float addSpeed,
                                                float duration, std::function<void(float)> onValue) {
   if (!tr || duration <= 0) return nullptr;
-  auto* t = tr->GetGameObject().AddComponent<ValueTweener>();
+  auto* t = tr->GetSceneObject().AddComponent<ValueTweener>();
   if (!t) return nullptr;
   t->tr_target = tr;
   t->SetProperty(start, speed, addSpeed, duration, std::move(onValue));
@@ -226,7 +226,7 @@ ValueTweener* TweenManager::CreateValueTweener(engine::Transform* tr, float star
 
 void TweenManager::KillValueTweener(engine::Transform* tr) {
   if (!tr) return;
-  for (ValueTweener* t : tr->GetGameObject().GetComponents<ValueTweener>()) {
+  for (ValueTweener* t : tr->GetSceneObject().GetComponents<ValueTweener>()) {
     // Silenced now, gone at the frame's end: a replacement started this frame drives alone.
     t->Halt();
     t->Kill();
@@ -251,7 +251,7 @@ void TweenManager::ChangeRectTransformPos(engine::Transform* rect, engine::Vecto
                                           float startDelay, std::function<void()> callBack) {
   if (!rect) return;
   KillValueTweener(rect);
-  engine::Ref<engine::SceneObject> obj(&rect->GetGameObject());
+  engine::Ref<engine::SceneObject> obj(&rect->GetSceneObject());
   ValueTweener* t = CreateValueTweener(rect, time, [obj, start, end](float x) {
     if (engine::SceneObject* o = obj.Get())
       if (engine::RectTransform* r = o->GetTransform().AsRect()) r->SetAnchoredPosition(start + (end - start) * x);
@@ -264,7 +264,7 @@ void TweenManager::ChangeRectTransformPos(engine::Transform* rect, engine::Vecto
 void TweenManager::ResetTransTweener(bool _isClear, bool _isResumeStartInfo, EN_TransformTweenerType _type,
                                      engine::Transform* _tr) {
   if (!_isClear || !_tr) return;
-  for (TransformTweener* t : _tr->GetGameObject().GetComponents<TransformTweener>()) t->Destroy(_isResumeStartInfo, _type);
+  for (TransformTweener* t : _tr->GetSceneObject().GetComponents<TransformTweener>()) t->Destroy(_isResumeStartInfo, _type);
 }
 
 void TweenManager::ChangeTransform(EN_TransformTweenerType _type, EN_TweenerPlayMode _play_mode, engine::Transform* _tr,
@@ -274,7 +274,7 @@ void TweenManager::ChangeTransform(EN_TransformTweenerType _type, EN_TweenerPlay
                                    engine::Vector3 _change_value) {
   if (_duration <= 0 || !_tr) return;
   ResetTransTweener(_isClearSameTypeTweener, _isResumeStartInfo, _type, _tr);
-  auto* t = _tr->GetGameObject().AddComponent<TransformTweener>();
+  auto* t = _tr->GetSceneObject().AddComponent<TransformTweener>();
   if (!t) return;
   t->ChangeTransform(_type, _play_mode, _tr, _target_pos, _duration, _start_delayTime, _over_stayTime, _limitNumber,
                      std::move(_callBack), _is_ignoreTimeScale, _change_value);

@@ -72,7 +72,7 @@ void UITweenChild::PlayList(const std::vector<engine::Ref<Tweener>>& list, bool 
     if (!t) continue;
     const float base = BaseDelay(t);
     if (base >= 0) t->delay = base + start_delay;  // recomputed on every play, never accumulated
-    if (condition == EnableCondition::EnableThenPlay) t->GetGameObject().SetActive(true);
+    if (condition == EnableCondition::EnableThenPlay) t->GetSceneObject().SetActive(true);
     if (reset || has_reverse) t->ResetToBeginning(is_forward);
     t->PlayAbsolute(is_forward);
   }
@@ -98,7 +98,7 @@ void UITweenChild::DisableWhenFinished(bool is_forward, DisableCondition conditi
                    (condition == DisableCondition::DisableAfterReverse && !is_forward);
   if (!off) return;
   for (const auto& t : *playing_tweens)
-    if (t) t->GetGameObject().SetActive(false);
+    if (t) t->GetSceneObject().SetActive(false);
 }
 
 void UITweenChild::ResetAnimationGroupStatus(engine::SceneObject* target, bool isForward) {

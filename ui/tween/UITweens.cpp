@@ -103,14 +103,14 @@ void CollectGraphics(engine::SceneObject& obj, bool children, std::vector<engine
 
 void TweenUIAlpha::SetValue(float v) {
   value_ = v;
-  if (!group_) group_ = GetGameObject().GetComponent<engine::CanvasGroup>();
+  if (!group_) group_ = GetSceneObject().GetComponent<engine::CanvasGroup>();
   if (group_) {
     group_->alpha = v;
     return;
   }
   if (!graphics_) {
     graphics_.emplace();
-    CollectGraphics(GetGameObject(), includeChildren, *graphics_);
+    CollectGraphics(GetSceneObject(), includeChildren, *graphics_);
   }
   for (auto& g : *graphics_)
     if (engine::Graphic* gr = g.Get()) gr->color.a = v;
@@ -131,7 +131,7 @@ void TweenUIAlpha::ReadFields(const engine::FieldReader& f) {
 }
 
 void TweenUIColor::Start() {
-  CollectGraphics(GetGameObject(), includeChildren, graphics_);
+  CollectGraphics(GetSceneObject(), includeChildren, graphics_);
   collected_ = true;
   FirstUpdate();
 }
@@ -152,7 +152,7 @@ TweenUIColor* TweenUIColor::Begin(engine::SceneObject& obj, Color from, Color to
   return FinishStart(t, from, to, delay);
 }
 
-void TweenUICanvasGroup::Awake() { canvasGroup_ = engine::Ref<engine::CanvasGroup>(GetGameObject().GetComponent<engine::CanvasGroup>()); }
+void TweenUICanvasGroup::Awake() { canvasGroup_ = engine::Ref<engine::CanvasGroup>(GetSceneObject().GetComponent<engine::CanvasGroup>()); }
 
 void TweenUICanvasGroup::OnUpdate(float f, bool) {
   if (engine::CanvasGroup* g = canvasGroup_.Get()) g->alpha = (1 - f) * from + f * to;
@@ -162,7 +162,7 @@ void TweenUICanvasGroup::OnUpdate(float f, bool) {
 
 void TweenUIImageFillAmount::SetValue(float v) {
   value_ = v;
-  if (auto* img = GetGameObject().GetComponent<engine::Image>()) img->SetFillAmount(v);
+  if (auto* img = GetSceneObject().GetComponent<engine::Image>()) img->SetFillAmount(v);
 }
 
 TweenUIImageFillAmount* TweenUIImageFillAmount::Begin(engine::SceneObject& obj, float from, float to, float duration,
@@ -175,7 +175,7 @@ TweenUIImageFillAmount* TweenUIImageFillAmount::Begin(engine::SceneObject& obj, 
 
 void TweenUILayoutElement::SetValue(float v) {
   value_ = v;
-  auto* le = GetGameObject().GetComponent<engine::LayoutElement>();
+  auto* le = GetSceneObject().GetComponent<engine::LayoutElement>();
   if (!le) return;
   switch (tweenType) {
     case Element::MinWidth: le->minWidth = v; break;
@@ -196,12 +196,12 @@ TweenUILayoutElement* TweenUILayoutElement::Begin(engine::SceneObject& obj, floa
 }
 
 engine::RectOffset TweenUILayoutGroupPadding::value() {
-  if (auto* g = GetGameObject().GetComponent<engine::LayoutGroup>()) return g->padding;
+  if (auto* g = GetSceneObject().GetComponent<engine::LayoutGroup>()) return g->padding;
   return value_;
 }
 
 void TweenUILayoutGroupPadding::SetValue(engine::RectOffset v) {
-  auto* g = GetGameObject().GetComponent<engine::LayoutGroup>();
+  auto* g = GetSceneObject().GetComponent<engine::LayoutGroup>();
   if (!g) {
     value_ = v;
     return;
@@ -352,7 +352,7 @@ float TweenUISlider::Carry(float v, bool needCarry) {
 
 void TweenUISlider::SetValue(float v) {
   value_ = v;
-  auto* slider = GetGameObject().GetComponent<engine::Slider>();
+  auto* slider = GetSceneObject().GetComponent<engine::Slider>();
   if (!slider) {
     engine::Debug::LogError("'TweenSlider' can't find 'Slider'");
     return;
@@ -418,7 +418,7 @@ void TweenUIText::SetValue(float v) {
     if (!n) return;  // refused at load; nothing to show
     text = *n;
   }
-  if (auto* label = GetGameObject().GetComponent<engine::Text>()) label->SetText(Compose(format, text));
+  if (auto* label = GetSceneObject().GetComponent<engine::Text>()) label->SetText(Compose(format, text));
 }
 
 TweenUIText* TweenUIText::Begin(engine::SceneObject& obj, float from, float to, float duration, float delay) {
@@ -454,7 +454,7 @@ std::optional<Vector3> TweenBezierPosition::GetBezierPoint(float t) const {
 }
 
 void TweenBezierPosition::Start() {
-  if (!target) target = engine::Ref<engine::SceneObject>(&GetGameObject());
+  if (!target) target = engine::Ref<engine::SceneObject>(&GetSceneObject());
 }
 
 void TweenBezierPosition::OnUpdate(float f, bool) {
@@ -518,7 +518,7 @@ std::optional<Vector3> TweenPathPosition::GetCRSPoint(float t) const {
 void TweenPathPosition::Start() {
   if (path.size() < 2) engine::Debug::LogError(Name() + ": TweenPathPosition needs at least two points; it moves nothing");
   BuildCRSplinePath(path, pathPoints);
-  if (!target) target = engine::Ref<engine::SceneObject>(&GetGameObject());
+  if (!target) target = engine::Ref<engine::SceneObject>(&GetSceneObject());
 }
 
 void TweenPathPosition::OnUpdate(float f, bool) {
@@ -631,16 +631,16 @@ engine::Mesh* OwnMesh(engine::MeshFilter& filter) {
 }
 
 void TweenUV::Awake() {
-  if (auto* mf = GetGameObject().GetComponent<engine::MeshFilter>())
+  if (auto* mf = GetSceneObject().GetComponent<engine::MeshFilter>())
     if (mf->mesh) defaultUVs = mf->mesh->uv();
 }
 
 void TweenUV::OnUpdate(float f, bool) {
   if (!looked_) {
     looked_ = true;
-    filter_ = engine::Ref<engine::MeshFilter>(GetGameObject().GetComponent<engine::MeshFilter>());
+    filter_ = engine::Ref<engine::MeshFilter>(GetSceneObject().GetComponent<engine::MeshFilter>());
     if (!filter_) {
-      engine::Debug::LogError(GetGameObject().Name() + ": TweenUV found no mesh holder; the component is removed");
+      engine::Debug::LogError(GetSceneObject().Name() + ": TweenUV found no mesh holder; the component is removed");
       SetEnabled(false);
       engine::Destroy(*this);
       return;
@@ -669,7 +669,7 @@ void TweenUV::ReadFields(const engine::FieldReader& f) {
 }
 
 void TweenColor::Awake() {
-  auto* mf = GetGameObject().GetComponent<engine::MeshFilter>();
+  auto* mf = GetSceneObject().GetComponent<engine::MeshFilter>();
   if (!mf || !mf->mesh) return;
   filter_ = engine::Ref<engine::MeshFilter>(mf);
   currentColor = mf->mesh->colors();
@@ -694,7 +694,7 @@ void TweenColor::ReadFields(const engine::FieldReader& f) {
 const std::vector<Vector2>& TweenTexture::OriginalUV() {
   if (!uvRead_) {
     uvRead_ = true;
-    filter_ = engine::Ref<engine::MeshFilter>(GetGameObject().GetComponent<engine::MeshFilter>());
+    filter_ = engine::Ref<engine::MeshFilter>(GetSceneObject().GetComponent<engine::MeshFilter>());
     if (engine::MeshFilter* mf = filter_.Get())
       if (mf->mesh) originalUV_ = mf->mesh->uv();
   }

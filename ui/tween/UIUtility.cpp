@@ -25,7 +25,7 @@ bool UIUtility::Check4x3() {
 
 engine::Transform* UIUtility::FindByName(engine::Transform* root, const std::string& name) {
   if (!root) return nullptr;
-  if (root->GetGameObject().Name() == name) return root;
+  if (root->GetSceneObject().Name() == name) return root;
   for (int i = 0; i < root->ChildCount(); ++i)
     if (engine::Transform* hit = FindByName(root->GetChild(i), name)) return hit;
   return nullptr;
@@ -35,10 +35,10 @@ void UIUtility::SetObjActive(engine::SceneObject* obj, bool flag) {
   if (obj && obj->ActiveSelf() != flag) obj->SetActive(flag);
 }
 void UIUtility::SetObjActive(engine::Transform* tr, bool flag) {
-  if (tr) SetObjActive(&tr->GetGameObject(), flag);
+  if (tr) SetObjActive(&tr->GetSceneObject(), flag);
 }
 void UIUtility::SetObjActive(engine::Component* c, bool flag) {
-  if (c) SetObjActive(&c->GetGameObject(), flag);
+  if (c) SetObjActive(&c->GetSceneObject(), flag);
 }
 void UIUtility::SetObjActive(engine::Graphic* g, bool flag) {
   if (g && g->Enabled() != flag) g->SetEnabled(flag);
@@ -73,14 +73,14 @@ void UIUtility::TweenMovement(engine::Transform* rect, engine::Vector2 movement,
   rt->SetAnchoredPosition(F);
   engine::CanvasGroup* group = nullptr;
   if (needFadeIn) {
-    engine::SceneObject& obj = rt->GetGameObject();
+    engine::SceneObject& obj = rt->GetSceneObject();
     group = obj.GetComponent<engine::CanvasGroup>();
     if (!group) group = obj.AddComponent<engine::CanvasGroup>();
     if (group) group->alpha = 0;
   }
   ZVK::TweenManager::KillValueTweener(rect);
   const float t1 = duration, t2 = duration * 0.5f;
-  engine::Ref<engine::SceneObject> target(&rt->GetGameObject());
+  engine::Ref<engine::SceneObject> target(&rt->GetSceneObject());
   engine::Ref<engine::CanvasGroup> fade(group);
   ZVK::ValueTweener* tw = ZVK::TweenManager::CreateValueTweener(rect, t1 + t2, [target, fade, T, F, O, t1, t2](float x) {
     engine::SceneObject* o = target.Get();

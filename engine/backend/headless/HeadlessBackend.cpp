@@ -9,7 +9,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/device/Application.h"
 #include "engine/device/Log.h"
-#include "engine/device/PlayerPrefs.h"
+#include "engine/device/Preferences.h"
 #include "engine/device/Screen.h"
 #include "engine/scene/SceneManager.h"
 
@@ -49,7 +49,7 @@ void HeadlessBackend::Init(const HeadlessConfig& config) {
     persistent = tempDir_;
   }
   Application::SetPaths(persistent, config.streamingAssetsPath, config.resourcesPath);
-  PlayerPrefs::Reload();
+  Preferences::Reload();
   if (!config.sceneFolder.empty()) SceneManager::SetSceneFolder(config.sceneFolder);
   Screen::SetSize(config.screenWidth, config.screenHeight);
 
@@ -80,7 +80,7 @@ void HeadlessBackend::Shutdown() {
     std::filesystem::remove_all(tempDir_, ec);
     ownsTempDir_ = false;
     Application::SetPaths({}, {}, {});
-    PlayerPrefs::Reload();
+    Preferences::Reload();
   }
 }
 

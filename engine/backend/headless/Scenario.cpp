@@ -112,7 +112,7 @@ nlohmann::json ObjectJson(const SceneObject& o, bool withChildren, bool withComp
   if (withChildren) {
     nlohmann::json kids = nlohmann::json::array();
     for (Transform* child : t.Children())
-      if (!child->GetGameObject().IsDestroyed()) kids.push_back(ObjectJson(child->GetGameObject(), true, false));
+      if (!child->GetSceneObject().IsDestroyed()) kids.push_back(ObjectJson(child->GetSceneObject(), true, false));
     j["children"] = std::move(kids);
   }
   return j;
@@ -205,7 +205,7 @@ std::optional<Scenario> Scenario::Parse(std::string_view text, std::string name,
       if (!args(1) || !Number(w[1], s.y)) return bad("wheel wants a number of notches");
       s.kind = Kind::Wheel;
     } else if (op == "key" || op == "keydown" || op == "keyup") {
-      if (!args(1) || KeyCodeFromName(w[1]) == KeyCode::None) return bad(op + " wants a key name such as Escape or A");
+      if (!args(1) || KeyFromName(w[1]) == Key::None) return bad(op + " wants a key name such as Escape or A");
       s.kind = op == "key" ? Kind::Key : op == "keydown" ? Kind::KeyDown : Kind::KeyUp;
       s.text = w[1];
     } else if (op == "text") {
@@ -272,11 +272,11 @@ bool Scenario::Run(const Step& s, const ScreenshotFn& screenshot, const ResizeFn
       break;
     case Kind::Wheel: Input::Queue({K::Wheel, {0, s.y}, 0, {}}); break;
     case Kind::Key:
-      Input::Queue({K::KeyDown, {}, static_cast<int>(KeyCodeFromName(s.text)), {}});
-      Input::Queue({K::KeyUp, {}, static_cast<int>(KeyCodeFromName(s.text)), {}});
+      Input::Queue({K::KeyDown, {}, static_cast<int>(KeyFromName(s.text)), {}});
+      Input::Queue({K::KeyUp, {}, static_cast<int>(KeyFromName(s.text)), {}});
       break;
-    case Kind::KeyDown: Input::Queue({K::KeyDown, {}, static_cast<int>(KeyCodeFromName(s.text)), {}}); break;
-    case Kind::KeyUp: Input::Queue({K::KeyUp, {}, static_cast<int>(KeyCodeFromName(s.text)), {}}); break;
+    case Kind::KeyDown: Input::Queue({K::KeyDown, {}, static_cast<int>(KeyFromName(s.text)), {}}); break;
+    case Kind::KeyUp: Input::Queue({K::KeyUp, {}, static_cast<int>(KeyFromName(s.text)), {}}); break;
     case Kind::Text: Input::Queue({K::Text, {}, 0, s.text}); break;
     case Kind::Screenshot:
       if (!screenshot) {
@@ -354,7 +354,7 @@ SceneObject* Scenario::FindByPath(std::string_view path) {
   for (SceneObject* r : roots) {
     if (r->IsDestroyed() || r->Name() != first) continue;
     if (slash == std::string_view::npos) return r;
-    if (Transform* t = r->GetTransform().Find(path.substr(slash + 1))) return &t->GetGameObject();
+    if (Transform* t = r->GetTransform().Find(path.substr(slash + 1))) return &t->GetSceneObject();
   }
   return nullptr;
 }

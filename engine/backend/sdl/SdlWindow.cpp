@@ -16,25 +16,25 @@ int KeyFromSdl(SDL_Keycode k) {
   if (k >= SDLK_a && k <= SDLK_z) return k;
   if (k >= SDLK_0 && k <= SDLK_9) return k;
   switch (k) {
-    case SDLK_BACKSPACE: return static_cast<int>(KeyCode::Backspace);
-    case SDLK_TAB: return static_cast<int>(KeyCode::Tab);
-    case SDLK_RETURN: case SDLK_KP_ENTER: return static_cast<int>(KeyCode::Return);
-    case SDLK_ESCAPE: return static_cast<int>(KeyCode::Escape);
-    case SDLK_SPACE: return static_cast<int>(KeyCode::Space);
-    case SDLK_DELETE: return static_cast<int>(KeyCode::Delete);
-    case SDLK_UP: return static_cast<int>(KeyCode::UpArrow);
-    case SDLK_DOWN: return static_cast<int>(KeyCode::DownArrow);
-    case SDLK_RIGHT: return static_cast<int>(KeyCode::RightArrow);
-    case SDLK_LEFT: return static_cast<int>(KeyCode::LeftArrow);
-    case SDLK_LSHIFT: return static_cast<int>(KeyCode::LeftShift);
-    case SDLK_RSHIFT: return static_cast<int>(KeyCode::RightShift);
-    case SDLK_LCTRL: return static_cast<int>(KeyCode::LeftControl);
-    case SDLK_RCTRL: return static_cast<int>(KeyCode::RightControl);
-    case SDLK_LALT: return static_cast<int>(KeyCode::LeftAlt);
-    case SDLK_RALT: return static_cast<int>(KeyCode::RightAlt);
+    case SDLK_BACKSPACE: return static_cast<int>(Key::Backspace);
+    case SDLK_TAB: return static_cast<int>(Key::Tab);
+    case SDLK_RETURN: case SDLK_KP_ENTER: return static_cast<int>(Key::Return);
+    case SDLK_ESCAPE: return static_cast<int>(Key::Escape);
+    case SDLK_SPACE: return static_cast<int>(Key::Space);
+    case SDLK_DELETE: return static_cast<int>(Key::Delete);
+    case SDLK_UP: return static_cast<int>(Key::UpArrow);
+    case SDLK_DOWN: return static_cast<int>(Key::DownArrow);
+    case SDLK_RIGHT: return static_cast<int>(Key::RightArrow);
+    case SDLK_LEFT: return static_cast<int>(Key::LeftArrow);
+    case SDLK_LSHIFT: return static_cast<int>(Key::LeftShift);
+    case SDLK_RSHIFT: return static_cast<int>(Key::RightShift);
+    case SDLK_LCTRL: return static_cast<int>(Key::LeftControl);
+    case SDLK_RCTRL: return static_cast<int>(Key::RightControl);
+    case SDLK_LALT: return static_cast<int>(Key::LeftAlt);
+    case SDLK_RALT: return static_cast<int>(Key::RightAlt);
     default: break;
   }
-  if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<int>(KeyCode::F1) + (k - SDLK_F1);
+  if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<int>(Key::F1) + (k - SDLK_F1);
   return 0;
 }
 }  // namespace

@@ -16,38 +16,38 @@
 
 namespace engine {
 
-class AssetBundle;
+class BundleFile;
 
 // Asynchronous loads complete when they are made; callers still poll isDone.
-class AssetBundleCreateRequest : public AsyncOperation {
+class BundleLoadRequest : public AsyncOperation {
  public:
-  explicit AssetBundleCreateRequest(std::shared_ptr<AssetBundle> b) : bundle_(std::move(b)) { Complete(); }
-  const std::shared_ptr<AssetBundle>& assetBundle() const { return bundle_; }
+  explicit BundleLoadRequest(std::shared_ptr<BundleFile> b) : bundle_(std::move(b)) { Complete(); }
+  const std::shared_ptr<BundleFile>& assetBundle() const { return bundle_; }
 
  private:
-  std::shared_ptr<AssetBundle> bundle_;
+  std::shared_ptr<BundleFile> bundle_;
 };
 
-class AssetBundleRequest : public AsyncOperation {
+class BundleAssetRequest : public AsyncOperation {
  public:
-  explicit AssetBundleRequest(std::shared_ptr<Asset> a) : asset_(std::move(a)) { Complete(); }
+  explicit BundleAssetRequest(std::shared_ptr<Asset> a) : asset_(std::move(a)) { Complete(); }
   const std::shared_ptr<Asset>& asset() const { return asset_; }
 
  private:
   std::shared_ptr<Asset> asset_;
 };
 
-class AssetBundle {
+class BundleFile {
  public:
   // Null when the file is missing or not a bundle; a file that exists but does not open
   // is logged.
-  static std::shared_ptr<AssetBundle> LoadFromFile(const std::filesystem::path& path);
-  static std::shared_ptr<AssetBundle> LoadFromMemory(std::vector<std::uint8_t> bytes, std::string name = {});
-  static std::shared_ptr<AssetBundleCreateRequest> LoadFromFileAsync(const std::filesystem::path& path);
+  static std::shared_ptr<BundleFile> LoadFromFile(const std::filesystem::path& path);
+  static std::shared_ptr<BundleFile> LoadFromMemory(std::vector<std::uint8_t> bytes, std::string name = {});
+  static std::shared_ptr<BundleLoadRequest> LoadFromFileAsync(const std::filesystem::path& path);
 
-  ~AssetBundle();
-  AssetBundle(const AssetBundle&) = delete;
-  AssetBundle& operator=(const AssetBundle&) = delete;
+  ~BundleFile();
+  BundleFile(const BundleFile&) = delete;
+  BundleFile& operator=(const BundleFile&) = delete;
 
   const std::string& name() const { return name_; }
   bool IsLoaded() const;
@@ -72,7 +72,7 @@ class AssetBundle {
     }
     return out;
   }
-  std::shared_ptr<AssetBundleRequest> LoadAssetAsync(std::string_view assetName);
+  std::shared_ptr<BundleAssetRequest> LoadAssetAsync(std::string_view assetName);
   // Every asset of the entry that LoadAsset would pick, in order (an image gives its
   // texture, then its sprites).
   std::vector<std::shared_ptr<Asset>> AssetsOf(std::string_view assetName);
@@ -86,7 +86,7 @@ class AssetBundle {
   struct Impl;
 
  private:
-  AssetBundle();
+  BundleFile();
   std::string name_;
   std::unique_ptr<Impl> impl_;
 };

@@ -1,4 +1,4 @@
-#include "engine/resources/AssetBundle.h"
+#include "engine/resources/BundleFile.h"
 
 #include <zip.h>
 
@@ -13,7 +13,7 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-struct AssetBundle::Impl {
+struct BundleFile::Impl {
   zip_t* archive = nullptr;
   std::vector<std::uint8_t> memory;  // backing store of a bundle opened from bytes
   struct Entry {
@@ -63,15 +63,15 @@ struct AssetBundle::Impl {
       std::string name = st.name;
       if (!name.empty() && name.back() == '/') continue;  // folder entry
       if (!IsSafeRelativeName(name)) {
-        Debug::LogError("AssetBundle " + bundleName + ": unsafe entry name skipped: " + name);
+        Debug::LogError("BundleFile " + bundleName + ": unsafe entry name skipped: " + name);
         continue;
       }
       if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxBundleEntryBytes) {
-        Debug::LogError("AssetBundle " + bundleName + ": entry too large or without size, skipped: " + name);
+        Debug::LogError("BundleFile " + bundleName + ": entry too large or without size, skipped: " + name);
         continue;
       }
       if (Find(name)) {
-        Debug::LogError("AssetBundle " + bundleName + ": entry listed twice, the first is kept: " + name);
+        Debug::LogError("BundleFile " + bundleName + ": entry listed twice, the first is kept: " + name);
         continue;
       }
       entries.push_back({std::move(name), static_cast<zip_uint64_t>(i), st.size});
@@ -80,10 +80,10 @@ struct AssetBundle::Impl {
   }
 };
 
-AssetBundle::AssetBundle() : impl_(std::make_unique<Impl>()) {}
-AssetBundle::~AssetBundle() = default;
+BundleFile::BundleFile() : impl_(std::make_unique<Impl>()) {}
+BundleFile::~BundleFile() = default;
 
-std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const fs::path& path) {
+std::shared_ptr<BundleFile> BundleFile::LoadFromFile(const fs::path& path) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return nullptr;
   int err = 0;
@@ -91,20 +91,20 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const fs::path& path) {
   if (!z) {
     zip_error_t ze;
     zip_error_init_with_code(&ze, err);
-    Debug::LogError("AssetBundle could not be opened (" + std::string(zip_error_strerror(&ze)) +
+    Debug::LogError("BundleFile could not be opened (" + std::string(zip_error_strerror(&ze)) +
                     "): " + path.string());
     zip_error_fini(&ze);
     return nullptr;
   }
-  std::shared_ptr<AssetBundle> b(new AssetBundle());
+  std::shared_ptr<BundleFile> b(new BundleFile());
   b->name_ = path.filename().string();
   b->impl_->archive = z;
   b->impl_->Open(b->name_);
   return b;
 }
 
-std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_t> bytes, std::string name) {
-  std::shared_ptr<AssetBundle> b(new AssetBundle());
+std::shared_ptr<BundleFile> BundleFile::LoadFromMemory(std::vector<std::uint8_t> bytes, std::string name) {
+  std::shared_ptr<BundleFile> b(new BundleFile());
   b->name_ = std::move(name);
   b->impl_->memory = std::move(bytes);
   zip_error_t ze;
@@ -116,7 +116,7 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_
   }
   zip_t* z = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &ze);
   if (!z) {
-    Debug::LogError("AssetBundle could not be opened from memory (" + std::string(zip_error_strerror(&ze)) +
+    Debug::LogError("BundleFile could not be opened from memory (" + std::string(zip_error_strerror(&ze)) +
                     "): " + b->name_);
     zip_source_free(src);
     zip_error_fini(&ze);
@@ -128,13 +128,13 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_
   return b;
 }
 
-std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const fs::path& path) {
-  return std::make_shared<AssetBundleCreateRequest>(LoadFromFile(path));
+std::shared_ptr<BundleLoadRequest> BundleFile::LoadFromFileAsync(const fs::path& path) {
+  return std::make_shared<BundleLoadRequest>(LoadFromFile(path));
 }
 
-bool AssetBundle::IsLoaded() const { return impl_->archive != nullptr; }
+bool BundleFile::IsLoaded() const { return impl_->archive != nullptr; }
 
-std::vector<std::string> AssetBundle::GetAllAssetNames() const {
+std::vector<std::string> BundleFile::GetAllAssetNames() const {
   std::vector<std::string> out;
   if (!IsLoaded()) return out;
   for (const auto& e : impl_->entries) {
@@ -143,7 +143,7 @@ std::vector<std::string> AssetBundle::GetAllAssetNames() const {
   return out;
 }
 
-bool AssetBundle::Contains(std::string_view assetName) const {
+bool BundleFile::Contains(std::string_view assetName) const {
   if (!IsLoaded()) return false;
   const std::string lower = ToLowerAscii(assetName);
   for (const auto& e : impl_->entries) {
@@ -152,20 +152,20 @@ bool AssetBundle::Contains(std::string_view assetName) const {
   return false;
 }
 
-std::optional<std::vector<std::uint8_t>> AssetBundle::ReadEntry(std::string_view entryName) const {
+std::optional<std::vector<std::uint8_t>> BundleFile::ReadEntry(std::string_view entryName) const {
   const auto* e = impl_->Find(entryName);
   if (!e) return std::nullopt;
   return impl_->Read(*e);
 }
 
 namespace {
-std::vector<std::shared_ptr<Asset>> DecodeEntry(AssetBundle::Impl& impl, std::size_t pos, const std::string& bundle) {
+std::vector<std::shared_ptr<Asset>> DecodeEntry(BundleFile::Impl& impl, std::size_t pos, const std::string& bundle) {
   auto it = impl.decoded.find(pos);
   if (it != impl.decoded.end()) return it->second;
   const auto& e = impl.entries[pos];
   auto bytes = impl.Read(e);
   if (!bytes) {
-    Debug::LogError("AssetBundle " + bundle + ": entry could not be read: " + e.name);
+    Debug::LogError("BundleFile " + bundle + ": entry could not be read: " + e.name);
     return {};
   }
   SiblingReader sibling = [&impl](const std::string& name) -> std::optional<std::vector<std::uint8_t>> {
@@ -180,7 +180,7 @@ std::vector<std::shared_ptr<Asset>> DecodeEntry(AssetBundle::Impl& impl, std::si
 }
 }  // namespace
 
-std::vector<std::shared_ptr<Asset>> AssetBundle::AssetsOf(std::string_view assetName) {
+std::vector<std::shared_ptr<Asset>> BundleFile::AssetsOf(std::string_view assetName) {
   if (!IsLoaded() || assetName.empty()) return {};
   auto& entries = impl_->entries;
   std::size_t found = entries.size();
@@ -200,7 +200,7 @@ std::vector<std::shared_ptr<Asset>> AssetBundle::AssetsOf(std::string_view asset
   return DecodeEntry(*impl_, found, name_);
 }
 
-std::vector<std::shared_ptr<Asset>> AssetBundle::AllAssets() {
+std::vector<std::shared_ptr<Asset>> BundleFile::AllAssets() {
   std::vector<std::shared_ptr<Asset>> out;
   if (!IsLoaded()) return out;
   for (std::size_t i = 0; i < impl_->entries.size(); ++i) {
@@ -210,11 +210,11 @@ std::vector<std::shared_ptr<Asset>> AssetBundle::AllAssets() {
   return out;
 }
 
-std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(std::string_view assetName) {
-  return std::make_shared<AssetBundleRequest>(LoadAsset<Asset>(assetName));
+std::shared_ptr<BundleAssetRequest> BundleFile::LoadAssetAsync(std::string_view assetName) {
+  return std::make_shared<BundleAssetRequest>(LoadAsset<Asset>(assetName));
 }
 
-void AssetBundle::Unload(bool unloadAllLoadedObjects) {
+void BundleFile::Unload(bool unloadAllLoadedObjects) {
   if (unloadAllLoadedObjects) {
     for (auto& w : impl_->handedOut) {
       if (auto a = w.lock()) a->Destroy();

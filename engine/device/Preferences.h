@@ -1,15 +1,15 @@
 #pragma once
-// Key-value preferences kept in "<persistent folder>/PlayerPrefs.json".
+// Key-value preferences kept in "<persistent folder>/Preferences.json".
 // Loaded on first use (and again when the persistent folder changes); written
 // by Save() and, when changed, at the application's quit, atomically (a
 // temporary file, then a rename). A broken file is logged, kept beside as
-// "PlayerPrefs.json.broken" and read as empty.
+// "Preferences.json.broken" and read as empty.
 #include <string>
 #include <string_view>
 
 namespace engine {
 
-class PlayerPrefs {
+class Preferences {
  public:
   // A key holds one type; reading it as another gives the fallback.
   static int GetInt(std::string_view key, int fallback = 0);
@@ -26,7 +26,7 @@ class PlayerPrefs {
   // Saves only when something changed since the last load or save.
   static bool SaveIfChanged();
 
-  static constexpr const char* kFileName = "PlayerPrefs.json";
+  static constexpr const char* kFileName = "Preferences.json";
   // Forgets what is in memory (unsaved changes too); the next call reads the file again.
   static void Reload();
 };

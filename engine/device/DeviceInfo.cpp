@@ -1,4 +1,4 @@
-#include "engine/device/SystemInfo.h"
+#include "engine/device/DeviceInfo.h"
 
 #include <fstream>
 #include <iomanip>
@@ -78,23 +78,23 @@ Info& S() {
 }
 }  // namespace
 
-const std::string& SystemInfo::deviceUniqueIdentifier() { return S().deviceId; }
-int SystemInfo::systemMemorySize() { return S().memoryMb; }
-const std::string& SystemInfo::graphicsDeviceName() { return S().graphics; }
-int SystemInfo::graphicsMemorySize() { return S().graphicsMemoryMb; }
-int SystemInfo::processorFrequency() { return S().mhz; }
-int SystemInfo::processorCount() { return S().count; }
-const std::string& SystemInfo::deviceModel() { return S().model; }
-const std::string& SystemInfo::operatingSystem() { return S().os; }
+const std::string& DeviceInfo::deviceUniqueIdentifier() { return S().deviceId; }
+int DeviceInfo::systemMemorySize() { return S().memoryMb; }
+const std::string& DeviceInfo::graphicsDeviceName() { return S().graphics; }
+int DeviceInfo::graphicsMemorySize() { return S().graphicsMemoryMb; }
+int DeviceInfo::processorFrequency() { return S().mhz; }
+int DeviceInfo::processorCount() { return S().count; }
+const std::string& DeviceInfo::deviceModel() { return S().model; }
+const std::string& DeviceInfo::operatingSystem() { return S().os; }
 
-void SystemInfo::SetDeviceUniqueIdentifier(std::string id) { S().deviceId = std::move(id); }
-void SystemInfo::SetSystemMemorySize(int mb) { S().memoryMb = mb; }
-void SystemInfo::SetGraphicsDeviceName(std::string name) { S().graphics = std::move(name); }
-void SystemInfo::SetGraphicsMemorySize(int mb) { S().graphicsMemoryMb = mb; }
-void SystemInfo::SetProcessorFrequency(int mhz) { S().mhz = mhz; }
-void SystemInfo::SetProcessorCount(int count) { S().count = count; }
-void SystemInfo::SetDeviceModel(std::string model) { S().model = std::move(model); }
-void SystemInfo::SetOperatingSystem(std::string os) { S().os = std::move(os); }
-void SystemInfo::ResetForTests() { S() = Info{}; }
+void DeviceInfo::SetDeviceUniqueIdentifier(std::string id) { S().deviceId = std::move(id); }
+void DeviceInfo::SetSystemMemorySize(int mb) { S().memoryMb = mb; }
+void DeviceInfo::SetGraphicsDeviceName(std::string name) { S().graphics = std::move(name); }
+void DeviceInfo::SetGraphicsMemorySize(int mb) { S().graphicsMemoryMb = mb; }
+void DeviceInfo::SetProcessorFrequency(int mhz) { S().mhz = mhz; }
+void DeviceInfo::SetProcessorCount(int count) { S().count = count; }
+void DeviceInfo::SetDeviceModel(std::string model) { S().model = std::move(model); }
+void DeviceInfo::SetOperatingSystem(std::string os) { S().os = std::move(os); }
+void DeviceInfo::ResetForTests() { S() = Info{}; }
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-class SystemInfo {
+class DeviceInfo {
  public:
   static const std::string& deviceUniqueIdentifier();
   static int systemMemorySize();    // MB

@@ -1,4 +1,4 @@
-#include "engine/device/PlayerPrefs.h"
+#include "engine/device/Preferences.h"
 
 #include <cstdio>
 #include <fstream>
@@ -32,7 +32,7 @@ PrefsState& S() {
 
 std::filesystem::path FilePath() {
   const auto& dir = Application::persistentDataPath();
-  return dir.empty() ? std::filesystem::path() : dir / PlayerPrefs::kFileName;
+  return dir.empty() ? std::filesystem::path() : dir / Preferences::kFileName;
 }
 
 void Parse(const std::string& text, const std::filesystem::path& path) {
@@ -106,39 +106,39 @@ const T* Lookup(std::string_view key) {
 
 }  // namespace
 
-int PlayerPrefs::GetInt(std::string_view key, int fallback) {
+int Preferences::GetInt(std::string_view key, int fallback) {
   const int* v = Lookup<int>(key);
   return v ? *v : fallback;
 }
-void PlayerPrefs::SetInt(std::string_view key, int value) {
+void Preferences::SetInt(std::string_view key, int value) {
   Loaded().values[std::string(key)] = value;
   S().dirty = true;
 }
 
-float PlayerPrefs::GetFloat(std::string_view key, float fallback) {
+float Preferences::GetFloat(std::string_view key, float fallback) {
   const float* v = Lookup<float>(key);
   return v ? *v : fallback;
 }
-void PlayerPrefs::SetFloat(std::string_view key, float value) {
+void Preferences::SetFloat(std::string_view key, float value) {
   Loaded().values[std::string(key)] = value;
   S().dirty = true;
 }
 
-std::string PlayerPrefs::GetString(std::string_view key, std::string_view fallback) {
+std::string Preferences::GetString(std::string_view key, std::string_view fallback) {
   const std::string* v = Lookup<std::string>(key);
   return v ? *v : std::string(fallback);
 }
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+void Preferences::SetString(std::string_view key, std::string_view value) {
   Loaded().values[std::string(key)] = std::string(value);
   S().dirty = true;
 }
 
-bool PlayerPrefs::HasKey(std::string_view key) {
+bool Preferences::HasKey(std::string_view key) {
   auto& v = Loaded().values;
   return v.find(key) != v.end();
 }
 
-void PlayerPrefs::DeleteKey(std::string_view key) {
+void Preferences::DeleteKey(std::string_view key) {
   auto& v = Loaded().values;
   if (auto it = v.find(key); it != v.end()) {
     v.erase(it);
@@ -146,12 +146,12 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
   }
 }
 
-void PlayerPrefs::DeleteAll() {
+void Preferences::DeleteAll() {
   Loaded().values.clear();
   S().dirty = true;
 }
 
-bool PlayerPrefs::Save() {
+bool Preferences::Save() {
   auto& s = Loaded();
   auto path = FilePath();
   if (path.empty()) {
@@ -189,9 +189,9 @@ bool PlayerPrefs::Save() {
   return ok;
 }
 
-bool PlayerPrefs::SaveIfChanged() { return !S().loaded || !S().dirty || Save(); }
+bool Preferences::SaveIfChanged() { return !S().loaded || !S().dirty || Save(); }
 
-void PlayerPrefs::Reload() {
+void Preferences::Reload() {
   S().loaded = false;
   S().dirty = false;
   S().values.clear();
