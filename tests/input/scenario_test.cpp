@@ -31,6 +31,9 @@ TEST(Scenario, RefusesBadLinesWithTheirNumber) {
       {"dump object \"Canvas/Main a.json\n", "x.txt:1: an unclosed quote"},
       {"move 1 nan\n", "x.txt:1: move wants"},
       {"resize 0 100\n", "x.txt:1: resize wants"},
+      {"until object\n", "x.txt:1: until wants"},
+      {"until state world map 3\n", "x.txt:1: until wants"},
+      {"until object Root within 0s\n", "x.txt:1: within wants"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -93,6 +96,31 @@ TEST(Scenario, DrivesInputOnTheSimulatedClockAndDumpsObjects) {
   EXPECT_TRUE(std::filesystem::exists(dir / "t.json"));
   EXPECT_FALSE(std::filesystem::exists(dir / "s.png"));  // no screenshot function given
   std::filesystem::remove_all(dir);
+  backend.Shutdown();
+}
+
+TEST(Scenario, UntilWaitsForAStateOnTheRealClockAndFailsWithItsLine) {
+  HeadlessBackend backend;
+  backend.Init();
+  int map = 0;
+  auto dump = Scenario::RegisterStateDump("world", [&] { return "{\"map\": " + std::to_string(map) + ", \"name\": \"town\"}"; });
+  std::string error;
+  auto sc = Scenario::Parse(
+      "until state world /map 30001\nuntil state world /name town\nuntil object Late active\n"
+      "until object Never within 0.2s\n",
+      "u", &error);
+  ASSERT_TRUE(sc) << error;
+  engine::Ref<SceneObject> late;
+  int frames = 0;
+  Scenario::Status st;
+  while ((st = sc->BeforeFrame(backend.ElapsedMs(), {})) == Scenario::Status::Running && frames < 100000) {
+    backend.Frame(1000);  // a fast clock: simulated time alone must not end a wait
+    if (++frames == 5) map = 30001;
+    if (frames == 8) late = SceneObject::Create("Late");
+  }
+  EXPECT_GE(frames, 8);
+  EXPECT_EQ(st, Scenario::Status::Failed);
+  EXPECT_EQ(sc->error(), "scenario u:4: not reached within 0.2 s: no object \"Never\"");
   backend.Shutdown();
 }
 

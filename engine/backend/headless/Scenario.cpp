@@ -241,6 +241,27 @@ std::optional<Scenario> Scenario::Parse(std::string_view text, std::string name,
           s.x < 16 || s.y < 16 || s.x > 16384 || s.y > 16384)
         return bad("resize wants a width and a height in whole pixels (16 to 16384)");
       s.kind = Kind::Resize;
+    } else if (op == "until") {
+      std::size_t n = w.size();
+      if (n >= 2 && w[n - 1].size() > 1 && w[n - 1].back() == 's' && n >= 4 && w[n - 2] == "within") {
+        float sec = 0;
+        if (!Number(w[n - 1].substr(0, w[n - 1].size() - 1), sec) || sec <= 0 || sec > 3600)
+          return bad("within wants a number of seconds such as 20s (up to 3600s)");
+        s.withinS = sec;
+        n -= 2;
+      }
+      if (n >= 3 && n <= 4 && w[1] == "object" && (n == 3 || w[3] == "active")) {
+        s.kind = Kind::UntilObject;
+        s.text = w[2];
+        s.active = n == 4;
+      } else if (n == 5 && w[1] == "state" && !w[3].empty() && w[3][0] == '/') {
+        s.kind = Kind::UntilState;
+        s.text = w[2];
+        s.pointer = w[3];
+        s.value = w[4];
+      } else {
+        return bad("until wants \"object PATH [active]\" or \"state NAME /POINTER VALUE\", then \"within Ns\" if you like");
+      }
     } else if (op == "quit") {
       if (!args(0)) return bad("quit takes nothing");
       s.kind = Kind::Quit;
@@ -255,6 +276,51 @@ std::optional<Scenario> Scenario::Parse(std::string_view text, std::string name,
 
 bool Scenario::Fail(const Step& step, const std::string& what) {
   error_ = "scenario " + name_ + ":" + std::to_string(step.line) + ": " + what;
+  return false;
+}
+
+bool Scenario::Met(const Step& s, std::string* why) {
+  if (s.kind == Kind::UntilObject) {
+    SceneObject* o = FindByPath(s.text);
+    if (!o) {
+      *why = "no object \"" + s.text + "\"";
+      return false;
+    }
+    if (s.active && !o->ActiveInHierarchy()) {
+      *why = "object \"" + s.text + "\" is there but not active";
+      return false;
+    }
+    return true;
+  }
+  auto it = StateDumps().find(s.text);
+  if (it == StateDumps().end() || !it->second->IsSet()) {
+    *why = "no state dump \"" + s.text + "\"";
+    return false;
+  }
+  const nlohmann::json j = nlohmann::json::parse((*it->second)(), nullptr, false);
+  if (j.is_discarded()) {
+    *why = "state dump \"" + s.text + "\" is not JSON";
+    return false;
+  }
+  nlohmann::json::json_pointer ptr;
+  try {
+    ptr = nlohmann::json::json_pointer(s.pointer);
+  } catch (const nlohmann::json::exception&) {
+    *why = "\"" + s.pointer + "\" is not a JSON pointer";
+    return false;
+  }
+  if (!j.contains(ptr)) {
+    *why = s.text + s.pointer + " is missing";
+    return false;
+  }
+  const nlohmann::json& v = j.at(ptr);
+  const std::string seen = v.is_string() ? v.get<std::string>() : v.dump();
+  if (seen == s.value) return true;
+  if (v.is_number()) {
+    const nlohmann::json want = nlohmann::json::parse(s.value, nullptr, false);
+    if (want.is_number() && want.get<double>() == v.get<double>()) return true;
+  }
+  *why = s.text + s.pointer + " reads " + seen + ", not " + s.value;
   return false;
 }
 
@@ -327,6 +393,18 @@ Scenario::Status Scenario::BeforeFrame(double nowMs, const ScreenshotFn& screens
     if (nowMs + 1e-3 < waitUntilMs_) return Status::Running;  // float seconds are not exact
     waitUntilMs_ = -1;
   }
+  if (until_) {
+    std::string why;
+    if (!Met(*until_, &why)) {
+      if (std::chrono::steady_clock::now() < untilDeadline_) return Status::Running;
+      char bound[32];
+      std::snprintf(bound, sizeof bound, "%g", until_->withinS);
+      Fail(*until_, "not reached within " + std::string(bound) + " s: " + why);
+      until_ = nullptr;
+      return Status::Failed;
+    }
+    until_ = nullptr;
+  }
   while (next_ < steps_.size()) {
     const Step& s = steps_[next_++];
     if (s.kind == Kind::Quit) return Status::Done;
@@ -338,6 +416,15 @@ Scenario::Status Scenario::BeforeFrame(double nowMs, const ScreenshotFn& screens
     if (s.kind == Kind::WaitSeconds) {
       waitUntilMs_ = nowMs + s.x * 1000.0;
       if (s.x <= 0) continue;
+      return Status::Running;
+    }
+    if (s.kind == Kind::UntilObject || s.kind == Kind::UntilState) {
+      std::string why;
+      if (Met(s, &why)) continue;
+      until_ = &s;
+      untilDeadline_ = std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                           std::chrono::duration<double>(s.withinS));
       return Status::Running;
     }
     if (!Run(s, screenshot, resize)) return Status::Failed;

@@ -13,9 +13,18 @@
 //   dump object PATH FILE   one object ("Root/Child/...") and its components
 //   dump state NAME FILE    JSON of a named state the game registered (RegisterStateDump)
 //   resize W H        the screen (the window) becomes W x H pixels
+//   until object PATH [active] [within Ns]
+//                     waits until the object exists (and is active in the hierarchy)
+//   until state NAME POINTER VALUE [within Ns]
+//                     waits until the named dump's JSON value at POINTER ("/world/map")
+//                     reads VALUE (a string's text, or a number, true, false or null)
+//                     Both are bounded on the real clock (30 s unless "within" says
+//                     otherwise), so a fast simulated clock cannot outrun the network;
+//                     a wait that is not met fails the run with its line.
 //   quit              end here
 // A file is outside input: a bad line is refused with its number, and a step that
 // cannot be done (an unknown object, an unwritable file) fails the run.
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -35,12 +44,15 @@ class Scenario {
  public:
   struct Step {
     enum class Kind { WaitFrames, WaitSeconds, Down, Move, Up, Click, Wheel, Key, KeyDown, KeyUp, Text,
-                      Screenshot, DumpTree, DumpObject, DumpState, Resize, Quit };
+                      Screenshot, DumpTree, DumpObject, DumpState, Resize, UntilObject, UntilState, Quit };
     Kind kind = Kind::WaitFrames;
     int line = 0;
     float x = 0, y = 0;
     std::string text;   // key name, typed text, object path
     std::string file;
+    std::string pointer, value;  // until state: where to look and what to find
+    bool active = false;         // until object: active in the hierarchy too
+    double withinS = 30;         // until: bound on real time
   };
   enum class Status { Running, Done, Failed };
 
@@ -69,11 +81,15 @@ class Scenario {
   static std::map<std::string, std::unique_ptr<Hook<std::string()>>>& StateDumps();
   bool Fail(const Step& step, const std::string& what);
   bool Run(const Step& step, const ScreenshotFn& screenshot, const ResizeFn& resize);
+  // The until step's condition, now; the reason it is not met goes to *why.
+  static bool Met(const Step& step, std::string* why);
   std::string name_;
   std::vector<Step> steps_;
   std::size_t next_ = 0;
   int waitFrames_ = 0;
   double waitUntilMs_ = -1;
+  const Step* until_ = nullptr;
+  std::chrono::steady_clock::time_point untilDeadline_{};
   bool releasePending_ = false;
   float releaseX_ = 0, releaseY_ = 0;
   std::string error_;
