@@ -73,6 +73,7 @@ engine::HookToken UIMenu::RegisterScreen() {
   h.DoUpdate = [](int ms) { Instance().DoUpdate(ms); };
   h.DoLateUpdate = [] { Instance().DoLateUpdate(); };
   h.DoClose = [] { Instance().DoClose(); };
+  h.widgets = &Widgets();
   return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
 }
 

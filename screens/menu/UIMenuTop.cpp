@@ -80,6 +80,7 @@ engine::HookToken UIMenuTop::RegisterScreen() {
   h.DoUpdate = [](int) {};
   h.DoLateUpdate = [] {};
   h.DoClose = [] { Instance().DoClose(); };
+  h.widgets = &Widgets();
   return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
 }
 
