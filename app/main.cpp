@@ -40,7 +40,7 @@
 #include "framework/core/EventManager.h"
 #include "framework/states/StateManager.h"
 #include "net/client/NetManager.h"
-#include "net/login/GameServerEndpoint.h"
+#include "login/GameServerEndpoint.h"
 
 #ifndef GAME_PACKAGED_DIR
 #define GAME_PACKAGED_DIR "packaged"
