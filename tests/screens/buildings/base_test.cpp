@@ -83,13 +83,14 @@ TEST_F(Base, AnExitBanKeepsTheScreenAndTellsWhy) {
 TEST_F(Base, AnExitReportsTheClosedScreenBeforeItCloses) {
   screen.OpenBuildingScreen(true);
   ASSERT_EQ(Events(EventDefine::SetMenuTopDiamondAndEnergyUI).size(), 1u);
-  const auto& top = Events(EventDefine::SetMenuTopDiamondAndEnergyUI)[0].args;
+  const auto top = Events(EventDefine::SetMenuTopDiamondAndEnergyUI)[0].args;
   EXPECT_TRUE(*ZVK::EventArg<bool>(top, 0));
   EXPECT_FALSE(*ZVK::EventArg<bool>(top, 1));
   screen.ExitUI();
   EXPECT_EQ(screen.closes, 1);
   ASSERT_EQ(Events(EventDefine::CheckTask).size(), 1u);
-  EXPECT_EQ(*ZVK::EventArg<int>(Events(EventDefine::CheckTask)[0].args, 0), 13);
+  const auto check = Events(EventDefine::CheckTask)[0].args;
+  EXPECT_EQ(*ZVK::EventArg<int>(check, 0), 13);
   EXPECT_TRUE(Events(EventDefine::CurSelectUI).empty());
   screen.CloseBuildingScreen();
   EXPECT_EQ(Events(EventDefine::CurSelectUI).size(), 1u);
