@@ -2,6 +2,8 @@
 
 #include "engine/backend/headless/Scenario.h"
 #include "screens/buildings/BuildingScreenBase.h"
+#include "screens/buildings/UIBuilding.h"
+#include "screens/buildings/UICanteen.h"
 #include "screens/buildings/UIFarm.h"
 #include "screens/buildings/UIManufactory.h"
 
@@ -10,6 +12,8 @@ std::vector<engine::HookToken> InstallBuildingScreens() {
   tokens.push_back(BuildingScreenBase::InstallTaskCheck());
   tokens.push_back(UIManufactory::RegisterScreen());
   tokens.push_back(UIFarm::RegisterScreen());
+  tokens.push_back(UIBuilding::RegisterScreen());
+  tokens.push_back(UICanteen::RegisterScreen());
   // "dump state manufactory|farm FILE" and the scenarios' waits.
   tokens.push_back(engine::Scenario::RegisterStateDump("manufactory", [] {
     return UIManufactoryControl::Instance().DumpShown();

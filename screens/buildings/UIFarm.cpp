@@ -396,6 +396,13 @@ std::string UIFarmControl::DumpShown() const {
         first = false;
       }
   }
-  out << "]}";
+  // The saved fields: what each one grows (0 empty), for scenarios to wait on.
+  out << "], \"fields\": {";
+  first = true;
+  for (const auto& [ind, js] : UserData::Instance().FarmlandJsonDic) {
+    out << (first ? "" : ", ") << "\"" << ind << "\": " << (js.grow ? js.g_id : 0);
+    first = false;
+  }
+  out << "}}";
   return out.str();
 }
