@@ -27,10 +27,11 @@ namespace {
 // Listener keys of the base's subscriptions (one per event id).
 constexpr std::uintptr_t kBlockKey = 1, kRotateKey = 2, kRecoveryKey = 3;
 
-// Every live building screen, for the quests' open-screen check.
+// Every live building screen, for the quests' open-screen check. Never
+// destroyed: the screens' singletons may outlive any static made after them.
 std::vector<BuildingScreenBase*>& LiveScreens() {
-  static std::vector<BuildingScreenBase*> screens;
-  return screens;
+  static auto* screens = new std::vector<BuildingScreenBase*>;
+  return *screens;
 }
 
 }  // namespace

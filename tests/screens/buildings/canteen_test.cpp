@@ -6,6 +6,7 @@
 
 #include "playerdata/models/CanteenData.h"
 #include "screens/buildings/UICanteen.h"
+#include "tables/CSVData_info.h"
 #include "tests/screens/buildings/ScreensFixture.h"
 
 namespace {

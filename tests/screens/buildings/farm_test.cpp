@@ -110,7 +110,7 @@ TEST_F(Farm, ADraggedCellSpeaksTheProtocolAndTheReleaseClosesThePanel) {
     cell->OnBeginDrag(e);
     EXPECT_FALSE(UIFarm::Instance().StaticRoot->ActiveSelf()) << "the resting panel hides while dragging";
     EXPECT_TRUE(UIFarm::Instance().MoveRoot->ActiveSelf());
-    EXPECT_EQ(&cell->GetTransform().parent()->GetSceneObject(), UIFarm::Instance().MoveRoot.Get());
+    EXPECT_EQ(&cell->GetTransform().Parent()->GetSceneObject(), UIFarm::Instance().MoveRoot.Get());
     EXPECT_FALSE(Cells().empty()) << "a fresh cell stands in the list";
     for (engine::Vector2 at : {engine::Vector2{100, 200}, engine::Vector2{300, 200}, engine::Vector2{500, 220}}) {
       e.position = at;

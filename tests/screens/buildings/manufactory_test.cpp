@@ -7,27 +7,28 @@
 #include "playerdata/models/ProducterData.h"
 #include "screens/buildings/ManufactoryItems.h"
 #include "screens/buildings/UIManufactory.h"
+#include "tables/CSVProduct_accelateInfo.h"
 #include "tests/screens/buildings/ScreensFixture.h"
 
 namespace {
 
-constexpr int kWheat = 4001, kCorn = 4002, kDust = 3009, kBread = 5501, kCake = 5502, kOdd = 5503;
+constexpr int kWheat = 4001, kCorn = 4002, kBread = 5501, kCake = 5502, kOdd = 5503;
 
 class Manufactory : public bstest::Screens {
  protected:
   void SetUp() override {
     Screens::SetUp();
-    Serve("data_info", {"id", "data_name", "path", "diam", "data_unlock_level", "shop_itemMaxNum"},
-          {{"100", "等级", "", "0", "0", "0"},
-           {"101", "经验", "", "0", "0", "0"},
-           {"103", "钻石", "", "0", "0", "0"},
-           {"4001", "小麦", "UI/Texture/Icon/4001", "1", "1", "2"},
-           {"4002", "玉米", "UI/Texture/Icon/4002", "3", "1", "0"},
-           {"3009", "尘土", "UI/Texture/Icon/3001", "0", "1", "0"},
-           {"5501", "面包", "UI/Texture/Icon/5501", "1", "1", "0"},
-           {"5502", "玉米饼", "UI/Texture/Icon/5502", "1", "1", "0"},
-           {"5503", "怪饼", "UI/Texture/Icon/5503", "1", "1", "0"},
-           {"5504", "奶酪", "UI/Texture/Icon/5504", "1", "9", "0"}});
+    Serve("data_info", {"id", "data_name", "path", "diam", "data_unlock_level", "shop_itemMaxNum", "data_type"},
+          {{"100", "等级", "", "0", "0", "0", "[]"},
+           {"101", "经验", "", "0", "0", "0", "[]"},
+           {"103", "钻石", "", "0", "0", "0", "[]"},
+           {"4001", "小麦", "UI/Texture/Icon/4001", "1", "1", "2", "[30, 4]"},
+           {"4002", "玉米", "UI/Texture/Icon/4002", "3", "1", "0", "[30, 4]"},
+           {"3009", "尘土", "UI/Texture/Icon/3001", "0", "1", "0", "[30, 3]"},
+           {"5501", "面包", "UI/Texture/Icon/5501", "1", "1", "0", "[30, 5]"},
+           {"5502", "玉米饼", "UI/Texture/Icon/5502", "1", "1", "0", "[30, 5]"},
+           {"5503", "怪饼", "UI/Texture/Icon/5503", "1", "1", "0", "[30, 5]"},
+           {"5504", "奶酪", "UI/Texture/Icon/5504", "1", "9", "0", "[30, 5]"}});
     Serve("item_info", {"id", "store_weight"}, {{"5501", "1"}, {"5502", "1"}, {"4001", "1"}});
     Serve("product_info", {"id", "cost", "q", "cost_time", "exp_reward"},
           {{"5501", "[4001]", "[2]", "30", "2"},
