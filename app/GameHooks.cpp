@@ -20,6 +20,7 @@
 #include "quests/dialog/UIDialogControl.h"
 #include "quests/reward/UIReward.h"
 #include "quests/tasklist/UITaskControl.h"
+#include "screens/buildings/BuildingScreens.h"
 #include "screens/menu/UIMenu.h"
 #include "screens/menu/UIMenuControl.h"
 #include "screens/menu/UIMenuTop.h"
@@ -47,6 +48,8 @@ GameHooks::GameHooks() {
   // The HUD: its control starts the chains when the map's opening view ends (1200008).
   tokens.push_back(UIMenu::RegisterScreen());
   tokens.push_back(UIMenuTop::RegisterScreen());
+  // The building screens and the quests' question which of them is open.
+  for (auto& t : InstallBuildingScreens()) tokens.push_back(std::move(t));
   tokens.push_back(UIAwardSystem::refreshBadge.Install([] { UIMenuControl::Instance().ShowRewardTip(); }));
   tokens.push_back(UIDialog::RegisterScreen());
   tokens.push_back(UIAwardSystem::RegisterScreen());
