@@ -46,7 +46,7 @@ void OpenAt(int uiType, int stuffID, int itemId, bool, bool ban) {
 
 std::string DumpShown() {
   std::ostringstream o;
-  o << "{\"shop\":" << (IsOpen(kShopUI) ? "true" : "false") << ",\"storebox\":" << (IsOpen(kStoreBoxUI) ? "true" : "false")
+  o << "{\"hud\":" << (IsOpen(100012) ? "true" : "false") << ",\"shop\":" << (IsOpen(kShopUI) ? "true" : "false") << ",\"storebox\":" << (IsOpen(kStoreBoxUI) ? "true" : "false")
     << ",\"map\":" << (IsOpen(kMapUI) ? "true" : "false") << ",\"shopTab\":" << UIShopModel::Instance().CurId
     << ",\"storeTab\":" << UIStoreBoxModel::Instance().CurId << ",\"curMap\":" << UserData::Instance().CurMapId
     << ",\"list\":";

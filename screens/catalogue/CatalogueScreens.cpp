@@ -217,6 +217,10 @@ void UIShopControl::Init(UIShop& view) {
     return;
   }
   scrollView->InitInfiniteScrollView();
+  // The cards follow the highlighted tab: in shop mode the table's first row
+  // is a build tab, and its cards would show under the shop's first tab.
+  if (ScrollViewTypeBtn* shown = data->CurScrollViewBtn.Get(); shown && shown->id != data->CurId)
+    scrollView->ChangeScrollView(shown->id);
   ban_exit = false;
   bus.AddEventListener(EventDefine::BlockBroadcast, {this, &UIShopControl::BlockBroadcast});
   BlockBroadcast({false});

@@ -40,6 +40,18 @@ bool TwoValuePrice(const CSVData_info& row, int& currency, int& amount) {
   return true;
 }
 
+// A tutorial block that does not hold the item refuses its drag on the map:
+// the card refuses first, so nothing is closed, placed or paid.
+bool PlacementRefused(int item) {
+  if (!UserData::Instance().CheckBlock(item)) return false;
+  catalogue::Tip(catalogue::kLockedTip);
+  return true;
+}
+
+bool IsPackage(const CSVData_info& row) {
+  return Contains(row.data_type, 14) || Contains(row.data_type, 13) || Contains(row.data_type, 2);
+}
+
 engine::Button* ButtonOf(engine::SceneObject* obj) { return obj ? obj->GetComponent<engine::Button>() : nullptr; }
 
 }  // namespace
@@ -367,6 +379,7 @@ void ScrollViewItem::Use() {
   catalogue::Click();
   if (!propInfo) return;
   const int item = propInfo->id;
+  if (PlacementRefused(item)) return;
   const int progress = CurScrollViewType == kOwnedMinusPlacedTab ? 2 : 0;
   UIShopControl::Instance().ExitUI(true);
   EventManager::Instance().Notify(EventDefine::ShopUseBuilding, item, progress);
@@ -380,7 +393,7 @@ void ScrollViewItem::FlyPackages() {
                             propInfo->packages + "\"");
     return;
   }
-  if (UIRewardTool* tool = UIRewardTool::Instance()) {
+  if (UIRewardTool* tool = UIRewardTool::HasInstance() ? UIRewardTool::Instance() : nullptr) {
     tool->FlyRewardIcon(true, CardPosition(), &*rewards);
   } else {
     // Without the fly-out the goods are still the player's.
@@ -394,6 +407,7 @@ void ScrollViewItem::Buy() {
   const std::shared_ptr<const CSVData_info> keep = propInfo;
   const CSVData_info& row = *keep;
   UserData& store = UserData::Instance();
+  if (!IsPackage(row) && (Contains(row.data_type, 18) || Contains(row.data_type, 10)) && PlacementRefused(row.id)) return;
   if (priceText_ == kFree) {
     store.RemoveFreeProp(row.id);
     CompleteBuy(false);
@@ -457,7 +471,7 @@ void ScrollViewItem::CompleteBuy(bool paidInMoney) {
   const std::vector<int>& kinds = row.data_type;
   // Packages: types 13, 2 and 14 are charged here (a money price was paid
   // through the payment step), then granted.
-  if (Contains(kinds, 14) || Contains(kinds, 13) || Contains(kinds, 2)) {
+  if (IsPackage(row)) {
     if (row.packages.empty()) return;
     int currency = 0, amount = 0;
     if (!paidInMoney && !wasFree && TwoValuePrice(row, currency, amount) && currency != kMoney) {
