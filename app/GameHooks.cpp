@@ -15,7 +15,7 @@
 #include "net/client/NetManager.h"
 #include "quests/awards/UIAwardSystem.h"
 #include "quests/awards/UIMission.h"
-#include "quests/chains/ProcessInfo.h"
+#include "tasks/chains/ProcessInfo.h"
 #include "quests/dialog/UIDialog.h"
 #include "quests/dialog/UIDialogControl.h"
 #include "quests/reward/UIReward.h"

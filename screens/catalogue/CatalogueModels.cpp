@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "playerdata/store/UserData.h"
-#include "quests/chains/ProcessInfo.h"
+#include "tasks/chains/ProcessInfo.h"
 #include "tables/CSVData_info.h"
 #include "tables/CSVExmap_info.h"
 #include "tables/CSVStuffs_shop.h"
