@@ -22,9 +22,12 @@ namespace fs = std::filesystem;
 // Screen points (from the bottom left of the 1280 x 720 window) of what the
 // scenario touches: the camera centres the task's target, the panels are
 // where their layouts put them (canvas units x 2/3).
-constexpr const char* kCentre = "640 360";
+constexpr const char* kCentre = "640 340";
 constexpr const char* kFirstSeed = "450 147";
-constexpr const char* kSecondField = "831 445";
+// The tutorial frames the first field; the second, up and to the right, has
+// nothing standing in front of it. A tap centres the field tapped.
+constexpr const char* kSecondFieldFirst = "830 425";
+constexpr const char* kFirstField = "450 245";
 constexpr const char* kMakeBread = "1064 611";
 constexpr const char* kSlotButton = "221 547";
 constexpr const char* kAdvertOption = "627 193";
@@ -54,15 +57,16 @@ class BuildingsWindow : public ::testing::Test {
     for (int i = 0; i < 3; ++i) s += "wait 1.5s\nclick 640 300\n";
     s += "wait 2.5s\nclick 550 260\nwait 1s\n";
     // The first tree, under the tutorial's finger.
-    s += "click 640 370\nuntil state tasks /chains/0/subTask 1000002 within 40s\nwait 2s\n";
+    s += "click 640 370\nuntil state tasks /chains/0/subTask 1000002 within 40s\nwait 5s\n";
     // The field: tap, then the wheat seed across both fields.
-    s += std::string("click ") + kCentre + "\nuntil state farm /open true within 10s\nwait 0.5s\n" + Shot("farm-seeds.png");
-    s += Drag(kFirstSeed, {"560 250", kCentre, kSecondField});
+    s += std::string("click ") + kSecondFieldFirst + "\nuntil state farm /open true within 10s\nwait 1.5s\n" +
+         Shot("farm-seeds.png");
+    s += Drag(kFirstSeed, {"450 200", kFirstField, kCentre});
     s += "until state farm /open false within 5s\n" + Dump("farm", "planted.json") + Shot("farm-planted.png");
     // Ripe after 30 s: the sickle across both.
     s += "wait 32s\nuntil state tasks /chains/0/subTask 1000003 within 10s\n";
     s += std::string("click ") + kCentre + "\nuntil state farm /open true within 10s\nwait 0.5s\n" + Shot("farm-sickle.png");
-    s += Drag("640 147", {"600 250", kCentre, kSecondField});
+    s += Drag("640 147", {"560 200", kFirstField, kCentre});
     s += "until state farm /open false within 5s\n" + Dump("farm", "harvested.json");
     // The harvest's dialog, then the kitchen.
     s += "wait 2s\n";
@@ -97,7 +101,7 @@ TEST_F(BuildingsWindow, SeedHarvestAndBakeByHand) {
   const fs::path steps = dir / "steps.txt";
   std::ofstream(steps) << Steps();
   const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-                          std::string(GAME_BINARY) + " --window --fast --size 1280x720 --frames 20000 --server 127.0.0.1:" +
+                          std::string(GAME_BINARY) + " --window --fast --frame-ms 50 --size 1280x720 --frames 20000 --server 127.0.0.1:" +
                           std::to_string(server.port()) + " --persistent " + (dir / "p").string() +
                           " --exit-in-world 19000 --scenario " + steps.string() + " > " + (dir / "out.txt").string() +
                           " 2>&1";
