@@ -208,7 +208,7 @@ def manufactory():
         label("ProductName", "", (-70, 55), (240, 50), 32, align="MiddleLeft"),
         node("Clock", (-170, 5), (34, 34), [image(WHITE, "UI/Texture/Accelerate/2", aspect=True)]),
         label("ProductMakeTime", "", (-50, 5), (200, 40), 26, color="#8D6E63FF", align="MiddleLeft"),
-        node("StuffList", (-10, -55), (380, 80), [{"type": "HorizontalLayoutGroup", "spacing": 6, "childAlignment": 3,
+        node("StuffList", (0, -55), (280, 80), [{"type": "HorizontalLayoutGroup", "spacing": 6, "childAlignment": 3,
                                                    "childControlWidth": False, "childControlHeight": False,
                                                    "childForceExpandWidth": False, "childForceExpandHeight": False}]),
         btn("MakeBtn", None, (225, -10), (170, 90), extra=[label("MakeBtnTip", "制作", size=(170, 90), fs=30,
