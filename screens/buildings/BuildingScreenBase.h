@@ -16,7 +16,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Ref.h"
 #include "framework/core/EventManager.h"
-#include "quests/chains/TaskWorld.h"
+#include "tasks/chains/TaskWorld.h"
 
 namespace engine {
 class SceneObject;
