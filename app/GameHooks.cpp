@@ -21,6 +21,8 @@
 #include "quests/reward/UIReward.h"
 #include "quests/tasklist/UITaskControl.h"
 #include "screens/buildings/BuildingScreens.h"
+#include "screens/buildings/UIBuilding.h"
+#include "screens/catalogue/CatalogueScreens.h"
 #include "screens/catalogue/CatalogueScreens.h"
 #include "screens/catalogue/InfiniteScrollView.h"
 #include "screens/menu/UIMenu.h"
@@ -52,6 +54,12 @@ GameHooks::GameHooks() {
   tokens.push_back(UIMenuTop::RegisterScreen());
   // The building screens and the quests' question which of them is open.
   for (auto& t : InstallBuildingScreens()) tokens.push_back(std::move(t));
+  // The storage box's upgrade button: leaving the upgrade screen reopens the storage box.
+  tokens.push_back(UIBuildingControl::takeReturnAction.Install([] {
+    std::function<void()> back = std::move(UIStoreBoxControl::buildingExitAction);
+    UIStoreBoxControl::buildingExitAction = nullptr;
+    return back;
+  }));
   tokens.push_back(UIAwardSystem::refreshBadge.Install([] { UIMenuControl::Instance().ShowRewardTip(); }));
   tokens.push_back(UIDialog::RegisterScreen());
   tokens.push_back(UIAwardSystem::RegisterScreen());

@@ -393,6 +393,8 @@ void UIBuildingControl::Init(UIBuilding& view) {
         EventDefine::CurBuildUpdate,
         EventManager::EventDelegate::Keyed(this, kUpdateKey, [this](const EventArgs& a) { OnBuildUpdate(a); }));
   }
+  if (takeReturnAction.IsSet())
+    if (auto back = takeReturnAction()) SetExitFunction(std::move(back));
   OpenBuildingScreen(true);
 }
 
