@@ -40,6 +40,8 @@
 #include "framework/states/StateManager.h"
 #include "net/client/NetManager.h"
 #include "net/login/GameServerEndpoint.h"
+#include "screens/trade/UIAltarTradeControl.h"
+#include "screens/trade/UIShipTradeControl.h"
 
 #ifndef GAME_PACKAGED_DIR
 #define GAME_PACKAGED_DIR "packaged"
@@ -239,6 +241,13 @@ int main(int argc, char** argv) {
   });
   engine::HookToken guideDump = engine::Scenario::RegisterStateDump("guide", [] {
     return UIGuide::HasInstance() ? UIGuide::Instance().DumpShown() : std::string("null");
+  });
+  // "dump state ship_board FILE" / "altar_board": the order boards' cards, slots and counter.
+  engine::HookToken shipDump = engine::Scenario::RegisterStateDump("ship_board", [] {
+    return UIShipTradeControl::HasInstance() ? UIShipTradeControl::Instance().StateJson() : std::string("null");
+  });
+  engine::HookToken altarDump = engine::Scenario::RegisterStateDump("altar_board", [] {
+    return UIAltarTradeControl::HasInstance() ? UIAltarTradeControl::Instance().StateJson() : std::string("null");
   });
   std::optional<engine::Scenario> scenario;
   if (!opt.scenario.empty()) {

@@ -1,0 +1,50 @@
+#pragma once
+// The parts the ship and altar boards share beyond the building-screen
+// rules: their pooled objects, the gift tip and the quick-guide bubble.
+// Private to screens/trade. Main thread only.
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/scene/Ref.h"
+#include "engine/tween/Tween.h"
+#include "screens/trade/BoardRules.h"
+
+namespace engine {
+class SceneObject;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace boards {
+
+// An object of the template, from the asset manager's pool when it runs,
+// else a plain copy of the panel manager's template; active, at rest, under parent.
+engine::Ref<engine::SceneObject> Spawn(int assetId, engine::Transform* parent);
+// Back to the pool (a plain copy is destroyed).
+void Recycle(const engine::Ref<engine::SceneObject>& go);
+
+// One world unit in the canvas's layout units (100 px per unit).
+constexpr float kUnit = 100.0f;
+
+struct TipWidgets {
+  engine::SceneObject* tip = nullptr;
+  engine::SceneObject* root = nullptr;
+  engine::Text* title = nullptr;
+};
+// Replaces the tip's lines (fresh copies of 300021), sizes it to the lines,
+// places it over `at` (one unit up in landscape, half in portrait) and pops it
+// in; returns the lines made.
+int ShowTreasureTip(const TipWidgets& w, const std::string* title, const std::vector<GiftLine>& lines,
+                    engine::Vector3 at, bool landscape, engine::SequenceRef& pop);
+
+// The quick-guide bubble over a card, naming where the item comes from.
+struct QuickGuideWidgets {
+  engine::SceneObject* bubble = nullptr;
+  engine::SceneObject* close = nullptr;
+  engine::Text* text = nullptr;
+};
+void ShowBubble(const QuickGuideWidgets& w, const std::string& text, engine::Vector3 at, engine::TweenRef& tween);
+void HideBubble(const QuickGuideWidgets& w, engine::TweenRef& tween);
+
+}  // namespace boards
