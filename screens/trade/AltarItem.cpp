@@ -57,6 +57,8 @@ void AltarItem::Refresh() { UIAltarTradeControl::Instance().RefreshOrder(*this);
 
 void AltarItem::QuickGuide() {
   if (!altarData) return;
-  const std::string text = altarData->CSVDataInfo ? altarData->CSVDataInfo->FindedDescribe : std::string();
+  std::string text = altarData->CSVDataInfo ? altarData->CSVDataInfo->FindedDescribe : std::string();
+  // Rows without a description still say what the bubble leads to.
+  if (text.empty() && altarData->CSVDataInfo) text = "去找" + altarData->CSVDataInfo->data_name;
   UIAltarTradeControl::Instance().ShowQuickSkipTip(altarData->id, text, GetSceneObject().GetTransform().position());
 }

@@ -16,11 +16,9 @@ namespace boards {
 engine::Ref<engine::SceneObject> Spawn(int assetId, engine::Transform* parent) {
   engine::Ref<engine::SceneObject> go;
   ZVK::AssetManager& assets = ZVK::AssetManager::Instance();
-  if (assets.IsRegistered()) {
+  if (assets.IsRegistered())
     go = assets.LoadAssetAndInstantiate(assetId, engine::Vector3::zero(), engine::Quaternion::identity(), true, parent);
-  } else if (UIManager::hooks.loadTemplate.IsSet()) {
-    go = engine::Instantiate(UIManager::hooks.loadTemplate(assetId), parent);
-  }
+  if (!go && UIManager::hooks.loadTemplate.IsSet()) go = engine::Instantiate(UIManager::hooks.loadTemplate(assetId), parent);
   if (!go) {
     engine::Debug::LogError("trade board: template " + std::to_string(assetId) + " is missing");
     return {};

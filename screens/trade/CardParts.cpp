@@ -42,7 +42,7 @@ void CardView::ShowLine(bool met, bool buyable, int price) const {
   TradeScreenBase::Show(root->Find("BuyBtn"), !met);
   if (engine::SceneObject* buy = root->Find("BuyBtn"))
     if (auto* b = buy->GetComponent<engine::Button>()) b->interactable = buyable;
-  SetText("BuyBtn/Money", buyable ? std::to_string(price) : "不可购买");
+  SetText("BuyBtn/Money", buyable || met ? std::to_string(price) : "不可购买");
 }
 
 }  // namespace boards

@@ -66,6 +66,8 @@ void TradeItem::Delete() {
 
 void TradeItem::QuickGuide() {
   if (!tradeData) return;
-  const std::string text = tradeData->CSVDataInfo ? tradeData->CSVDataInfo->FindedDescribe : std::string();
+  std::string text = tradeData->CSVDataInfo ? tradeData->CSVDataInfo->FindedDescribe : std::string();
+  // Rows without a description still say what the bubble leads to.
+  if (text.empty() && tradeData->CSVDataInfo) text = "去找" + tradeData->CSVDataInfo->data_name;
   UIShipTradeControl::Instance().ShowQuickSkipTip(tradeData->id, text, GetSceneObject().GetTransform().position());
 }
