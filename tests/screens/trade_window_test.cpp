@@ -22,13 +22,15 @@
 namespace {
 
 namespace fs = std::filesystem;
+using harness::Client;
+using harness::ServerProcess;
 
-struct Run {
+struct GameRun {
   int status = -1;
   std::string output;
 };
 
-Run PlayGame(const fs::path& dir, const ServerProcess& server, const std::string& name, const std::string& steps,
+GameRun PlayGame(const fs::path& dir, const ServerProcess& server, const std::string& name, const std::string& steps,
              int exitInWorld) {
   std::ofstream(dir / (name + ".txt")) << steps;
   const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
@@ -36,7 +38,7 @@ Run PlayGame(const fs::path& dir, const ServerProcess& server, const std::string
                           std::to_string(server.port()) + " --persistent " + (dir / "p").string() + " --exit-in-world " +
                           std::to_string(exitInWorld) + " --scenario " + (dir / (name + ".txt")).string() + " > " +
                           (dir / (name + ".out")).string() + " 2>&1";
-  Run r;
+  GameRun r;
   r.status = std::system(cmd.c_str());
   std::ifstream in(dir / (name + ".out"));
   r.output.assign(std::istreambuf_iterator<char>(in), {});
@@ -62,7 +64,7 @@ TEST(TradeWindow, APlayerHandsInAShipOrderByHand) {
   fs::create_directories(dir);
   ServerProcess server((dir / "server.db").string());
 
-  const Run first = PlayGame(dir, server, "first",
+  const GameRun first = PlayGame(dir, server, "first",
                              "until state city /map 30001 within 90s\nwait 3s\ndump state city " +
                                  (dir / "city.json").string() + "\nquit\n",
                              100000);
@@ -114,7 +116,7 @@ TEST(TradeWindow, APlayerHandsInAShipOrderByHand) {
         << "until state ship_board /finishedOrderNum 1 within 10s\nwait 1s\n"
         << "dump state ship_board " << (dir / "after.json").string() << "\n"
         << "screenshot " << handed.string() << "\nquit\n";
-  const Run second = PlayGame(dir, server, "second", steps.str(), 100000);
+  const GameRun second = PlayGame(dir, server, "second", steps.str(), 100000);
   ASSERT_EQ(second.status, 0) << second.output;
 
   const auto before = nlohmann::json::parse(std::ifstream(dir / "before.json"));
