@@ -12,7 +12,12 @@
 
 engine::SceneObject* AltarItem::Part(const char* path) const { return GetSceneObject().Find(path); }
 
-void AltarItem::Awake() {
+void AltarItem::Awake() { Wire(); }
+
+// At creation, and again at the first fill when the buttons were not there yet.
+void AltarItem::Wire() {
+  if (wired_ || !Part("TradeBtn")) return;
+  wired_ = true;
   boards::CardView card{&GetSceneObject()};
   engine::Ref<AltarItem> self(this);
   auto wire = [&card, self](const char* button, void (AltarItem::*action)()) {
@@ -31,6 +36,7 @@ void AltarItem::Awake() {
 
 void AltarItem::Init(std::shared_ptr<AltarCardData> card, int sortID) {
   altarData = std::move(card);
+  Wire();
   if (!altarData) return;
   PDSortID = sortID;
   boards::CardView view{&GetSceneObject()};

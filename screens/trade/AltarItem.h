@@ -29,4 +29,8 @@ class AltarItem final : public engine::Component {
 
   engine::SceneObject* Part(const char* path) const;
   void Awake() override;
+
+ private:
+  void Wire();
+  bool wired_ = false;
 };

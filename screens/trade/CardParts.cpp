@@ -14,9 +14,12 @@ std::string GlobalValue(int id, const std::string& fallback) {
   return row && !row->value.empty() ? row->value : fallback;
 }
 
-void CardView::Wire(const char* button, std::function<void()> action) const {
+bool CardView::Wire(const char* button, std::function<void()> action) const {
   engine::SceneObject* b = root ? root->Find(button) : nullptr;
-  if (auto* btn = b ? b->GetComponent<engine::Button>() : nullptr) btn->onClick.AddListener(std::move(action));
+  auto* btn = b ? b->GetComponent<engine::Button>() : nullptr;
+  if (!btn) return false;
+  btn->onClick.AddListener(std::move(action));
+  return true;
 }
 
 void CardView::SetIcon(const std::string& path) const {

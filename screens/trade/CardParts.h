@@ -12,7 +12,8 @@ namespace boards {
 
 struct CardView {
   engine::SceneObject* root = nullptr;
-  void Wire(const char* button, std::function<void()> action) const;
+  // False when the card has no such button (yet).
+  bool Wire(const char* button, std::function<void()> action) const;
   void SetIcon(const std::string& path) const;
   void SetText(const char* path, const std::string& text) const;
   std::string GetText(const char* path) const;

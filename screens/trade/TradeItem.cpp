@@ -12,7 +12,12 @@
 
 engine::SceneObject* TradeItem::Part(const char* path) const { return GetSceneObject().Find(path); }
 
-void TradeItem::Awake() {
+void TradeItem::Awake() { Wire(); }
+
+// At creation, and again at the first fill when the buttons were not there yet.
+void TradeItem::Wire() {
+  if (wired_ || !Part("TradeBtn")) return;
+  wired_ = true;
   boards::CardView card{&GetSceneObject()};
   engine::Ref<TradeItem> self(this);
   auto wire = [&card, self](const char* button, void (TradeItem::*action)()) {
@@ -31,6 +36,7 @@ void TradeItem::Awake() {
 
 void TradeItem::Init(std::shared_ptr<TradeCardData> card, int sortID) {
   tradeData = std::move(card);
+  Wire();
   if (!tradeData) return;
   TradeScreenBase::Show(&GetSceneObject(), tradeData->cardState == 1);
   PDSortID = sortID;

@@ -33,4 +33,8 @@ class TradeItem final : public engine::Component {
 
   engine::SceneObject* Part(const char* path) const;
   void Awake() override;
+
+ private:
+  void Wire();
+  bool wired_ = false;
 };

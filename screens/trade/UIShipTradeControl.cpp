@@ -120,7 +120,7 @@ void UIShipTradeControl::Refresh() {
     ++lastOrderCount;
   }
   if (ui->LastOrder) {
-    ui->LastOrder->color = engine::Color::white();
+    ui->LastOrder->color.a = 1.0f;
     ui->LastOrder->SetText(boards::OpeningCounter(CounterFontSize(), lastOrderCount));
   }
 }
@@ -229,7 +229,6 @@ void UIShipTradeControl::RefreshLastOrder() {
   if (lastOrderCount <= 1 && counter && counter->color.a > 0) {
     if (textTween) textTween->Kill();
     engine::Ref<engine::Text> text(counter);
-    counter->color = engine::Color::white();
     textTween = engine::Tweens::Value(1.0f, 0.0f, 0.5f, [text](float a) {
       if (engine::Text* t = text.Get()) t->color.a = a;
     });
@@ -372,5 +371,10 @@ std::string UIShipTradeControl::StateJson() const {
   for (const auto& s : ProcessItemList)
     marks.push_back(!s ? "" : Shown(s->Finished()) ? "finished" : Shown(s->Delete()) ? "deleted" : "");
   j["slots"] = marks;
+  nlohmann::json stock = nlohmann::json::object();
+  if (model)
+    for (const auto& [sort, card] : model->pd)
+      if (card) stock[std::to_string(card->id)] = UserData::Instance().GetValue(card->id);
+  j["stock"] = stock;
   return j.dump();
 }

@@ -65,14 +65,12 @@ TEST(TradeWindow, APlayerHandsInAShipOrderByHand) {
   ServerProcess server((dir / "server.db").string());
 
   const GameRun first = PlayGame(dir, server, "first",
-                             "until state city /map 30001 within 90s\nwait 3s\ndump state city " +
-                                 (dir / "city.json").string() + "\nquit\n",
+                             "until state city /map 30001 within 90s\nwait 3s\nquit\n",
                              100000);
   if (first.output.find("no window") != std::string::npos) GTEST_SKIP() << first.output;
   ASSERT_EQ(first.status, 0) << first.output;
-  const auto city = nlohmann::json::parse(std::ifstream(dir / "city.json"));
 
-  {
+  auto seed = [&server] {
     // The saved town gets a docked ship with four orders on display and one waiting.
     Client c(server.port());
     ASSERT_EQ(c.Login("dev", "cityfarm-dev-2026").result, 1);
@@ -88,32 +86,42 @@ TEST(TradeWindow, APlayerHandsInAShipOrderByHand) {
                            {"tradeLv", 1}};
     c.Send(net::TableRecord<MsgItemDataSave>(IntStrTable{{100030, ship.dump()}}));
     c.Send(net::TableRecord<MsgBaseDataSave>(IntIntTable{{3001, 8}, {103, 20}}));
-    // The story waits at its ship task (no tutorial block holds the ship).
+    // The story waits at its altar task: no tutorial block holds the ship, and
+    // a ship order does not end the task (whose next block would take the screen).
     c.Send(net::TableRecord<MsgTaskDataSave>(IntStrTable{
-        {1, R"({"PID":1,"PIndex":11,"PSubTaskID":1000009,"PSubTaskProcess":[0],"isNewProcess":0})"}}));
+        {1, R"({"PID":1,"PIndex":15,"PSubTaskID":1000012,"PSubTaskProcess":[0],"isNewProcess":0})"}}));
     c.Send(MsgBaseDataReq{});
     ASSERT_GT(c.Expect<MsgBaseDataRsp>(5000).lenArray, 0) << "the saves went in before the reply";
-  }
+  };
+  seed();
 
-  // Where the ship lies in a 1280 x 720 picture of the opening view.
-  const double cx = city["camera"]["x"], cy = city["camera"]["y"], size = city["camera"]["size"];
+  // The town is zoomed out as a player would with the wheel; where the ship
+  // then lies comes from the camera a first look dumps.
+  const std::string zoomOut = "until state city /map 30001 within 90s\nwait 4s\nmove 640 360\nwheel -3\nwait 0.5s\n"
+                              "wheel -3\nwait 0.5s\nwheel -3\nwait 2s\n";
+  const GameRun look = PlayGame(dir, server, "look",
+                                zoomOut + "dump state city " + (dir / "zoomed.json").string() + "\nscreenshot " +
+                                    (dir / "zoomed.png").string() + "\nquit\n",
+                                100000);
+  ASSERT_EQ(look.status, 0) << look.output;
+  seed();  // the look's own saves are undone
+  const auto zoomed = nlohmann::json::parse(std::ifstream(dir / "zoomed.json"));
+  const double cx = zoomed["camera"]["x"], cy = zoomed["camera"]["y"], size = zoomed["camera"]["size"];
   double right, up;
   ViewPlane(14 + 2, 1 + 1.5, right, up);
   const double k = 720 / (2 * size);
   const int shipX = static_cast<int>(640 + (right - cx) * k);
   const int shipY = static_cast<int>(360 + (up + 0.8 - cy) * k);  // from the bottom
-  ASSERT_TRUE(shipX > 0 && shipX < 1280 && shipY > 0 && shipY < 720) << shipX << "," << shipY;
+  ASSERT_TRUE(shipX > 0 && shipX < 1280 && shipY > 0 && shipY < 720) << shipX << "," << shipY << " size " << size;
 
   // The deliver button of the first card: (570, 325) of the 1920 x 1080 layout, from the bottom left.
   const fs::path opened = dir / "ship_board.png", handed = dir / "ship_handed_in.png";
   std::ostringstream steps;
-  steps << "until state city /map 30001 within 90s\nwait 4s\n"
-        << "click " << shipX << " " << shipY << "\n"
+  steps << zoomOut << "click " << shipX << " " << shipY << "\n"
         << "until state ship_board /open true within 20s\nwait 1s\n"
         << "dump state ship_board " << (dir / "before.json").string() << "\n"
         << "screenshot " << opened.string() << "\n"
-        << "click 380 217\n"
-        << "until state ship_board /finishedOrderNum 1 within 10s\nwait 1s\n"
+        << "click 380 217\nuntil state ship_board /finishedOrderNum 1 within 10s\nwait 1s\n"
         << "dump state ship_board " << (dir / "after.json").string() << "\n"
         << "screenshot " << handed.string() << "\nquit\n";
   const GameRun second = PlayGame(dir, server, "second", steps.str(), 100000);
@@ -125,7 +133,7 @@ TEST(TradeWindow, APlayerHandsInAShipOrderByHand) {
   EXPECT_EQ(before["cards"][0]["item"], 3001);
   EXPECT_EQ(before["cards"][0]["owned"], 8);
   EXPECT_EQ(before["counter"], "可领订单:<size=48>1</size>  ");
-  EXPECT_EQ(after["cards"][0]["owned"], 5) << "the wood count dropped by the order's 3";
+  EXPECT_EQ(after["stock"]["3001"], 5) << "the wood count dropped by the order's 3";
   EXPECT_EQ(after["cards"][0]["item"], 4002) << "the waiting order took the card";
   EXPECT_EQ(after["slots"][0], "finished");
   EXPECT_EQ(after["lastOrderCount"], 0);
