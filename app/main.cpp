@@ -34,14 +34,13 @@
 #include "engine/audio/SdlMixerAudioEngine.h"
 #endif
 #include "engine/device/Application.h"
+#include "engine/device/OutputFile.h"
 #include "engine/device/Screen.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/core/EventManager.h"
 #include "framework/states/StateManager.h"
 #include "net/client/NetManager.h"
-#include "net/login/GameServerEndpoint.h"
-#include "screens/trade/UIAltarTradeControl.h"
-#include "screens/trade/UIShipTradeControl.h"
+#include "login/GameServerEndpoint.h"
 
 #ifndef GAME_PACKAGED_DIR
 #define GAME_PACKAGED_DIR "packaged"
@@ -224,6 +223,11 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // Screenshots and dumps may make folders only in the working folder and the
+  // folders this run was given.
+  engine::OutputFile::AddRoot(opt.persistent);
+  if (!opt.scenario.empty()) engine::OutputFile::AddRoot(std::filesystem::absolute(opt.scenario, ec).parent_path());
+
   engine::HeadlessConfig config;
   config.persistentDataPath = opt.persistent;
   config.streamingAssetsPath = opt.data / "StreamingAssets";
@@ -242,12 +246,10 @@ int main(int argc, char** argv) {
   engine::HookToken guideDump = engine::Scenario::RegisterStateDump("guide", [] {
     return UIGuide::HasInstance() ? UIGuide::Instance().DumpShown() : std::string("null");
   });
-  // "dump state ship_board FILE" / "altar_board": the order boards' cards, slots and counter.
-  engine::HookToken shipDump = engine::Scenario::RegisterStateDump("ship_board", [] {
-    return UIShipTradeControl::HasInstance() ? UIShipTradeControl::Instance().StateJson() : std::string("null");
-  });
-  engine::HookToken altarDump = engine::Scenario::RegisterStateDump("altar_board", [] {
-    return UIAltarTradeControl::HasInstance() ? UIAltarTradeControl::Instance().StateJson() : std::string("null");
+  // "until state game /state STATE_WORLD": the game's phase, for scenarios that wait for the world.
+  engine::HookToken gameDump = engine::Scenario::RegisterStateDump("game", [] {
+    const ZVK::StateDefine now = ZVK::StateManager::Instance().GetStateType();
+    return "{\"state\": \"" + ZVK::StateDefineName(now) + "\"}";
   });
   std::optional<engine::Scenario> scenario;
   if (!opt.scenario.empty()) {
@@ -371,7 +373,7 @@ int main(int argc, char** argv) {
   if (!opt.screenshot.empty()) {
     if (!screenshot(opt.screenshot)) {
       std::fprintf(stderr, "game: cannot write the screenshot %s\n", opt.screenshot.string().c_str());
-      if (exitCode == 0) exitCode = 1;
+      if (exitCode == 0) exitCode = 3;
     } else {
       std::printf("screenshot %s\n", opt.screenshot.string().c_str());
     }

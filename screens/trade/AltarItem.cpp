@@ -6,7 +6,7 @@
 #include "playerdata/store/UserData.h"
 #include "screens/trade/BoardRules.h"
 #include "screens/trade/CardParts.h"
-#include "screens/trade/TradeScreenBase.h"
+#include "screens/buildings/BuildingScreenBase.h"
 #include "screens/trade/UIAltarTradeControl.h"
 #include "tables/CSVData_info.h"
 
@@ -23,7 +23,7 @@ void AltarItem::Wire() {
   auto wire = [&card, self](const char* button, void (AltarItem::*action)()) {
     card.Wire(button, [self, action] {
       if (AltarItem* t = self.Get()) {
-        TradeScreenBase::Click();
+        BuildingScreenBase::Click();
         (t->*action)();
       }
     });
@@ -47,7 +47,7 @@ void AltarItem::Init(std::shared_ptr<AltarCardData> card, int sortID) {
   view.SetText("Count", boards::CountText(owned, altarData->max));
   const int diam = data ? data->diam : 0;
   DiamondMoney = boards::MissingPrice(diam, altarData->max, owned);
-  TradeScreenBase::Show(&GetSceneObject(), altarData->cardState != 2);
+  BuildingScreenBase::Show(&GetSceneObject(), altarData->cardState != 2);
   view.ShowLine(boards::Deliverable(owned, altarData->max), boards::Buyable(diam, altarData->max, owned), DiamondMoney);
 }
 

@@ -7,7 +7,7 @@
 #include "engine/widgets/Selectable.h"
 #include "screens/trade/AltarItem.h"
 #include "screens/trade/TradeItem.h"
-#include "screens/trade/TradeScreenBase.h"
+#include "screens/buildings/BuildingScreenBase.h"
 #include "screens/trade/UIAltarTradeControl.h"
 #include "screens/trade/UIShipTradeControl.h"
 #include "tables/CSVData_info.h"
@@ -35,7 +35,7 @@ void ProcessItem::OnDisable() {
 }
 
 void ProcessItem::ResetMarks() {
-  for (engine::SceneObject* o : {Finished(), Delete(), RewardBtn()}) TradeScreenBase::Show(o, false);
+  for (engine::SceneObject* o : {Finished(), Delete(), RewardBtn()}) BuildingScreenBase::Show(o, false);
   if (engine::SceneObject* fx = FinishedEffect()) fx->SetActive(false);
 }
 
@@ -58,7 +58,7 @@ void ProcessItem::Init(int index, int giftIndex, const std::string& iconPath) {
       if (ProcessItem* p = self.Get()) p->ShowRewardInfo();
     });
   }
-  TradeScreenBase::Show(RewardBtn(), true);
+  BuildingScreenBase::Show(RewardBtn(), true);
   if (auto* img = On<engine::Image>(RewardBtnIcon())) img->sprite = iconPath;
 }
 
@@ -74,7 +74,7 @@ void ProcessItem::ChangeState(int state) {
     }
   }
   if (!mark) return;
-  TradeScreenBase::Show(mark, true);
+  BuildingScreenBase::Show(mark, true);
   StopPop();
   engine::Ref<engine::SceneObject> m(mark);
   pop_ = engine::Tweens::NewSequence();
@@ -84,7 +84,7 @@ void ProcessItem::ChangeState(int state) {
 }
 
 void ProcessItem::ShowRewardInfo() {
-  TradeScreenBase::Click();
+  BuildingScreenBase::Click();
   UIManager* ui = UIManager::Find();
   if (!ui) return;
   const engine::Vector3 at = RewardBtn() ? RewardBtn()->GetTransform().position() : GetSceneObject().GetTransform().position();

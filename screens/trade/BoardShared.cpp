@@ -7,8 +7,9 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
 #include "engine/widgets/Graphic.h"
+#include "framework/core/EventDefine.h"
 #include "screens/trade/BoardPieces.h"
-#include "screens/trade/TradeScreenBase.h"
+#include "screens/buildings/BuildingScreenBase.h"
 #include "ui/manager/UIManager.h"
 
 namespace boards {
@@ -36,6 +37,8 @@ void Recycle(const engine::Ref<engine::SceneObject>& go) {
   if (assets.IsRegistered()) assets.RecycleSceneObject(go);
   else engine::Destroy(go.Get());
 }
+
+void RaiseDelivery(int target) { ZVK::EventManager::Instance().Notify(EventDefine::CheckTask, 8, target); }
 
 int ShowTreasureTip(const TipWidgets& w, const std::string* title, const std::vector<GiftLine>& lines,
                     engine::Vector3 at, bool landscape, engine::SequenceRef& pop) {
@@ -84,7 +87,7 @@ void ShowBubble(const QuickGuideWidgets& w, const std::string& text, engine::Vec
   if (tween) tween->Kill();
   engine::Ref<engine::SceneObject> close(w.close);
   tween = engine::Tweens::Scale(engine::Ref<engine::SceneObject>(w.bubble), 1.0f, 0.2f);
-  tween->OnComplete([close] { TradeScreenBase::Show(close.Get(), true); });
+  tween->OnComplete([close] { BuildingScreenBase::Show(close.Get(), true); });
 }
 
 void HideBubble(const QuickGuideWidgets& w, engine::TweenRef& tween) {
@@ -92,7 +95,7 @@ void HideBubble(const QuickGuideWidgets& w, engine::TweenRef& tween) {
   if (tween) tween->Kill();
   engine::Ref<engine::SceneObject> close(w.close);
   tween = engine::Tweens::Scale(engine::Ref<engine::SceneObject>(w.bubble), 0.0f, 0.1f);
-  tween->OnComplete([close] { TradeScreenBase::Show(close.Get(), false); });
+  tween->OnComplete([close] { BuildingScreenBase::Show(close.Get(), false); });
 }
 
 }  // namespace boards

@@ -8,7 +8,9 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
+#include "framework/core/EventManager.h"
 #include "screens/trade/BoardRules.h"
+#include "ui/core/EventUtil.h"
 
 namespace engine {
 class SceneObject;
@@ -17,6 +19,29 @@ class Transform;
 }  // namespace engine
 
 namespace boards {
+
+// The boards' own bus listeners (their data event and their close event),
+// dropped together when the board closes.
+class BoardListeners {
+ public:
+  ~BoardListeners() { Clear(); }
+  void Add(int eventId, std::function<void(const ZVK::EventArgs&)> fn) {
+    undo_.push_back(EventUtil::ListenMessageArgs(eventId, std::move(fn)));
+  }
+  void Clear() {
+    auto undo = std::move(undo_);
+    undo_.clear();
+    for (auto& u : undo)
+      if (u) u();
+  }
+  bool Empty() const { return undo_.empty(); }
+
+ private:
+  std::vector<UndoAction> undo_;
+};
+
+// Raises 1200001 [8, target] after a hand-in.
+void RaiseDelivery(int target);
 
 // An object of the template, from the asset manager's pool when it runs,
 // else a plain copy of the panel manager's template; active, at rest, under parent.

@@ -4,7 +4,7 @@
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/Selectable.h"
 #include "screens/trade/BoardRules.h"
-#include "screens/trade/TradeScreenBase.h"
+#include "screens/buildings/BuildingScreenBase.h"
 #include "tables/CSVGlobal.h"
 
 namespace boards {
@@ -41,8 +41,8 @@ std::string CardView::GetText(const char* path) const {
 void CardView::ShowLine(bool met, bool buyable, int price) const {
   if (!root) return;
   SetText("Count", ColourCount(GetText("Count"), GlobalValue(met ? 104 : 103, met ? "B6E452" : "FF3B3B")));
-  TradeScreenBase::Show(root->Find("TradeBtn"), met);
-  TradeScreenBase::Show(root->Find("BuyBtn"), !met);
+  BuildingScreenBase::Show(root->Find("TradeBtn"), met);
+  BuildingScreenBase::Show(root->Find("BuyBtn"), !met);
   if (engine::SceneObject* buy = root->Find("BuyBtn"))
     if (auto* b = buy->GetComponent<engine::Button>()) b->interactable = buyable;
   SetText("BuyBtn/Money", buyable || met ? std::to_string(price) : "不可购买");

@@ -1,6 +1,6 @@
 #include "screens/trade/TradeBoards.h"
 
-#include "quests/chains/TaskWorld.h"
+#include "engine/backend/headless/Scenario.h"
 #include "screens/trade/BoardPieces.h"
 #include "screens/trade/UIAltarTrade.h"
 #include "screens/trade/UIAltarTradeControl.h"
@@ -15,11 +15,12 @@ std::vector<engine::HookToken> Install() {
   std::vector<engine::HookToken> tokens;
   tokens.push_back(UIShipTrade::RegisterScreen());
   tokens.push_back(UIAltarTrade::RegisterScreen());
-  // The other building screens answer for themselves once they exist.
-  tokens.push_back(TaskWorld::screenOpen.Install([](TaskScreen screen, int buildingId) {
-    if (screen == TaskScreen::ShipTrade) return UIShipTradeControl::Instance().CheckCurOpenUIMatchID(buildingId);
-    if (screen == TaskScreen::Altar) return UIAltarTradeControl::Instance().CheckCurOpenUIMatchID(buildingId);
-    return false;
+  // "dump state ship_board|altar_board FILE": the cards, slots and counter, for the scenarios' waits.
+  tokens.push_back(engine::Scenario::RegisterStateDump("ship_board", [] {
+    return UIShipTradeControl::HasInstance() ? UIShipTradeControl::Instance().StateJson() : std::string("null");
+  }));
+  tokens.push_back(engine::Scenario::RegisterStateDump("altar_board", [] {
+    return UIAltarTradeControl::HasInstance() ? UIAltarTradeControl::Instance().StateJson() : std::string("null");
   }));
   return tokens;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The two order boards' entry points for app/: their screen hooks, the
-// quests' "is this board open on that building" answer, and the component
-// types their templates carry.
+// The two order boards' entry points for app/: their screen hooks, their
+// state dumps and the component types their templates carry. The quests'
+// open-screen check comes with the building screens' base.
 #include <vector>
 
 #include "engine/core/Hook.h"
@@ -9,6 +9,6 @@
 namespace TradeBoards {
 // Component types of the boards' templates (cards, slots, placeholders, tip lines).
 void RegisterComponents();
-// The screens 100025 and 100030 and the quests' open-board check.
+// The screens 100025 and 100030 and their state dumps.
 [[nodiscard]] std::vector<engine::HookToken> Install();
 }  // namespace TradeBoards

@@ -6,7 +6,7 @@
 #include "playerdata/store/UserData.h"
 #include "screens/trade/BoardRules.h"
 #include "screens/trade/CardParts.h"
-#include "screens/trade/TradeScreenBase.h"
+#include "screens/buildings/BuildingScreenBase.h"
 #include "screens/trade/UIShipTradeControl.h"
 #include "tables/CSVData_info.h"
 
@@ -23,7 +23,7 @@ void TradeItem::Wire() {
   auto wire = [&card, self](const char* button, void (TradeItem::*action)()) {
     card.Wire(button, [self, action] {
       if (TradeItem* t = self.Get()) {
-        TradeScreenBase::Click();
+        BuildingScreenBase::Click();
         (t->*action)();
       }
     });
@@ -38,7 +38,7 @@ void TradeItem::Init(std::shared_ptr<TradeCardData> card, int sortID) {
   tradeData = std::move(card);
   Wire();
   if (!tradeData) return;
-  TradeScreenBase::Show(&GetSceneObject(), tradeData->cardState == 1);
+  BuildingScreenBase::Show(&GetSceneObject(), tradeData->cardState == 1);
   PDSortID = sortID;
   boards::CardView view{&GetSceneObject()};
   const auto& data = tradeData->CSVDataInfo;

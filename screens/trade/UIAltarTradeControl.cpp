@@ -29,12 +29,10 @@ void UIAltarTradeControl::Init(UIAltarTrade* view) {
   ProcessItemList.clear();
   cards.clear();
   curOnClickOrderCardProp = 0;
-  Listen(EventDefine::ScreenRotate, [this](const ZVK::EventArgs& a) { ReactScreenRotate(a); });
-  Listen(EventDefine::CurAltarUpdate, [this](const ZVK::EventArgs& a) { OnAltarUpdate(a); });
-  Listen(EventDefine::ScrollViewRecovery, [this](const ZVK::EventArgs&) { RecoveryScrollView(); });
-  Listen(EventDefine::HideAltar, [this](const ZVK::EventArgs&) { ExitUI(); });
+  listens_.Add(EventDefine::CurAltarUpdate, [this](const ZVK::EventArgs& a) { OnAltarUpdate(a); });
+  listens_.Add(EventDefine::HideAltar, [this](const ZVK::EventArgs&) { ExitUI(); });
   altarId = std::atoi(boards::GlobalValue(108, "0").c_str());
-  OpenBoard(false);
+  OpenBuildingScreen(true);
 }
 
 void UIAltarTradeControl::OnAltarUpdate(const ZVK::EventArgs& args) {
@@ -105,7 +103,7 @@ bool UIAltarTradeControl::Deliver(const std::shared_ptr<AltarCardData>& card, co
     const std::size_t at = static_cast<std::size_t>(model->finishedOrderNum - 1);
     if (at < ProcessItemList.size() && ProcessItemList[at]) ProcessItemList[at]->ChangeState(ProcessItem::kFinished);
   }
-  RaiseCheckTask(kDeliveryAction, altarId);
+  boards::RaiseDelivery(altarId);
   return true;
 }
 
@@ -222,7 +220,7 @@ void UIAltarTradeControl::ConfirmQuickSkip() {
   Click();
   const int item = curOnClickOrderCardProp;
   engine::Debug::Log(" <color=#f59831> 缺少 " + std::to_string(item) + "</color>");
-  CloseSteps();
+  ExitUI(false);
   Bus().Notify(EventDefine::MoveToTargetItem, true, item, 1);
 }
 
@@ -238,11 +236,11 @@ void UIAltarTradeControl::CancelQuickSkip() {
 
 void UIAltarTradeControl::ExitUI() {
   if (!IsOpen()) return;
-  RaiseCheckTask(kCloseScreenAction);
-  CloseSteps();
+  ZVK::EventManager::Instance().Notify(EventDefine::CheckTask, kCloseScreenAction);
+  ExitUI(false);
 }
 
-void UIAltarTradeControl::CloseSteps() {
+void UIAltarTradeControl::ExitUI(bool) {
   Click();
   auto slots = std::move(ProcessItemList);
   ProcessItemList.clear();
@@ -251,27 +249,24 @@ void UIAltarTradeControl::CloseSteps() {
   if (UIManager* m = UIManager::Find()) m->CloseUI(kUIType);
 }
 
-bool UIAltarTradeControl::CheckCurOpenUIMatchID(int id) const {
-  return IsOpen() && curAltarData && curAltarData->id == id;
-}
-
 void UIAltarTradeControl::DestoryInstance() {
   if (tipPop_) tipPop_->Kill();
   tipPop_ = nullptr;
   if (bubbleTween_) bubbleTween_->Kill();
   bubbleTween_ = nullptr;
-  CloseBoard();
+  listens_.Clear();
+  CloseBuildingScreen();
   ui = nullptr;
   curAltarData = nullptr;
   curOnClickOrderCardProp = 0;
   cards.clear();
 }
 
-int UIAltarTradeControl::ShownItemId() const {
-  return curAltarData && curAltarData->baseItem ? curAltarData->baseItem->Data().itd : 0;
-}
+int UIAltarTradeControl::ShownBuildingId() const { return curAltarData ? curAltarData->id : 0; }
 
-void UIAltarTradeControl::Relayout(bool isHorizontal) {
+IModelItem* UIAltarTradeControl::ShownMapItem() const { return curAltarData ? curAltarData->baseItem : nullptr; }
+
+void UIAltarTradeControl::ReactScreenRotate(bool isHorizontal) {
   if (ui) ui->ReactScreenRotate(isHorizontal);
 }
 

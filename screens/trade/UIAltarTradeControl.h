@@ -14,7 +14,8 @@
 #include "engine/tween/Tween.h"
 #include "framework/Singleton.h"
 #include "framework/core/EventManager.h"
-#include "screens/trade/TradeScreenBase.h"
+#include "screens/buildings/BuildingScreenBase.h"
+#include "screens/trade/BoardShared.h"
 
 class AltarCardData;
 class AltarData;
@@ -22,14 +23,14 @@ class AltarItem;
 class ProcessItem;
 class UIAltarTrade;
 
-class UIAltarTradeControl : public Singleton<UIAltarTradeControl>, public TradeScreenBase {
+class UIAltarTradeControl : public Singleton<UIAltarTradeControl>, public BuildingScreenBase {
  public:
   static constexpr int kUIType = 100030;
   static constexpr int kExchangePrice = 5;
   static constexpr int kExchangeTip = 1029;
   static constexpr int kCapTip = 1010;
 
-  UIAltarTradeControl() : TradeScreenBase(kUIType) {}
+  UIAltarTradeControl() : BuildingScreenBase(kUIType, TaskScreen::Altar) {}
 
   UIAltarTrade* ui = nullptr;
   AltarData* curAltarData = nullptr;
@@ -54,21 +55,23 @@ class UIAltarTradeControl : public Singleton<UIAltarTradeControl>, public TradeS
   void ConfirmQuickSkip();
   void CancelQuickSkip();
   void ExitUI();
-  bool CheckCurOpenUIMatchID(int id) const;
+  // The close steps: the click, the pooled pieces back, the panel closed.
+  void ExitUI(bool isforce) override;
   void DestoryInstance();
 
   // The board as JSON for scenario waits and tests ("altar_board").
   std::string StateJson() const;
 
  protected:
-  int ShownItemId() const override;
-  void CloseSteps() override;
-  void Relayout(bool isHorizontal) override;
+  int ShownBuildingId() const override;
+  IModelItem* ShownMapItem() const override;
+  void ReactScreenRotate(bool isHorizontal) override;
   void RecoveryScrollView() override;
 
  private:
   // Hands the card in; false when the model refused.
   bool Deliver(const std::shared_ptr<AltarCardData>& card, const engine::Ref<AltarItem>& widget);
+  boards::BoardListeners listens_;
   engine::SequenceRef tipPop_;
   engine::TweenRef bubbleTween_;
 };

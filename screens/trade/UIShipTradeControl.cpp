@@ -34,12 +34,10 @@ void UIShipTradeControl::Init(UIShipTrade* view) {
   curOnClickOrderCardProp = 0;
   if (textTween) textTween->Kill();
   textTween = nullptr;
-  Listen(EventDefine::ScreenRotate, [this](const ZVK::EventArgs& a) { ReactScreenRotate(a); });
-  Listen(EventDefine::CurTradeUpdate, [this](const ZVK::EventArgs& a) { OnTradeUpdate(a); });
-  Listen(EventDefine::ScrollViewRecovery, [this](const ZVK::EventArgs&) { RecoveryScrollView(); });
-  Listen(EventDefine::HideTrade, [this](const ZVK::EventArgs&) { ExitUI(); });
+  listens_.Add(EventDefine::CurTradeUpdate, [this](const ZVK::EventArgs& a) { OnTradeUpdate(a); });
+  listens_.Add(EventDefine::HideTrade, [this](const ZVK::EventArgs&) { ExitUI(); });
   tradeId = std::atoi(boards::GlobalValue(107, "0").c_str());
-  OpenBoard(true);
+  OpenBuildingScreen(true);
 }
 
 void UIShipTradeControl::OnTradeUpdate(const ZVK::EventArgs& args) {
@@ -145,7 +143,7 @@ bool UIShipTradeControl::Deliver(const std::shared_ptr<TradeCardData>& card, con
     else w->Init(next, next->sortID);
   }
   MarkFinished();
-  RaiseCheckTask(kDeliveryAction, tradeId);
+  boards::RaiseDelivery(tradeId);
   return true;
 }
 
@@ -275,7 +273,7 @@ void UIShipTradeControl::ConfirmQuickSkip() {
   }
   const int item = curOnClickOrderCardProp;
   engine::Debug::Log(" <color=#f59831> 缺少 " + std::to_string(item) + "</color>");
-  CloseSteps();
+  ExitUI(false);
   Bus().Notify(EventDefine::MoveToTargetItem, true, item, 1);
 }
 
@@ -300,11 +298,11 @@ void UIShipTradeControl::ExitUI() {
     return;
   }
   if (!IsOpen()) return;
-  RaiseCheckTask(kCloseScreenAction);
-  CloseSteps();
+  ZVK::EventManager::Instance().Notify(EventDefine::CheckTask, kCloseScreenAction);
+  ExitUI(false);
 }
 
-void UIShipTradeControl::CloseSteps() {
+void UIShipTradeControl::ExitUI(bool) {
   Click();
   auto waiting = std::move(UnkownOrderList);
   auto slots = std::move(ProcessItemList);
@@ -317,10 +315,6 @@ void UIShipTradeControl::CloseSteps() {
   if (UIManager* m = UIManager::Find()) m->CloseUI(kUIType);
 }
 
-bool UIShipTradeControl::CheckCurOpenUIMatchID(int id) const {
-  return IsOpen() && curTradeData && curTradeData->id == id;
-}
-
 void UIShipTradeControl::DestoryInstance() {
   if (tipPop_) tipPop_->Kill();
   tipPop_ = nullptr;
@@ -328,18 +322,19 @@ void UIShipTradeControl::DestoryInstance() {
   bubbleTween_ = nullptr;
   if (textTween) textTween->Kill();
   textTween = nullptr;
-  CloseBoard();
+  listens_.Clear();
+  CloseBuildingScreen();
   ui = nullptr;
   curTradeData = nullptr;
   curOnClickOrderCardProp = 0;
   cards.clear();
 }
 
-int UIShipTradeControl::ShownItemId() const {
-  return curTradeData && curTradeData->baseItem ? curTradeData->baseItem->Data().itd : 0;
-}
+int UIShipTradeControl::ShownBuildingId() const { return curTradeData ? curTradeData->id : 0; }
 
-void UIShipTradeControl::Relayout(bool isHorizontal) {
+IModelItem* UIShipTradeControl::ShownMapItem() const { return curTradeData ? curTradeData->baseItem : nullptr; }
+
+void UIShipTradeControl::ReactScreenRotate(bool isHorizontal) {
   if (ui) ui->ReactScreenRotate(isHorizontal);
 }
 

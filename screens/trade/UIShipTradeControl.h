@@ -14,7 +14,8 @@
 #include "engine/tween/Tween.h"
 #include "framework/Singleton.h"
 #include "framework/core/EventManager.h"
-#include "screens/trade/TradeScreenBase.h"
+#include "screens/buildings/BuildingScreenBase.h"
+#include "screens/trade/BoardShared.h"
 
 class ProcessItem;
 class TradeCardData;
@@ -26,12 +27,12 @@ namespace engine {
 class SceneObject;
 }
 
-class UIShipTradeControl : public Singleton<UIShipTradeControl>, public TradeScreenBase {
+class UIShipTradeControl : public Singleton<UIShipTradeControl>, public BuildingScreenBase {
  public:
   static constexpr int kUIType = 100025;
   static constexpr int kCapTip = 1010;
 
-  UIShipTradeControl() : TradeScreenBase(kUIType) {}
+  UIShipTradeControl() : BuildingScreenBase(kUIType, TaskScreen::ShipTrade) {}
 
   UIShipTrade* ui = nullptr;
   TradeData* curTradeData = nullptr;
@@ -60,16 +61,17 @@ class UIShipTradeControl : public Singleton<UIShipTradeControl>, public TradeScr
   void CancelQuickSkip();
   // The exit button and 700005.
   void ExitUI();
-  bool CheckCurOpenUIMatchID(int id) const;
+  // The close steps: the click, the pooled pieces back, the panel closed.
+  void ExitUI(bool isforce) override;
   void DestoryInstance();
 
   // The board as JSON for scenario waits and tests ("ship_board").
   std::string StateJson() const;
 
  protected:
-  int ShownItemId() const override;
-  void CloseSteps() override;
-  void Relayout(bool isHorizontal) override;
+  int ShownBuildingId() const override;
+  IModelItem* ShownMapItem() const override;
+  void ReactScreenRotate(bool isHorizontal) override;
   void RecoveryScrollView() override;
 
  private:
@@ -77,6 +79,7 @@ class UIShipTradeControl : public Singleton<UIShipTradeControl>, public TradeScr
   bool Deliver(const std::shared_ptr<TradeCardData>& card, const engine::Ref<TradeItem>& widget);
   float CounterFontSize() const;
   void MarkFinished();
+  boards::BoardListeners listens_;
   engine::SequenceRef tipPop_;
   engine::TweenRef bubbleTween_;
 };
