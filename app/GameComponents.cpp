@@ -6,6 +6,7 @@
 #include "city/scene/SceneContainers.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "mapitems/Register.h"
+#include "screens/trade/TradeBoards.h"
 #include "framework/states/AppManager.h"
 #include "login/Login.h"
 #include "login/NetManagerMono.h"
@@ -50,5 +51,6 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<UIChangeRenderQueue>("UIChangeRenderQueue");
   engine::ComponentRegistry::Register<UIRendererOrder>("UIRendererOrder");
   RegisterRewardIconComponents();
+  TradeBoards::RegisterComponents();
   TweenAni::RegisterTweenComponents();
 }

@@ -28,6 +28,7 @@
 #include "screens/menu/UIMenu.h"
 #include "screens/menu/UIMenuControl.h"
 #include "screens/menu/UIMenuTop.h"
+#include "screens/trade/TradeBoards.h"
 #include "tables/CSVTask_info.h"
 #include "ui/feedback/UIEffectSystem.h"
 #include "ui/guide/TutorialTipFollow.h"
@@ -153,6 +154,7 @@ GameHooks::GameHooks() {
   tokens.push_back(AntiAddictionSystemManager::openPanel.Install(OpenPanel));
   tokens.push_back(UIReward::RegisterScreen());
   tokens.push_back(UIReward::RegisterPanel());
+  for (auto& t : TradeBoards::Install()) tokens.push_back(std::move(t));
   tokens.push_back(SocialHooks::isHasUI.Install([](int uiType) {
     UIManager* ui = UIManager::Find();
     return ui && ui->IsHasUI(uiType);
