@@ -1,5 +1,7 @@
 #include "app/GameComponents.h"
 
+#include "app/AccountHooks.h"
+
 #include "city/camera/CameraManager.h"
 #include "city/ground/GroundManager.h"
 #include "city/scene/CitySceneManager.h"
@@ -51,4 +53,5 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<UIRendererOrder>("UIRendererOrder");
   RegisterRewardIconComponents();
   TweenAni::RegisterTweenComponents();
+  RegisterAccountComponents();
 }

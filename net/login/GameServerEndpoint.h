@@ -8,6 +8,10 @@
 struct GameServerEndpoint {
   std::string ip = "127.0.0.1";
   int port = 6700;
+  // TLS and the certificate (PEM) the client trusts; the name to check.
+  bool tls = false;
+  std::string caFile;
+  std::string serverName;
 
   static GameServerEndpoint Current();
   static void SetOverride(std::optional<GameServerEndpoint> endpoint);
