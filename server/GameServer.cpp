@@ -352,16 +352,23 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
       return;
     }
     writing_ = true;
+    if (srv_.cfg.limits.replyDelay.count() > 0 && !lagged_) {
+      lagged_ = true;
+      lag_ = std::make_unique<asio::steady_timer>(srv_.io, srv_.cfg.limits.replyDelay);
+      lag_->async_wait([self = shared_from_this()](const asio::error_code&) { self->WriteMore(); });
+      return;
+    }
+    lagged_ = false;
     auto done = [self = shared_from_this()](const asio::error_code& ec, size_t) {
-                        if (self->closed_) return;
-                        if (ec) {
-                          self->Close("send failed: " + ec.message());
-                          return;
-                        }
-                        self->queued_ -= self->out_.front().size();
-                        self->out_.pop_front();
-                        self->WriteMore();
-                      };
+      if (self->closed_) return;
+      if (ec) {
+        self->Close("send failed: " + ec.message());
+        return;
+      }
+      self->queued_ -= self->out_.front().size();
+      self->out_.pop_front();
+      self->WriteMore();
+    };
     if (tls_)
       asio::async_write(*tls_, asio::buffer(out_.front()), std::move(done));
     else
@@ -373,6 +380,8 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
   std::unique_ptr<asio::ssl::stream<asio::ip::tcp::socket&>> tls_;
   ReceiveBuffer buffer_;
   std::unique_ptr<asio::steady_timer> delay_;
+  std::unique_ptr<asio::steady_timer> lag_;  // the reply delay of a slow-server test
+  bool lagged_ = false;
   std::list<Session*>::iterator waitingAt_;
   bool inWaiting_ = true;
   bool loggedIn_ = false;
