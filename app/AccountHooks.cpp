@@ -9,6 +9,8 @@
 #include "screens/account/UIAntiAddictionSystem.h"
 #include "screens/account/UILogin.h"
 #include "screens/account/UISetting.h"
+#include "ui/manager/EUIType.h"
+#include "ui/manager/UIManager.h"
 
 void RegisterAccountComponents() { RegisterAntiWindowComponents(); }
 
@@ -30,7 +32,19 @@ std::vector<engine::HookToken> InstallAccountHooks() {
       [](int which) { return which == 0 ? &ZVK::AppManager::rotateSetting : &ZVK::AppManager::layoutSetting; }));
   tokens.push_back(s.lockScreen.Install([] { ZVK::AppManager::LockScreenControl(); }));
   tokens.push_back(s.disconnect.Install([] {
+    // The gate's screen outlives state changes; a log-out ends it with the session.
+    if (UIManager* ui = UIManager::Find()) ui->CloseUI(EUIType::UIAntiAddictionSystem);
     if (Login::HasInstance()) Login::Instance()->DisConnect();
+  }));
+  // The gate's screen may still be open from an earlier login of this run:
+  // then it chooses its window again instead of opening.
+  tokens.push_back(AntiAddictionSystemManager::openPanel.Install([](int id) {
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return;
+    if (id == EUIType::UIAntiAddictionSystem && ui->IsHasUI(id) && UIAntiAddictionSystem::Instance().HasView())
+      UIAntiAddictionSystem::Instance().AntiPopupWindow();
+    else
+      ui->OpenUI(id);
   }));
   tokens.push_back(s.roleName.Install([] { return NetManager::Instance().roleName; }));
   return tokens;

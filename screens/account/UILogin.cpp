@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+
+#include "engine/device/Application.h"
+#include "engine/device/DeveloperGate.h"
 #include "engine/device/Log.h"
 #include "engine/device/Screen.h"
 #include "engine/scene/SceneObject.h"
@@ -135,17 +139,17 @@ void UILogin::OnEventListen() {
 void UILogin::InitDone() {
   LoadBG(UserData::isHorizontal);
   // A returning player finds the last account filled in.
-  if (const auto& data = UserData::Data; data && data->UserName && !data->UserName->empty()) {
-    if (userName_l) userName_l->SetText(*data->UserName, false);
-    if (data->Password && password_l) password_l->SetText(*data->Password, false);
-  }
   AutoLogin();
 }
 
 void UILogin::AutoLogin() {
+  // The saved account and password only fill the login face: running the
+  // continuation here would close the screen without a login, and sending on
+  // the player's behalf would skip the agreement.
   const auto& data = UserData::Data;
-  if (!data || !data->UserName || data->UserName->empty() || !data->Password || data->Password->empty()) return;
-  if (LoginCallBack) LoginCallBack();
+  if (!data || !data->UserName || data->UserName->empty()) return;
+  if (userName_l) userName_l->SetText(*data->UserName, false);
+  if (data->Password && !data->Password->empty() && password_l) password_l->SetText(*data->Password, false);
 }
 
 void UILogin::DoClose() {
@@ -371,6 +375,19 @@ void UILogin::LoadBG(bool isHorizontal) {
   bg->GetTransform().SetLocalScale({scale, scale, 1});
 }
 
+void UILogin::OnClearData() {
+  Click();
+  if (!engine::DeveloperGate::IsOn()) {
+    engine::Debug::LogWarning("OnClearData: refused, the developer gate is off");
+    return;
+  }
+  const std::filesystem::path folder = engine::Application::persistentDataPath();
+  std::error_code ec;
+  for (const char* name : {"PlayerData.json", "GameSetting.json"}) std::filesystem::remove(folder / name, ec);
+  UserData::Credentials().Remove();
+  engine::Application::Quit();
+}
+
 void UILogin::SaveLoginInfo(const std::string& name, const std::string& password) {
   if (!UserData::Data) UserData::Instance().LoadSettingData();
   if (!UserData::Data) return;
@@ -387,6 +404,7 @@ std::string UILogin::DumpShown() const {
   j["dialogs"] = dialogs;
   j["lastDialog"] = dialogs.empty() ? std::string() : dialogs.back();
   j["framesSent"] = framesSent;
+  j["account"] = userName_l ? userName_l->text() : std::string();
   j["cardY"] = LoginPanel ? LoginPanel->GetTransform().localEulerAngles().y : 0.0f;
   return j.dump();
 }

@@ -74,6 +74,9 @@ class UILogin : public Singleton<UILogin> {
   void ShowServiceProtocol();
   void ShowAgeTip();
   void LoadBG(bool isHorizontal);
+  // Deletes the local player data and settings, then quits. No widget calls
+  // it: it is a developer action, refused while the developer gate is off.
+  void OnClearData();
   // The account goes to the settings file, the password to the credential store.
   static void SaveLoginInfo(const std::string& name, const std::string& password);
 

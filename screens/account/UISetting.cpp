@@ -85,8 +85,15 @@ void UISettingControl::Click() { WAudioManager::Instance().PostEvent(true, kClic
 void UISettingControl::Init(UISetting* view) {
   ui = view;
   if (!ui) return;
-  if (engine::Preferences::GetInt("Music") < 1) ForceInitSetting(ui->MusicBtn.Get());
-  if (engine::Preferences::GetInt("SFX") < 1) ForceInitSetting(ui->MusicEffectBtn.Get());
+  // The switches' templates stand off; a panel the manager kept from an
+  // earlier opening may stand either way, so each is brought to what is stored.
+  auto sync = [this](engine::Button* btn, bool on) {
+    auto* ext = dynamic_cast<ButtonExtension*>(btn);
+    const bool shownOn = ext && ext->ButtonTip && ext->ButtonTip->GetTransform().localPosition().x > 0;
+    if (shownOn != on) ForceInitSetting(btn);
+  };
+  sync(ui->MusicBtn.Get(), engine::Preferences::GetInt("Music") < 1);
+  sync(ui->MusicEffectBtn.Get(), engine::Preferences::GetInt("SFX") < 1);
 }
 
 void UISettingControl::ForceInitSetting(engine::Button* btn) {

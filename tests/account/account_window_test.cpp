@@ -17,19 +17,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct GameRun {
   int status = -1;
   std::string output;
 };
 
-Run Play(const fs::path& dir, const std::string& steps) {
+GameRun Play(const fs::path& dir, const std::string& steps) {
   harness::ServerProcess server((dir / "server.db").string());
   std::ofstream(dir / "steps.txt") << steps;
   const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
                           std::string(GAME_BINARY) + " --window --fast --size 1280x720 --server 127.0.0.1:" +
                           std::to_string(server.port()) + " --persistent " + (dir / "p").string() + " --scenario " +
                           (dir / "steps.txt").string() + " > " + (dir / "out.txt").string() + " 2>&1";
-  Run r;
+  GameRun r;
   const int raw = std::system(cmd.c_str());
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   std::ifstream in(dir / "out.txt");
@@ -98,8 +98,10 @@ click 753 153
 until state login /open true within 90s
 wait 30
 screenshot SHOTS/9-again.png
+until state login /account newplayer1 within 10s
 click 640 193
 wait 30
+click 473 293
 click 527 207
 until state anti /waiting false within 60s
 wait 300
@@ -113,7 +115,7 @@ TEST(AccountWindow, NewPlayerRegistersPassesTheGateLogsOutAndInAgain) {
   fs::create_directories(dir / "shots");
   std::string steps = kSteps;
   for (std::size_t at; (at = steps.find("SHOTS")) != std::string::npos;) steps.replace(at, 5, (dir / "shots").string());
-  const Run r = Play(dir, steps);
+  const GameRun r = Play(dir, steps);
   if (r.output.find("no window") != std::string::npos) GTEST_SKIP() << "no offscreen window here";
   ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
   EXPECT_NE(r.output.find("no development account"), std::string::npos);

@@ -15,12 +15,13 @@ using accounttest::Screens;
 using Gate = AntiAddictionSystemManager;
 
 constexpr const char* kAdult = "110101199601151233";
-constexpr const char* kMinor = "310101201001101232";  // 2010-01-10, 16 in 2026
 
-std::string Record(int type, bool first, bool locked, int age = 0) {
+// A saved record whose window started at `since` (so it goes on today).
+std::string Record(int type, bool first, bool locked, ZVK::DateTime since, int age = 0) {
+  const std::string ms = std::to_string(Gate::GetDateLong(since)) + ".0";
   return R"({"Age":)" + std::to_string(age) + R"(,"IsFirstPlay":)" + (first ? "0" : "1") + R"(,"IsLockUp":)" +
-         (locked ? "0" : "1") + R"(,"CurrentAntiType":)" + std::to_string(type) +
-         R"(,"LastLogoutTime":0.0,"LastLoginTime":0.0,"VistorModeTime":0.0,"AntiModeTime":0.0,"LastMouth":0,"Money":0})";
+         (locked ? "0" : "1") + R"(,"CurrentAntiType":)" + std::to_string(type) + R"(,"LastLogoutTime":)" + ms +
+         R"(,"LastLoginTime":)" + ms + R"(,"VistorModeTime":0.0,"AntiModeTime":0.0,"LastMouth":0,"Money":0})";
 }
 
 class AntiScreen : public Screens {
@@ -70,14 +71,14 @@ TEST_F(AntiScreen, WindowChosenByAccount) {
     ui()->CloseUI(UIAntiAddictionSystem::kUIType);
     Frames(2);
     now = At(2026, 3, 4, c.hour, c.hour == 21 ? 59 : 0);
-    Enter(Record(c.type, c.first, c.locked));
+    Enter(Record(c.type, c.first, c.locked, now));
     EXPECT_EQ(Shown(), c.shown) << c.name;
     EXPECT_TRUE(G().IsWaitingAtGate()) << c.name;
   }
   // An adult (type 0) passes at once and never sees a window.
   ui()->CloseUI(UIAntiAddictionSystem::kUIType);
   Frames(2);
-  Enter(Record(0, false, false, 30));
+  Enter(Record(0, false, false, now, 30));
   EXPECT_FALSE(G().IsWaitingAtGate());
   EXPECT_FALSE(ui()->IsHasUI(UIAntiAddictionSystem::kUIType));
 }
@@ -102,7 +103,7 @@ TEST_F(AntiScreen, EachTipKindShowsItsTextCaptionPlaceAndAction) {
       {TipsEventType::ChildTimeLimitLoginTips, "根据有关部门规定，未成年人<color=#FF0000>每日22时至次日8时</color>禁止游玩。",
        "退出游戏", -6, false, true},
   };
-  Enter(Record(2, false, false));
+  Enter(Record(2, false, false, now));
   for (const Case& c : cases) {
     engine::Application::ClearQuitRequest();
     S().TipWindow->ShowContent(c.kind);
@@ -122,7 +123,7 @@ TEST_F(AntiScreen, EachTipKindShowsItsTextCaptionPlaceAndAction) {
 }
 
 TEST_F(AntiScreen, TheDaysLimitDecidesTheHoursOfTipFour) {
-  Enter(Record(1, false, false, 16));
+  Enter(Record(1, false, false, now, 16));
   struct Case {
     ZVK::DateTime day;
     const char* hours;
@@ -172,7 +173,7 @@ TEST_F(AntiScreen, RealNameEntryFromFirstPlayToTheWorld) {
 
 TEST_F(AntiScreen, FailsClosed) {
   // A tip kind nobody knows: back to the entry, nobody let through.
-  Enter(Record(2, false, false));
+  Enter(Record(2, false, false, now));
   S().TipWindow->ShowContent(static_cast<TipsEventType>(9));
   EXPECT_EQ(Shown(), "entry");
   EXPECT_TRUE(G().IsWaitingAtGate());
@@ -201,7 +202,7 @@ TEST_F(AntiScreen, MinorIsLockedAtTheLimitAndAtTheCurfew) {
     Frames(2);
     inWorld = false;
     now = c.login;
-    Enter(Record(1, false, false, 16));
+    Enter(Record(1, false, false, now, 16));
     ASSERT_EQ(Shown(), "tip 3") << c.name;
     Press(S().TipWindow->Confirm.Get());
     EXPECT_FALSE(G().IsWaitingAtGate());
@@ -220,7 +221,7 @@ TEST_F(AntiScreen, MinorIsLockedAtTheLimitAndAtTheCurfew) {
 }
 
 TEST_F(AntiScreen, VisitorBadgeAndTimeText) {
-  Enter(Record(2, false, false));
+  Enter(Record(2, false, false, now));
   ASSERT_EQ(Shown(), "entry");
   // The entry's close button is hidden, so a visitor passes only by the check
   // or, here, by the gate itself.

@@ -3,6 +3,8 @@
 // faces and motions, the background by aspect, and what a refused send shows.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/device/Screen.h"
 #include "engine/scene/Transform.h"
 #include "framework/core/EventDefine.h"
@@ -149,6 +151,7 @@ TEST(LoginFrame, InitRequestBytesWrittenByHand) {
 }
 
 TEST_F(LoginScreen, SentFrameCarriesWhatWasTyped) {
+  L().clientToggle_l->SetIsOn(true);
   Type(L().userName_l.Get(), "player1");
   Type(L().password_l.Get(), "abc123");
   Press(L().LoginBtn.Get());
@@ -168,6 +171,7 @@ TEST_F(LoginScreen, RefusedSendsShowWhy) {
     sendResult = c.result;
     L().dialogs.clear();
     L().framesSent = 0;
+    L().clientToggle_l->SetIsOn(true);
     Type(L().userName_l.Get(), "player1");
     Type(L().password_l.Get(), "abc123");
     Press(L().LoginBtn.Get());
@@ -203,9 +207,10 @@ TEST_F(LoginScreen, CardFacesAndMotions) {
     highest = std::max(highest, CardY());
   }
   EXPECT_NEAR(highest, 204, 0.01) << "no bounce after event 150000";
-  EXPECT_NEAR(L().LoginPanel->GetTransform().localEulerAngles().y, 0, 0.5);
+  EXPECT_NEAR(std::remainder(L().LoginPanel->GetTransform().localEulerAngles().y, 360.0f), 0, 0.5);
 
   // A login send bounces even though the login face is up already.
+  L().clientToggle_l->SetIsOn(true);
   Type(L().userName_l.Get(), "player1");
   Type(L().password_l.Get(), "abc123");
   Press(L().LoginBtn.Get());

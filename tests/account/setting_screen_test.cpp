@@ -8,6 +8,7 @@
 #include "playerdata/store/CredentialStore.h"
 #include "playerdata/store/UserData.h"
 #include "tests/account/AccountFixture.h"
+#include "engine/widgets/EventSystem.h"
 #include "ui/core/ButtonExtension.h"
 
 namespace {
@@ -33,6 +34,14 @@ class SettingScreen : public Screens {
     Frames(20);
   }
   static UISetting& V() { return UISetting::Instance(); }
+  // A tap as the pointer gives it: the switch slides, then its handler runs.
+  void Tap(const engine::Ref<engine::Button>& b) {
+    auto* ext = dynamic_cast<ButtonExtension*>(b.Get());
+    ASSERT_NE(ext, nullptr);
+    engine::PointerEventData e;
+    ext->OnPointerClick(e);
+    Frames(20);
+  }
   static bool KnobOn(const engine::Ref<engine::Button>& b) {
     auto* ext = dynamic_cast<ButtonExtension*>(b.Get());
     return ext && ext->ButtonTip->GetTransform().localPosition().x > 0;
@@ -72,16 +81,13 @@ TEST_F(SettingScreen, SoundSwitchesOpenFromTheirPreferences) {
 TEST_F(SettingScreen, PressesFlipPreferenceParameterAndKnob) {
   Open();
   EXPECT_EQ(V().Name->text(), "小麦");
-  Press(V().MusicBtn.Get());
-  Frames(20);
+  Tap(V().MusicBtn);
   EXPECT_EQ(engine::Preferences::GetInt("Music"), 1);
   EXPECT_EQ(Rtpc("BR_Music"), std::vector<float>{0});
   EXPECT_FALSE(KnobOn(V().MusicBtn));
 
-  Press(V().MusicEffectBtn.Get());
-  Frames(20);
-  Press(V().MusicEffectBtn.Get());
-  Frames(20);
+  Tap(V().MusicEffectBtn);
+  Tap(V().MusicEffectBtn);
   EXPECT_EQ(engine::Preferences::GetInt("SFX"), 0);
   EXPECT_EQ(Rtpc("BR_SFX"), (std::vector<float>{0, 100}));
   EXPECT_TRUE(KnobOn(V().MusicEffectBtn));

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "engine/widgets/Widgets.h"
 #include "net/client/NetManager.h"
+#include "net/login/Login.h"
 #include "screens/account/AntiWindows.h"
 #include "screens/account/UIAntiAddictionSystem.h"
 #include "screens/account/UILogin.h"
@@ -21,6 +24,8 @@
 namespace {
 
 using namespace logintest;
+using harness::ServerProcess;
+using harness::TempDir;
 
 constexpr const char* kAdultId = "110101199601151233";
 
