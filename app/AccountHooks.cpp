@@ -1,5 +1,6 @@
 #include "app/AccountHooks.h"
 
+#include "engine/scene/Object.h"
 #include "framework/states/AppManager.h"
 #include "framework/states/StateManager.h"
 #include "net/client/NetManager.h"
@@ -34,7 +35,7 @@ std::vector<engine::HookToken> InstallAccountHooks() {
   tokens.push_back(s.disconnect.Install([] {
     // The gate's screen outlives state changes; a log-out ends it with the session.
     if (UIManager* ui = UIManager::Find()) ui->CloseUI(EUIType::UIAntiAddictionSystem);
-    if (Login::HasInstance()) Login::Instance()->DisConnect();
+    if (Login* hub = engine::FindObjectOfType<Login>()) hub->DisConnect();
   }));
   // The gate's screen may still be open from an earlier login of this run:
   // then it chooses its window again instead of opening.

@@ -126,7 +126,9 @@ int UISettingControl::Flip(int which, const char*) {
   int* setting = hooks.appSetting ? hooks.appSetting(which) : nullptr;
   static int fallback[2] = {0, 0};
   if (!setting) setting = &fallback[which & 1];
-  *setting = *setting == 1 ? 2 : 1;
+  // 1 becomes 2 and 2 becomes 1; the run's starting 0 gives 2, so the first
+  // press of a run stores 2 and the next 1.
+  *setting = *setting == 2 ? 1 : 2;
   return *setting;
 }
 

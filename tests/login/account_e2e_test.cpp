@@ -65,6 +65,8 @@ TEST(AccountRoad, RegisterLogInLogOutAndInAgain) {
   const fs::path persistent = FreshDir("account");
   GameHarness game(server.port(), dir / "no-account.json", persistent);
   ASSERT_EQ(game.player, nullptr);
+  // The stand-in without an account only confirms the first run's restart.
+  game.player = std::make_unique<HeadlessPlayer>(std::nullopt);
   game.Boot();
   LogIn(game, "newplayer1", "abc123", true);
 
@@ -83,8 +85,16 @@ TEST(AccountRoad, RegisterLogInLogOutAndInAgain) {
   // Log out in the settings: back to the account screen, account filled in.
   UIManager::Instance()->OpenUI(UISetting::kUIType);
   ASSERT_TRUE(game.Pump([] { return UISetting::Instance().HasView(); }));
+  int frames = 0;
+  game.Pump([&] { return ++frames > 40; });  // the pop-in motion ends
   const int teardowns = Login::teardownCount;
-  Press(UISetting::Instance().ExitLoginBtn.Get());
+  engine::Button* exitLogin = UISetting::Instance().ExitLoginBtn.Get();
+  ASSERT_NE(exitLogin, nullptr);
+  EXPECT_TRUE(exitLogin->IsActiveAndEnabled());
+  EXPECT_TRUE(exitLogin->IsInteractable());
+  EXPECT_TRUE(UISettingControl::hooks.disconnect.IsSet());
+  EXPECT_TRUE(NetManager::Instance().isLogined);
+  Press(exitLogin);
   ASSERT_TRUE(game.Pump([&] { return Login::teardownCount > teardowns && L().HasView(); }));
   ASSERT_TRUE(game.Pump([] { return L().userName_l && !L().userName_l->text().empty(); }));
   EXPECT_EQ(L().userName_l->text(), "newplayer1");
@@ -109,6 +119,7 @@ TEST(AccountRoad, LoginOverTls) {
   ServerProcess server((dir / "server.db").string(),
                        {"--tls-cert", (dir / "cert.pem").string(), "--tls-key", (dir / "key.pem").string()});
   GameHarness game(server.port(), dir / "no-account.json", FreshDir("tls"));
+  game.player = std::make_unique<HeadlessPlayer>(std::nullopt);
   GameServerEndpoint e{"127.0.0.1", server.port()};
   e.tls = true;
   e.caFile = (dir / "cert.pem").string();
