@@ -404,6 +404,8 @@ std::string UILogin::DumpShown() const {
   j["dialogs"] = dialogs;
   j["lastDialog"] = dialogs.empty() ? std::string() : dialogs.back();
   j["framesSent"] = framesSent;
+  // What the dialog panel shows, the hub's results included.
+  j["tip"] = UITipSimple::Instance().GetView().open ? UITipSimple::Instance().GetView().text : std::string();
   j["account"] = userName_l ? userName_l->text() : std::string();
   j["cardY"] = LoginPanel ? LoginPanel->GetTransform().localEulerAngles().y : 0.0f;
   return j.dump();

@@ -47,25 +47,35 @@ wait 30
 click 753 207
 wait 40
 click 693 453
+wait 3
 text newplayer1
+wait 3
 click 693 390
+wait 3
 text abc123
+wait 3
 click 693 327
+wait 3
 text abc123
+wait 3
 click 473 267
 wait 5
 screenshot SHOTS/2-register.png
 click 527 197
-until state login /lastDialog 注册成功 within 30s
+until state login /tip 注册成功 within 30s
 until state login /loginFace true within 10s
 wait 20
 screenshot SHOTS/3-registered.png
 click 551 260
 wait 30
 click 693 440
+wait 3
 text newplayer1
+wait 3
 click 693 367
+wait 3
 text abc123
+wait 3
 click 473 293
 click 527 207
 # the gate: a new account is a visitor on its first play
@@ -75,8 +85,11 @@ screenshot SHOTS/4-first-play.png
 click 636 234
 until state anti /entry true within 10s
 click 693 427
+wait 3
 text 李四
+wait 3
 click 693 353
+wait 3
 text 110101199601151233
 wait 5
 screenshot SHOTS/5-entry.png
