@@ -102,6 +102,15 @@ until state anti /antiType 0 within 10s
 until state anti /waiting false within 10s
 wait 600
 screenshot SHOTS/7-town.png
+# the story's first dialog: taps go on
+click 640 600
+wait 60
+click 640 600
+wait 60
+click 640 600
+wait 60
+click 640 600
+wait 60
 # the settings: log out
 click 47 47
 until state setting /open true within 20s
