@@ -4,7 +4,7 @@
 #include "framework/states/AppManager.h"
 #include "framework/states/StateManager.h"
 #include "net/client/NetManager.h"
-#include "net/login/Login.h"
+#include "login/Login.h"
 #include "platform/antiaddiction/AntiAddictionSystemManager.h"
 #include "screens/account/AntiWindows.h"
 #include "screens/account/UIAntiAddictionSystem.h"

@@ -7,7 +7,7 @@
 
 #include "assets/setup/SettingManager.h"
 #include "engine/device/Application.h"
-#include "net/login/GameServerEndpoint.h"
+#include "login/GameServerEndpoint.h"
 
 namespace {
 

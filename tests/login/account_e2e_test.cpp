@@ -11,7 +11,7 @@
 
 #include "engine/widgets/Widgets.h"
 #include "net/client/NetManager.h"
-#include "net/login/Login.h"
+#include "login/Login.h"
 #include "screens/account/AntiWindows.h"
 #include "screens/account/UIAntiAddictionSystem.h"
 #include "screens/account/UILogin.h"
