@@ -1,5 +1,7 @@
 #include "app/GameComponents.h"
 
+#include "app/AccountHooks.h"
+
 #include "map/camera/CameraManager.h"
 #include "map/ground/GroundManager.h"
 #include "city/scene/CitySceneManager.h"
@@ -53,4 +55,5 @@ void RegisterGameComponents() {
   RegisterRewardIconComponents();
   TradeBoards::RegisterComponents();
   TweenAni::RegisterTweenComponents();
+  RegisterAccountComponents();
 }

@@ -1,5 +1,7 @@
 #include "app/GameHooks.h"
 
+#include "app/AccountHooks.h"
+
 #include "city/scene/CitySceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
@@ -152,6 +154,7 @@ GameHooks::GameHooks() {
                                     p.cancelFun);
   }));
   tokens.push_back(AntiAddictionSystemManager::openPanel.Install(OpenPanel));
+  for (auto& t : InstallAccountHooks()) tokens.push_back(std::move(t));
   tokens.push_back(UIReward::RegisterScreen());
   tokens.push_back(UIReward::RegisterPanel());
   for (auto& t : TradeBoards::Install()) tokens.push_back(std::move(t));

@@ -34,6 +34,9 @@ class Login : public SingletonBehaviour<Login> {
   // the hub may be touched after it returns. Not installed, the teardown only
   // ends the session and removes the hub.
   static inline engine::Hook<void()> fullRestart;
+  // The account screen was opened for this connection: it gets its login
+  // continuation (the account screen lives above this layer).
+  static inline engine::Hook<void()> loginScreenOpened;
   // What the log-out frame changed goes up while the connection is still
   // open; then the connection closes and the account is forgotten.
   static void CloseSession();

@@ -31,6 +31,9 @@ inline Rgb PixelAt(SDL_Surface* s, int x, int y) {
   return c;
 }
 
+// The development account shipped beside the game binary.
+inline std::filesystem::path DevAccountFile() { return std::filesystem::path(GAME_BINARY).parent_path() / "dev-account.json"; }
+
 inline bool Grass(Rgb p) { return p.g > p.r + 25 && p.g > p.b + 25; }
 
 class TownRun {
@@ -49,7 +52,7 @@ class TownRun {
     server = std::make_unique<ServerProcess>((dir / "server.db").string());
     std::ofstream(dir / "steps.txt") << steps;
     const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-                            std::string(GAME_BINARY) + " --window --fast --size 1280x720 --frames 6000 --server 127.0.0.1:" +
+                            std::string(GAME_BINARY) + " --window --fast --size 1280x720 --frames 6000 --account-file " + DevAccountFile().string() + " --server 127.0.0.1:" +
                             std::to_string(server->port()) + " --persistent " + (dir / "p").string() +
                             " --exit-in-world " + std::to_string(exitInWorld) + " --scenario " +
                             (dir / "steps.txt").string() + " > " + (dir / "out.txt").string() + " 2>&1";

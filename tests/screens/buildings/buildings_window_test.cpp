@@ -102,7 +102,9 @@ TEST_F(BuildingsWindow, SeedHarvestAndBakeByHand) {
   const fs::path steps = dir / "steps.txt";
   std::ofstream(steps) << Steps();
   const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-                          std::string(GAME_BINARY) + " --window --fast --frame-ms 50 --size 1280x720 --frames 20000 --server 127.0.0.1:" +
+                          std::string(GAME_BINARY) + " --window --fast --frame-ms 50 --size 1280x720 --frames 20000 --account-file " +
+                          (std::filesystem::path(GAME_BINARY).parent_path() / "dev-account.json").string() +
+                          " --server 127.0.0.1:" +
                           std::to_string(server.port()) + " --persistent " + (dir / "p").string() +
                           " --exit-in-world 19000 --scenario " + steps.string() + " > " + (dir / "out.txt").string() +
                           " 2>&1";
