@@ -1,5 +1,7 @@
 #include "app/GameHooks.h"
 
+#include "app/SocialWiring.h"
+
 #include "city/scene/CitySceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
@@ -151,6 +153,5 @@ GameHooks::GameHooks() {
     UIManager* ui = UIManager::Find();
     return ui && ui->IsHasUI(uiType);
   }));
-  tokens.push_back(SocialHooks::addNotReadMessage.Install(
-      [](double playerId) { UserData::Instance().AddNotReadMessage(playerId); }));
+  InstallSocialHooks(tokens);
 }

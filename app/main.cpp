@@ -40,6 +40,7 @@
 #include "framework/states/StateManager.h"
 #include "net/client/NetManager.h"
 #include "net/login/GameServerEndpoint.h"
+#include "screens/social/SocialScreens.h"
 
 #ifndef GAME_PACKAGED_DIR
 #define GAME_PACKAGED_DIR "packaged"
@@ -240,6 +241,8 @@ int main(int argc, char** argv) {
   engine::HookToken guideDump = engine::Scenario::RegisterStateDump("guide", [] {
     return UIGuide::HasInstance() ? UIGuide::Instance().DumpShown() : std::string("null");
   });
+  // "social": the friends, chat and profile screens.
+  engine::HookToken socialDump = engine::Scenario::RegisterStateDump("social", [] { return social::DumpState(); });
   std::optional<engine::Scenario> scenario;
   if (!opt.scenario.empty()) {
     std::string error;

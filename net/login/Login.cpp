@@ -381,6 +381,8 @@ void Login::OnMsgChangeNameRsp(const Bytes& msg) {
   bool ok = true;
   const MsgChangeNameRsp rsp = Decode<MsgChangeNameRsp>(msg, ok);
   engine::Debug::Log("OnMsgChangeNameRsp msgId = 9002");
+  renameAnswered(ok ? rsp.result : -1);
+  if (!ok) return;
   if (rsp.result == LoginResult::Success) {
     engine::Debug::Log("改名成功!!!");
     NetManager::Instance().roleName = rsp.roleName;

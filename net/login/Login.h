@@ -34,6 +34,9 @@ class Login : public SingletonBehaviour<Login> {
   // the hub may be touched after it returns. Not installed, the teardown only
   // ends the session and removes the hub.
   static inline engine::Hook<void()> fullRestart;
+  // Told the server's answer to every rename (its result; -1 for a reply that
+  // did not decode), so the screen that asked can charge only a success.
+  static inline engine::Hook<void(int32_t result)> renameAnswered;
   // What the log-out frame changed goes up while the connection is still
   // open; then the connection closes and the account is forgotten.
   static void CloseSession();
