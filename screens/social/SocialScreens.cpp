@@ -50,6 +50,7 @@ std::string DumpState() {
                   {"rowCount", static_cast<int>(rows.size())},
                   {"friendCount", static_cast<int>(NetManager::Instance().TempFriendList.size())},
                   {"requestCount", static_cast<int>(NetManager::Instance().TempApplyList.size())},
+                  {"privateLines", static_cast<int>(NetManager::Instance().TempPrivateChatList.size())},
                   {"listTip", f.ListTip ? f.ListTip->text() : std::string()}};
   j["chat"] = nlohmann::json::parse(UIChat::Instance().DumpState());
   const UIPlayerInfo& p = UIPlayerInfo::Instance();
