@@ -3,9 +3,11 @@
 // waits; A finds B by name and asks; B accepts from the request list; A opens
 // the chat from the friend row, sends a line and an energy gift; B opens the
 // chat, sees both lines and claims the gift. Each run waits on the other
-// through the "social" state it dumps, bounded on the real clock.
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
+// through the "social" state it dumps, bounded on the real clock. The games
+// run at the real pace (no --fast): their pings go by the game clock and
+// their pong deadline by the real one, so slow sanitized frames on a fast
+// clock would read as a lost server.
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -38,7 +40,7 @@ std::string ToFriends(const fs::path& dir, const std::string& who) {
   for (int i = 0; i < 10; ++i) s += "click 640 200\nwait 0.8s\n";
   s += "until state tasks /dialog/showing false within 20s\nwait 1s\n";
   s += "screenshot " + (dir / (who + "-world.png")).string() + "\n";
-  s += "click 1213 320\nuntil state social /friends/open true within 10s\n";
+  s += "click 1213 320\nuntil state social /friends/open true within 10s\nwait 0.5s\n";
   return s;
 }
 
@@ -48,6 +50,7 @@ std::string Read(const fs::path& p) {
 }
 
 struct Player {
+  Player(std::string n, fs::path d) : name(std::move(n)), dir(std::move(d)) {}
   std::string name;
   fs::path dir;
   int status = -1;
@@ -60,7 +63,7 @@ struct Player {
   }
   void Run(int port) {
     const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-                            std::string(GAME_BINARY) + " --window --fast --size 1280x720 --frames 40000 --server 127.0.0.1:" +
+                            std::string(GAME_BINARY) + " --window --size 1280x720 --frames 400000 --server 127.0.0.1:" +
                             std::to_string(port) + " --persistent " + (dir / "p").string() + " --account-file " +
                             (dir / "account.json").string() + " --scenario " + (dir / "steps.txt").string() + " > " +
                             (dir / "out.txt").string() + " 2>&1";
@@ -112,7 +115,7 @@ TEST(SocialEndToEnd, TwoPlayersBefriendChatAndGiftEnergy) {
   as += "click " + At(-600, 220, kFriends) + "\nuntil state social /friends/rowCount 1 within 10s\nwait 0.5s\n";
   as += "screenshot " + (a.dir / "friends.png").string() + "\n";
   as += "click " + At(130 + 500 - 228.1f, 130 - 70 + 41.3f, kFriends) + "\n";
-  as += "until state social /chat/open true within 10s\n";
+  as += "until state social /chat/open true within 10s\nwait 0.5s\n";
   as += "click " + At(-220, -415, kChat) + "\nwait 0.3s\ntext 你好<size=80>朋友\n";
   as += "click " + At(200, -415, kChat) + "\nuntil state social /chat/lines 1 within 20s\n";
   as += "click " + At(420, -401, kChat) + "\nwait 0.5s\n";

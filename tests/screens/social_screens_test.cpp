@@ -2,6 +2,8 @@
 // each opening shows and asks the server, the friend rows in each mode, the
 // actions' frames and tips, the red dots, the chat's lines and gifts, the
 // icon picker's pool traffic and the rename through the screens.
+#include "engine/device/Screen.h"
+#include "engine/input/Input.h"
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/Selectable.h"
@@ -177,7 +179,7 @@ TEST_F(Screens, RowActionsSendTheirFramesAndTips) {
     EXPECT_EQ(e.agree, 0);
     EXPECT_EQ(e.playerIdList, (std::vector<int64_t>{20 + i}));
   }
-  EXPECT_EQ(Only(frames, ProtoCodeDef::CGFriendApplyListReq).size(), 1u);
+  EXPECT_EQ(Only(frames, ProtoCodeDef::CGFriendApplyListReq).size(), 2u) << "the request tab asks, and the refusal of all asks again";
   EXPECT_GE(Events(EventDefine::ButtonTipReset).size(), 1u);
 
   // Search: an empty field only tips; a name goes as typed.
@@ -378,6 +380,40 @@ TEST_F(Screens, TheProfileRenameWaitsForTheServerToCharge) {
   const auto names = Only(Uploads(), ProtoCodeDef::MsgChangeNameReq);
   ASSERT_EQ(names.size(), 1u);
   EXPECT_EQ(names[0].As<MsgChangeNameReq>().playerName, "麦田");
+}
+
+}  // namespace
+
+namespace {
+
+class Typing : public Chat {};
+
+// A tap on the chat's field and typed text land in it, as a player types a line.
+TEST_F(Typing, ATapOnTheFieldThenTypedTextFillsIt) {
+  engine::Screen::SetSize(1280, 720);
+  UserData::isHorizontal = true;
+  auto tap = [this](float x, float y) {
+    engine::Input::Queue({engine::InputEvent::Kind::MouseMove, {x, y}, 0, {}});
+    engine::Input::Queue({engine::InputEvent::Kind::MouseDown, {x, y}, 0, {}});
+    Frames(1);
+    engine::Input::Queue({engine::InputEvent::Kind::MouseUp, {x, y}, 0, {}});
+    Frames(1);
+  };
+  // First the friends screen's search field, as the player found the friend.
+  Open(UIFriend::kUIType);
+  friends().ChangeLeftPanel(1);
+  Frames(2);
+  tap(640 - 100 * 0.5333f, 360 + 270 * 0.5333f);
+  engine::Input::Queue({engine::InputEvent::Kind::Text, {}, 0, "阿福"});
+  Frames(2);
+  EXPECT_EQ(friends().AddFriendInput->text(), "阿福");
+  OpenWith(Friend(9, "阿福"));
+  Frames(3);
+  tap(640 - 220 * 0.56f, 360 - 415 * 0.56f);
+  engine::Input::Queue({engine::InputEvent::Kind::Text, {}, 0, "你好"});
+  Frames(2);
+  EXPECT_EQ(chat().MsgInputField->text(), "你好");
+  UserData::isHorizontal = false;
 }
 
 }  // namespace

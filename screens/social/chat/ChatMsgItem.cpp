@@ -86,6 +86,7 @@ void ChatMsgItem::Awake() {
     if (auto* img = GetPowerBtn->GetSceneObject().GetComponent<engine::Image>()) {
       GrayMat = img->material.empty() ? std::string("UI/Gray") : img->material;
       img->material.clear();
+      liveColor = img->color;
     }
 }
 
@@ -121,7 +122,7 @@ void ChatMsgItem::SetGiftGrey(bool grey) {
   if (!GetPowerBtn) return;
   if (auto* img = GetPowerBtn->GetSceneObject().GetComponent<engine::Image>()) {
     img->material = grey ? GrayMat : std::string();
-    img->color = grey ? kGrey : engine::Color::white();
+    img->color = grey ? kGrey : liveColor;
   }
 }
 

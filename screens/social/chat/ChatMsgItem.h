@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "net/protocol/ChatMessages.h"
@@ -29,6 +30,7 @@ class ChatMsgItem : public engine::Component {
   engine::Ref<engine::SceneObject> MsgType, InviteType, TeamInfoType, Arrow;
   engine::Ref<engine::Button> GetPowerBtn, JoinBtn_I;
   std::string GrayMat;
+  engine::Color liveColor = engine::Color::white();  // the gift button's own tint
   std::optional<ChatData> chatInfo;
 
   void Awake() override;

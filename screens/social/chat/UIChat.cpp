@@ -98,8 +98,11 @@ void UIChat::DoStart(UIWidgetBinds* view) {
   if (MsgInputField) MsgInputField->characterLimit = static_cast<int>(ChatText::kMaxLineChars);
   if (SendPowerBtn)
     if (auto* img = SendPowerBtn->GetSceneObject().GetComponent<engine::Image>()) {
-      GrayMat = img->material.empty() ? std::string("UI/Gray") : img->material;
+      // A cached panel comes back grey from its last opening: its tint is already kept.
+      if (img->material.empty()) giftLiveColor = img->color;
+      if (GrayMat.empty()) GrayMat = img->material.empty() ? std::string("UI/Gray") : img->material;
       img->material.clear();
+      img->color = giftLiveColor;
     }
   // The test invitation is a developer aid: a player's build shows no button for it.
   if (SendBtn2) SendBtn2->GetSceneObject().SetActive(engine::DeveloperGate::IsOn());
@@ -240,7 +243,7 @@ void UIChat::RefreshSendPower() {
     if (auto* img = SendPowerBtn->GetSceneObject().GetComponent<engine::Image>()) {
       const bool grey = count >= GiftLimit();
       img->material = grey ? GrayMat : std::string();
-      img->color = grey ? engine::Color{0.6f, 0.6f, 0.6f, 1} : engine::Color::white();
+      img->color = grey ? engine::Color{0.6f, 0.6f, 0.6f, 1} : giftLiveColor;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Hook.h"
+#include "engine/math/Math.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
 #include "framework/Singleton.h"
@@ -45,6 +46,7 @@ class UIChat : public Singleton<UIChat> {
   engine::Ref<engine::SceneObject> MsgsRoot, ScreenAdaptation, PowerTipMask, PowerTip;
   engine::Ref<engine::ScrollRect> MsgsRrecordMsgSVoot;
   std::string GrayMat;
+  engine::Color giftLiveColor = engine::Color::white();  // the gift button's own tint
 
   std::optional<PlayerFriend> friendInfo;
   int panelType = 2;

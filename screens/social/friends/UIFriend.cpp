@@ -225,6 +225,9 @@ void UIFriend::DoClose() {
   if (RequestsPending()) Notify(EventDefine::ButtonTip, "FriendBtn");
   if (pendingRotate_) pendingRotate_->Kill();
   pendingRotate_ = nullptr;
+  // The panel stays cached between openings: rows left under their roots
+  // would show again beside the next opening's rows.
+  RecycleObj();
   mono = {};
 }
 
