@@ -115,8 +115,11 @@ TEST(SocialEndToEnd, TwoPlayersBefriendChatAndGiftEnergy) {
   as += "click " + At(-600, 220, kFriends) + "\nuntil state social /friends/rowCount 1 within 10s\nwait 0.5s\n";
   as += "screenshot " + (a.dir / "friends.png").string() + "\n";
   as += "click " + At(130 + 500 - 228.1f, 130 - 70 + 41.3f, kFriends) + "\n";
-  as += "until state social /chat/open true within 10s\nwait 0.5s\n";
-  as += "click " + At(-220, -415, kChat) + "\nwait 0.3s\ntext 你好<size=80>朋友\n";
+  as += "until state social /chat/open true within 10s\nwait 1s\n";
+  // Twice: a second tap on a focused field only moves its caret.
+  as += "click " + At(-220, -415, kChat) + "\nwait 0.3s\nclick " + At(-220, -415, kChat) +
+        "\nwait 0.3s\ntext 你好<size=80>朋友\n";
+  as += "until state social /chat/input 你好<size=80>朋友 within 5s\n";
   as += "click " + At(200, -415, kChat) + "\nuntil state social /chat/lines 1 within 20s\n";
   as += "click " + At(420, -401, kChat) + "\nwait 0.5s\n";
   as += "click " + At(120 * 1.5f, -90 * 1.5f, 1) + "\n";  // the confirmation's give button (scaled 1.5)
@@ -150,7 +153,8 @@ TEST(SocialEndToEnd, TwoPlayersBefriendChatAndGiftEnergy) {
   EXPECT_EQ(after["chat"]["giftsGrey"], 1);
   EXPECT_EQ(after["chat"]["energy"].get<int>(), before["chat"]["energy"].get<int>() + 10);
   EXPECT_EQ(after["friends"]["friendCount"], 1);
-  fs::remove_all(root);
+  // A failing run keeps its folder: the frames and logs are there to look at.
+  if (!::testing::Test::HasFailure() && !std::getenv("SOCIAL_E2E_KEEP")) fs::remove_all(root);
 }
 
 }  // namespace

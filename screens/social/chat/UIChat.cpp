@@ -22,6 +22,7 @@
 #include "screens/social/SocialView.h"
 #include "screens/social/chat/ChatMsgItem.h"
 #include "screens/social/chat/ChatText.h"
+#include "tables/CSVPlayerIcon_info.h"
 #include "tables/GlobalValues.h"
 #include "ui/manager/UIBase.h"
 #include "ui/manager/UIManager.h"
@@ -142,6 +143,9 @@ void UIChat::Init(const PlayerFriend& f) {
   if (PlayerID) PlayerID->SetText("Id:" + std::to_string(f.playerId));
   if (PlayerLevel) PlayerLevel->SetText(std::to_string(f.level));
   engine::Debug::LogError(" friendInfo.headId:  " + std::to_string(f.headId));
+  // The header shows the partner's head icon too (the picture stays when the row is missing).
+  if (auto row = CSVPlayerIcon_info::GetPlayerIcon_info(f.headId); row && PlayerIcon)
+    social::ShowPicture(PlayerIcon.Get(), row->icon);
 }
 
 void UIChat::DoUpdate(int) {
@@ -294,6 +298,7 @@ std::string UIChat::DumpState() const {
   j["partner"] = friendInfo ? friendInfo->playerId : 0;
   j["partnerName"] = friendInfo ? friendInfo->roleName : std::string();
   j["lines"] = static_cast<int>(MsgsList.size());
+  j["input"] = MsgInputField ? MsgInputField->text() : std::string();
   nlohmann::json texts = nlohmann::json::array();
   int gifts = 0, giftsGrey = 0;
   for (const auto& ref : MsgsList) {
