@@ -84,6 +84,7 @@ class Login : public SingletonBehaviour<Login> {
   static inline engine::Hook<double()> networkClock;
   static double NetworkNow();
   double lastPongReal = 0;
+  double lastPingReal = 0;  // the network clock's time of the last ping
   bool isReconnect = false;
   bool isDisConnect = false;
 
