@@ -3,7 +3,7 @@
 #include "assets/core/AssetManager.h"
 #include "engine/math/Quaternion.h"
 #include "net/client/SocialHooks.h"
-#include "net/login/Login.h"
+#include "login/Login.h"
 #include "screens/social/SocialRecords.h"
 #include "screens/social/SocialScreens.h"
 #include "screens/social/SocialServices.h"
