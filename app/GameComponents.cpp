@@ -14,6 +14,7 @@
 #include "login/NetManagerMono.h"
 #include "platform/audio/AkGameObj.h"
 #include "platform/audio/SoundManager.h"
+#include "screens/social/SocialScreens.h"
 #include "engine/widgets/Widgets.h"
 #include "ui/adapt/UIScreenAdaptive.h"
 #include "ui/core/ButtonExtension.h"
@@ -30,6 +31,7 @@ void RegisterGameComponents() {
   ZVK::RegisterStateComponents();
   RegisterCitySceneComponents();
   RegisterMapItemComponents();
+  social::RegisterComponents();
   if (!engine::ComponentRegistry::IsRegistered("GroundManager"))
     engine::ComponentRegistry::Register<GroundManager>("GroundManager");
   engine::ComponentRegistry::Register<CameraManager>("CameraManager");

@@ -1,6 +1,7 @@
 #include "app/GameHooks.h"
 
 #include "app/AccountHooks.h"
+#include "app/SocialWiring.h"
 
 #include "city/scene/CitySceneManager.h"
 #include "engine/render/Camera.h"
@@ -162,7 +163,6 @@ GameHooks::GameHooks() {
     UIManager* ui = UIManager::Find();
     return ui && ui->IsHasUI(uiType);
   }));
-  tokens.push_back(SocialHooks::addNotReadMessage.Install(
-      [](double playerId) { UserData::Instance().AddNotReadMessage(playerId); }));
+  InstallSocialHooks(tokens);
   for (auto& t : catalogue::RegisterCatalogueScreens()) tokens.push_back(std::move(t));
 }

@@ -46,6 +46,7 @@
 #include "framework/states/StateManager.h"
 #include "net/client/NetManager.h"
 #include "login/GameServerEndpoint.h"
+#include "screens/social/SocialScreens.h"
 
 #ifndef GAME_PACKAGED_DIR
 #define GAME_PACKAGED_DIR "packaged"
@@ -264,6 +265,8 @@ int main(int argc, char** argv) {
     const ZVK::StateDefine now = ZVK::StateManager::Instance().GetStateType();
     return "{\"state\": \"" + ZVK::StateDefineName(now) + "\"}";
   });
+  // "social": the friends, chat and profile screens.
+  engine::HookToken socialDump = engine::Scenario::RegisterStateDump("social", [] { return social::DumpState(); });
   std::optional<engine::Scenario> scenario;
   if (!opt.scenario.empty()) {
     std::string error;

@@ -107,7 +107,7 @@ void Login::Start() {
   ZVK::EventManager::Instance().AddEventListener(EventDefine::LOGIN_STATE, StepListener());
   isDisConnect = false;
   lastPingTime = lastPongTime = FrameTime();
-  lastPongReal = NetworkNow();
+  lastPongReal = lastPingReal = NetworkNow();
   NetManager& net = NetManager::Instance();
   net.AddEventListener(NetManager::NetEvent::ConnectSucc, NetManager::NetEventListener(this, &Login::OnConnectSucc));
   net.AddEventListener(NetManager::NetEvent::ConnectFail, NetManager::NetEventListener(this, &Login::OnConnectFail));
@@ -204,11 +204,15 @@ void Login::PingUpdate() {
     DisConnect();
     if (IsDestroyed()) return;  // torn down: this object is gone
   }
-  if (now - lastPingTime > static_cast<float>(pingInterval)) {
+  // The pong deadline runs on the real clock, so pings go out by it as well:
+  // frames slower than real time must not starve the server of pings.
+  const double realNow = NetworkNow();
+  if (now - lastPingTime > static_cast<float>(pingInterval) || realNow - lastPingReal > static_cast<double>(pingInterval)) {
     MsgPing ping;
     ping.nowtime = static_cast<int32_t>(now);
     net.SendRecord(ping);
     lastPingTime = now;
+    lastPingReal = realNow;
   }
 }
 
@@ -294,7 +298,7 @@ void Login::OnMsgLoginRsp(const Bytes& msg) {
   NetManager& net = NetManager::Instance();
   net.isLogined = true;
   lastPingTime = lastPongTime = FrameTime();
-  lastPongReal = NetworkNow();
+  lastPongReal = lastPingReal = NetworkNow();
   net.roleName = rsp.roleName;
   net.isFirstLogin = rsp.isFirstLogin == 1;
   net.headId = rsp.headId;
@@ -401,6 +405,8 @@ void Login::OnMsgChangeNameRsp(const Bytes& msg) {
   bool ok = true;
   const MsgChangeNameRsp rsp = Decode<MsgChangeNameRsp>(msg, ok);
   engine::Debug::Log("OnMsgChangeNameRsp msgId = 9002");
+  renameAnswered(ok ? rsp.result : -1);
+  if (!ok) return;
   if (rsp.result == LoginResult::Success) {
     engine::Debug::Log("改名成功!!!");
     NetManager::Instance().roleName = rsp.roleName;

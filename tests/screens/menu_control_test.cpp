@@ -1,6 +1,7 @@
 // The HUD control's rules: locked buttons, tutorial locks, the energy tick
 // on the test clock, the trophy badge, the counters' count-up, the function
 // panel's timer, and the task start behind the server notice.
+#include "engine/device/DeveloperGate.h"
 #include <functional>
 
 #include "engine/input/Input.h"
@@ -364,6 +365,7 @@ TEST_F(HudRules, FunctionPanelPopsAndClosesByItself) {
 }
 
 TEST_F(HudRules, DeveloperKeysOpenTheCatalogueAndLog) {
+  engine::DeveloperGate::Set(true);
   OpenHud();
   UIMenuControl::shopType = 0;
   engine::LogCapture log;
@@ -381,6 +383,21 @@ TEST_F(HudRules, DeveloperKeysOpenTheCatalogueAndLog) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "添加多个任务"));
   press(engine::Key::B);
   EXPECT_FALSE(Open(100014));
+  engine::DeveloperGate::Set(false);
+}
+
+TEST_F(HudRules, DeveloperKeysDoNothingWithTheGateOff) {
+  engine::DeveloperGate::Set(false);
+  OpenHud();
+  engine::LogCapture log;
+  for (engine::Key k : {engine::Key::V, engine::Key::M}) {
+    engine::Input::Queue({engine::InputEvent::Kind::KeyDown, {}, static_cast<int>(k), {}});
+    Frames(1);
+    engine::Input::Queue({engine::InputEvent::Kind::KeyUp, {}, static_cast<int>(k), {}});
+    Frames(1);
+  }
+  EXPECT_FALSE(Open(100013));
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "添加多个任务"));
 }
 
 // ---------------------------------------------------------------- task start
