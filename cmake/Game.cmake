@@ -16,6 +16,9 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 if(GAME_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # Line tables are all a sanitizer report needs; full debug info makes the
+  # sanitized tree (160 test programs) several times larger on disk.
+  add_compile_options(-gline-tables-only)
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     # clang 14 cannot emit coroutine frames with the function-type check and
     # coverage together ("Cannot represent a difference across sections").
