@@ -269,7 +269,7 @@ int main(int argc, char** argv) {
   engine::SdlWindow window;
   if (WantsWindow(opt)) {
     engine::WindowConfig wc;
-    wc.title = "CityFarm";
+    wc.title = "城市农场";
     wc.width = opt.width;
     wc.height = opt.height;
     if (window.Open(wc))

@@ -337,6 +337,13 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
       return;
     }
     writing_ = true;
+    if (srv_.cfg.limits.replyDelay.count() > 0 && !lagged_) {
+      lagged_ = true;
+      lag_ = std::make_unique<asio::steady_timer>(srv_.io, srv_.cfg.limits.replyDelay);
+      lag_->async_wait([self = shared_from_this()](const asio::error_code&) { self->WriteMore(); });
+      return;
+    }
+    lagged_ = false;
     asio::async_write(socket_, asio::buffer(out_.front()),
                       [self = shared_from_this()](const asio::error_code& ec, size_t) {
                         if (self->closed_) return;
@@ -354,6 +361,8 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
   asio::ip::tcp::socket socket_;
   ReceiveBuffer buffer_;
   std::unique_ptr<asio::steady_timer> delay_;
+  std::unique_ptr<asio::steady_timer> lag_;  // the reply delay of a slow-server test
+  bool lagged_ = false;
   std::list<Session*>::iterator waitingAt_;
   bool inWaiting_ = true;
   bool loggedIn_ = false;

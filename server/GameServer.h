@@ -41,6 +41,8 @@ struct ConnectionLimits {
   size_t maxQueuedBytesBeforeLogin = 64u << 10;
   // Frames of one connection handled before the others get their turn.
   int framesPerTurn = 8;
+  // Each reply leaves this long after it is ready: a slow server or link, for tests.
+  std::chrono::milliseconds replyDelay{0};
 };
 
 struct ServerConfig {

@@ -23,7 +23,7 @@ int Usage(const char* why) {
                "  connections: [--max-connections N] [--kept-for-players N] [--max-per-address N]\n"
                "    [--frame-deadline-ms N] [--login-deadline-ms N] [--login-limit-ms N] [--idle-timeout-ms N]\n"
                "    [--max-frame-before-login BYTES] [--max-queued-before-login BYTES] [--receive-budget BYTES]\n"
-               "    [--frames-per-turn N]\n"
+               "    [--frames-per-turn N] [--reply-delay-ms MS]\n"
                "  password guessing: [--login-free-failures N] [--login-first-delay-ms N] [--login-max-delay-ms N]\n"
                "    [--login-forget-s N]\n",
                why);
@@ -60,6 +60,7 @@ const Limit kLimits[] = {
     {"--max-queued-before-login", 1024, 1L << 30,
      [](auto& c, long v) { c.limits.maxQueuedBytesBeforeLogin = static_cast<size_t>(v); }},
     {"--frames-per-turn", 1, 10000, [](auto& c, long v) { c.limits.framesPerTurn = static_cast<int>(v); }},
+    {"--reply-delay-ms", 0, 60000, [](auto& c, long v) { c.limits.replyDelay = milliseconds(v); }},
     {"--login-free-failures", 0, 1000, [](auto& c, long v) { c.service.throttle.freeFailures = static_cast<int>(v); }},
     {"--login-first-delay-ms", 0, 3600000, [](auto& c, long v) { c.service.throttle.firstDelay = milliseconds(v); }},
     {"--login-max-delay-ms", 0, 3600000, [](auto& c, long v) { c.service.throttle.maxDelay = milliseconds(v); }},

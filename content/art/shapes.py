@@ -1047,3 +1047,32 @@ SHAPES = {
 import fxshapes  # noqa: E402
 
 SHAPES.update(fxshapes.SHAPES)
+
+
+def logo(p):
+    """The game's mark for the logo screen: a pine cone with its needles over the town's name."""
+    w, h = int(p.get("w", 800)), int(p.get("h", 520))
+    c = Canvas(w, h, 0, 0)
+    cx, cy, s = w / 2, h * 0.42, min(w, h) * 0.22
+    for k, ang in enumerate((-40, -15, 15, 40)):
+        c.raw('<path d="M%s %s q %s %s %s %s" stroke="%s" stroke-width="%s" fill="none" stroke-linecap="round"/>'
+              % (iso.fmt(cx), iso.fmt(cy - s * 0.95), iso.fmt(s * math.sin(math.radians(ang)) * 0.4),
+                 iso.fmt(-s * 0.35), iso.fmt(s * math.sin(math.radians(ang)) * 0.9), iso.fmt(-s * 0.55),
+                 ("#2e7d32", "#43a047", "#43a047", "#2e7d32")[k], iso.fmt(s * 0.09)))
+    c.ellipse(cx, cy, s * 0.62, s * 0.95, "#8d5a2b", 'stroke="#5d3a1a" stroke-width="%s"' % iso.fmt(s * 0.05))
+    for row in range(5):
+        y = cy - s * 0.6 + row * s * 0.3
+        half = s * 0.55 * math.sqrt(max(0.0, 1 - ((y - cy) / (s * 0.95)) ** 2))
+        n = 2 + row % 2
+        for i in range(n):
+            x = cx - half + (i + 0.5) * (2 * half / n)
+            c.raw('<path d="M%s %s q %s %s %s 0" stroke="#d7a86e" stroke-width="%s" fill="none"/>'
+                  % (iso.fmt(x - s * 0.16), iso.fmt(y), iso.fmt(s * 0.16), iso.fmt(s * 0.16), iso.fmt(s * 0.32),
+                     iso.fmt(s * 0.05)))
+    iso.text(c, w / 2, h * 0.86, h * 0.2, "松果镇", "#ffffff",
+             extra='stroke="#6d4c41" stroke-width="%s" paint-order="stroke"' % iso.fmt(h * 0.025))
+    iso.text(c, w / 2, h * 0.98, h * 0.075, "城市农场", "#6d4c41", weight="normal")
+    return c.svg()
+
+
+SHAPES["logo"] = logo

@@ -1,5 +1,7 @@
 #include "engine/device/Log.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <mutex>
 
@@ -21,7 +23,35 @@ const char* LevelName(LogLevel level) {
   }
   return "?";
 }
+bool StderrIsTerminal() {
+  static const bool tty = ::isatty(2) == 1;
+  return tty;
+}
 }  // namespace
+
+std::string PlainLogText(std::string_view message) {
+  static constexpr std::string_view kTags[] = {"color", "b", "i", "size"};
+  std::string out;
+  out.reserve(message.size());
+  for (std::size_t i = 0; i < message.size();) {
+    if (message[i] == '<') {
+      const std::size_t close = message.find('>', i);
+      if (close != std::string_view::npos) {
+        std::string_view tag = message.substr(i + 1, close - i - 1);
+        if (!tag.empty() && tag.front() == '/') tag.remove_prefix(1);
+        const std::string_view name = tag.substr(0, tag.find('='));
+        bool known = false;
+        for (std::string_view k : kTags) known = known || name == k;
+        if (known) {
+          i = close + 1;
+          continue;
+        }
+      }
+    }
+    out += message[i++];
+  }
+  return out;
+}
 
 void SetLogLevel(LogLevel minimum) {
   std::lock_guard lock(LogMutex());
@@ -35,6 +65,12 @@ void Log(LogLevel level, std::string_view message) {
     if (g_capture->quiet_) return;
   }
   if (level < g_minimum) return;
+  // A person at a terminal reads plain lines; files and captures keep the tags.
+  std::string plain;
+  if (StderrIsTerminal() && message.find('<') != std::string_view::npos) {
+    plain = PlainLogText(message);
+    message = plain;
+  }
   std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
   std::fflush(stderr);
 }

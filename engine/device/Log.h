@@ -16,6 +16,8 @@ struct LogRecord {
 
 // Writes one line. Safe from any thread.
 void Log(LogLevel level, std::string_view message);
+// The message without its rich-text tags (colour, bold, italic, size).
+std::string PlainLogText(std::string_view message);
 
 // Lines below this level are dropped (default: Debug, everything passes).
 void SetLogLevel(LogLevel minimum);

@@ -1,5 +1,7 @@
 #include "net/login/Login.h"
 
+#include <chrono>
+
 #include <cmath>
 
 #include "engine/core/Time.h"
@@ -29,6 +31,15 @@ using Handler = SocketDispatcher::OnActionHandler;
 void NextStep(int step) { ZVK::EventManager::Instance().Notify(EventDefine::LOGIN_STATE, step); }
 
 float FrameTime() { return engine::Time::time(); }
+
+}  // namespace
+
+double Login::NetworkNow() {
+  if (networkClock.IsSet()) return networkClock();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+namespace {
 
 // Decodes a server record; a body that does not fit its record is logged.
 // Extra bytes after the last field are ignored and broken text reads repaired,
@@ -96,6 +107,7 @@ void Login::Start() {
   ZVK::EventManager::Instance().AddEventListener(EventDefine::LOGIN_STATE, StepListener());
   isDisConnect = false;
   lastPingTime = lastPongTime = FrameTime();
+  lastPongReal = NetworkNow();
   NetManager& net = NetManager::Instance();
   net.AddEventListener(NetManager::NetEvent::ConnectSucc, NetManager::NetEventListener(this, &Login::OnConnectSucc));
   net.AddEventListener(NetManager::NetEvent::ConnectFail, NetManager::NetEventListener(this, &Login::OnConnectFail));
@@ -170,9 +182,10 @@ void Login::PingUpdate() {
   const float now = FrameTime();
   // Pings that go unanswered for several intervals mean a server that is
   // gone without closing: the connection counts as lost.
+  const double silent = NetworkNow() - lastPongReal;
   if (pongTimeoutIntervals > 0 && net.IsConnected() &&
-      now - lastPongTime > static_cast<float>(pingInterval) * static_cast<float>(pongTimeoutIntervals)) {
-    net.Drop("no pong for " + std::to_string(static_cast<int>(now - lastPongTime)) + " s");
+      silent > static_cast<double>(pingInterval) * static_cast<double>(pongTimeoutIntervals)) {
+    net.Drop("no pong for " + std::to_string(static_cast<int>(silent)) + " s");
   }
   if (!net.HasSocket() || !net.IsConnected()) {
     if (!net.isLogined && wasConnected) {
@@ -275,6 +288,7 @@ void Login::OnMsgLoginRsp(const Bytes& msg) {
   NetManager& net = NetManager::Instance();
   net.isLogined = true;
   lastPingTime = lastPongTime = FrameTime();
+  lastPongReal = NetworkNow();
   net.roleName = rsp.roleName;
   net.isFirstLogin = rsp.isFirstLogin == 1;
   net.headId = rsp.headId;
@@ -425,6 +439,7 @@ void Login::OnMsgClearPlayerRsp(const Bytes& msg) {
 void Login::OnMsgPong(const Bytes& msg) {
   engine::Debug::Log("OnMsgPong msgId = 199 len = " + std::to_string(msg.size()));
   lastPongTime = FrameTime();
+  lastPongReal = NetworkNow();
 }
 
 int64_t Login::GetTimeStamp(bool bflag) {

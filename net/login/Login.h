@@ -76,6 +76,11 @@ class Login : public SingletonBehaviour<Login> {
   int32_t pongTimeoutIntervals = 3;
   float lastPingTime = 0;
   float lastPongTime = 0;
+  // The pong time-out runs on the network's clock: real seconds, so a fast
+  // simulated clock cannot outrun a server's replies. A test may install its own.
+  static inline engine::Hook<double()> networkClock;
+  static double NetworkNow();
+  double lastPongReal = 0;
   bool isReconnect = false;
   bool isDisConnect = false;
 

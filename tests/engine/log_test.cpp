@@ -26,3 +26,14 @@ TEST(Log, SafeFromSeveralThreads) {
   for (auto& t : threads) t.join();
   EXPECT_EQ(capture.Count(engine::LogLevel::Info), 2000u);
 }
+
+TEST(Log, PlainTextDropsRichTextTagsOnly) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"<color=#ff0000>LoginState State = 0</color>", "LoginState State = 0"},
+      {"<b>粗</b>与<i>斜</i><size=30>大</size>", "粗与斜大"},
+      {"a < b and c > d", "a < b and c > d"},
+      {"<unknown>kept</unknown>", "<unknown>kept</unknown>"},
+      {"unclosed <color=#fff", "unclosed <color=#fff"},
+  };
+  for (const auto& [in, want] : cases) EXPECT_EQ(engine::PlainLogText(in), want) << in;
+}

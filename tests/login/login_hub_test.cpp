@@ -269,6 +269,8 @@ TEST_F(HubTest, PingsEveryThirtySecondsAndMissedPongsDropTheConnection) {
     LongFrames() { engine::Time::SetMaximumDeltaTime(1.0f); }
     ~LongFrames() { engine::Time::SetMaximumDeltaTime(was); }
   } longFrames;
+  // The time-out counts the network's clock; here it follows the simulated one.
+  engine::HookToken clock = Login::networkClock.Install([] { return engine::Time::timeAsDouble(); });
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.intervals) + " intervals, answered " + std::to_string(c.answer));
     NetManager::Instance().isLogined = false;

@@ -245,8 +245,9 @@ std::optional<Scenario> Scenario::Parse(std::string_view text, std::string name,
       std::size_t n = w.size();
       if (n >= 2 && w[n - 1].size() > 1 && w[n - 1].back() == 's' && n >= 4 && w[n - 2] == "within") {
         float sec = 0;
-        if (!Number(w[n - 1].substr(0, w[n - 1].size() - 1), sec) || sec <= 0 || sec > 3600)
-          return bad("within wants a number of seconds such as 20s (up to 3600s)");
+        const std::string bound = w[n - 1].substr(0, w[n - 1].size() - 1);
+        const bool fine = Number(bound, sec) && sec > 0 && sec <= 3600;
+        if (!fine) return bad("within wants a number of seconds such as 20s (up to 3600s)");
         s.withinS = sec;
         n -= 2;
       }
