@@ -1,6 +1,7 @@
 #include "app/DevTools.h"
 
 #include "devtools/gm/GameManagerInfo.h"
+#include "devtools/ragdoll/RagdollDemo.h"
 #include "devtools/terrain/GroundEditorWindow.h"
 #include "engine/backend/headless/Scenario.h"
 #include "engine/device/DeveloperGate.h"
@@ -32,6 +33,16 @@ GroundEditorWindow* Terrain(bool make) {
   return window.Get();
 }
 
+RagdollDemo* Demo(bool make) {
+  static engine::Ref<RagdollDemo> demo;
+  if (demo || !make) return demo.Get();
+  engine::Ref<engine::SceneObject> go = engine::SceneObject::Create("RagdollDemo");
+  if (!go) return nullptr;
+  engine::DontDestroyOnLoad(*go);
+  demo = engine::Ref<RagdollDemo>(go->AddComponent<RagdollDemo>());
+  return demo.Get();
+}
+
 }  // namespace
 
 DevTools::DevTools() {
@@ -53,7 +64,24 @@ DevTools::DevTools() {
     GroundEditorWindow* w = Terrain(false);
     return w ? w->Dump() : std::string("null");
   }));
-  tokens.push_back(GameManagerInfo::openRagdollDemo.Install([] { engine::Debug::Log("ragdoll demo: not in this build"); }));
+  tokens.push_back(GameManagerInfo::openRagdollDemo.Install([] {
+    if (RagdollDemo* d = Demo(engine::DeveloperGate::IsOn())) d->Show();
+  }));
+  // "command ragdoll BUTTON X Y": a press of mouse button 0, 1 or 2 at a point of the demo's view.
+  tokens.push_back(engine::Scenario::RegisterCommand("ragdoll", [](const std::vector<std::string>& args) {
+    RagdollDemo* d = Demo(false);
+    if (!d || args.size() != 3) return false;
+    try {
+      d->Press(std::stoi(args[0]), {std::stof(args[1]), std::stof(args[2])});
+      return true;
+    } catch (...) {
+      return false;
+    }
+  }));
+  tokens.push_back(engine::Scenario::RegisterStateDump("ragdoll", [] {
+    RagdollDemo* d = Demo(false);
+    return d ? d->Dump() : std::string("null");
+  }));
   // "command gm CAPTION" presses a button of the open panel (a section must be open);
   // "command gm.field NAME TEXT" types into one of its fields.
   tokens.push_back(engine::Scenario::RegisterCommand("gm", [](const std::vector<std::string>& args) {

@@ -334,11 +334,14 @@ void RagdollTester::Update() {
 int RagdollTester::RayHit(RagdollType type) {
   engine::Camera* cam = mainCam ? mainCam.Get() : engine::Camera::main();
   if (!cam) return -1;
-  const engine::Ray ray = cam->ScreenPointToRay(engine::Input::mousePosition());
+  return RayHit(type, cam->ScreenPointToRay(engine::Input::mousePosition()));
+}
+
+int RagdollTester::RayHit(RagdollType type, const engine::Ray& ray, int layerMask) {
   lastRayOrigin = ray.origin;
   lastRayDirection = ray.direction;
   engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(ray, hit)) return -1;
+  if (!engine::Physics::Raycast(ray, hit, engine::Physics::Infinity, layerMask)) return -1;
   NonPhysicalPosition* rec = hit.gameObject->GetComponent<NonPhysicalPosition>();
   if (!rec)
     if (BodyPartRef* ref = hit.gameObject->GetComponent<BodyPartRef>()) rec = ref->originPositionObject.Get();

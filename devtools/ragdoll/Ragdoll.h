@@ -17,6 +17,7 @@
 #include "engine/scene/Ref.h"
 
 namespace engine {
+struct Ray;
 class Animator;
 class Collider;
 class RigidBody;
@@ -174,6 +175,8 @@ class RagdollTester : public engine::Component {
   // The ray from the camera through the mouse; what it did (for the debug line):
   // the kind applied, or -1 (white) when nothing was.
   int RayHit(RagdollType type);
+  // The same along a given ray, against the colliders of the layers in mask.
+  int RayHit(RagdollType type, const engine::Ray& ray, int layerMask = -1);
   // The overlay's label.
   std::string Label() const;
   static engine::Vector3 lastRayOrigin, lastRayDirection;

@@ -46,6 +46,7 @@ void GroundEditorWindow::Show() {
   if (!engine::DeveloperGate::IsOn()) return;
   if (shown) return;
   shown = true;
+  passes = 0;
   StartEdit();
   if (auto rows = CSVExmap_info::GetAllDic(true))
     for (const auto& [k, row] : *rows)
@@ -73,6 +74,7 @@ bool GroundEditorWindow::Run(const std::string& caption) {
   }
   if (caption == "保存") {
     status = Save() ? "已完成" : "失败";
+    ++saves;
     return true;
   }
   if (caption == "读取") {
@@ -134,6 +136,8 @@ void GroundEditorWindow::OnGUI() {
   int x = 0, z = 0;
   const bool over = DevGui::CellGrid(colors, curNodeData.width, curNodeData.height, kCell, x, z, &gridOrigin);
   const bool ctrl = engine::Input::GetKey(engine::Key::LeftControl) || engine::Input::GetKey(engine::Key::RightControl);
+  lastInput = {ctrl, DevGui::PointerHeld(), over};
+  ++passes;
   if (ctrl && DevGui::PointerHeld() && DrawState != eDrawState::None) {
     if (over) Paint(x, z);
   } else if (isDrawing) {
@@ -174,6 +178,8 @@ void GroundEditorWindow::OnGUI() {
 std::string GroundEditorWindow::Dump() const {
   nlohmann::json j;
   j["shown"] = shown;
+  // A window takes presses only from its second pass on (the GUI sees it under the pointer then).
+  j["ready"] = shown && passes >= 2;
   j["map"] = curMapId;
   int active = 0;
   for (const NodeInfo& c : CurGroundDataList) active += c.a != 0;
@@ -185,5 +191,7 @@ std::string GroundEditorWindow::Dump() const {
   j["drawing"] = isDrawing;
   j["grid"] = {gridOrigin.x, gridOrigin.y};
   j["status"] = status;
+  j["saves"] = saves;
+  j["input"] = {{"ctrl", lastInput[0]}, {"held", lastInput[1]}, {"over", lastInput[2]}};
   return j.dump();
 }

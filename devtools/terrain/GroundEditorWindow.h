@@ -5,6 +5,7 @@
 // editor's Draw; the stroke is committed when Ctrl or the button is released.
 // Buttons pick the map and the brush, size the brush, save and load the files.
 // Every button is also a command by its caption (Run).
+#include <array>
 #include <string>
 
 #include "devtools/terrain/GroundEditor.h"
@@ -36,5 +37,8 @@ class GroundEditorWindow : public GroundEditor {
   int lastX = 0, lastZ = 0;
   engine::Vector2 gridOrigin;
   std::string status;
+  int saves = 0;
+  int passes = 0;
+  std::array<bool, 3> lastInput{};  // Ctrl, button held, pointer over the grid: the last pass's
   engine::HookToken pass;
 };

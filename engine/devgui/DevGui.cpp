@@ -288,10 +288,43 @@ bool DevGui::CellGrid(const std::vector<std::uint32_t>& colors, int width, int h
     draw->AddRectFilled(a, ImVec2(a.x + cell - 1, a.y + cell - 1), colors[i]);
   }
   const ImVec2 m = ImGui::GetIO().MousePos;
-  if (!ImGui::IsItemHovered() || m.x < o.x || m.y < o.y) return false;
+  // A drag that began on the grid holds it (the item is active) wherever the pointer goes.
+  if (!(ImGui::IsItemActive() || ImGui::IsItemHovered()) || m.x < o.x || m.y < o.y) return false;
   x = static_cast<int>((m.x - o.x) / cell);
   z = height - 1 - static_cast<int>((m.y - o.y) / cell);
   return x >= 0 && x < width && z >= 0 && z < height;
+}
+
+int DevGui::Canvas(float width, float height, Vector2* origin) {
+  const ImVec2 o = ImGui::GetCursorScreenPos();
+  if (origin) *origin = Vector2{o.x, o.y};
+  ImGui::InvisibleButton("##canvas", ImVec2(width, height),
+                         ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight | ImGuiButtonFlags_MouseButtonMiddle);
+  ImGui::GetWindowDrawList()->AddRectFilled(o, ImVec2(o.x + width, o.y + height), IM_COL32(40, 44, 52, 255));
+  if (!ImGui::IsItemHovered()) return -1;
+  for (int b = 0; b < 3; ++b)
+    if (ImGui::IsMouseClicked(b)) return b;
+  return -1;
+}
+
+void DevGui::FillPolygon(const std::vector<Vector2>& points, std::uint32_t color) {
+  std::vector<ImVec2> p;
+  p.reserve(points.size());
+  for (const Vector2& v : points) p.emplace_back(v.x, v.y);
+  if (p.size() >= 3) ImGui::GetWindowDrawList()->AddConvexPolyFilled(p.data(), static_cast<int>(p.size()), color);
+}
+
+void DevGui::FillCircle(Vector2 c, float r, std::uint32_t color) {
+  ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(c.x, c.y), r, color);
+}
+
+void DevGui::Line(Vector2 a, Vector2 b, std::uint32_t color, float thickness) {
+  ImGui::GetWindowDrawList()->AddLine(ImVec2(a.x, a.y), ImVec2(b.x, b.y), color, thickness);
+}
+
+Vector2 DevGui::Pointer() {
+  const ImVec2 m = ImGui::GetIO().MousePos;
+  return {m.x, m.y};
 }
 
 bool DevGui::PointerHeld() {

@@ -49,6 +49,16 @@ class DevGui {
   // The grid's top-left corner on screen (pixels from the top left) goes to *origin.
   static bool CellGrid(const std::vector<std::uint32_t>& colors, int width, int height, float cell, int& x, int& z,
                        Vector2* origin = nullptr);
+  // A drawing area of width x height pixels; its top-left corner on screen
+  // goes to *origin. Answers the mouse button (0 left, 1 right, 2 middle)
+  // clicked on it this frame, or -1. Shapes below are drawn in screen pixels
+  // from the top left, over the window, in the colour 0xAABBGGRR.
+  static int Canvas(float width, float height, Vector2* origin);
+  static void FillPolygon(const std::vector<Vector2>& points, std::uint32_t color);
+  static void FillCircle(Vector2 centre, float radius, std::uint32_t color);
+  static void Line(Vector2 a, Vector2 b, std::uint32_t color, float thickness = 1);
+  // The pointer in screen pixels from the top left.
+  static Vector2 Pointer();
   // The left button is held on a window (a press the game did not get).
   static bool PointerHeld();
 

@@ -5,6 +5,10 @@
 #include <fstream>
 
 #include "devtools/terrain/GroundEditor.h"
+#include "devtools/terrain/GroundEditorWindow.h"
+#include "engine/device/Screen.h"
+#include "engine/input/Input.h"
+#include <nlohmann/json.hpp>
 #include "engine/device/Preferences.h"
 #include "tests/devtools/DevFixture.h"
 
@@ -177,6 +181,64 @@ TEST_F(Terrain, CellsAreColouredByTheirAreaType) {
   EXPECT_EQ(c[1], (engine::Color{1, 0, 0, 1})) << "an empty colour is red";
   EXPECT_EQ(c[2], c[1]) << "an unknown area type keeps the previous colour";
   EXPECT_EQ(c[3], (engine::Color{1, 0, 0, 1})) << "inactive";
+}
+
+}  // namespace
+
+namespace {
+
+class Painter : public devtest::DevWorld {
+ protected:
+  void TearDown() override {
+    if (go) engine::DestroyImmediate(go.Get());
+    DevWorld::TearDown();
+  }
+  void Key(engine::Key k, bool down) {
+    engine::Input::Queue({down ? engine::InputEvent::Kind::KeyDown : engine::InputEvent::Kind::KeyUp, {}, static_cast<int>(k), {}});
+  }
+  void Mouse(engine::InputEvent::Kind kind, float x, float y) {
+    engine::Input::Queue({kind, {x, y}, 0, {}});
+    backend.Frame();
+  }
+  engine::Ref<engine::SceneObject> go;
+};
+
+TEST_F(Painter, ACtrlDragPaintsARowAndTheStrokeIsCommittedAtItsEnd) {
+  engine::Screen::SetSize(1280, 720);
+  Panel();  // the GM panel is open beside it, as in the game
+  backend.Frame();
+  go = engine::SceneObject::Create("GroundEditor");
+  GroundEditorWindow* w = go->AddComponent<GroundEditorWindow>();
+  w->TerrainDatas[30001] = NodeData(30001, 20, 20, {});
+  w->Show();
+  ASSERT_TRUE(w->IsShow());
+  ASSERT_TRUE(w->Run("区域 2"));
+  backend.Frame();
+  backend.Frame();
+  const auto dump = nlohmann::json::parse(w->Dump());
+  const float left = dump["grid"][0], top = dump["grid"][1];
+  const float cell = GroundEditorWindow::kCell;
+  auto screenY = [&](int row) { return 720 - (top + cell * row + cell / 2); };
+  Key(engine::Key::LeftControl, true);
+  Mouse(engine::InputEvent::Kind::MouseDown, left + cell * 2 + 3, screenY(4));
+  for (int c = 3; c <= 8; ++c) Mouse(engine::InputEvent::Kind::MouseMove, left + cell * c + 3, screenY(4));
+  EXPECT_TRUE(w->isDrawing);
+  EXPECT_TRUE(w->TerrainDatas[30001].GroundData.empty()) << "nothing committed during the stroke";
+  Mouse(engine::InputEvent::Kind::MouseUp, left + cell * 8 + 3, screenY(4));
+  Key(engine::Key::LeftControl, false);
+  backend.Frame();
+  EXPECT_FALSE(w->isDrawing);
+  std::vector<NodeInfo> expected;
+  for (int x = 2; x <= 8; ++x) expected.emplace_back(x, 20 - 1 - 4, 2);
+  EXPECT_EQ(w->TerrainDatas[30001].GroundData, expected);
+
+  // Without Ctrl a drag paints nothing.
+  Mouse(engine::InputEvent::Kind::MouseDown, left + cell * 2 + 3, screenY(6));
+  Mouse(engine::InputEvent::Kind::MouseMove, left + cell * 5 + 3, screenY(6));
+  Mouse(engine::InputEvent::Kind::MouseUp, left + cell * 5 + 3, screenY(6));
+  EXPECT_EQ(w->TerrainDatas[30001].GroundData.size(), expected.size());
+  ASSERT_TRUE(w->Run("保存"));
+  EXPECT_TRUE(std::filesystem::exists(devFolder / "data" / "OrigalTerrain" / "30001.json"));
 }
 
 }  // namespace
