@@ -16,7 +16,7 @@ namespace {
 
 const char* const kTexts = "布娃娃演示点击鼠标左键右键中键受击死亡全身受力死亡按住或移动相机距离调整滚轮上次击中部位";
 
-struct PartSpec {
+struct FigurePart {
   const char* name;
   int id;
   int parent;  // index in the list, -1 for the hips
@@ -27,7 +27,7 @@ struct PartSpec {
 };
 
 // A standing figure about 1.7 units tall, hips first.
-const PartSpec kParts[] = {
+const FigurePart kParts[] = {
     {"Hips", 1, -1, {0, 1.0f, 0}, {0.36f, 0.22f, 0.22f}, 0, 0, 0xFF3B7BD8},
     {"Chest", 2, 0, {0, 0.32f, 0}, {0.42f, 0.38f, 0.24f}, 0, 0, 0xFF4A8FE8},
     {"Head", 3, 1, {0, 0.36f, 0}, {0.24f, 0.26f, 0.24f}, 0, 0, 0xFF9CC8F5},
@@ -73,12 +73,13 @@ void RagdollDemo::Build() {
   auto* ground = floor->AddComponent<engine::RigidBody>();
   ground->boxSize = {20, 0.5f, 20};
   ground->SetKinematic(true);
+  ground->Reshape();
 
   figure = engine::SceneObject::Create("RagdollFigure");
   figure->SetLayer(kLayer);
   figure->GetTransform().SetPosition({kX, 0, kZ});
   std::vector<engine::SceneObject*> made;
-  for (const PartSpec& p : kParts) {
+  for (const FigurePart& p : kParts) {
     engine::Transform* parent = p.parent < 0 ? &figure->GetTransform() : &made[static_cast<std::size_t>(p.parent)]->GetTransform();
     engine::Ref<engine::SceneObject> o = engine::SceneObject::Create(p.name, parent);
     o->SetLayer(kLayer);
@@ -88,6 +89,7 @@ void RagdollDemo::Build() {
     body->boxSize = p.box;
     body->capsuleRadius = p.radius;
     body->capsuleHeight = p.height;
+    body->Reshape();
     auto* collider = o->AddComponent<engine::BoxCollider>();
     collider->size = p.radius > 0 ? engine::Vector3{p.radius * 2, p.height, p.radius * 2} : p.box;
     if (p.parent >= 0) {
@@ -150,7 +152,7 @@ void RagdollDemo::OnGUI() {
   DevGui::Line(ToView({kX - 3, 0, kZ}), ToView({kX + 3, 0, kZ}), 0xFF6FBF73, 3);
   if (figure)
     for (std::size_t i = 0; i < std::size(kParts); ++i) {
-      const PartSpec& p = kParts[i];
+      const FigurePart& p = kParts[i];
       engine::SceneObject* o = nullptr;
       for (NonPhysicalPosition* rec : figure->GetComponentsInChildren<NonPhysicalPosition>(true))
         if (rec->bodyPartID == p.id) o = &rec->GetSceneObject();

@@ -78,12 +78,22 @@ void RigidBody::Build() {
   impl_->body->setUserPointer(this);
   impl_->body->setActivationState(DISABLE_DEACTIVATION);
   Transform& t = GetTransform();
+  impl_->motion.setWorldTransform(btTransform(Bt(t.rotation()), Bt(t.position())));
   impl_->body->setWorldTransform(btTransform(Bt(t.rotation()), Bt(t.position())));
   SetKinematic(kinematic_);
   SetUseGravity(gravity_);
 }
 
 void RigidBody::Awake() { Build(); }
+
+void RigidBody::Reshape() {
+  const bool inWorld = impl_->inWorld;
+  if (inWorld) OnDisable();
+  impl_->body.reset();
+  impl_->shape.reset();
+  Build();
+  if (inWorld) OnEnable();
+}
 
 void RigidBody::OnEnable() {
   Build();
@@ -124,6 +134,7 @@ void RigidBody::SetKinematic(bool kinematic) {
     b.setMassProps(m, inertia);
     // A body that leaves the animation starts where the object stands.
     Transform& t = GetTransform();
+    impl_->motion.setWorldTransform(btTransform(Bt(t.rotation()), Bt(t.position())));
     b.setWorldTransform(btTransform(Bt(t.rotation()), Bt(t.position())));
   }
   b.updateInertiaTensor();
@@ -162,7 +173,10 @@ void RigidBody::Step(float dt) {
   for (RigidBody* r : w->bodies) {
     if (!r->kinematic_) continue;
     Transform& t = r->GetTransform();
-    r->impl_->body->setWorldTransform(btTransform(Bt(t.rotation()), Bt(t.position())));
+    // The world reads a kinematic body's pose from its motion state each step.
+    const btTransform pose(Bt(t.rotation()), Bt(t.position()));
+    r->impl_->motion.setWorldTransform(pose);
+    r->impl_->body->setWorldTransform(pose);
   }
   w->world.stepSimulation(dt, 1, dt);
   for (RigidBody* r : w->bodies) {

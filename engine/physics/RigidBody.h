@@ -33,6 +33,9 @@ class RigidBody : public Component {
   void SetVelocity(Vector3 v);
   Vector3 angularVelocity() const;
   void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
+  // The body is made when the component is added; after changing mass or
+  // shape, this makes it again in place (velocities are lost).
+  void Reshape();
 
   void Awake() override;
   void OnEnable() override;

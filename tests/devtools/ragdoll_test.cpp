@@ -143,6 +143,26 @@ TEST_F(Ragdoll, ADeathObjectSwitchesDeathsOff) {
   EXPECT_FALSE(tools->IsDie());
 }
 
+TEST_F(Ragdoll, ABodyLandsOnAKinematicFloorAwayFromTheOrigin) {
+  // A kinematic body stands where its object stands, not at the world's origin.
+  auto floor = engine::SceneObject::Create("Floor");
+  floor->GetTransform().SetPosition({100, -0.25f, 100});
+  auto* ground = floor->AddComponent<engine::RigidBody>();
+  ground->boxSize = {20, 0.5f, 20};
+  ground->SetKinematic(true);
+  ground->Reshape();
+  auto box = engine::SceneObject::Create("Box");
+  box->GetTransform().SetPosition({100, 1, 100});
+  auto* body = box->AddComponent<engine::RigidBody>();
+  body->boxSize = {0.4f, 0.4f, 0.4f};
+  body->Reshape();
+  backend.RunFrames(150, 16);
+  EXPECT_NEAR(box->GetTransform().position().y, 0.2f, 0.05f) << "it rests on the floor";
+  EXPECT_NEAR(floor->GetTransform().position().y, -0.25f, 1e-5);
+  engine::DestroyImmediate(box.Get());
+  engine::DestroyImmediate(floor.Get());
+}
+
 TEST(Spring, AdvanceSplitsLongTimesIntoSixtiethsWithTheRemainderLast) {
   struct Case {
     float time;
