@@ -15,7 +15,7 @@
 #include "mapitems/item/BaseItemScript.h"
 #include "playerdata/records/BuildRecords.h"
 #include "playerdata/store/UserData.h"
-#include "quests/chains/ProcessInfo.h"
+#include "tasks/chains/ProcessInfo.h"
 #include "tables/CSVBuild_info.h"
 #include "tables/CSVDialog_info.h"
 #include "tables/CSVEditor.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "city/ground/NodeData.h"
+#include "map/ground/NodeData.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"

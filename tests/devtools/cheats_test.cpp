@@ -7,7 +7,7 @@
 
 #include "devtools/gm/UserDataEditor.h"
 #include "playerdata/records/BuildRecords.h"
-#include "quests/chains/ProcessInfo.h"
+#include "tasks/chains/ProcessInfo.h"
 #include "tests/devtools/DevFixture.h"
 
 namespace {
