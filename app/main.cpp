@@ -15,6 +15,7 @@
 #include <string_view>
 #include <thread>
 
+#include "app/DevTools.h"
 #include "app/GameComponents.h"
 #include "app/GameHooks.h"
 #include "app/GameServices.h"
@@ -39,6 +40,7 @@
 #include "engine/audio/SdlMixerAudioEngine.h"
 #endif
 #include "engine/device/Application.h"
+#include "engine/device/DeveloperGate.h"
 #include "engine/device/OutputFile.h"
 #include "engine/device/Screen.h"
 #include "engine/scene/SceneManager.h"
@@ -69,6 +71,8 @@ struct Options {
   std::filesystem::path screenshot;
   std::filesystem::path scenario;
   int width = 1280, height = 720;
+  bool developer = false;          // the developer tools (also "developer.json" in the persistent folder)
+  std::filesystem::path devFolder;  // developer files; default PERSISTENT/developer
 };
 
 // A window when asked, or when there is somewhere to show one.
@@ -105,7 +109,9 @@ void Usage() {
                "  --window            a window even without a display variable\n"
                "  --size WxH          window size in points (default 1280x720)\n"
                "  --screenshot FILE   write the last frame as PNG when the run ends\n"
-               "  --scenario FILE     run the steps of a scenario file, then stop (see README)\n");
+               "  --scenario FILE     run the steps of a scenario file, then stop (see README)\n"
+               "  --developer         the developer tools (GM panel, cheats, developer keys)\n"
+               "  --dev-folder DIR    where developer files go (default PERSISTENT/developer)\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -198,6 +204,12 @@ bool Parse(int argc, char** argv, Options& o) {
       const char* v = value("--scenario");
       if (!v) return false;
       o.scenario = v;
+    } else if (a == "--developer") {
+      o.developer = true;
+    } else if (a == "--dev-folder") {
+      const char* v = value("--dev-folder");
+      if (!v) return false;
+      o.devFolder = v;
     } else if (a == "--help" || a == "-h") {
       Usage();
       std::exit(0);
@@ -212,6 +224,7 @@ bool Parse(int argc, char** argv, Options& o) {
   std::error_code ec;
   o.data = std::filesystem::absolute(o.data, ec).lexically_normal();
   o.persistent = std::filesystem::absolute(o.persistent, ec).lexically_normal();
+  if (!o.devFolder.empty()) o.devFolder = std::filesystem::absolute(o.devFolder, ec).lexically_normal();
   // Without a development account the player logs in through the account screen.
   if (o.accountFile.empty() && std::filesystem::exists(o.persistent / "dev-account.json"))
     o.accountFile = o.persistent / "dev-account.json";
@@ -327,6 +340,10 @@ int main(int argc, char** argv) {
     e.caFile = opt.tlsCa;
     opt.server = e;
   }
+  engine::DeveloperGate::Set(opt.developer || engine::DeveloperGate::ReadSetting(opt.persistent));
+  engine::DeveloperGate::SetFolder(opt.devFolder);
+  if (engine::DeveloperGate::IsOn()) std::printf("developer tools on\n");
+  const DevTools devTools;
   GameServerEndpoint::SetOverride(opt.server);
   std::optional<DevAccount> account;
   if (!opt.accountFile.empty()) {

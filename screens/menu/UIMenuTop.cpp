@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "engine/device/DeveloperGate.h"
 #include "engine/device/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -101,6 +102,8 @@ void UIMenuTop::DoStart(UIWidgetBinds* view) {
   EnergyBtn = button("EnergyBtn");
   DiamondBtn = button("DiamondBtn");
   GMButton = button("GMButton");
+  // The developer panel's way in exists only behind the developer gate.
+  if (GMButton) GMButton->GetSceneObject().SetActive(engine::DeveloperGate::IsOn());
   PlayerExpSlider = image("PlayerExpSlider");
   PlayerIcon = image("PlayerIcon");
   ExpIcon = image("ExpIcon");

@@ -54,7 +54,7 @@ class TownRun {
     const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
                             std::string(GAME_BINARY) + " --window --fast --size 1280x720 --frames 6000 --account-file " + DevAccountFile().string() + " --server 127.0.0.1:" +
                             std::to_string(server->port()) + " --persistent " + (dir / "p").string() +
-                            " --exit-in-world " + std::to_string(exitInWorld) + " --scenario " +
+                            " --exit-in-world " + std::to_string(exitInWorld) + extraArgs + " --scenario " +
                             (dir / "steps.txt").string() + " > " + (dir / "out.txt").string() + " 2>&1";
     status = std::system(cmd.c_str());
     std::ifstream outFile(dir / "out.txt");
@@ -63,6 +63,7 @@ class TownRun {
   bool NoWindow() const { return output.find("no window") != std::string::npos; }
 
   const std::filesystem::path dir;
+  std::string extraArgs;  // more flags for the game, each with a leading space
   int status = -1;
   std::string output;
 
