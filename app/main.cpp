@@ -17,6 +17,7 @@
 
 #include "app/GameComponents.h"
 #include "app/GameHooks.h"
+#include "app/PlayDumps.h"
 #include "app/GameServices.h"
 #include "app/HeadlessPlayer.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -240,6 +241,7 @@ int main(int argc, char** argv) {
   engine::HookToken guideDump = engine::Scenario::RegisterStateDump("guide", [] {
     return UIGuide::HasInstance() ? UIGuide::Instance().DumpShown() : std::string("null");
   });
+  const std::vector<engine::HookToken> playDumps = RegisterPlayDumps();
   std::optional<engine::Scenario> scenario;
   if (!opt.scenario.empty()) {
     std::string error;

@@ -143,8 +143,14 @@ class CameraManager : public engine::Component {
     engine::Hook<engine::SceneObject*(engine::SceneObject& hit)> findMapItem;
     engine::Hook<engine::SceneObject*(engine::SceneObject& hit)> findSpriteButton;
     engine::Hook<std::optional<std::array<float, 6>>(engine::SceneObject& item)> itemScreenBox;
+    // Among the items under a tap (nearest first), the one a running tutorial
+    // waits for; null when none of them is its target or nothing waits.
+    engine::Hook<engine::SceneObject*(const std::vector<engine::SceneObject*>& items)> tutorialTarget;
   };
   PickHooks pick;
+  // Kept between taps so a pick allocates nothing once warm.
+  std::vector<engine::RaycastHit> pickHits_;
+  std::vector<engine::SceneObject*> pickItems_;
 
   int _layerMaskBaseItemCollider = 0, _layerDragMaskBaseItemCollider = 0, _layerMaskGroundCollider = 0,
       _layerMaskBaseItemSprite = 0;

@@ -23,6 +23,7 @@
 #include "mapitems/render/RenderQuadScript.h"
 #include "mapitems/overhead/UIScript.h"
 #include "mapitems/selection/BaseItemSelectionUIScript.h"
+#include "playerdata/models/RandomSpawns.h"
 #include "playerdata/store/UserData.h"
 #include "tables/CSVBuild_info.h"
 #include "tables/CSVExmap_info.h"
@@ -55,7 +56,19 @@ void CitySceneManager::Awake() { Instance = this; }
 
 void CitySceneManager::OnDestroy() {
   tokens_.clear();
+  spawnTimers_.reset();
   if (Instance == this) Instance = nullptr;
+}
+
+void CitySceneManager::StartSpawnTimers() {
+  spawnTimers_ = std::make_shared<TimerManager>();
+  spawnTimers_->Start();
+  // The grid rebuilds its unlocked cells at each map load and area unlock:
+  // the timers of the areas now open start there.
+  if (GroundManager* g = Ground())
+    tokens_.push_back(g->hooks.areaNodesRefreshed.Install([this] {
+      if (spawnTimers_) spawnTimers_->InitTimerManager();
+    }));
 }
 
 void CitySceneManager::ReadFields(const engine::FieldReader& fields) {
@@ -164,6 +177,7 @@ void CitySceneManager::DoInit(bool testLoad) {
   ClearRegistries();
   initialized = isInit = true;
   AddListener();
+  StartSpawnTimers();
   if (!ItemsContainer)
     if (auto* marker = GetSceneObject().GetComponentInChildren<SceneItemsContainer>(true))
       ItemsContainer = engine::Ref<engine::SceneObject>(&marker->GetSceneObject());
@@ -176,6 +190,7 @@ void CitySceneManager::DoUpdate() {
   if (!initialized) return;
   ++updates;
   if (GroundManager* g = Ground()) g->DoUpdate();
+  if (spawnTimers_) spawnTimers_->Update();
 }
 
 void CitySceneManager::DoLateUpdate() {
@@ -188,6 +203,7 @@ void CitySceneManager::DoDisable() {
   ClearItem();
   if (GroundManager* g = Ground()) g->DoDisable();
   RemoveListener();
+  spawnTimers_.reset();
   StopTransition(transitionCor);
   StopTransition(beforeTransitionCor);
   draggedItem = last_draggedItem_id = nullptr;
@@ -412,7 +428,8 @@ void CitySceneManager::RemoveItem(BaseItemScript* item, bool clear_all) {
   _itemInstances.erase(ind);
   if (!clear_all && (item->isBox || item->isResource || item->isAnimal())) {
     auto& events = ZVK::EventManager::Instance();
-    events.Notify(kCheckTask, 3, ref);
+    // The removed item's record: the tasks and missions count the item it was.
+    if (data) events.Notify(kCheckTask, 3, ItemData(*data));
     events.Notify(kCheckProcess, 3, item->CSVDataInfo ? item->CSVDataInfo->id : itd, ind);
   }
   if (curSelectItem == item) curSelectItem = nullptr;
@@ -430,6 +447,14 @@ BaseItemScript* CitySceneManager::GetStoreHouseItem(int id) const { return Looku
 int CitySceneManager::ItemCountOf(int itd) const {
   auto it = _itemitdNum.find(itd);
   return it == _itemitdNum.end() ? 0 : it->second;
+}
+
+std::vector<BaseItemScript*> CitySceneManager::GetAllRoles() const {
+  std::vector<BaseItemScript*> out;
+  out.reserve(_roleDic.size());
+  for (const auto& [ind, r] : _roleDic)
+    if (BaseItemScript* i = r.Get()) out.push_back(i);
+  return out;
 }
 
 std::vector<BaseItemScript*> CitySceneManager::GetAllItems() const {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "playerdata/store/ItemData.h"
 #include "playerdata/store/UserData.h"
 #include "tables/CSVData_info.h"
 #include "tables/ItemDataType.h"
@@ -56,6 +57,12 @@ std::optional<int> LevelIn(const Dic& dic, int key) {
 }
 
 }  // namespace
+
+std::optional<TaskMapItem> TaskWorld::MapItemArg(const ZVK::EventArgs& args, std::size_t index) {
+  if (const TaskMapItem* item = ZVK::EventArg<TaskMapItem>(args, index)) return *item;
+  if (const ItemData* data = ZVK::EventArg<ItemData>(args, index)) return Describe(*data);
+  return std::nullopt;
+}
 
 std::optional<TaskMapItem> TaskWorld::GetTarItemById(int itemId) {
   if (findById) return findById(itemId);

@@ -179,6 +179,13 @@ bool UIWidgetBinds::HasScreen(int uiId) {
   return it != Screens().end() && it->second.IsSet();
 }
 
+std::vector<int> UIWidgetBinds::RegisteredScreens() {
+  std::vector<int> out;
+  for (const auto& [id, hook] : Screens())
+    if (hook.IsSet()) out.push_back(id);
+  return out;
+}
+
 const UIScreenHooks* UIWidgetBinds::Hooks() const {
   auto it = Screens().find(type);
   if (it == Screens().end() || !it->second.IsSet()) return nullptr;

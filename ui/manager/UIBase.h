@@ -154,6 +154,8 @@ class UIWidgetBinds : public UIBase {
 
   [[nodiscard]] static engine::HookToken RegisterScreen(int uiId, UIScreenHooks hooks);
   static bool HasScreen(int uiId);
+  // Every UI id a screen is registered for now, ascending: the panels the game can open.
+  static std::vector<int> RegisteredScreens();
 
   std::vector<WidgetBindParam> widgets;
 
