@@ -24,6 +24,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import shapes  # noqa: E402
 
 
+MAX_EXPANSION = 4096  # pictures one row may stand for
+MAX_TILES = 64        # tiles a side
+
+
 def expand(text):
     """Brace expansion with numeric ranges; returns [(expanded, first_brace_value)]."""
     m = re.search(r"\{([^{}]*)\}", text)
@@ -33,6 +37,8 @@ def expand(text):
     rng = re.fullmatch(r"(\d+)\.\.(\d+)", body)
     if rng:
         a, b = rng.group(1), rng.group(2)
+        if int(b) - int(a) + 1 > MAX_EXPANSION:
+            raise ValueError("the range {%s} stands for more than %d pictures" % (body, MAX_EXPANSION))
         width = len(a) if a.startswith("0") else 0
         values = [str(v).zfill(width) for v in range(int(a), int(b) + 1)]
     else:
@@ -41,7 +47,23 @@ def expand(text):
     for v in values:
         for rest, _ in expand(text[:m.start()] + v + text[m.end():]):
             out.append((rest, v))
+            if len(out) > MAX_EXPANSION:
+                raise ValueError("%r stands for more than %d pictures" % (text, MAX_EXPANSION))
     return out
+
+
+def safe_name(name):
+    """A picture's path must stay inside --out: relative, forward slashes, no '..'."""
+    parts = name.split("/")
+    return (bool(name) and not name.startswith("/") and "\\" not in name and ":" not in name
+            and all(p not in ("", ".", "..") for p in parts))
+
+
+def parse_tiles(text):
+    m = re.fullmatch(r"(\d+)x(\d+)", text or "")
+    if not m or not (1 <= int(m.group(1)) <= MAX_TILES and 1 <= int(m.group(2)) <= MAX_TILES):
+        raise ValueError("tiles=%s: want CxR with 1 to %d a side" % (text, MAX_TILES))
+    return int(m.group(1)), int(m.group(2))
 
 
 def parse_params(text):
@@ -68,9 +90,21 @@ def read_table(path):
             params_text = cells[2] if len(cells) > 2 else ""
             if shape not in shapes.SHAPES and shape != "framed":
                 raise ValueError("%s:%d: unknown shape %r" % (path, n, shape))
-            for name, first in expand(out):
+            try:
+                expanded = expand(out)
+            except ValueError as e:
+                raise ValueError("%s:%d: %s" % (path, n, e))
+            for name, first in expanded:
+                if not safe_name(name):
+                    raise ValueError("%s:%d: %r is not a path inside the output folder" % (path, n, name))
                 text = params_text.replace("$1", first) if first is not None else params_text
-                rows.append((n, name, shape, parse_params(text)))
+                params = parse_params(text)
+                if "tiles" in params:
+                    try:
+                        parse_tiles(params["tiles"])
+                    except ValueError as e:
+                        raise ValueError("%s:%d: %s" % (path, n, e))
+                rows.append((n, name, shape, params))
     return rows
 
 
@@ -158,7 +192,7 @@ def main():
             drawn[name] = svg
             tiles = params.get("tiles")
             if tiles:
-                cols, nrows = (int(v) for v in tiles.split("x"))
+                cols, nrows = parse_tiles(tiles)
                 for k, t in enumerate(tile_svgs(svg, cols, nrows), 1):
                     emit("%s_%02d" % (name, k), t)
             else:

@@ -7,6 +7,7 @@ roofs and fields stay true to the map at any footprint.
 """
 
 import math
+from xml.sax.saxutils import escape as xml_escape
 
 PX = 100.0
 CX = 0.7071 * PX   # screen x per cell along a ground axis
@@ -265,7 +266,8 @@ def flat_rect(c, x, y, w, h, r, fill, extra=""):
 
 def text(c, x, y, size, s, fill="#ffffff", weight="bold", anchor="middle", extra=""):
     c.raw('<text x="%s" y="%s" font-family="WenQuanYi Micro Hei, sans-serif" font-size="%s" font-weight="%s" '
-          'text-anchor="%s" fill="%s" %s>%s</text>' % (fmt(x), fmt(y), fmt(size), weight, anchor, fill, extra, s))
+          'text-anchor="%s" fill="%s" %s>%s</text>' % (fmt(x), fmt(y), fmt(size), weight, anchor, fill, extra,
+                                                       xml_escape(str(s))))
 
 
 def star(c, cx, cy, r, fill, points=5, inner=0.45, extra=""):

@@ -1,7 +1,11 @@
 // The local settings file "GameSetting.json": sound switches, layout, last
 // notice and last account. The password never enters it; it lives in the
 // credential store.
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
+#include <type_traits>
 #include <nlohmann/json.hpp>
 
 #include "engine/device/Application.h"
@@ -44,10 +48,33 @@ bool WriteFile(const std::string& path, const std::string& text) {
   return false;
 }
 
+// A whole number that T holds exactly; anything else (1e300, 2.5, 2^40 for an int) is refused.
+template <class T>
+bool FitsWhole(const nlohmann::json& v) {
+  if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+  if (v.is_number_integer()) {
+    const auto n = v.get<std::int64_t>();
+    return n >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
+           (n < 0 || static_cast<std::uint64_t>(n) <= static_cast<std::uint64_t>(std::numeric_limits<T>::max()));
+  }
+  if (v.is_number_float()) {
+    const double d = v.get<double>();
+    return std::isfinite(d) && d == std::floor(d) && d >= static_cast<double>(std::numeric_limits<T>::min()) &&
+           d <= static_cast<double>(std::numeric_limits<T>::max());
+  }
+  return false;
+}
+
 template <class T>
 void ReadMember(const nlohmann::json& j, const char* name, T& out) {
   auto it = j.find(name);
   if (it == j.end() || it->is_null()) return;
+  if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+    if (it->is_number() && !FitsWhole<T>(*it)) {
+      engine::Debug::LogWarning(std::string("GameSetting.json: member \"") + name + "\" is out of range; default kept");
+      return;
+    }
+  }
   try {
     out = it->get<T>();
   } catch (const nlohmann::json::exception&) {

@@ -117,6 +117,22 @@ TEST_F(Settings, AFileWithAByteOrderMarkOrAWrongMemberStillLoads) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "music"));
 }
 
+TEST_F(Settings, NumbersAWholeSettingCannotHoldKeepTheDefault) {
+  const char* cases[] = {"1e300", "-1e300", "2.5", "4294967296", "-9223372036854775808", "18446744073709551615"};
+  for (const char* layout : cases) {
+    SCOPED_TRACE(layout);
+    Write(std::string("{\"notice\":\"n\",\"music\":0,\"layout\":") + layout + "}");
+    engine::LogCapture log;
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(UserData::Data->layout, 2);  // the default
+    EXPECT_EQ(UserData::Data->music, 0);   // the rest still read
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "layout"));
+  }
+  Write("{\"layout\":1.0}");
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(UserData::Data->layout, 1);
+}
+
 TEST_F(Settings, ThePasswordNeverReachesTheFile) {
   ASSERT_TRUE(Load());
   UserData::Data->UserName = "lee";
