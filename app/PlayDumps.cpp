@@ -19,6 +19,7 @@ std::string PlayState() {
   CameraManager* cm = CameraManager::instance;
   engine::Camera* cam = cm ? cm->Cam() : nullptr;
   json items = json::object(), roles = json::object();
+  int collectors = 0;
   for (BaseItemScript* item : city->GetAllItems()) {
     json e{{"itd", item->id()}, {"taken", !item->isActive}};
     if (cam) {
@@ -26,14 +27,19 @@ std::string PlayState() {
       e["screen"] = {{"x", static_cast<int>(p.x)}, {"y", static_cast<int>(p.y)}};
     }
     items[std::to_string(item->instanceId)] = std::move(e);
-    if (RoleData* role = item->CurRoleData.get())
+    if (RoleData* role = item->CurRoleData.get()) {
+      collectors += role->collect_baseItem != nullptr;
       roles[std::to_string(item->instanceId)] = {{"busy", role->isBusy}, {"collecting", role->collect_baseItem != nullptr}};
+    }
   }
   return json{{"world", true},
               {"map", UserData::Instance().CurMapId},
               {"exp", UserData::Exp()},
+              {"cameraMoving", cm && cm->IsMovingToTarget()},
+              {"selected", city->curSelectItem ? city->curSelectItem->instanceId : 0},
               {"items", std::move(items)},
-              {"roles", std::move(roles)}}
+              {"roles", std::move(roles)},
+              {"collectors", collectors}}
       .dump();
 }
 

@@ -194,6 +194,8 @@ class CameraManager : public engine::Component {
   void DoItemEvtInit() { SetDragState(nullptr); }
   void DoItemEvtDisable() { SetDragState(nullptr); }
   bool IsUsingUI() const;
+  // A move to a target, its zoom or the opening show still running.
+  bool IsMovingToTarget() const { return tarMoveTween_.running || zoomMoveTween_.running || openTween_.running; }
   void DragScenePanFreeze() { _isPanningScene = false; }
   void SceneZoomStopFreeze() { _isZooming = false; }
   void BlockDoInit();
