@@ -15,11 +15,14 @@
 #include "net/client/NetManager.h"
 #include "quests/awards/UIAwardSystem.h"
 #include "quests/awards/UIMission.h"
-#include "quests/chains/ProcessInfo.h"
+#include "tasks/chains/ProcessInfo.h"
 #include "quests/dialog/UIDialog.h"
 #include "quests/dialog/UIDialogControl.h"
 #include "quests/reward/UIReward.h"
 #include "quests/tasklist/UITaskControl.h"
+#include "screens/buildings/BuildingScreens.h"
+#include "screens/catalogue/CatalogueScreens.h"
+#include "screens/catalogue/InfiniteScrollView.h"
 #include "screens/menu/UIMenu.h"
 #include "screens/menu/UIMenuControl.h"
 #include "screens/menu/UIMenuTop.h"
@@ -47,6 +50,8 @@ GameHooks::GameHooks() {
   // The HUD: its control starts the chains when the map's opening view ends (1200008).
   tokens.push_back(UIMenu::RegisterScreen());
   tokens.push_back(UIMenuTop::RegisterScreen());
+  // The building screens and the quests' question which of them is open.
+  for (auto& t : InstallBuildingScreens()) tokens.push_back(std::move(t));
   tokens.push_back(UIAwardSystem::refreshBadge.Install([] { UIMenuControl::Instance().ShowRewardTip(); }));
   tokens.push_back(UIDialog::RegisterScreen());
   tokens.push_back(UIAwardSystem::RegisterScreen());
@@ -91,19 +96,12 @@ GameHooks::GameHooks() {
     const engine::Vector2 size = r ? engine::Vector2{r->rect().width, r->rect().height} : engine::Vector2{150, 200};
     return UIGuide::ControlRect{t.position(), size};
   }));
-  tokens.push_back(UIGuide::openShopAt.Install([](int uiType, int, int, bool, bool) {
-    UIManager* ui = UIManager::Find();
-    UIMenuControl& menu = UIMenuControl::Instance();
-    if (uiType == 2)
-      menu.OpenBuild();
-    else if (uiType == 1 && !(ui && ui->IsHasUI(EUIType::StoreBox)))
-      menu.OpenStoreBox();
-    else if (uiType == 0 && !(ui && ui->IsHasUI(EUIType::Shop)))
-      menu.OpenShop();
-  }));
-  tokens.push_back(UIGuide::openMapAt.Install([](int) {
+  tokens.push_back(UIGuide::openShopAt.Install(catalogue::OpenAt));
+  tokens.push_back(UIGuide::openMapAt.Install([](int mapID) {
     UIManager* ui = UIManager::Find();
     if (!(ui && ui->IsHasUI(EUIType::Map))) UIMenuControl::Instance().OpenMap();
+    if (ui && ui->IsHasUI(EUIType::Map))
+      if (InfiniteScrollView* list = InfiniteScrollView::Instance.Get()) list->MoveToMapItem(mapID);
   }));
   tokens.push_back(UIGuide::isOpen.Install([](int uiType) {
     UIManager* ui = UIManager::Find();
@@ -153,4 +151,5 @@ GameHooks::GameHooks() {
   }));
   tokens.push_back(SocialHooks::addNotReadMessage.Install(
       [](double playerId) { UserData::Instance().AddNotReadMessage(playerId); }));
+  for (auto& t : catalogue::RegisterCatalogueScreens()) tokens.push_back(std::move(t));
 }

@@ -18,7 +18,7 @@
 #include "tables/CSVGlobal.h"
 #include "tables/CSVUi.h"
 #include "playerdata/models/ModelItem.h"
-#include "quests/chains/TaskWorld.h"
+#include "tasks/chains/TaskWorld.h"
 #include "quests/tasklist/UITaskControl.h"
 #include "tables/CSVTips_info.h"
 #include "ui/adapt/UIScreenAdaptive.h"

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "city/camera/CameraManager.h"
+#include "map/camera/CameraManager.h"
 #include "city/scene/CitySceneManager.h"
 #include "engine/backend/headless/Scenario.h"
 #include "mapitems/item/BaseItemScript.h"

@@ -35,12 +35,13 @@
 #include "engine/audio/SdlMixerAudioEngine.h"
 #endif
 #include "engine/device/Application.h"
+#include "engine/device/OutputFile.h"
 #include "engine/device/Screen.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/core/EventManager.h"
 #include "framework/states/StateManager.h"
 #include "net/client/NetManager.h"
-#include "net/login/GameServerEndpoint.h"
+#include "login/GameServerEndpoint.h"
 
 #ifndef GAME_PACKAGED_DIR
 #define GAME_PACKAGED_DIR "packaged"
@@ -223,6 +224,11 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // Screenshots and dumps may make folders only in the working folder and the
+  // folders this run was given.
+  engine::OutputFile::AddRoot(opt.persistent);
+  if (!opt.scenario.empty()) engine::OutputFile::AddRoot(std::filesystem::absolute(opt.scenario, ec).parent_path());
+
   engine::HeadlessConfig config;
   config.persistentDataPath = opt.persistent;
   config.streamingAssetsPath = opt.data / "StreamingAssets";
@@ -240,6 +246,11 @@ int main(int argc, char** argv) {
   });
   engine::HookToken guideDump = engine::Scenario::RegisterStateDump("guide", [] {
     return UIGuide::HasInstance() ? UIGuide::Instance().DumpShown() : std::string("null");
+  });
+  // "until state game /state STATE_WORLD": the game's phase, for scenarios that wait for the world.
+  engine::HookToken gameDump = engine::Scenario::RegisterStateDump("game", [] {
+    const ZVK::StateDefine now = ZVK::StateManager::Instance().GetStateType();
+    return "{\"state\": \"" + ZVK::StateDefineName(now) + "\"}";
   });
   const std::vector<engine::HookToken> playDumps = RegisterPlayDumps();
   std::optional<engine::Scenario> scenario;
@@ -364,7 +375,7 @@ int main(int argc, char** argv) {
   if (!opt.screenshot.empty()) {
     if (!screenshot(opt.screenshot)) {
       std::fprintf(stderr, "game: cannot write the screenshot %s\n", opt.screenshot.string().c_str());
-      if (exitCode == 0) exitCode = 1;
+      if (exitCode == 0) exitCode = 3;
     } else {
       std::printf("screenshot %s\n", opt.screenshot.string().c_str());
     }

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "bench/common/AllocationCount.h"
-#include "city/ground/GroundGrid.h"
+#include "map/ground/GroundGrid.h"
 
 // ---------------------------------------------------------------- allocation counter
 

@@ -1,6 +1,6 @@
 #include "city/collect/CityKinds.h"
 
-#include "city/camera/CameraManager.h"
+#include "map/camera/CameraManager.h"
 #include "city/collect/CityTargets.h"
 #include "city/collect/CollectManager.h"
 #include "mapitems/drag/BaseItemDrag.h"
@@ -8,7 +8,7 @@
 #include "framework/core/EventManager.h"
 #include "ui/tween/UITapAnimation.h"
 #include <cmath>
-#include "city/ground/GroundManager.h"
+#include "map/ground/GroundManager.h"
 #include "city/scene/CitySceneManager.h"
 #include "ui/manager/UIManager.h"
 #include "mapitems/kinds/MapItemModelLink.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "city/camera/CameraManager.h"
-#include "city/ground/GroundManager.h"
+#include "map/camera/CameraManager.h"
+#include "map/ground/GroundManager.h"
 #include "city/scene/CitySceneManager.h"
 #include "playerdata/models/ModelItem.h"
 #include "playerdata/models/RoleData.h"

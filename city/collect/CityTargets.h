@@ -6,7 +6,7 @@
 #include <any>
 #include <vector>
 
-#include "city/ground/GroundTypes.h"
+#include "map/ground/GroundTypes.h"
 #include "engine/math/Vector3.h"
 
 class BaseItemScript;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "city/ground/GroundManager.h"
+#include "map/ground/GroundManager.h"
 #include "mapitems/kinds/MapItemModelLink.h"
 #include "playerdata/models/ModelTools.h"
 #include "playerdata/models/ResourceData.h"

@@ -4,8 +4,8 @@
 #include <limits>
 #include <type_traits>
 
-#include "city/camera/CameraManager.h"
-#include "city/ground/GroundManager.h"
+#include "map/camera/CameraManager.h"
+#include "map/ground/GroundManager.h"
 #include "city/scene/CitySceneManager.h"
 #include "engine/device/Log.h"
 #include "engine/scene/Transform.h"

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "assets/core/AssetManager.h"
-#include "city/camera/CameraManager.h"
-#include "city/ground/GroundManager.h"
+#include "map/camera/CameraManager.h"
+#include "map/ground/GroundManager.h"
 #include "city/scene/SceneContainers.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/device/Log.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "city/ground/GroundTypes.h"
+#include "map/ground/GroundTypes.h"
 #include "engine/core/Hook.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"

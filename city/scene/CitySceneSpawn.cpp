@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "city/camera/CameraManager.h"
-#include "city/ground/GroundManager.h"
+#include "map/camera/CameraManager.h"
+#include "map/ground/GroundManager.h"
 #include "city/scene/CitySceneManager.h"
 #include "engine/device/Log.h"
 #include "engine/math/Quaternion.h"

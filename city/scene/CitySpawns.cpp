@@ -1,6 +1,6 @@
 #include "city/scene/CitySpawns.h"
 
-#include "city/ground/GroundManager.h"
+#include "map/ground/GroundManager.h"
 #include "city/scene/CitySceneManager.h"
 #include "playerdata/models/RandomSpawns.h"
 

@@ -1,7 +1,7 @@
 #include "city/scene/SceneContainers.h"
 
 #include "assets/core/AssetManager.h"
-#include "city/camera/CameraManager.h"
+#include "map/camera/CameraManager.h"
 #include "city/scene/CitySceneManager.h"
 #include "engine/device/Log.h"
 #include "engine/render/MaterialPropertyBlock.h"

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "engine/device/Log.h"
+#include "engine/device/OutputFile.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/resources/Asset.h"
 
@@ -201,25 +202,33 @@ void RasteriseDrawList(const DrawList& list, int width, int height, std::vector<
       }
 }
 
+bool EncodePng(const std::uint8_t* rgba, int w, int h, std::string& out) {
+  out.clear();
+  auto append = [](void* ctx, void* data, int size) {
+    static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+  };
+  return w > 0 && h > 0 && stbi_write_png_to_func(append, &out, w, h, 4, rgba, w * 4) != 0 && !out.empty();
+}
+
+bool WritePngFile(const std::filesystem::path& file, const std::uint8_t* rgba, int w, int h, const char* how) {
+  std::string png, error;
+  if (!EncodePng(rgba, w, h, png)) {
+    Log(LogLevel::Error, "Screenshot: cannot encode " + file.string());
+    return false;
+  }
+  if (!OutputFile::Write(file, png, &error)) {
+    Log(LogLevel::Error, "Screenshot: " + error);
+    return false;
+  }
+  Log(LogLevel::Info, "Screenshot: " + file.string() + " (" + std::to_string(w) + "x" + std::to_string(h) + how + ")");
+  return true;
+}
+
 bool WriteDrawListPng(const DrawList& list, int width, int height, const std::filesystem::path& file) {
   std::vector<std::uint8_t> rgba;
   RasteriseDrawList(list, width, height, rgba);
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  const std::filesystem::path tmp = file.string() + ".tmp";
   const int w = std::clamp(width, 1, 8192), h = std::clamp(height, 1, 8192);
-  if (!stbi_write_png(tmp.string().c_str(), w, h, 4, rgba.data(), w * 4)) {
-    Log(LogLevel::Error, "Screenshot: cannot write " + file.string());
-    return false;
-  }
-  std::filesystem::rename(tmp, file, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    Log(LogLevel::Error, "Screenshot: cannot write " + file.string());
-    return false;
-  }
-  Log(LogLevel::Info, "Screenshot: " + file.string() + " (" + std::to_string(w) + "x" + std::to_string(h) + ", drawn headless)");
-  return true;
+  return WritePngFile(file, rgba.data(), w, h, ", drawn headless");
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 // solid boxes in its colour, which is enough to see layout. Slow: for screenshots.
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/render/DrawList.h"
@@ -15,5 +16,9 @@ namespace engine {
 void RasteriseDrawList(const DrawList& list, int width, int height, std::vector<std::uint8_t>& rgba);
 // The same written as PNG (atomically). False, logged, when the file cannot be written.
 bool WriteDrawListPng(const DrawList& list, int width, int height, const std::filesystem::path& file);
+// PNG bytes of RGBA pixels, top row first.
+bool EncodePng(const std::uint8_t* rgba, int w, int h, std::string& out);
+// Encodes and writes a screenshot through the checked writer; `how` ends its log line.
+bool WritePngFile(const std::filesystem::path& file, const std::uint8_t* rgba, int w, int h, const char* how = "");
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 #include "engine/scene/SceneManager.h"
 #include "framework/states/AppManager.h"
 #include "framework/states/StateManager.h"
-#include "net/login/Login.h"
+#include "login/Login.h"
 #include "platform/antiaddiction/AntiAddictionSystemManager.h"
 #include "platform/audio/WAudioManager.h"
 #include "playerdata/store/UserData.h"

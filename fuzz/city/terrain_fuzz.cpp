@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "city/ground/NodeData.h"
+#include "map/ground/NodeData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

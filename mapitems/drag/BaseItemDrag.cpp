@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "city/ground/GroundManager.h"
+#include "map/ground/GroundManager.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/device/Log.h"
 #include "engine/scene/SceneObject.h"

@@ -6,7 +6,7 @@
 // Added to the item's object at its first drag. Main thread only.
 #include <vector>
 
-#include "city/ground/GroundTypes.h"
+#include "map/ground/GroundTypes.h"
 #include "engine/core/Hook.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"

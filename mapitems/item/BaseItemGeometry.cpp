@@ -10,7 +10,7 @@
 #include "tables/CSVEditor.h"
 #include "tables/CSVEx_global.h"
 #include "tables/CSVGlobal.h"
-#include "city/camera/CameraManager.h"
+#include "map/camera/CameraManager.h"
 
 const std::vector<std::pair<float, Common::Direction>>& BaseItemScript::AngleToDirection() {
   static const std::vector<std::pair<float, Common::Direction>> table = {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "assets/table/CSVManager.h"
-#include "city/ground/WalkerScript.h"
+#include "map/ground/WalkerScript.h"
 #include "engine/core/Hook.h"
 #include "engine/math/Vector2.h"
 #include "engine/physics/Collider.h"

@@ -5,7 +5,7 @@
 // resource for free and the prop leaves the map.
 #include <algorithm>
 
-#include "city/ground/GroundManager.h"
+#include "map/ground/GroundManager.h"
 #include "engine/device/Log.h"
 #include "engine/scene/Object.h"
 #include "framework/core/EventManager.h"

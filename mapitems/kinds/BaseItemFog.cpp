@@ -4,7 +4,7 @@
 // area is inactive until its area opens.
 #include <algorithm>
 
-#include "city/ground/GroundManager.h"
+#include "map/ground/GroundManager.h"
 #include "engine/device/Log.h"
 #include "framework/core/EventDefine.h"
 #include "framework/core/EventManager.h"

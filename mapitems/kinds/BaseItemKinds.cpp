@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 
-#include "city/ground/GroundManager.h"
+#include "map/ground/GroundManager.h"
 #include "engine/core/Time.h"
 #include "engine/device/Log.h"
 #include "framework/core/GameRandom.h"

@@ -15,7 +15,7 @@
 #include "playerdata/models/RoleData.h"
 #include "playerdata/models/TradeData.h"
 #include "playerdata/store/UserData.h"
-#include "city/ground/GroundManager.h"
+#include "map/ground/GroundManager.h"
 #include "tables/CSVBuild_info.h"
 #include "tables/CSVEditor.h"
 #include "tables/CSVTask_info.h"

@@ -4,7 +4,7 @@
 // free cells retries once per frame instead of spinning in one.
 #include <algorithm>
 
-#include "city/ground/GroundManager.h"
+#include "map/ground/GroundManager.h"
 #include "engine/core/Time.h"
 #include "framework/core/GameRandom.h"
 #include "mapitems/item/BaseItemScript.h"

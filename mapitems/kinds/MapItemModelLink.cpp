@@ -1,6 +1,6 @@
 #include "mapitems/kinds/MapItemModelLink.h"
 
-#include "city/ground/GroundManager.h"
+#include "map/ground/GroundManager.h"
 #include "mapitems/item/BaseItemScript.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "assets/core/AssetManager.h"
-#include "city/camera/CameraManager.h"
+#include "map/camera/CameraManager.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tween.h"
 #include "mapitems/item/BaseItemScript.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What the renderer, the model and the layout overlay read of the map item they
 // draw. The map item implements it; the drawing side never includes the item.
-#include "city/ground/GroundTypes.h"
+#include "map/ground/GroundTypes.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"

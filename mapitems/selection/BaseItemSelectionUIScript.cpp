@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "city/camera/CameraManager.h"
+#include "map/camera/CameraManager.h"
 #include "engine/device/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"

@@ -10,7 +10,7 @@
 
 #include "engine/core/Hook.h"
 #include "framework/Singleton.h"
-#include "net/login/LoginData.h"
+#include "platform/sdk/LoginData.h"
 
 // Advert kinds; the game asks for BaseTaskAdv only.
 struct OrvoAnalytics {

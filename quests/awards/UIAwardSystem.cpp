@@ -12,7 +12,7 @@
 #include "framework/core/RoutineRunner.h"
 #include "platform/audio/WAudioManager.h"
 #include "playerdata/store/UserData.h"
-#include "quests/chains/TaskWorld.h"
+#include "tasks/chains/TaskWorld.h"
 #include "quests/progress/Achievements.h"
 #include "quests/progress/Trophies.h"
 #include "tables/CSVAchieve_info.h"

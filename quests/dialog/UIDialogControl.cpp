@@ -4,7 +4,7 @@
 #include "framework/core/EventDefine.h"
 #include "framework/core/RoutineRunner.h"
 #include "playerdata/store/UserData.h"
-#include "quests/chains/ProcessInfo.h"
+#include "tasks/chains/ProcessInfo.h"
 #include "tables/CSVDialog_info.h"
 #include "tables/CSVTask_info.h"
 #include "ui/manager/UIManager.h"

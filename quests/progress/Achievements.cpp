@@ -8,7 +8,7 @@
 #include "framework/utils/NumberText.h"
 #include "playerdata/records/QuestRecords.h"
 #include "playerdata/store/UserData.h"
-#include "quests/chains/TaskWorld.h"
+#include "tasks/chains/TaskWorld.h"
 #include "tables/CSVAchieve_info.h"
 
 AchieveData::AchieveData(int id, const std::string& json) : index(id), csv(CSVAchieve_info::GetAchieve_info(id)) {

@@ -10,7 +10,7 @@
 #include "framework/core/TimeUtil.h"
 #include "playerdata/records/QuestRecords.h"
 #include "playerdata/store/UserData.h"
-#include "quests/chains/TaskWorld.h"
+#include "tasks/chains/TaskWorld.h"
 #include "tables/CSVData_info.h"
 #include "tables/CSVEditor.h"
 #include "tables/CSVItem_info.h"

@@ -2,7 +2,7 @@
 
 #include "framework/utils/NumberText.h"
 #include "playerdata/store/UserData.h"
-#include "quests/chains/TaskWorld.h"
+#include "tasks/chains/TaskWorld.h"
 #include "tables/CSVLevel_info.h"
 #include "tables/CSVTrophy_info.h"
 

@@ -23,7 +23,7 @@
 #include "engine/tween/Tween.h"
 #include "framework/Singleton.h"
 #include "framework/core/EventManager.h"
-#include "quests/chains/ProcessInfo.h"
+#include "tasks/chains/ProcessInfo.h"
 #include "quests/tasklist/TaskInfoItem.h"
 
 namespace engine {

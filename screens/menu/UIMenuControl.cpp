@@ -17,7 +17,7 @@
 #include "platform/audio/WAudioManager.h"
 #include "playerdata/store/GameSettingData.h"
 #include "playerdata/store/UserData.h"
-#include "quests/chains/ProcessInfo.h"
+#include "tasks/chains/ProcessInfo.h"
 #include "quests/progress/Achievements.h"
 #include "quests/progress/Missions.h"
 #include "quests/tasklist/UITaskControl.h"

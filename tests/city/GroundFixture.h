@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "city/ground/GroundGrid.h"
+#include "map/ground/GroundGrid.h"
 #include "engine/device/Log.h"
 
 namespace groundtest {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <random>
 
-#include "city/ground/PathFinder.h"
+#include "map/ground/PathFinder.h"
 #include "tests/city/GroundFixture.h"
 
 using groundtest::CellOf;

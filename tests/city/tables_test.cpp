@@ -5,7 +5,7 @@
 
 #include "assets/table/CSVHelper.h"
 #include "assets/table/CSVManager.h"
-#include "city/ground/GroundManager.h"
+#include "map/ground/GroundManager.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/city/GroundFixture.h"

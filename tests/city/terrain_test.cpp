@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "city/ground/NodeData.h"
+#include "map/ground/NodeData.h"
 #include "tests/city/GroundFixture.h"
 
 using groundtest::TestGrid;

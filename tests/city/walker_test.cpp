@@ -3,7 +3,7 @@
 // the end), cancelling, and walks that cannot start.
 #include <gtest/gtest.h>
 
-#include "city/ground/WalkerScript.h"
+#include "map/ground/WalkerScript.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/city/GroundFixture.h"

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Fails when two folders of the game include each other, directly or round a
-circle. A folder is a top-level folder, or its subfolder where it has them
-(net/login, framework/states...). Only includes of files in the tree count.
+circle, at two grains: subfolders (net/client, framework/states...), and top
+folders (city, mapitems, ui...), so each top folder is one layer. The
+framework's states stand at the top over everything, so at the top grain they
+count as a folder of their own. Only includes of files in the tree count.
 
 usage: check_include_cycles.py SOURCE_ROOT
 """
@@ -13,12 +15,21 @@ SKIP = {"build", "tests", "bench", "fuzz", "tools", "content", "scripts", "cmake
 INCLUDE = re.compile(r'\s*#\s*include\s+"([^"]+)"')
 
 
+# Folders that sit over the rest of their top folder.
+TOP_OF_FOLDER = {"framework/states"}
+
+
 def folder(path):
     parts = path.split("/")
     return "/".join(parts[:2]) if len(parts) > 2 else parts[0]
 
 
-def edges(root):
+def top_folder(path):
+    sub = folder(path)
+    return sub if sub in TOP_OF_FOLDER else path.split("/")[0]
+
+
+def edges(root, folder=folder):
     out = {}
     for dirpath, dirnames, filenames in os.walk(root):
         rel = os.path.relpath(dirpath, root)
@@ -84,20 +95,24 @@ def cycles(graph):
     return found
 
 
-def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else "."
-    graph = edges(root)
+def report(graph, grain):
     bad = cycles(graph)
     for comp in bad:
-        print("folders that include each other: " + ", ".join(comp))
+        print(f"{grain} that include each other: " + ", ".join(comp))
         for a in comp:
             for b, where in sorted(graph.get(a, {}).items()):
                 if b in comp:
                     print(f"  {a} -> {b}  (for one, {where})")
-    if bad:
-        return 1
-    print(f"no include cycles among {len(graph)} folders")
-    return 0
+    if not bad:
+        print(f"no include cycles among {len(graph)} {grain}")
+    return bool(bad)
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else "."
+    bad = report(edges(root), "folders")
+    bad = report(edges(root, top_folder), "top folders") or bad
+    return 1 if bad else 0
 
 
 if __name__ == "__main__":

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameHooks.h"
-#include "city/camera/CameraManager.h"
+#include "map/camera/CameraManager.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/device/Log.h"
 #include "engine/render/Camera.h"

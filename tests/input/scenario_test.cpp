@@ -6,6 +6,7 @@
 
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/headless/Scenario.h"
+#include "engine/device/OutputFile.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Gestures.h"
 #include "engine/input/Input.h"
@@ -65,6 +66,7 @@ TEST(Scenario, DrivesInputOnTheSimulatedClockAndDumpsObjects) {
   });
   const auto dir = std::filesystem::temp_directory_path() / "scenario-test";
   std::filesystem::remove_all(dir);
+  OutputFile::AddRoot(dir);  // the run's own folder: dumps may make it
   std::string error;
   auto sc = Scenario::Parse("click 30 40\nwait 0.1s\ntext 好\ndump object Root/Sprite " + (dir / "o.json").string() +
                                 "\ndump tree " + (dir / "t.json").string() + "\nscreenshot " + (dir / "s.png").string() +

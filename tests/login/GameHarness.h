@@ -26,7 +26,7 @@
 #include "framework/states/StateManager.h"
 #include "framework/states/StateTransform.h"
 #include "net/client/NetManager.h"
-#include "net/login/GameServerEndpoint.h"
+#include "login/GameServerEndpoint.h"
 #include "platform/audio/WAudioManager.h"
 #include "playerdata/store/UserData.h"
 

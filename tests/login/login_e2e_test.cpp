@@ -10,7 +10,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
-#include "net/login/Login.h"
+#include "login/Login.h"
 #include "net/protocol/Messages.h"
 #include "tables/CSVExmap_info.h"
 #include "tests/login/GameHarness.h"

@@ -8,8 +8,8 @@
 
 #include "engine/device/Log.h"
 #include "engine/scene/Object.h"
-#include "net/login/Login.h"
-#include "net/login/NetManagerMono.h"
+#include "login/Login.h"
+#include "login/NetManagerMono.h"
 #include "net/protocol/Messages.h"
 #include "tests/login/GameHarness.h"
 #include "tests/login/LoginTestSupport.h"

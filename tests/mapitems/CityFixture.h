@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "assets/table/CSVManager.h"
-#include "city/camera/CameraManager.h"
-#include "city/ground/GroundManager.h"
+#include "map/camera/CameraManager.h"
+#include "map/ground/GroundManager.h"
 #include "city/scene/CitySceneManager.h"
 #include "city/scene/SceneContainers.h"
 #include "engine/backend/headless/HeadlessBackend.h"

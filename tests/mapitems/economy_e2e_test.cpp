@@ -7,7 +7,7 @@
 
 #include "city/collect/CityKinds.h"
 #include "city/collect/CollectManager.h"
-#include "city/camera/CameraManager.h"
+#include "map/camera/CameraManager.h"
 #include "city/scene/CitySceneManager.h"
 #include "mapitems/drag/BaseItemDrag.h"
 #include "engine/core/WallClock.h"

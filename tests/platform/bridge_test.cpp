@@ -11,7 +11,7 @@
 #include "engine/device/Log.h"
 #include "engine/device/DeviceInfo.h"
 #include "platform/native/BrixTool.h"
-#include "platform/native/SDKToGameManager.h"
+#include "ui/adapt/SDKToGameManager.h"
 #include "ui/adapt/UIScreenAdaptive.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Placed items: the merge of the server's items with the starting layout, the
 // instance-id allocator, adding, updating and removing with what each queues.
-#include "city/ground/GroundManager.h"
+#include "map/ground/GroundManager.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/playerdata/PlayerDataFixture.h"

@@ -2,7 +2,7 @@
 // The player data fixture's small world after a first login, plus the rows
 // of a few chains and sub-tasks the quest tests share.
 #include "engine/device/Log.h"
-#include "quests/chains/ProcessInfo.h"
+#include "tasks/chains/ProcessInfo.h"
 #include "tables/CSVTask_info.h"
 #include "tables/CSVTask_process.h"
 #include "tests/playerdata/PlayerDataFixture.h"

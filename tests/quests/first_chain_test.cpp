@@ -4,7 +4,7 @@
 // a second login from the saved records resumes there.
 #include "engine/device/Log.h"
 #include "framework/core/EventDefine.h"
-#include "quests/chains/ProcessInfo.h"
+#include "tasks/chains/ProcessInfo.h"
 #include "tests/quests/SampleTownFixture.h"
 
 namespace {

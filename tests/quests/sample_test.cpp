@@ -1,6 +1,6 @@
 // A first login on the shipped sample town: chain 1 starts, its opening
 // dialog 2000001 runs and hands over to the first tutorial task.
-#include "quests/chains/ProcessInfo.h"
+#include "tasks/chains/ProcessInfo.h"
 #include "quests/dialog/UIDialogControl.h"
 #include "tables/CSVTask_info.h"
 #include "tests/playerdata/PlayerDataFixture.h"

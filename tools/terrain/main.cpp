@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "city/ground/NodeData.h"
+#include "map/ground/NodeData.h"
 #include "framework/utils/AtomicFile.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "framework/core/RoutineRunner.h"
 #include "platform/audio/WAudioManager.h"
 #include "playerdata/store/UserData.h"
-#include "quests/chains/TaskWorld.h"
+#include "tasks/chains/TaskWorld.h"
 #include "tables/CSVBuild_info.h"
 #include "tables/CSVData_info.h"
 #include "tables/CSVProduct_info.h"

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/device/Log.h"
+#include "engine/device/OutputFile.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -125,19 +126,10 @@ bool WriteOut(const std::string& file, const std::string& text) {
     std::fflush(stdout);
     return true;
   }
-  std::error_code ec;
-  const std::filesystem::path p(file);
-  if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-  const std::filesystem::path tmp = file + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << text << '\n';
-    if (!out.flush()) return false;
-  }
-  std::filesystem::rename(tmp, p, ec);
-  if (ec) std::filesystem::remove(tmp, ec);
-  return !ec;
+  std::string error;
+  if (OutputFile::Write(file, text + "\n", &error)) return true;
+  Log(LogLevel::Error, "scenario: " + error);
+  return false;
 }
 }  // namespace
 

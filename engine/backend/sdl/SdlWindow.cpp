@@ -9,6 +9,7 @@
 #include "engine/device/Log.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/render/SoftwareRaster.h"
 
 namespace engine {
 namespace {
@@ -202,26 +203,7 @@ bool SdlWindow::Screenshot(const std::filesystem::path& file) {
 }
 
 bool SdlWindow::WritePng(const std::filesystem::path& file, const std::uint8_t* rgba, int w, int h) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), w, h, 32, w * 4,
-                                                      SDL_PIXELFORMAT_ABGR8888);
-  if (!s) {
-    Log(LogLevel::Error, std::string("Screenshot: ") + SDL_GetError());
-    return false;
-  }
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  // Written beside the target and renamed, so a reader never sees half a file.
-  const std::filesystem::path tmp = file.string() + ".tmp";
-  const bool ok = IMG_SavePNG(s, tmp.string().c_str()) == 0;
-  SDL_FreeSurface(s);
-  if (ok) std::filesystem::rename(tmp, file, ec);
-  if (!ok || ec) {
-    std::filesystem::remove(tmp, ec);
-    Log(LogLevel::Error, "Screenshot: cannot write " + file.string());
-    return false;
-  }
-  Log(LogLevel::Info, "Screenshot: " + file.string() + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
-  return true;
+  return WritePngFile(file, rgba, w, h);
 }
 
 }  // namespace engine

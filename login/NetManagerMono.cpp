@@ -1,0 +1,5 @@
+#include "login/NetManagerMono.h"
+
+#include "engine/scene/Object.h"
+
+void NetManagerMono::Awake() { engine::DontDestroyOnLoad(GetSceneObject()); }

@@ -1,5 +1,0 @@
-#include "net/login/NetManagerMono.h"
-
-#include "engine/scene/Object.h"
-
-void NetManagerMono::Awake() { engine::DontDestroyOnLoad(GetSceneObject()); }

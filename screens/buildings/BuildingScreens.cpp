@@ -1,0 +1,23 @@
+#include "screens/buildings/BuildingScreens.h"
+
+#include "engine/backend/headless/Scenario.h"
+#include "screens/buildings/BuildingScreenBase.h"
+#include "screens/buildings/UIBuilding.h"
+#include "screens/buildings/UICanteen.h"
+#include "screens/buildings/UIFarm.h"
+#include "screens/buildings/UIManufactory.h"
+
+std::vector<engine::HookToken> InstallBuildingScreens() {
+  std::vector<engine::HookToken> tokens;
+  tokens.push_back(BuildingScreenBase::InstallTaskCheck());
+  tokens.push_back(UIManufactory::RegisterScreen());
+  tokens.push_back(UIFarm::RegisterScreen());
+  tokens.push_back(UIBuilding::RegisterScreen());
+  tokens.push_back(UICanteen::RegisterScreen());
+  // "dump state manufactory|farm FILE" and the scenarios' waits.
+  tokens.push_back(engine::Scenario::RegisterStateDump("manufactory", [] {
+    return UIManufactoryControl::Instance().DumpShown();
+  }));
+  tokens.push_back(engine::Scenario::RegisterStateDump("farm", [] { return UIFarmControl::Instance().DumpShown(); }));
+  return tokens;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Small pieces the building screens use on their layouts: entries taken
+// under a parent (an inactive entry of the same template is reused before a
+// new one is made), widgets of an entry found by path, texts, pictures and
+// the grey look of a locked or unaffordable widget.
+//
+// Main thread only.
+#include <string>
+
+#include "engine/math/Math.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+class Graphic;
+class Image;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace buildings {
+
+// An entry of the template `assetId` under `parent`, active and last among
+// its siblings; null (logged) when the template is missing.
+engine::SceneObject* TakeEntry(int assetId, engine::Transform* parent);
+// Back to its parent's spare entries (inactive); null does nothing.
+void GiveBack(engine::SceneObject* entry);
+// Every active entry under parent goes back.
+void GiveBackAll(engine::Transform* parent);
+
+template <class T>
+T* Part(const engine::SceneObject& entry, const std::string& path) {
+  engine::SceneObject* node = entry.Find(path);
+  return node ? node->GetComponent<T>() : nullptr;
+}
+inline engine::SceneObject* Node(const engine::SceneObject& entry, const std::string& path) { return entry.Find(path); }
+
+void SetText(engine::Text* text, const std::string& value);
+// An item picture by its resources path (the table's `path`, ".png" added by the loader).
+void SetSprite(engine::Image* image, const std::string& path);
+// Grey: the grey material and a dimmed colour; otherwise no material and `normal`.
+void SetGray(engine::Graphic* graphic, bool gray, engine::Color normal = engine::Color::white());
+
+}  // namespace buildings

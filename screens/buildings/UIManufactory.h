@@ -1,0 +1,115 @@
+#pragma once
+// The manufactory screen (UI 100020): the products a building makes on the
+// right, its making queue on the left, the header with its picture, level
+// and upgrade button, and the quick-make tip with the accelerate options.
+// The production model (ProducterData) owns the queue; the screen reads it,
+// asks it to act and redraws on event 2001.
+//
+// Main thread only.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Hook.h"
+#include "engine/scene/Ref.h"
+#include "engine/tween/Tween.h"
+#include "framework/Singleton.h"
+#include "screens/buildings/BuildingScreenBase.h"
+#include "ui/manager/UIWidgetTable.h"
+
+namespace engine {
+class Button;
+class Image;
+class ScrollRect;
+class SceneObject;
+class Slider;
+class Text;
+class Transform;
+}  // namespace engine
+class UIWidgetBinds;
+class ProducterData;
+class CSVProduct_info;
+class ProductItem;
+class ProductMakingItem;
+
+class UIManufactory : public Singleton<UIManufactory> {
+ public:
+  static constexpr int kUIType = 100020;
+
+  engine::Ref<engine::Button> ExitBtn, TipCancelBtn, TipConfirmBtn, UpGradeBtn;
+  engine::Ref<engine::SceneObject> BG, BG2, ScrollViewLeft, ScrollViewRight, SVLeftBG, SVRightBG, Tip,
+      AccelateTipRoot, BlackMask, UpdateBtnEffect;
+  engine::Ref<engine::ScrollRect> SVLeft, SVRight, AccelateTipSV;
+  engine::Ref<engine::Image> TipIcon, BuildingIcon;
+  engine::Ref<engine::Text> TipTitle, TipTimer, TipDes, TipConfirmText, BuildingName, BuildingLevel, UpGradeTip;
+  engine::Ref<engine::Slider> TipTimerSlider;
+  std::string CantBuildMat;
+
+  static const UIScreenWidgets& Widgets();
+  [[nodiscard]] static engine::HookToken RegisterScreen();
+  void DoStart(UIWidgetBinds* view);
+  void OnEventListen();
+  void InitDone();
+  void DoClose();
+  UIWidgetBinds* Panel() const { return mono.Get(); }
+  bool HasView() const { return static_cast<bool>(mono); }
+  void ReactScreenRotate(bool isHorizontal);
+
+ private:
+  engine::Ref<UIWidgetBinds> mono;
+};
+
+class UIManufactoryControl : public Singleton<UIManufactoryControl>, public BuildingScreenBase {
+ public:
+  static constexpr int kMakeSlotTip = 1010, kLockedTip = 1017, kNoMaterialTip = 1007, kBuyTip = 1028,
+                       kSpeedUpTip = 1027, kCancelRefusedTip = 1005, kStorageFullTip = 1504, kBusyTip = 1015,
+                       kTopLevelTip = 1515;
+
+  UIManufactoryControl() : BuildingScreenBase(UIManufactory::kUIType, TaskScreen::Manufactory) {}
+
+  UIManufactory* ui = nullptr;
+  ProducterData* curProducterData = nullptr;
+  std::vector<engine::Ref<ProductMakingItem>> curProductList;
+  std::vector<engine::Ref<ProductItem>> curProductItemList;
+  std::vector<engine::Ref<engine::SceneObject>> productTipList;
+  bool isShowQuickMakeTip = false;
+  engine::SequenceRef QuickMakeProductSE, CloseQuickMakeProductTipSE;
+  int curProducingItemDiam = 0;
+
+  void Init(UIManufactory& view);
+  void DestoryInstance();
+  void OnProducterUpdate(const ZVK::EventArgs& args);
+  void RefreshLeft();
+  void RefreshRight();
+  void InitAccelateTipItem();
+  bool ClickMakeProduct(const CSVProduct_info& row);
+  void CancelProductMaking(ProductMakingItem& slot);
+  void ClickFinishProduct(ProductMakingItem& slot);
+  bool OpenFinishedProductCallBack(int index, const CSVProduct_info* row, engine::Vector3 position);
+  bool CheckCanProduce() const;
+  void QuickMakeProduct(ProductMakingItem& slot);
+  bool AccelateProduce(int minutes);
+  void ConfimrQuickMakeProduct(bool isConsiderCost);
+  void CloseQuickMakeProductTip();
+  void RefreshQuickMakeTipSlider(float progress, const std::string& time);
+  void ClickUpgrade();
+  ProductItem* GetProductItem(int id) const;
+  void QuickGuide(int id);
+  // What the buy-missing confirm does for an entry: checks first, then pays,
+  // then makes; nothing is taken when the make cannot happen.
+  bool BuyAndMake(ProductItem& entry);
+
+  // "manufactory" state dump: the shown producer, its queue as the slots show it, storage counts.
+  std::string DumpShown() const;
+
+ protected:
+  int ShownBuildingId() const override;
+  IModelItem* ShownMapItem() const override;
+  void ReactScreenRotate(bool isHorizontal) override;
+  void RecoveryScrollView() override;
+
+ private:
+  void Header();
+  void CloseIfTutorialMovesOn();
+  bool listening_ = false;
+};

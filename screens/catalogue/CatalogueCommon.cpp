@@ -1,0 +1,44 @@
+#include "screens/catalogue/CatalogueCommon.h"
+
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "platform/audio/WAudioManager.h"
+#include "tables/CSVTips_info.h"
+#include "ui/feedback/UITipSystem.h"
+#include "ui/manager/UIManager.h"
+
+namespace catalogue {
+
+void Click() {
+  if (hooks.playSound.IsSet())
+    hooks.playSound(kClickSound);
+  else
+    WAudioManager::Instance().PostEvent(true, kClickSound, false);
+}
+
+void Tip(int id, const std::string& item) {
+  auto row = CSVTips_info::GetTips_info(id);
+  std::string text = row ? row->msg : std::to_string(id);
+  if (!item.empty())
+    for (std::size_t at = text.find("#item#"); at != std::string::npos; at = text.find("#item#", at + item.size()))
+      text.replace(at, 6, item);
+  if (hooks.showTip.IsSet())
+    hooks.showTip(id, text);
+  else
+    UITipSystem::ShowTips(text);
+}
+
+void SetScale(engine::SceneObject* obj, float s) {
+  if (obj) obj->GetTransform().SetLocalScale({s, s, s});
+}
+
+bool IsOpen(int uiId) {
+  UIManager* m = UIManager::Find();
+  return m && m->IsHasUI(uiId);
+}
+
+void Close(int uiId) {
+  if (UIManager* m = UIManager::Find()) m->CloseUI(uiId);
+}
+
+}  // namespace catalogue

@@ -1,0 +1,46 @@
+#pragma once
+// What the card list, its cards and the three list screens share: the click
+// sound, tips by id, scale-shown widgets, and the calls that reach the
+// screens above them (installed by app/ so that tests can record them).
+//
+// Main thread only.
+#include <string>
+
+#include "engine/core/Hook.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace catalogue {
+
+constexpr int kClickSound = 100002;
+constexpr int kLockedTip = 1510;
+constexpr int kShortTip = 1002;
+constexpr int kNoneOwnedTip = 1007;
+constexpr int kNoUpgradeTip = 1012;
+constexpr int kShopUI = 100013;
+constexpr int kStoreBoxUI = 100014;
+constexpr int kMapUI = 100018;
+constexpr int kTabAsset = 300016;
+constexpr int kCardAsset = 300060;
+constexpr int kTutorialInScreens = 100000;
+
+struct Hooks {
+  // A UI sound by sound table id. Unset: the audio front's UI object.
+  engine::Hook<void(int id)> playSound;
+  // A floating tip (the tips table's text, "#item#" replaced). Unset: the tip panel.
+  engine::Hook<void(int tipId, const std::string& text)> showTip;
+};
+inline Hooks hooks;
+
+void Click();
+// Tip `id` with "#item#" replaced by `item` when given.
+void Tip(int id, const std::string& item = {});
+void SetScale(engine::SceneObject* obj, float s);
+inline void SetScale(const engine::Ref<engine::SceneObject>& obj, float s) { SetScale(obj.Get(), s); }
+bool IsOpen(int uiId);
+void Close(int uiId);
+
+}  // namespace catalogue
