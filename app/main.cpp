@@ -18,6 +18,7 @@
 #include "app/DevTools.h"
 #include "app/GameComponents.h"
 #include "app/GameHooks.h"
+#include "app/PlayDumps.h"
 #include "app/GameServices.h"
 #include "app/HeadlessPlayer.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -280,6 +281,7 @@ int main(int argc, char** argv) {
   });
   // "social": the friends, chat and profile screens.
   engine::HookToken socialDump = engine::Scenario::RegisterStateDump("social", [] { return social::DumpState(); });
+  const std::vector<engine::HookToken> playDumps = RegisterPlayDumps();
   std::optional<engine::Scenario> scenario;
   if (!opt.scenario.empty()) {
     std::string error;

@@ -32,9 +32,7 @@ std::vector<engine::HookToken> Install() {
   std::vector<engine::HookToken> tokens;
   auto roles = [] {
     std::vector<BaseItemScript*> out;
-    if (CitySceneManager* m = CitySceneManager::Instance)
-      for (BaseItemScript* item : m->GetAllItems())
-        if (item && item->isRole()) out.push_back(item);
+    if (CitySceneManager* m = CitySceneManager::Instance) out = m->GetAllRoles();
     return out;
   };
   tokens.push_back(CitySceneManager::clearCollectQueue.Install([] {

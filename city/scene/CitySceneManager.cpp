@@ -51,7 +51,19 @@ void CitySceneManager::Awake() { Instance = this; }
 
 void CitySceneManager::OnDestroy() {
   tokens_.clear();
+  spawnTimers_.reset();
   if (Instance == this) Instance = nullptr;
+}
+
+void CitySceneManager::StartSpawnTimers() {
+  spawnTimers_ = std::make_shared<TimerManager>();
+  spawnTimers_->Start();
+  // The grid rebuilds its unlocked cells at each map load and area unlock:
+  // the timers of the areas now open start there.
+  if (GroundManager* g = Ground())
+    tokens_.push_back(g->hooks.areaNodesRefreshed.Install([this] {
+      if (spawnTimers_) spawnTimers_->InitTimerManager();
+    }));
 }
 
 void CitySceneManager::ReadFields(const engine::FieldReader& fields) {
@@ -156,6 +168,7 @@ void CitySceneManager::DoInit(bool testLoad) {
   ClearRegistries();
   initialized = isInit = true;
   AddListener();
+  StartSpawnTimers();
   if (!ItemsContainer)
     if (auto* marker = GetSceneObject().GetComponentInChildren<SceneItemsContainer>(true))
       ItemsContainer = engine::Ref<engine::SceneObject>(&marker->GetSceneObject());
@@ -168,6 +181,7 @@ void CitySceneManager::DoUpdate() {
   if (!initialized) return;
   ++updates;
   if (GroundManager* g = Ground()) g->DoUpdate();
+  if (spawnTimers_) spawnTimers_->Update();
 }
 
 void CitySceneManager::DoLateUpdate() {
@@ -180,6 +194,7 @@ void CitySceneManager::DoDisable() {
   ClearItem();
   if (GroundManager* g = Ground()) g->DoDisable();
   RemoveListener();
+  spawnTimers_.reset();
   StopTransition(transitionCor);
   StopTransition(beforeTransitionCor);
   draggedItem = last_draggedItem_id = nullptr;
@@ -404,7 +419,8 @@ void CitySceneManager::RemoveItem(BaseItemScript* item, bool clear_all) {
   _itemInstances.erase(ind);
   if (!clear_all && (item->isBox || item->isResource || item->isAnimal())) {
     auto& events = ZVK::EventManager::Instance();
-    events.Notify(EventDefine::CheckTask, 3, ref);
+    // The removed item's record: the tasks and missions count the item it was.
+    if (data) events.Notify(EventDefine::CheckTask, 3, ItemData(*data));
     events.Notify(EventDefine::CheckProcess, 3, item->CSVDataInfo ? item->CSVDataInfo->id : itd, ind);
   }
   if (curSelectItem == item) curSelectItem = nullptr;
@@ -422,6 +438,14 @@ BaseItemScript* CitySceneManager::GetStoreHouseItem(int id) const { return Looku
 int CitySceneManager::ItemCountOf(int itd) const {
   auto it = _itemitdNum.find(itd);
   return it == _itemitdNum.end() ? 0 : it->second;
+}
+
+std::vector<BaseItemScript*> CitySceneManager::GetAllRoles() const {
+  std::vector<BaseItemScript*> out;
+  out.reserve(_roleDic.size());
+  for (const auto& [ind, r] : _roleDic)
+    if (BaseItemScript* i = r.Get()) out.push_back(i);
+  return out;
 }
 
 std::vector<BaseItemScript*> CitySceneManager::GetAllItems() const {

@@ -177,6 +177,18 @@ struct LaidChar {
 
 bool IsWordChar(char32_t c) { return c > U' ' && c < 0x80; }
 
+// Punctuation that closes what stands before it: a line never starts with it.
+bool IsClosingPunct(char32_t c) {
+  switch (c) {
+    case U'。': case U'，': case U'、': case U'！': case U'？': case U'；': case U'：': case U'．':
+    case U'）': case U'」': case U'』': case U'】': case U'》': case U'〉': case U'〕': case U'”': case U'’':
+    case U'…': case U'～': case U'·':
+      return true;
+    default:
+      return false;
+  }
+}
+
 struct Line {
   std::size_t begin, end;  // [begin, end) into chars
   float width;
@@ -203,6 +215,8 @@ void BreakLines(const std::vector<LaidChar>& chars, float maxWidth, bool wrap, s
     std::size_t j = i + 1;
     if (IsWordChar(c))
       while (j < chars.size() && IsWordChar(chars[j].c)) ++j;
+    // Closing punctuation travels with the character before it.
+    while (j < chars.size() && IsClosingPunct(chars[j].c)) ++j;
     float unit = 0;
     for (std::size_t k = i; k < j; ++k) unit += chars[k].g.advance;
     const bool space = c == U' ' || c == U'\t';

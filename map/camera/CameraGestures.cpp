@@ -9,6 +9,7 @@
 #include "map/camera/CameraManager.h"
 
 #include "framework/core/EventDefine.h"
+#include "map/camera/ScreenPick.h"
 #include "map/ground/GroundManager.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Time.h"
@@ -329,10 +330,32 @@ bool CameraManager::_TryGetRaycastHit(engine::Vector2 pos, engine::RaycastHit& h
 }
 
 engine::SceneObject* CameraManager::_TryGetRaycastHitBaseItem(engine::Vector2 pos, bool isUseLayerMask) {
-  engine::RaycastHit hit;
+  engine::Camera* cam = Cam();
+  if (!cam) return nullptr;
   const int mask = isUseLayerMask ? _layerMaskBaseItemCollider : engine::Physics::AllLayers;
-  if (!_TryGetRaycastHit(pos, hit, mask) || !hit.gameObject) return nullptr;
-  return pick.findMapItem(*hit.gameObject);
+  std::vector<engine::RaycastHit>& hits = pickHits_;
+  hits.clear();
+  engine::Physics::RaycastAll(cam->ScreenPointToRay({pos.x, pos.y, 0}), hits, kCastDistance, mask);
+  std::sort(hits.begin(), hits.end(), [](const engine::RaycastHit& a, const engine::RaycastHit& b) {
+    return a.distance < b.distance;
+  });
+  std::vector<engine::SceneObject*>& items = pickItems_;
+  items.clear();
+  for (const engine::RaycastHit& hit : hits) {
+    engine::SceneObject* item = hit.gameObject ? pick.findMapItem(*hit.gameObject) : nullptr;
+    if (item && std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
+  }
+  if (items.size() <= 1) return items.empty() ? nullptr : items.front();
+  // Boxes overlap where pictures do not: the tap goes to the tutorial's target
+  // when it is under the finger, else to the item whose picture is drawn on top
+  // there, and only then to the nearest box.
+  if (pick.tutorialTarget.IsSet())
+    if (engine::SceneObject* target = pick.tutorialTarget(items)) return target;
+  engine::SceneObject* drawn = citypick::TopmostDrawnAt(*cam, pos, [this, &items](const engine::Component& c) {
+    engine::SceneObject* item = pick.findMapItem(c.GetSceneObject());
+    return item && std::find(items.begin(), items.end(), item) != items.end() ? item : nullptr;
+  });
+  return drawn ? drawn : items.front();
 }
 
 engine::Vector3 CameraManager::_TryGetRaycastHitBaseGround(engine::Vector2 pos, bool isUseLayerMask) const {

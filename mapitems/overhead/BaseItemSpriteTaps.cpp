@@ -348,7 +348,9 @@ void BaseItemScript::OnFarmSpriteTap() {
   ModelServices::BuyTips(1508, price, [weak] {
     auto field = weak.lock();
     if (!field) return;
-    // The field takes its price itself when it finishes.
+    // The field takes its price itself when it finishes; one that ripened
+    // while the price was shown takes nothing.
+    if (field->RipenIfDue()) return;
     if (UserData::Instance().GetValue(UserData::kDiam) < field->cur_diam) {
       ModelServices::Tip(1002);
       return;

@@ -317,7 +317,9 @@ void UIMenuControl::BlockBroadcast(const EventArgs& args) {
     return;
   }
   auto row = store.GetCurBlockTaskInfo();
-  if (!row || row->task_tutorialBanTypes.empty()) return;
+  // The ban list is always there once the row is (an empty cell reads as an empty
+  // list), so only a missing row ends here; an empty list still blocks the HUD.
+  if (!row) return;
   if (row->task_tutorialID != kTutorialOpen) {
     is_block_btn = true;
     return;

@@ -76,6 +76,27 @@ TEST(TextLayout, WrapsWordsAndCjkAndAligns) {
   EXPECT_FLOAT_EQ(r.glyphs[0].rect.y, 0);
 }
 
+TEST(TextLayout, ClosingPunctuationNeverStartsALine) {
+  TextSettings s;
+  s.fontSize = 10;
+  TextLayoutResult r;
+  struct Case {
+    const char* text;
+    std::vector<float> widths;
+  } cases[] = {
+      {"一二三四五。", {40, 20}},        // the last character goes down with its "。"
+      {"一二三四。五", {50, 10}},        // "。" fits at the end of the line
+      {"一二三四五」。", {40, 30}},      // a run of closers stays together
+      {"一二三四五，六七", {40, 40}},
+      {"一二三四五六", {50, 10}},        // no punctuation: unchanged
+      {"。。。。。。", {50, 10}},        // nothing to carry: the run is cut
+  };
+  for (const Case& c : cases) {
+    LayoutText(c.text, s, {0, 0, 50, 100}, r);
+    EXPECT_EQ(r.lineWidths, c.widths) << c.text;
+  }
+}
+
 TEST(TextLayout, TruncateKeepsWholeLinesAndSpansKeepTheirColours) {
   TextSettings s;
   s.fontSize = 10;

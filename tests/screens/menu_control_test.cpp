@@ -121,7 +121,8 @@ TEST_F(HudRules, TutorialBlocksSetTheLockStates) {
          {"1100010", "3", "[1001]", "[1]", "100000", "[10]"},
          {"1100003", "3", "[1001]", "[1]", "100000", "[3]"},
          {"1100099", "3", "[1001]", "[1]", "100000", "[]"},
-         {"1200003", "3", "[1001]", "[1]", "100005", "[3]"}});
+         {"1200003", "3", "[1001]", "[1]", "100005", "[3]"},
+         {"1200099", "3", "[1001]", "[1]", "100005", "[]"}});
   OpenHud();
   using State = std::map<std::string, bool>;
   auto all = [](bool v) {
@@ -155,6 +156,7 @@ TEST_F(HudRules, TutorialBlocksSetTheLockStates) {
       {"other ban types: unchanged", 1100003, "[7]", mixed, false},
       {"no ban list: unchanged", 1100099, "[7]", mixed, false},
       {"another tutorial: blocked, states kept", 1200003, "[7]", mixed, true},
+      {"another tutorial with an empty ban list: blocked", 1200099, "[7]", mixed, true},
   };
   for (const Case& c : cases) {
     Serve("stuffs_shop", {"id", "type"}, {{"2001", c.shopTypes}});
