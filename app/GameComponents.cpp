@@ -1,11 +1,14 @@
 #include "app/GameComponents.h"
 
+#include "app/AccountHooks.h"
+
 #include "map/camera/CameraManager.h"
 #include "map/ground/GroundManager.h"
 #include "city/scene/CitySceneManager.h"
 #include "city/scene/SceneContainers.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "mapitems/Register.h"
+#include "screens/trade/TradeBoards.h"
 #include "framework/states/AppManager.h"
 #include "login/Login.h"
 #include "login/NetManagerMono.h"
@@ -52,5 +55,7 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<UIChangeRenderQueue>("UIChangeRenderQueue");
   engine::ComponentRegistry::Register<UIRendererOrder>("UIRendererOrder");
   RegisterRewardIconComponents();
+  TradeBoards::RegisterComponents();
   TweenAni::RegisterTweenComponents();
+  RegisterAccountComponents();
 }

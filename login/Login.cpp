@@ -117,7 +117,12 @@ void Login::Start() {
 
 void Login::Connect() {
   const GameServerEndpoint endpoint = GameServerEndpoint::Current();
-  engine::Debug::Log("Login: connecting to " + endpoint.ip + ":" + std::to_string(endpoint.port));
+  engine::Debug::Log("Login: connecting to " + endpoint.ip + ":" + std::to_string(endpoint.port) +
+                     (endpoint.tls ? " over TLS" : ""));
+  if (endpoint.tls)
+    NetManager::Instance().SetTls(NetManager::TlsSettings{endpoint.caFile, endpoint.serverName});
+  else
+    NetManager::Instance().SetTls(std::nullopt);
   engine::Ref<Login> self = SelfRef<Login>();
   NetManager::Instance().Connect(endpoint.ip, endpoint.port, [self] {
     if (self) self->OnConnectFail("");
@@ -164,8 +169,9 @@ void Login::OnConnectSucc(const std::string&) {
   UIManager* ui = UIManager::Instance();
   if (!ui) return;
   // The account screen sends the init request; nothing more to do once logged in.
-  ui->OpenUI(EUIType::Login);
+  const bool opened = ui->OpenUI(EUIType::Login) != nullptr;
   ui->OpenUI(EUIType::UITipSimple);
+  if (opened && loginScreenOpened) loginScreenOpened();
 }
 
 void Login::OnConnectFail(const std::string&) {

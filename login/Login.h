@@ -34,6 +34,9 @@ class Login : public SingletonBehaviour<Login> {
   // the hub may be touched after it returns. Not installed, the teardown only
   // ends the session and removes the hub.
   static inline engine::Hook<void()> fullRestart;
+  // The account screen was opened for this connection: it gets its login
+  // continuation (the account screen lives above this layer).
+  static inline engine::Hook<void()> loginScreenOpened;
   // Told the server's answer to every rename (its result; -1 for a reply that
   // did not decode), so the screen that asked can charge only a success.
   static inline engine::Hook<void(int32_t result)> renameAnswered;

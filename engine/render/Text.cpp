@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/Utf8.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldReader.h"
 #include "engine/scene/SceneObject.h"
@@ -14,39 +15,7 @@ ENGINE_REGISTER_COMPONENT(TextRenderer)
 
 // ---- UTF-8 ----
 
-std::u32string DecodeUtf8(std::string_view s) {
-  std::u32string out;
-  out.reserve(s.size());
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1f) : len == 3 ? (c & 0x0f) : (c & 0x07);
-    bool ok = true;
-    for (int k = 1; k < len; ++k) {
-      const unsigned char d = static_cast<unsigned char>(s[i + k]);
-      if ((d & 0xc0) != 0x80) {
-        ok = false;
-        break;
-      }
-      cp = (cp << 6) | (d & 0x3f);
-    }
-    const char32_t minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (!ok || cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    out.push_back(cp);
-    i += len;
-  }
-  return out;
-}
+std::u32string DecodeUtf8(std::string_view s) { return utf8::Decode(s); }
 
 // ---- rich text ----
 
@@ -208,6 +177,18 @@ struct LaidChar {
 
 bool IsWordChar(char32_t c) { return c > U' ' && c < 0x80; }
 
+// Punctuation that closes what stands before it: a line never starts with it.
+bool IsClosingPunct(char32_t c) {
+  switch (c) {
+    case U'。': case U'，': case U'、': case U'！': case U'？': case U'；': case U'：': case U'．':
+    case U'）': case U'」': case U'』': case U'】': case U'》': case U'〉': case U'〕': case U'”': case U'’':
+    case U'…': case U'～': case U'·':
+      return true;
+    default:
+      return false;
+  }
+}
+
 struct Line {
   std::size_t begin, end;  // [begin, end) into chars
   float width;
@@ -234,6 +215,8 @@ void BreakLines(const std::vector<LaidChar>& chars, float maxWidth, bool wrap, s
     std::size_t j = i + 1;
     if (IsWordChar(c))
       while (j < chars.size() && IsWordChar(chars[j].c)) ++j;
+    // Closing punctuation travels with the character before it.
+    while (j < chars.size() && IsClosingPunct(chars[j].c)) ++j;
     float unit = 0;
     for (std::size_t k = i; k < j; ++k) unit += chars[k].g.advance;
     const bool space = c == U' ' || c == U'\t';

@@ -117,7 +117,7 @@ Vector2 MeasureText(std::string_view text, const TextSettings& settings, float m
 void SubmitText(DrawPass& pass, const TextLayoutResult& layout, const Matrix4x4& transform, float scale,
                 const DrawState& state);
 
-// UTF-8 decoding; malformed bytes give U+FFFD.
+// UTF-8 decoding by engine/core/Utf8.h; each malformed sequence gives one U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);
 
 // Text drawn in the scene (like a text mesh): laid out around the object's origin by

@@ -74,6 +74,7 @@ engine::HookToken UIMenu::RegisterScreen() {
   h.DoUpdate = [](int ms) { Instance().DoUpdate(ms); };
   h.DoLateUpdate = [] { Instance().DoLateUpdate(); };
   h.DoClose = [] { Instance().DoClose(); };
+  h.widgets = &Widgets();
   return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
 }
 
@@ -166,14 +167,13 @@ void UIMenu::PlaceAdvRoot(engine::SceneObject* root, bool horizontal, int side) 
 }
 
 void UIMenu::DoUpdate(int ms) {
-  // Developer keys: V opens the shop, M logs the task aid; a player's build has neither.
-  if (engine::DeveloperGate::IsOn()) {
-    if (engine::Input::GetKeyDown(engine::Key::V)) {
-      if (UIManager* m = UIManager::Instance(); m && !m->IsHasUI(EUIType::Shop) && !m->OpenUI(EUIType::Shop))
-        engine::Debug::Log("main screen: screen 100013 is not there yet");
-    }
-    if (engine::Input::GetKeyDown(engine::Key::M)) engine::Debug::LogError("添加多个任务");
+  // The developer keys are dead in a player's run.
+  const bool developer = engine::DeveloperGate::IsOn();
+  if (developer && engine::Input::GetKeyDown(engine::Key::V)) {
+    if (UIManager* m = UIManager::Instance(); m && !m->IsHasUI(EUIType::Shop) && !m->OpenUI(EUIType::Shop))
+      engine::Debug::Log("main screen: screen 100013 is not there yet");
   }
+  if (developer && engine::Input::GetKeyDown(engine::Key::M)) engine::Debug::LogError("添加多个任务");
   UIMenuControl::Instance().UpdateInstance(static_cast<float>(ms) / 1000.0f);
 }
 
