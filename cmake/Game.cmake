@@ -33,10 +33,7 @@ if(GAME_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(STATUS "Fuzz targets need clang; not building them")
   set(GAME_FUZZ OFF)
 endif()
-if(GAME_FUZZ)
-  # Coverage for libFuzzer in every library the targets link.
-  add_compile_options(-fsanitize=fuzzer-no-link)
-endif()
+# Coverage for libFuzzer is added folder by folder (the top CMakeLists.txt).
 
 # Where the build writes the packaged data folder and other content outputs.
 set(GAME_CONTENT_OUT ${CMAKE_BINARY_DIR}/content-out CACHE INTERNAL "")

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "map/camera/CameraManager.h"
+#include "framework/core/Tips.h"
 #include "map/ground/GroundManager.h"
 #include "city/scene/CitySceneManager.h"
 #include "engine/device/Log.h"
@@ -226,7 +227,7 @@ void CitySceneManager::BaseItemUIClick(const ZVK::EventArgs& args) {
       for (int t : row->data_type)
         for (int e : ex->build_evenrywhere_item_type) anywhere |= t == e;
     if (!anywhere) {
-      ModelServices::showTip(kNotBuildableTip, "");
+      ZVK::Tips::Show(kNotBuildableTip);
       return;
     }
   }
@@ -275,7 +276,7 @@ void CitySceneManager::MoveRolePos(engine::Vector3 position) {
   if (best->CurRoleData->Move(SpawnCell{cell.x, cell.z})) {
     if (!ShowTapMarker(cell)) return;
   } else {
-    ModelServices::showTip(kCannotGoTip, "");
+    ZVK::Tips::Show(kCannotGoTip);
   }
   WAudioManager::Instance().PostEvent(true, kGroundTapSound, false);
 }

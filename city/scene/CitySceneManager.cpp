@@ -34,11 +34,6 @@
 
 namespace {
 constexpr int kMapItemAsset = 200002;
-constexpr int kBlockBroadcast = 4002;
-constexpr int kMapCardClick = 900001;
-constexpr int kShopUseBuilding = 500002;
-constexpr int kCheckTask = 1200001;
-constexpr int kCheckProcess = 1200006;
 
 using Tables::GlobalFloat;
 
@@ -98,9 +93,9 @@ void CitySceneManager::ClearRegistries() {
 void CitySceneManager::AddListener() {
   if (listening_) return;
   auto& events = ZVK::EventManager::Instance();
-  events.AddEventListener(kMapCardClick, ZVK::EventManager::EventDelegate(this, &CitySceneManager::MapUIClick));
-  events.AddEventListener(kShopUseBuilding, ZVK::EventManager::EventDelegate(this, &CitySceneManager::BaseItemUIClick));
-  events.AddEventListener(kBlockBroadcast, ZVK::EventManager::EventDelegate(this, &CitySceneManager::BlockBroadcast));
+  events.AddEventListener(EventDefine::MapCardClick, ZVK::EventManager::EventDelegate(this, &CitySceneManager::MapUIClick));
+  events.AddEventListener(EventDefine::ShopUseBuilding, ZVK::EventManager::EventDelegate(this, &CitySceneManager::BaseItemUIClick));
+  events.AddEventListener(EventDefine::BlockBroadcast, ZVK::EventManager::EventDelegate(this, &CitySceneManager::BlockBroadcast));
   listening_ = true;
   engine::Ref<CitySceneManager> self = SelfRef<CitySceneManager>();
   tokens_.push_back(BaseItemDrag::GetHooks().selection.Install([](BaseItemScript& item, bool show, bool placeable) {
@@ -136,17 +131,13 @@ void CitySceneManager::AddListener() {
       if (!cam) return std::nullopt;
       return cam->GetTransform().forward();
     }));
-    // Items on the grid bounce through the panel manager's tap animation. The
-    // picture's container carries the item's random size and its mirroring;
-    // a bounce never touches z, so z tells the rest scale even mid-bounce.
+    // Rebuilt area cell lists re-initialise the random resources' timers.
+    tokens_.push_back(g->hooks.areaNodesRefreshed.Install([] {
+      if (TimerManager* timers = TimerManager::Instance) timers->InitTimerManager();
+    }));
+    // Items on the grid bounce through the panel manager's tap animation.
     tokens_.push_back(g->hooks.playTapBounce.Install([](GroundItem& cell, bool soft) {
-      auto* item = dynamic_cast<BaseItemScript*>(&cell);
-      engine::SceneObject* c = item ? item->RendererContainer.Get() : nullptr;
-      if (!c) return;
-      const engine::Vector3 now = c->GetTransform().localScale();
-      const float side = std::fabs(now.z);
-      const engine::Vector3 rest{std::copysign(side, now.x), side, now.z};
-      UITapAnimation::Instance().PlayTweenTapUp({item, item->RendererContainer, rest}, soft, false);
+      if (auto* item = dynamic_cast<BaseItemScript*>(&cell)) item->PlayTapUp(soft);
     }));
     tokens_.push_back(g->sceneHooks.cameraUpdate.Install([] {
       if (CameraManager* cm = CameraManager::instance) cm->DoUpdate();
@@ -160,11 +151,11 @@ void CitySceneManager::AddListener() {
 void CitySceneManager::RemoveListener() {
   if (listening_) {
     ZVK::EventManager::Instance().RemoveEventListener(
-        kMapCardClick, ZVK::EventManager::EventDelegate(this, &CitySceneManager::MapUIClick));
+        EventDefine::MapCardClick, ZVK::EventManager::EventDelegate(this, &CitySceneManager::MapUIClick));
     ZVK::EventManager::Instance().RemoveEventListener(
-        kShopUseBuilding, ZVK::EventManager::EventDelegate(this, &CitySceneManager::BaseItemUIClick));
+        EventDefine::ShopUseBuilding, ZVK::EventManager::EventDelegate(this, &CitySceneManager::BaseItemUIClick));
     ZVK::EventManager::Instance().RemoveEventListener(
-        kBlockBroadcast, ZVK::EventManager::EventDelegate(this, &CitySceneManager::BlockBroadcast));
+        EventDefine::BlockBroadcast, ZVK::EventManager::EventDelegate(this, &CitySceneManager::BlockBroadcast));
   }
   listening_ = false;
   tokens_.clear();
@@ -429,8 +420,8 @@ void CitySceneManager::RemoveItem(BaseItemScript* item, bool clear_all) {
   if (!clear_all && (item->isBox || item->isResource || item->isAnimal())) {
     auto& events = ZVK::EventManager::Instance();
     // The removed item's record: the tasks and missions count the item it was.
-    if (data) events.Notify(kCheckTask, 3, ItemData(*data));
-    events.Notify(kCheckProcess, 3, item->CSVDataInfo ? item->CSVDataInfo->id : itd, ind);
+    if (data) events.Notify(EventDefine::CheckTask, 3, ItemData(*data));
+    events.Notify(EventDefine::CheckProcess, 3, item->CSVDataInfo ? item->CSVDataInfo->id : itd, ind);
   }
   if (curSelectItem == item) curSelectItem = nullptr;
   if (draggedItem == item) draggedItem = nullptr;

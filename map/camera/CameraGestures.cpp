@@ -7,6 +7,8 @@
 #include <string>
 
 #include "map/camera/CameraManager.h"
+
+#include "framework/core/EventDefine.h"
 #include "map/camera/ScreenPick.h"
 #include "map/ground/GroundManager.h"
 #include "engine/core/ProjectSettings.h"
@@ -21,10 +23,6 @@
 #include "ui/manager/UIManager.h"
 
 namespace {
-constexpr int kGestureEnable = 5;
-constexpr int kCameraZoom = 1001;
-constexpr int kBlockBroadcast = 4002;
-constexpr int kBanAllButton = 200012;
 constexpr int kTapSpriteSound = 100002;
 constexpr float kCastDistance = 10000;
 
@@ -59,7 +57,7 @@ void CameraManager::OnGestureInit() {
   _LongTapLong = GlobalFloat(53, _LongTapLong);
   if (!gestureEnableListening_) {
     ZVK::EventManager::Instance().AddEventListener(
-        kGestureEnable, ZVK::EventManager::EventDelegate(this, &CameraManager::OnGestureEnableCallBack));
+        EventDefine::GestureInputEnable, ZVK::EventManager::EventDelegate(this, &CameraManager::OnGestureEnableCallBack));
     gestureEnableListening_ = true;
   }
   using E = engine::GestureEvent;
@@ -84,7 +82,7 @@ void CameraManager::OnGestureInit() {
 void CameraManager::OnGestureDisable() {
   if (gestureEnableListening_) {
     ZVK::EventManager::Instance().RemoveEventListener(
-        kGestureEnable, ZVK::EventManager::EventDelegate(this, &CameraManager::OnGestureEnableCallBack));
+        EventDefine::GestureInputEnable, ZVK::EventManager::EventDelegate(this, &CameraManager::OnGestureEnableCallBack));
     gestureEnableListening_ = false;
   }
   gestures_.clear();
@@ -283,7 +281,7 @@ void CameraManager::UpdateBaseItemLongTap(engine::Vector2) { OnItemLongTap(); }
 void CameraManager::SetDragState(engine::SceneObject* item) {
   _dragBaseItem = engine::Ref<engine::SceneObject>(item);
   _isDragBaseItem = false;
-  ZVK::EventManager::Instance().Notify(kBanAllButton, item != nullptr);
+  ZVK::EventManager::Instance().Notify(EventDefine::BanAllButton, item != nullptr);
 }
 
 bool CameraManager::ForceDragState(engine::SceneObject* item) {
@@ -302,14 +300,14 @@ bool CameraManager::ForceDragState(engine::SceneObject* item) {
 void CameraManager::BlockDoInit() {
   if (is_block_init) return;
   ZVK::EventManager::Instance().AddEventListener(
-      kBlockBroadcast, ZVK::EventManager::EventDelegate(this, &CameraManager::BlockBroadcast));
+      EventDefine::BlockBroadcast, ZVK::EventManager::EventDelegate(this, &CameraManager::BlockBroadcast));
   is_block_init = true;
 }
 
 void CameraManager::BlockDoDestory() {
   if (!is_block_init) return;
   ZVK::EventManager::Instance().RemoveEventListener(
-      kBlockBroadcast, ZVK::EventManager::EventDelegate(this, &CameraManager::BlockBroadcast));
+      EventDefine::BlockBroadcast, ZVK::EventManager::EventDelegate(this, &CameraManager::BlockBroadcast));
   is_block_init = false;
 }
 
@@ -411,7 +409,7 @@ void CameraManager::MoveScene2Tar(engine::Vector3 tarPos) {
   zoomMoveTween_.duration = dua;
   zoomMoveTween_.step = [this](float v) {
     if (engine::Camera* c = Cam()) c->orthographicSize = v;
-    ZVK::EventManager::Instance().Notify(kCameraZoom);
+    ZVK::EventManager::Instance().Notify(EventDefine::CameraZoom);
   };
 }
 
@@ -458,7 +456,7 @@ void CameraManager::StartOpenTween() {
     if (engine::Camera* c = Cam()) c->orthographicSize = v;
     _oldZoom = v;
     ClampCamera();
-    ZVK::EventManager::Instance().Notify(kCameraZoom);
+    ZVK::EventManager::Instance().Notify(EventDefine::CameraZoom);
   };
   openTween_.done = [this] {
     auto cb = std::move(runningShowCallBack_);

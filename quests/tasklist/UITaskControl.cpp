@@ -688,7 +688,6 @@ void UITaskControl::RefreshTaskList(int processID, bool forceMode, bool autoClic
   taskListDict.clear();
   if (CurTasksDict.empty()) {
     DrawEntries();
-    entriesChanged(taskListDict);
     return;
   }
   for (const auto& [id, pi] : CurTasksDict) {
@@ -696,7 +695,6 @@ void UITaskControl::RefreshTaskList(int processID, bool forceMode, bool autoClic
     taskListDict[id].RefreshTaskInfo(*pi);
   }
   DrawEntries();
-  entriesChanged(taskListDict);
 
   std::shared_ptr<ProcessInfo> chosen;
   if (forceMode && processID != 0) {

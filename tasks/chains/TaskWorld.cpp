@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "framework/core/Tips.h"
 #include "playerdata/store/ItemData.h"
 #include "playerdata/store/UserData.h"
 #include "tables/CSVData_info.h"
@@ -146,4 +147,4 @@ void TaskWorld::FlyReward(int processId, const IntDict& rewards) {
   UserData::Instance().SetRewardValue(std::optional<IntDict>(rewards));
 }
 
-void TaskWorld::ShowTip(int tipId) { showTip(tipId); }
+void TaskWorld::ShowTip(int tipId) { ZVK::Tips::Show(tipId); }

@@ -69,5 +69,4 @@ class TaskWorld {
   static inline engine::Hook<void(int instanceId)> finishAllProduction;
   static inline engine::Hook<void(int instanceId)> quickFinishFree;
   static inline engine::Hook<void(int processId, const IntDict& rewards)> flyReward;
-  static inline engine::Hook<void(int tipId)> showTip;
 };

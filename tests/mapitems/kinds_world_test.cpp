@@ -11,6 +11,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/device/Log.h"
 #include "framework/core/EventDefine.h"
+#include "framework/core/Tips.h"
 #include "mapitems/drag/BaseItemDrag.h"
 #include "mapitems/render/BaseItemRendererScript.h"
 #include "mapitems/render/RenderQuadScript.h"
@@ -35,7 +36,7 @@ class World : public CityFixture {
   void SetUp() override {
     CityFixture::SetUp();
     engine::WallClock::SetSource([this] { return static_cast<std::int64_t>(now * 1000.0); });
-    tips = ModelServices::showTip.Install([this](int id, const std::string& text) { shown.push_back({id, text}); });
+    tips = ZVK::Tips::show.Install([this](int id, const std::string& text) { shown.push_back({id, text}); });
     sounds = ModelServices::postSound.Install([this](bool, int id) { played.push_back(id); });
   }
   void TearDown() override {

@@ -8,7 +8,6 @@
 using namespace engine;
 
 namespace {
-
 const Color kWhite = Color::white();
 
 TEST(RichText, ParsesColourSpans) {
@@ -113,7 +112,7 @@ TEST(TextLayout, TruncateKeepsWholeLinesAndSpansKeepTheirColours) {
 
 TEST(Utf8, MalformedBytesBecomeReplacementCharacters) {
   EXPECT_EQ(DecodeUtf8("a\xe9\x87\x91"), U"a金");
-  EXPECT_EQ(DecodeUtf8("\xe9\x87"), U"\uFFFD\uFFFD");
+  EXPECT_EQ(DecodeUtf8("\xe9\x87"), U"\uFFFD");  // one cut-short sequence
   EXPECT_EQ(DecodeUtf8("\xc0\x80"), U"\uFFFD\uFFFD");  // overlong
 }
 

@@ -1,12 +1,14 @@
 // The HUD control's rules: locked buttons, tutorial locks, the energy tick
 // on the test clock, the trophy badge, the counters' count-up, the function
 // panel's timer, and the task start behind the server notice.
+#include "engine/device/DeveloperGate.h"
 #include <functional>
 
 #include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/widgets/Graphic.h"
+#include "engine/device/DeveloperGate.h"
 #include "engine/widgets/Selectable.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/TimeUtil.h"
@@ -366,6 +368,10 @@ TEST_F(HudRules, FunctionPanelPopsAndClosesByItself) {
 }
 
 TEST_F(HudRules, DeveloperKeysOpenTheCatalogueAndLog) {
+  engine::DeveloperGate::Set(true);
+  struct GateOff {
+    ~GateOff() { engine::DeveloperGate::Set(false); }
+  } gateOff;
   OpenHud();
   UIMenuControl::shopType = 0;
   engine::LogCapture log;
@@ -383,7 +389,49 @@ TEST_F(HudRules, DeveloperKeysOpenTheCatalogueAndLog) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "添加多个任务"));
   press(engine::Key::B);
   EXPECT_FALSE(Open(100014));
+  engine::DeveloperGate::Set(false);
 }
+
+TEST_F(HudRules, DeveloperKeysDoNothingWithTheGateOff) {
+  engine::DeveloperGate::Set(false);
+  OpenHud();
+  engine::LogCapture log;
+  for (engine::Key k : {engine::Key::V, engine::Key::M}) {
+    engine::Input::Queue({engine::InputEvent::Kind::KeyDown, {}, static_cast<int>(k), {}});
+    Frames(1);
+    engine::Input::Queue({engine::InputEvent::Kind::KeyUp, {}, static_cast<int>(k), {}});
+    Frames(1);
+  }
+  EXPECT_FALSE(Open(100013));
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "添加多个任务"));
+}
+
+// In a player's run (the gate off) the developer keys do nothing and the
+// top bar shows no GM button; with the gate on the button is there.
+class DeveloperGate : public HudRules, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DeveloperGate, HidesTheGMButtonAndKillsTheKeysWhenOff) {
+  const bool developer = GetParam();
+  engine::DeveloperGate::Set(developer);
+  struct GateOff {
+    ~GateOff() { engine::DeveloperGate::Set(false); }
+  } gateOff;
+  OpenHud();
+  engine::LogCapture log;
+  for (engine::Key k : {engine::Key::V, engine::Key::M}) {
+    engine::Input::Queue({engine::InputEvent::Kind::KeyDown, {}, static_cast<int>(k), {}});
+    Frames(1);
+    engine::Input::Queue({engine::InputEvent::Kind::KeyUp, {}, static_cast<int>(k), {}});
+    Frames(1);
+  }
+  EXPECT_EQ(Open(100013), developer);
+  EXPECT_EQ(log.Contains(engine::LogLevel::Error, "添加多个任务"), developer);
+  ASSERT_TRUE(top().GMButton);
+  EXPECT_EQ(top().GMButton->GetSceneObject().ActiveSelf(), developer);
+}
+
+INSTANTIATE_TEST_SUITE_P(OnAndOff, DeveloperGate, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "On" : "Off"; });
 
 // ---------------------------------------------------------------- task start
 

@@ -61,7 +61,7 @@ TEST(OpenedPanels, EveryPanelTheGameOpensHasItsRowsAndALoadableLayout) {
   {
     InstallGameServices();
     const GameHooks hooks;
-    ids = UIWidgetBinds::RegisteredScreens();
+    for (const auto& [id, widgets] : UIWidgetBinds::RegisteredScreens()) ids.push_back(id);
   }
   // The map change opens the transition panel by its id, screen or not.
   if (std::find(ids.begin(), ids.end(), EUIType::UITransition) == ids.end()) ids.push_back(EUIType::UITransition);
