@@ -2,6 +2,8 @@
 
 #include "city/scene/CitySceneManager.h"
 #include "city/scene/CitySpawns.h"
+#include "net/client/NetManager.h"
+#include "ui/feedback/UILoginTip.h"
 #include "playerdata/models/BuildData.h"
 #include "quests/tasklist/TaskInfoItem.h"
 #include "quests/tasklist/UITaskControl.h"
@@ -16,6 +18,7 @@ std::vector<engine::HookToken> InstallPlayHooks() {
       [](bool isUI, int id) { WAudioManager::Instance().PostEvent(isUI, id, false); }));
   tokens.push_back(ModelServices::stopAllSounds.Install([](bool isUI) { WAudioManager::Instance().StopAll(isUI); }));
   for (auto& t : cityspawns::Install()) tokens.push_back(std::move(t));
+  tokens.push_back(UILoginTip::hooks.isFirstLogin.Install([] { return NetManager::Instance().isFirstLogin; }));
   // Task tip lines: an upgrade line reads its building on the map, the other
   // kinds the chain's list entry.
   tokens.push_back(TaskInfoItem::upgradeDescription.Install([](int instanceId, int itemId) -> std::optional<std::string> {

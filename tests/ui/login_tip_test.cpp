@@ -56,4 +56,28 @@ TEST_F(LoginTip, ShownOnTheTipPanelThenFades) {
   EXPECT_FALSE(tip->ActiveSelf());
 }
 
+TEST_F(LoginTip, ABrandNewPlayerIsWelcomedNotWelcomedBack) {
+  Panel(EUIType::UITip, Read("templates/ui/panels/UITip.prefab"));
+  ui()->OpenUI(EUIType::UITip);
+  Frames(2);
+  struct Case {
+    bool first;
+    const char* shown;
+  } cases[] = {{true, "欢迎来到松果镇，小麦！"}, {false, "欢迎回来，小麦！"}};
+  for (const Case& c : cases) {
+    std::vector<engine::HookToken> hooks;
+    hooks.push_back(UILoginTip::hooks.roleName.Install([] { return std::string("小麦"); }));
+    hooks.push_back(UILoginTip::hooks.isFirstLogin.Install([&c] { return c.first; }));
+    hooks.push_back(UILoginTip::hooks.tipText.Install([](int id) -> std::optional<std::string> {
+      if (id == UILoginTip::kWelcomeTip) return "欢迎回来，#name#！";
+      if (id == UILoginTip::kFirstWelcomeTip) return "欢迎来到松果镇，#name#！";
+      return std::nullopt;
+    }));
+    ASSERT_TRUE(UILoginTip::ShowLoginTips());
+    engine::SceneObject* tip = ui()->GetUIByType(EUIType::UITip)->GetSceneObject().Find("LoginSuccessTip");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->Find("PlayerName")->GetComponent<engine::Text>()->text(), c.shown) << c.first;
+  }
+}
+
 }  // namespace

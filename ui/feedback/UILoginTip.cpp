@@ -35,9 +35,10 @@ bool UILoginTip::ShowLoginTips() {
     return t.value_or("");
   };
   const std::string name = hooks.roleName.IsSet() ? hooks.roleName() : std::string();
+  const bool first = hooks.isFirstLogin.IsSet() && hooks.isFirstLogin() && !text(kFirstWelcomeTip).empty();
   tip->SetActive(true);
   if (engine::SceneObject* label = tip->Find("PlayerName"))
-    if (auto* t = label->GetComponent<engine::Text>()) t->SetText(Compose(text(kWelcomeTip), name, text(kNoNameTip)));
+    if (auto* t = label->GetComponent<engine::Text>()) t->SetText(Compose(text(first ? kFirstWelcomeTip : kWelcomeTip), name, text(kNoNameTip)));
   // The tip's own fade: shown a moment, then faded and put away.
   if (auto* group = tip->GetComponent<engine::CanvasGroup>()) {
     group->alpha = 1;

@@ -1,7 +1,8 @@
 #pragma once
 // The welcome line shown on the tip panel (100027) when the player arrives in
-// the world: tip 1030 with "#name#" replaced by the role name, or by tip 1031
-// when there is no name. It fades out by itself.
+// the world: tip 1030 (1032 on the login that made the account) with "#name#"
+// replaced by the role name, or by tip 1031 when there is no name. It fades
+// out by itself.
 #include <optional>
 #include <string>
 
@@ -12,10 +13,13 @@ class UILoginTip {
   struct Hooks {
     engine::Hook<std::string()> roleName;                       // the network client's role name
     engine::Hook<std::optional<std::string>(int tipId)> tipText;  // a tips_info row's msg
+    engine::Hook<bool()> isFirstLogin;                          // this login made the account
   };
   static inline Hooks hooks;
   static constexpr int kWelcomeTip = 1030;
   static constexpr int kNoNameTip = 1031;
+  // A brand-new player is welcomed, not welcomed back.
+  static constexpr int kFirstWelcomeTip = 1032;
   static constexpr float kShowSeconds = 2.5f;
 
   // Every "#name#" of msg replaced by name, or by fallback when name is empty.
