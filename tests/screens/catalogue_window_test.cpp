@@ -29,21 +29,24 @@ TEST(CatalogueWindow, ButtonsOpenTheCatalogueTheStorageBoxAndTheMapList) {
   auto at = [&](const char* f) { return (dir / f).string(); };
   std::ostringstream s;
   // Points from the bottom left of the 1280 x 720 window.
-  // The opening dialog read with three taps, then the login tip confirmed.
+  // The opening dialog read with three taps. Waits are short: the whole run
+  // stays well inside the connection's pong time-out on the real clock.
   s << "until state catalogue /hud true within 120s\nuntil state tasks /dialog/showing true within 60s\n";
   for (int i = 0; i < 3; ++i) s << "wait 1.5s\nclick 640 300\n";
-  s << "until state tasks /dialog/showing false within 30s\nwait 2.5s\nclick 550 260\nwait 1s\n"
-    << "click 1100 65\nuntil state catalogue /shop true within 20s\nwait 1s\n"
+  s << "until state tasks /dialog/showing false within 30s\nwait 2s\n"
+    << "click 1100 65\nuntil state catalogue /shop true within 20s\nwait 0.5s\n"
     << "screenshot " << at("build.png") << "\ndump state catalogue " << at("build.json") << "\n"
     // The first card's buy button: the sapling's tutorial holds the game, so the buy is refused.
     << "click 213 63\nwait 0.5s\ndump state catalogue " << at("refused.json") << "\ndump state city " << at("city.json") << "\n"
-    << "click 1233 460\nuntil state catalogue /shop false within 10s\nwait 1s\n"
-    << "click 987 65\nuntil state catalogue /storebox true within 20s\nwait 1s\n"
+    << "click 1233 460\nuntil state catalogue /shop false within 10s\nwait 0.5s\n"
+    << "wait 0.5s\nclick 987 65\nuntil state catalogue /storebox true within 20s\nwait 0.5s\n"
     << "screenshot " << at("storage.png") << "\ndump state catalogue " << at("storage.json") << "\n"
-    << "click 1233 460\nuntil state catalogue /storebox false within 10s\nwait 1s\n"
-    << "click 865 65\nuntil state catalogue /map true within 20s\nwait 1s\n"
+    << "click 1233 460\nuntil state catalogue /storebox false within 10s\nwait 0.5s\n"
+    << "wait 0.5s\nscreenshot " << at("before-map.png") << "\nclick 865 65\nuntil state catalogue /map true within 20s\nwait 0.5s\n"
     << "screenshot " << at("map.png") << "\ndump state catalogue " << at("map.json") << "\n"
-    << "click 1233 460\nuntil state catalogue /map false within 10s\n";
+    << "click 1233 460\nuntil state catalogue /map false within 10s\nwait 0.5s\n"
+    // The catalogue again: its kept panel's list is the open one once more.
+    << "click 1100 65\nuntil state catalogue /shop true within 20s\nwait 0.5s\ndump state catalogue " << at("again.json") << "\n";
   run.Play(s.str(), 5000);
   if (run.NoWindow()) GTEST_SKIP() << run.output;
   ASSERT_EQ(run.status, 0) << run.output;
@@ -67,6 +70,12 @@ TEST(CatalogueWindow, ButtonsOpenTheCatalogueTheStorageBoxAndTheMapList) {
   ASSERT_TRUE(map["list"].is_object());
   ASSERT_EQ(map["list"]["cards"].size(), 2u);
   EXPECT_EQ(map["list"]["cards"][0]["id"], 30001) << "the unlocked home map first";
+
+  const nlohmann::json again = Dump(dir / "again.json");
+  ASSERT_TRUE(again["list"].is_object());
+  EXPECT_EQ(again["list"]["kind"], 1) << "the catalogue's own list, not the last screen's";
+  ASSERT_FALSE(again["list"]["cards"].empty());
+  EXPECT_EQ(again["list"]["cards"][0]["id"], 5004);
 
   // The cards are drawn: the buy button's orange under the first card.
   SDL_Surface* shot = IMG_Load((dir / "build.png").string().c_str());
