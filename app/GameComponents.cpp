@@ -1,16 +1,20 @@
 #include "app/GameComponents.h"
 
+#include "app/AccountHooks.h"
+
 #include "map/camera/CameraManager.h"
 #include "map/ground/GroundManager.h"
 #include "city/scene/CitySceneManager.h"
 #include "city/scene/SceneContainers.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "mapitems/Register.h"
+#include "screens/trade/TradeBoards.h"
 #include "framework/states/AppManager.h"
 #include "login/Login.h"
 #include "login/NetManagerMono.h"
 #include "platform/audio/AkGameObj.h"
 #include "platform/audio/SoundManager.h"
+#include "screens/social/SocialScreens.h"
 #include "engine/widgets/Widgets.h"
 #include "ui/adapt/UIScreenAdaptive.h"
 #include "ui/core/ButtonExtension.h"
@@ -27,6 +31,7 @@ void RegisterGameComponents() {
   ZVK::RegisterStateComponents();
   RegisterCitySceneComponents();
   RegisterMapItemComponents();
+  social::RegisterComponents();
   if (!engine::ComponentRegistry::IsRegistered("GroundManager"))
     engine::ComponentRegistry::Register<GroundManager>("GroundManager");
   engine::ComponentRegistry::Register<CameraManager>("CameraManager");
@@ -50,5 +55,7 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<UIChangeRenderQueue>("UIChangeRenderQueue");
   engine::ComponentRegistry::Register<UIRendererOrder>("UIRendererOrder");
   RegisterRewardIconComponents();
+  TradeBoards::RegisterComponents();
   TweenAni::RegisterTweenComponents();
+  RegisterAccountComponents();
 }

@@ -1,5 +1,8 @@
 #include "app/GameHooks.h"
 
+#include "app/AccountHooks.h"
+#include "app/SocialWiring.h"
+
 #include "city/scene/CitySceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
@@ -21,11 +24,14 @@
 #include "quests/reward/UIReward.h"
 #include "quests/tasklist/UITaskControl.h"
 #include "screens/buildings/BuildingScreens.h"
+#include "screens/buildings/UIBuilding.h"
+#include "screens/catalogue/CatalogueScreens.h"
 #include "screens/catalogue/CatalogueScreens.h"
 #include "screens/catalogue/InfiniteScrollView.h"
 #include "screens/menu/UIMenu.h"
 #include "screens/menu/UIMenuControl.h"
 #include "screens/menu/UIMenuTop.h"
+#include "screens/trade/TradeBoards.h"
 #include "tables/CSVTask_info.h"
 #include "ui/feedback/UIEffectSystem.h"
 #include "ui/guide/TutorialTipFollow.h"
@@ -52,6 +58,12 @@ GameHooks::GameHooks() {
   tokens.push_back(UIMenuTop::RegisterScreen());
   // The building screens and the quests' question which of them is open.
   for (auto& t : InstallBuildingScreens()) tokens.push_back(std::move(t));
+  // The storage box's upgrade button: leaving the upgrade screen reopens the storage box.
+  tokens.push_back(UIBuildingControl::takeReturnAction.Install([] {
+    std::function<void()> back = std::move(UIStoreBoxControl::buildingExitAction);
+    UIStoreBoxControl::buildingExitAction = nullptr;
+    return back;
+  }));
   tokens.push_back(UIAwardSystem::refreshBadge.Install([] { UIMenuControl::Instance().ShowRewardTip(); }));
   tokens.push_back(UIDialog::RegisterScreen());
   tokens.push_back(UIAwardSystem::RegisterScreen());
@@ -143,13 +155,14 @@ GameHooks::GameHooks() {
                                     p.cancelFun);
   }));
   tokens.push_back(AntiAddictionSystemManager::openPanel.Install(OpenPanel));
+  for (auto& t : InstallAccountHooks()) tokens.push_back(std::move(t));
   tokens.push_back(UIReward::RegisterScreen());
   tokens.push_back(UIReward::RegisterPanel());
+  for (auto& t : TradeBoards::Install()) tokens.push_back(std::move(t));
   tokens.push_back(SocialHooks::isHasUI.Install([](int uiType) {
     UIManager* ui = UIManager::Find();
     return ui && ui->IsHasUI(uiType);
   }));
-  tokens.push_back(SocialHooks::addNotReadMessage.Install(
-      [](double playerId) { UserData::Instance().AddNotReadMessage(playerId); }));
+  InstallSocialHooks(tokens);
   for (auto& t : catalogue::RegisterCatalogueScreens()) tokens.push_back(std::move(t));
 }

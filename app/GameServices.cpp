@@ -1,11 +1,16 @@
 #include "app/GameServices.h"
+#include "app/PlayHooks.h"
 
 #include <vector>
+
+#include "app/DeviceHooks.h"
+#include "app/WorldHooks.h"
 
 #include "assets/core/AssetInfo.h"
 #include "assets/core/AssetManager.h"
 #include "city/collect/CityKinds.h"
 #include "city/scene/CitySceneManager.h"
+#include "framework/core/Tips.h"
 #include "mapitems/item/BaseItemScript.h"
 #include "mapitems/overhead/OverheadInstall.h"
 #include "engine/core/Hook.h"
@@ -49,26 +54,7 @@ void InstallGameServices() {
     if (!ZVK::AssetInfo::GetAssetInfo(id)) return std::nullopt;
     std::shared_ptr<const CSVUi> r = CSVUi::GetUi(id);
     if (!r) return std::nullopt;
-    UIRow row;
-    row.id = r->id;
-    row.layer_order = r->layer_order;
-    row.sortingLayerName = r->sortingLayerName;
-    row.OpenEffect = r->OpenEffect;
-    row.dontDestroy = r->dontDestroy;
-    row.isPopWindow = r->isPopWindow;
-    row.isUseAutoResetLayer = r->isUseAutoResetLayer;
-    row.isMain = r->isMain;
-    row.clearAsset = r->clearAsset;
-    row.needMask = r->needMask;
-    row.noNeedCache = r->noNeedCache;
-    row.needMaskClose = r->needMaskClose;
-    row.openAnimated = r->openAnimated;
-    row.closeAnimated = r->closeAnimated;
-    row.ignoreStack = r->ignoreStack;
-    row.hideOther = r->hideOther;
-    row.fullFillScreen = r->fullFillScreen;
-    row.isClearSpriteCache = r->isClearSpriteCache;
-    return row;
+    return *r;
   }));
   tokens.push_back(ui.loadTemplate.Install([](int id) -> engine::ObjectTemplate {
     auto asset = ZVK::AssetManager::Instance().LoadAsset<engine::TemplateAsset>(id);
@@ -121,6 +107,7 @@ void InstallGameServices() {
   // Map items' kind models: scene hooks, the collect queue, and the icons of
   // what a collect credited (already booked, so the flight only shows it).
   for (auto& t : citykinds::Install()) tokens.push_back(std::move(t));
+  for (auto& t : InstallPlayHooks()) tokens.push_back(std::move(t));
   // The widgets over map items: the point tip of a target the camera moved to.
   for (auto& t : overhead::Install()) tokens.push_back(std::move(t));
   // Quests and dialogs give characters and animals through the town's scene.
@@ -137,6 +124,8 @@ void InstallGameServices() {
   tokens.push_back(BaseItemScript::Scene().flyReward.Install([](engine::Vector3 from, const IntDict& reward) {
     if (UIRewardTool* tool = UIRewardTool::Instance()) tool->ShowRewardIcons(from, reward);
   }));
+  for (auto& t : InstallWorldHooks()) tokens.push_back(std::move(t));
+  for (auto& t : InstallDeviceHooks()) tokens.push_back(std::move(t));
   // Mouth-sync files come from the built-in resources.
   tokens.push_back(VoiceMouthSetup::Setup());
   // Floating tips and the buy confirm of the layers below go to the tip panel.
@@ -144,15 +133,13 @@ void InstallGameServices() {
     auto row = CSVTips_info::GetTips_info(tipId);
     return row ? row->msg : std::to_string(tipId);
   };
-  tokens.push_back(ModelServices::showTip.Install([tipText](int tipId, const std::string& text) {
+  tokens.push_back(ZVK::Tips::show.Install([tipText](int tipId, const std::string& text) {
     UITipSystem::ShowTips(text.empty() ? tipText(tipId) : text);
   }));
   tokens.push_back(ModelServices::showBuyTips.Install(
       [tipText](int tipId, int price, std::function<void()> confirm, std::function<void()> cancel) {
         UITipSystem::ShowBuyTips(tipText(tipId), price, std::move(confirm), std::move(cancel));
       }));
-  tokens.push_back(TaskWorld::showTip.Install([tipText](int tipId) { UITipSystem::ShowTips(tipText(tipId)); }));
-  tokens.push_back(ButtonExtension::hooks.showTip.Install([](const std::string& text) { UITipSystem::ShowTips(text); }));
   tokens.push_back(UILoading::hooks.pumpNetwork.Install([] { NetManager::Instance().Update(); }));
   tokens.push_back(UILoading::hooks.isHorizontal.Install([] { return UserData::isHorizontal; }));
   tokens.push_back(UIScreenAdaptive::isHorizontal.Install([] { return UserData::isHorizontal; }));

@@ -43,7 +43,8 @@ std::optional<DevAccount> DevAccount::Load(const std::filesystem::path& file) {
   return a;
 }
 
-HeadlessPlayer::HeadlessPlayer(DevAccount account) : dev(std::move(account)) {
+HeadlessPlayer::HeadlessPlayer(std::optional<DevAccount> account)
+    : dev(account ? std::move(*account) : DevAccount{}), hasAccount(account.has_value()) {
   NetManager::Instance().AddEventListener(
       NetManager::NetEvent::ConnectSucc,
       NetManager::NetEventListener::Keyed(this, kKey, [this](const std::string& e) { OnConnected(e); }));
@@ -51,8 +52,9 @@ HeadlessPlayer::HeadlessPlayer(DevAccount account) : dev(std::move(account)) {
                                                           this, kKey, [this](const std::vector<uint8_t>& b) { OnInitRsp(b); }));
   // The account screen goes back to its login panel after a registration.
   ZVK::EventManager::Instance().AddEventListener(
-      EventDefine::LoginRegister,
-      ZVK::EventManager::EventDelegate::Keyed(this, kKey, [this](const ZVK::EventArgs&) { pendingEntry = "2"; }));
+      EventDefine::LoginRegister, ZVK::EventManager::EventDelegate::Keyed(this, kKey, [this](const ZVK::EventArgs&) {
+        if (hasAccount) pendingEntry = "2";
+      }));
 }
 
 HeadlessPlayer::~HeadlessPlayer() {
@@ -66,10 +68,11 @@ HeadlessPlayer::~HeadlessPlayer() {
 }
 
 void HeadlessPlayer::OnConnected(const std::string&) {
-  if (!gaveUp) pendingEntry = "2";
+  if (hasAccount && !gaveUp) pendingEntry = "2";
 }
 
 void HeadlessPlayer::OnInitRsp(const std::vector<uint8_t>& body) {
+  if (!hasAccount) return;
   const MsgInitRsp rsp = MsgInitRsp::GetProto(body);
   if (rsp.entry == "2" && rsp.result == LoginResult::AccountNotFound) {
     engine::Debug::Log("Development account \"" + dev.account + "\" is new here: registering it");
@@ -106,6 +109,7 @@ void HeadlessPlayer::Frame() {
     tip.TipConfirm();
   }
 
+  if (!hasAccount) return;
   AntiAddictionSystemManager* gate =
       AntiAddictionSystemManager::HasInstance() ? AntiAddictionSystemManager::Instance() : nullptr;
   if (!gate || !gate->IsWaitingAtGate()) {

@@ -21,7 +21,9 @@ struct DevAccount {
 
 class HeadlessPlayer {
  public:
-  explicit HeadlessPlayer(DevAccount account);
+  // Without an account it only confirms the restart prompt: the player logs
+  // in through the account screen.
+  explicit HeadlessPlayer(std::optional<DevAccount> account);
   ~HeadlessPlayer();
   HeadlessPlayer(const HeadlessPlayer&) = delete;
   HeadlessPlayer& operator=(const HeadlessPlayer&) = delete;
@@ -42,6 +44,7 @@ class HeadlessPlayer {
   void SendInit(const std::string& entry);
 
   DevAccount dev;
+  bool hasAccount = false;
   std::string pendingEntry;  // the init request to send on the next frame
   bool answeredGate = false;
 };

@@ -15,14 +15,21 @@
 #include <string_view>
 #include <thread>
 
+#include "app/DevTools.h"
 #include "app/GameComponents.h"
 #include "app/GameHooks.h"
+#include "app/PlayDumps.h"
 #include "app/GameServices.h"
 #include "app/HeadlessPlayer.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "city/scene/CitySceneManager.h"
 #include "quests/tasklist/UITaskControl.h"
 #include "ui/guide/UIGuide.h"
+#include "playerdata/store/CredentialStore.h"
+#include "playerdata/store/UserData.h"
+#include "screens/account/UIAntiAddictionSystem.h"
+#include "screens/account/UILogin.h"
+#include "screens/account/UISetting.h"
 #include "mapitems/selection/BaseItemSelectionUIScript.h"
 #include "engine/backend/headless/Scenario.h"
 #include "engine/render/RenderSystem.h"
@@ -34,6 +41,7 @@
 #include "engine/audio/SdlMixerAudioEngine.h"
 #endif
 #include "engine/device/Application.h"
+#include "engine/device/DeveloperGate.h"
 #include "engine/device/OutputFile.h"
 #include "engine/device/Screen.h"
 #include "engine/scene/SceneManager.h"
@@ -41,12 +49,10 @@
 #include "framework/states/StateManager.h"
 #include "net/client/NetManager.h"
 #include "login/GameServerEndpoint.h"
+#include "screens/social/SocialScreens.h"
 
 #ifndef GAME_PACKAGED_DIR
 #define GAME_PACKAGED_DIR "packaged"
-#endif
-#ifndef GAME_DEV_ACCOUNT_FILE
-#define GAME_DEV_ACCOUNT_FILE "dev-account.json"
 #endif
 
 namespace {
@@ -57,6 +63,7 @@ struct Options {
   int frames = 1800;      // 30 s of 60 fps frames
   float frameMs = 1000.0f / 60.0f;
   std::filesystem::path accountFile;
+  std::string tlsCa;  // TLS to the server, trusting this certificate
   std::optional<GameServerEndpoint> server;
   bool fast = false;      // no real-time pacing
   int exitInWorld = -1;   // frames to run in the world state, then stop
@@ -65,6 +72,8 @@ struct Options {
   std::filesystem::path screenshot;
   std::filesystem::path scenario;
   int width = 1280, height = 720;
+  bool developer = false;          // the developer tools (also "developer.json" in the persistent folder)
+  std::filesystem::path devFolder;  // developer files; default PERSISTENT/developer
 };
 
 // A window when asked, or when there is somewhere to show one.
@@ -85,22 +94,25 @@ std::filesystem::path DefaultPersistent() {
 void Usage() {
   std::fprintf(stderr,
                "usage: game [--data DIR] [--persistent DIR] [--frames N] [--frame-ms MS] [--server IP:PORT]\n"
-               "            [--account-file FILE] [--exit-in-world N] [--fast]\n"
+               "            [--tls-ca FILE] [--account-file FILE] [--exit-in-world N] [--fast]\n"
                "            [--headless | --window] [--size WxH] [--screenshot FILE] [--scenario FILE]\n"
                "  --data DIR          packaged output folder (Scenes, Resources, StreamingAssets)\n"
                "  --persistent DIR    writable data folder (default $XDG_DATA_HOME/cityfarm)\n"
                "  --frames N          stop after N frames (default 1800)\n"
                "  --frame-ms MS       simulated milliseconds per frame (default 16.7)\n"
                "  --server IP:PORT    game server (default: the setup file's, else 127.0.0.1:6700)\n"
-               "  --account-file F    development account (default PERSISTENT/dev-account.json,\n"
-               "                      else the one shipped with the build)\n"
+               "  --tls-ca FILE       connect with TLS, trusting this certificate (PEM)\n"
+               "  --account-file F    development account (default PERSISTENT/dev-account.json;\n"
+               "                      without one the account screen logs in)\n"
                "  --exit-in-world N   stop N frames after reaching the world\n"
                "  --fast              do not pace frames to real time\n"
                "  --headless          no window (the default without a display)\n"
                "  --window            a window even without a display variable\n"
                "  --size WxH          window size in points (default 1280x720)\n"
                "  --screenshot FILE   write the last frame as PNG when the run ends\n"
-               "  --scenario FILE     run the steps of a scenario file, then stop (see README)\n");
+               "  --scenario FILE     run the steps of a scenario file, then stop (see README)\n"
+               "  --developer         the developer tools (GM panel, cheats, developer keys)\n"
+               "  --dev-folder DIR    where developer files go (default PERSISTENT/developer)\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -150,6 +162,10 @@ bool Parse(int argc, char** argv, Options& o) {
         std::fprintf(stderr, "game: --server wants IPv4:PORT\n");
         return false;
       }
+    } else if (a == "--tls-ca") {
+      const char* v = value("--tls-ca");
+      if (!v) return false;
+      o.tlsCa = v;
     } else if (a == "--account-file") {
       const char* v = value("--account-file");
       if (!v) return false;
@@ -189,6 +205,12 @@ bool Parse(int argc, char** argv, Options& o) {
       const char* v = value("--scenario");
       if (!v) return false;
       o.scenario = v;
+    } else if (a == "--developer") {
+      o.developer = true;
+    } else if (a == "--dev-folder") {
+      const char* v = value("--dev-folder");
+      if (!v) return false;
+      o.devFolder = v;
     } else if (a == "--help" || a == "-h") {
       Usage();
       std::exit(0);
@@ -203,10 +225,10 @@ bool Parse(int argc, char** argv, Options& o) {
   std::error_code ec;
   o.data = std::filesystem::absolute(o.data, ec).lexically_normal();
   o.persistent = std::filesystem::absolute(o.persistent, ec).lexically_normal();
-  if (o.accountFile.empty()) {
+  if (!o.devFolder.empty()) o.devFolder = std::filesystem::absolute(o.devFolder, ec).lexically_normal();
+  // Without a development account the player logs in through the account screen.
+  if (o.accountFile.empty() && std::filesystem::exists(o.persistent / "dev-account.json"))
     o.accountFile = o.persistent / "dev-account.json";
-    if (!std::filesystem::exists(o.accountFile)) o.accountFile = GAME_DEV_ACCOUNT_FILE;
-  }
   return true;
 }
 
@@ -243,6 +265,12 @@ int main(int argc, char** argv) {
   engine::HookToken tasksDump = engine::Scenario::RegisterStateDump("tasks", [] {
     return UITaskControl::HasInstance() ? UITaskControl::Instance().DumpShown() : std::string("null");
   });
+  // "dump state login|anti|setting FILE": the account screens as shown.
+  engine::HookToken loginDump = engine::Scenario::RegisterStateDump("login", [] { return UILogin::Instance().DumpShown(); });
+  engine::HookToken antiDump =
+      engine::Scenario::RegisterStateDump("anti", [] { return UIAntiAddictionSystem::Instance().DumpShown(); });
+  engine::HookToken settingDump =
+      engine::Scenario::RegisterStateDump("setting", [] { return UISettingControl::Instance().DumpShown(); });
   engine::HookToken guideDump = engine::Scenario::RegisterStateDump("guide", [] {
     return UIGuide::HasInstance() ? UIGuide::Instance().DumpShown() : std::string("null");
   });
@@ -251,6 +279,9 @@ int main(int argc, char** argv) {
     const ZVK::StateDefine now = ZVK::StateManager::Instance().GetStateType();
     return "{\"state\": \"" + ZVK::StateDefineName(now) + "\"}";
   });
+  // "social": the friends, chat and profile screens.
+  engine::HookToken socialDump = engine::Scenario::RegisterStateDump("social", [] { return social::DumpState(); });
+  const std::vector<engine::HookToken> playDumps = RegisterPlayDumps();
   std::optional<engine::Scenario> scenario;
   if (!opt.scenario.empty()) {
     std::string error;
@@ -305,11 +336,28 @@ int main(int argc, char** argv) {
   RegisterGameComponents();
   InstallGameServices();
   const GameHooks hooks;
+  if (!opt.tlsCa.empty()) {
+    GameServerEndpoint e = opt.server ? *opt.server : GameServerEndpoint{};
+    e.tls = true;
+    e.caFile = opt.tlsCa;
+    opt.server = e;
+  }
+  engine::DeveloperGate::Set(opt.developer || engine::DeveloperGate::ReadSetting(opt.persistent));
+  engine::DeveloperGate::SetFolder(opt.devFolder);
+  if (engine::DeveloperGate::IsOn()) std::printf("developer tools on\n");
+  const DevTools devTools;
   GameServerEndpoint::SetOverride(opt.server);
-  std::optional<DevAccount> account = DevAccount::Load(opt.accountFile);
-  if (!account) return 1;
-  std::printf("development account %s (from %s)\n", account->account.c_str(), opt.accountFile.string().c_str());
-  HeadlessPlayer player(*account);
+  std::optional<DevAccount> account;
+  if (!opt.accountFile.empty()) {
+    account = DevAccount::Load(opt.accountFile);
+    if (!account) return 1;
+    std::printf("development account %s (from %s)\n", account->account.c_str(), opt.accountFile.string().c_str());
+  } else {
+    std::printf("no development account: the account screen logs in\n");
+  }
+  // Headless runs keep the saved password in memory only.
+  if (!windowed) UserData::SetCredentialStore(std::make_shared<MemoryCredentialStore>());
+  HeadlessPlayer player(account);
 
   // Listeners run last-added first, and a step that a step starts at once
   // runs inside it. The printer is added again after every frame, so it stays

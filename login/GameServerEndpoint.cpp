@@ -1,6 +1,9 @@
 #include "login/GameServerEndpoint.h"
 
 #include <charconv>
+#include <filesystem>
+
+#include "engine/device/Application.h"
 
 #include "assets/setup/SettingManager.h"
 #include "login/LoginCtrl.h"
@@ -21,6 +24,11 @@ GameServerEndpoint GameServerEndpoint::Current() {
     if (SettingManager::LoginServerPort > 0 && SettingManager::LoginServerPort <= 65535)
       e.port = SettingManager::LoginServerPort;
   }
+  e.tls = SettingManager::LoginServerTls;
+  e.caFile = SettingManager::LoginServerCa;
+  if (!e.caFile.empty() && std::filesystem::path(e.caFile).is_relative())
+    e.caFile = (std::filesystem::path(engine::Application::streamingAssetsPath()) / e.caFile).string();
+  e.serverName = SettingManager::LoginServerName;
   return e;
 }
 

@@ -4,10 +4,16 @@
 // local default 127.0.0.1:6700.
 #include <optional>
 #include <string>
+#include <utility>
 
 struct GameServerEndpoint {
-  std::string ip = "127.0.0.1";
-  int port = 6700;
+  GameServerEndpoint(std::string ip_ = "127.0.0.1", int port_ = 6700) : ip(std::move(ip_)), port(port_) {}
+  std::string ip;
+  int port;
+  // TLS and the certificate (PEM) the client trusts; the name to check.
+  bool tls = false;
+  std::string caFile;
+  std::string serverName;
 
   static GameServerEndpoint Current();
   static void SetOverride(std::optional<GameServerEndpoint> endpoint);

@@ -107,7 +107,7 @@ void Login::Start() {
   ZVK::EventManager::Instance().AddEventListener(EventDefine::LOGIN_STATE, StepListener());
   isDisConnect = false;
   lastPingTime = lastPongTime = FrameTime();
-  lastPongReal = NetworkNow();
+  lastPongReal = lastPingReal = NetworkNow();
   NetManager& net = NetManager::Instance();
   net.AddEventListener(NetManager::NetEvent::ConnectSucc, NetManager::NetEventListener(this, &Login::OnConnectSucc));
   net.AddEventListener(NetManager::NetEvent::ConnectFail, NetManager::NetEventListener(this, &Login::OnConnectFail));
@@ -117,7 +117,12 @@ void Login::Start() {
 
 void Login::Connect() {
   const GameServerEndpoint endpoint = GameServerEndpoint::Current();
-  engine::Debug::Log("Login: connecting to " + endpoint.ip + ":" + std::to_string(endpoint.port));
+  engine::Debug::Log("Login: connecting to " + endpoint.ip + ":" + std::to_string(endpoint.port) +
+                     (endpoint.tls ? " over TLS" : ""));
+  if (endpoint.tls)
+    NetManager::Instance().SetTls(NetManager::TlsSettings{endpoint.caFile, endpoint.serverName});
+  else
+    NetManager::Instance().SetTls(std::nullopt);
   engine::Ref<Login> self = SelfRef<Login>();
   NetManager::Instance().Connect(endpoint.ip, endpoint.port, [self] {
     if (self) self->OnConnectFail("");
@@ -164,8 +169,9 @@ void Login::OnConnectSucc(const std::string&) {
   UIManager* ui = UIManager::Instance();
   if (!ui) return;
   // The account screen sends the init request; nothing more to do once logged in.
-  ui->OpenUI(EUIType::Login);
+  const bool opened = ui->OpenUI(EUIType::Login) != nullptr;
   ui->OpenUI(EUIType::UITipSimple);
+  if (opened && loginScreenOpened) loginScreenOpened();
 }
 
 void Login::OnConnectFail(const std::string&) {
@@ -198,11 +204,15 @@ void Login::PingUpdate() {
     DisConnect();
     if (IsDestroyed()) return;  // torn down: this object is gone
   }
-  if (now - lastPingTime > static_cast<float>(pingInterval)) {
+  // The pong deadline runs on the real clock, so pings go out by it as well:
+  // frames slower than real time must not starve the server of pings.
+  const double realNow = NetworkNow();
+  if (now - lastPingTime > static_cast<float>(pingInterval) || realNow - lastPingReal > static_cast<double>(pingInterval)) {
     MsgPing ping;
     ping.nowtime = static_cast<int32_t>(now);
     net.SendRecord(ping);
     lastPingTime = now;
+    lastPingReal = realNow;
   }
 }
 
@@ -288,7 +298,7 @@ void Login::OnMsgLoginRsp(const Bytes& msg) {
   NetManager& net = NetManager::Instance();
   net.isLogined = true;
   lastPingTime = lastPongTime = FrameTime();
-  lastPongReal = NetworkNow();
+  lastPongReal = lastPingReal = NetworkNow();
   net.roleName = rsp.roleName;
   net.isFirstLogin = rsp.isFirstLogin == 1;
   net.headId = rsp.headId;
@@ -395,6 +405,8 @@ void Login::OnMsgChangeNameRsp(const Bytes& msg) {
   bool ok = true;
   const MsgChangeNameRsp rsp = Decode<MsgChangeNameRsp>(msg, ok);
   engine::Debug::Log("OnMsgChangeNameRsp msgId = 9002");
+  renameAnswered(ok ? rsp.result : -1);
+  if (!ok) return;
   if (rsp.result == LoginResult::Success) {
     engine::Debug::Log("改名成功!!!");
     NetManager::Instance().roleName = rsp.roleName;

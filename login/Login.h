@@ -34,6 +34,12 @@ class Login : public SingletonBehaviour<Login> {
   // the hub may be touched after it returns. Not installed, the teardown only
   // ends the session and removes the hub.
   static inline engine::Hook<void()> fullRestart;
+  // The account screen was opened for this connection: it gets its login
+  // continuation (the account screen lives above this layer).
+  static inline engine::Hook<void()> loginScreenOpened;
+  // Told the server's answer to every rename (its result; -1 for a reply that
+  // did not decode), so the screen that asked can charge only a success.
+  static inline engine::Hook<void(int32_t result)> renameAnswered;
   // What the log-out frame changed goes up while the connection is still
   // open; then the connection closes and the account is forgotten.
   static void CloseSession();
@@ -81,6 +87,7 @@ class Login : public SingletonBehaviour<Login> {
   static inline engine::Hook<double()> networkClock;
   static double NetworkNow();
   double lastPongReal = 0;
+  double lastPingReal = 0;  // the network clock's time of the last ping
   bool isReconnect = false;
   bool isDisConnect = false;
 

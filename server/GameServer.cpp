@@ -16,6 +16,7 @@
 #include "net/protocol/Proto.h"
 #include "net/protocol/ProtoCodeDef.h"
 #include "server/ReceiveBuffer.h"
+#include "server/ServerTlsContext.h"
 
 namespace server {
 namespace {
@@ -151,7 +152,18 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
     ++srv_.open;
   }
 
-  void Start() { Process(); }
+  void Start() {
+    if (!srv_.cfg.tls) return Process();
+    tls_ = std::make_unique<asio::ssl::stream<asio::ip::tcp::socket&>>(socket_, srv_.cfg.tls->context);
+    // The handshake counts as a frame: it must be done within the frame deadline.
+    frameStart_ = Clock::now();
+    tls_->async_handshake(asio::ssl::stream_base::server, [self = shared_from_this()](const asio::error_code& ec) {
+      if (self->closed_) return;
+      if (ec) return self->Close("TLS handshake failed: " + ec.message());
+      self->frameStart_.reset();
+      self->Process();
+    });
+  }
 
   void Send(Bytes frame) override {
     if (closed_ || closeAfterFlush_) return;
@@ -243,8 +255,11 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
 
   void ReadMore() {
     const std::span<uint8_t> room = buffer_.WriteSpan();
-    socket_.async_read_some(asio::buffer(room.data(), room.size()),
-                            [self = shared_from_this()](const asio::error_code& ec, size_t n) { self->OnRead(ec, n); });
+    auto done = [self = shared_from_this()](const asio::error_code& ec, size_t n) { self->OnRead(ec, n); };
+    if (tls_)
+      tls_->async_read_some(asio::buffer(room.data(), room.size()), std::move(done));
+    else
+      socket_.async_read_some(asio::buffer(room.data(), room.size()), std::move(done));
   }
 
   void OnRead(const asio::error_code& ec, size_t n) {
@@ -344,21 +359,25 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
       return;
     }
     lagged_ = false;
-    asio::async_write(socket_, asio::buffer(out_.front()),
-                      [self = shared_from_this()](const asio::error_code& ec, size_t) {
-                        if (self->closed_) return;
-                        if (ec) {
-                          self->Close("send failed: " + ec.message());
-                          return;
-                        }
-                        self->queued_ -= self->out_.front().size();
-                        self->out_.pop_front();
-                        self->WriteMore();
-                      });
+    auto done = [self = shared_from_this()](const asio::error_code& ec, size_t) {
+      if (self->closed_) return;
+      if (ec) {
+        self->Close("send failed: " + ec.message());
+        return;
+      }
+      self->queued_ -= self->out_.front().size();
+      self->out_.pop_front();
+      self->WriteMore();
+    };
+    if (tls_)
+      asio::async_write(*tls_, asio::buffer(out_.front()), std::move(done));
+    else
+      asio::async_write(socket_, asio::buffer(out_.front()), std::move(done));
   }
 
   GameServer::Impl& srv_;
   asio::ip::tcp::socket socket_;
+  std::unique_ptr<asio::ssl::stream<asio::ip::tcp::socket&>> tls_;
   ReceiveBuffer buffer_;
   std::unique_ptr<asio::steady_timer> delay_;
   std::unique_ptr<asio::steady_timer> lag_;  // the reply delay of a slow-server test

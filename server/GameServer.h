@@ -10,6 +10,7 @@
 
 #include "server/Database.h"
 #include "server/GameService.h"
+#include "server/ServerTls.h"
 
 namespace server {
 
@@ -51,6 +52,8 @@ struct ServerConfig {
   ServiceConfig service;
   ConnectionLimits limits;
   int hashThreads = 0;  // 0: by the processor count
+  // Set, every connection speaks TLS first (a client that does not is closed).
+  std::shared_ptr<ServerTls> tls;
 };
 
 class GameServer {

@@ -86,6 +86,8 @@ struct TextLimits {
   static constexpr size_t RoleName = 64;
   static constexpr size_t Describe = 512;
   static constexpr size_t Chat = 1024;
+  // A chat line's characters: the client caps what a player types at the same.
+  static constexpr size_t ChatChars = 100;
   static constexpr int WorldHistoryReply = 100;
   static constexpr int PrivateHistoryReply = 200;
   static constexpr int Recommendations = 10;

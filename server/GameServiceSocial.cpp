@@ -22,6 +22,13 @@ bool ChatTypeFitsChannel(int16_t channel, int16_t type) {
   }
 }
 
+// UTF-8 characters (bytes that do not continue a sequence).
+size_t CharCount(const std::string& text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
 ChatData ToChatData(const ChatRow& r) {
   ChatData d;
   d.time = r.time;
@@ -74,7 +81,7 @@ void GameService::OnChat(Peer& peer, const net::Frame& f) {
   rsp.chdata = ToChatData(row);
   if (!ChatTypeFitsChannel(req.channel, req.chattype)) {
     rsp.result = ServerResult::ChatBadChannel;
-  } else if (req.chatMessage.size() > TextLimits::Chat) {
+  } else if (req.chatMessage.size() > TextLimits::Chat || CharCount(req.chatMessage) > TextLimits::ChatChars) {
     rsp.result = ServerResult::ChatTooLong;
   } else if (isPrivate && (req.toPlayerId == me || !db_.Exists(req.toPlayerId))) {
     rsp.result = ServerResult::ChatNoSuchPlayer;

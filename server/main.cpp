@@ -20,6 +20,7 @@ int Usage(const char* why) {
   std::fprintf(stderr,
                "game-server: %s\nusage: game-server [--port N] [--db PATH] [--scrypt-log2n N] "
                "[--notice TEXT]... [--hash-threads N] [--quiet]\n"
+               "  TLS: [--tls-cert PEM --tls-key PEM] (every connection then speaks TLS)\n"
                "  connections: [--max-connections N] [--kept-for-players N] [--max-per-address N]\n"
                "    [--frame-deadline-ms N] [--login-deadline-ms N] [--login-limit-ms N] [--idle-timeout-ms N]\n"
                "    [--max-frame-before-login BYTES] [--max-queued-before-login BYTES] [--receive-budget BYTES]\n"
@@ -78,6 +79,7 @@ const Limit* FindLimit(const std::string& arg) {
 
 int main(int argc, char** argv) {
   server::ServerConfig cfg;
+  std::string tlsCert, tlsKey;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -107,6 +109,14 @@ int main(int argc, char** argv) {
       const char* v = value();
       if (!v) return Usage("--notice needs a text");
       cfg.service.notices.emplace_back(v);
+    } else if (arg == "--tls-cert") {
+      const char* v = value();
+      if (!v || !*v) return Usage("--tls-cert needs a PEM file");
+      tlsCert = v;
+    } else if (arg == "--tls-key") {
+      const char* v = value();
+      if (!v || !*v) return Usage("--tls-key needs a PEM file");
+      tlsKey = v;
     } else if (arg == "--quiet") {
       engine::SetLogLevel(engine::LogLevel::Warning);
     } else if (arg == "--help" || arg == "-h") {
@@ -116,9 +126,18 @@ int main(int argc, char** argv) {
       return Usage(("unknown argument " + arg).c_str());
     }
   }
+  if (tlsCert.empty() != tlsKey.empty()) return Usage("--tls-cert and --tls-key go together");
+  if (!tlsCert.empty()) {
+    std::string error;
+    cfg.tls = server::LoadServerTls(tlsCert, tlsKey, &error);
+    if (!cfg.tls) {
+      engine::Debug::LogError("game-server: " + error);
+      return 1;
+    }
+  }
   try {
     server::GameServer srv(cfg);
-    std::printf("listening 127.0.0.1:%u\n", static_cast<unsigned>(srv.Port()));
+    std::printf("listening 127.0.0.1:%u%s\n", static_cast<unsigned>(srv.Port()), cfg.tls ? " tls" : "");
     std::fflush(stdout);
     srv.Run(true);
   } catch (const std::exception& e) {

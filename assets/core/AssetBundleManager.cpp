@@ -9,6 +9,7 @@
 #include "assets/core/PersistentRoutines.h"
 #include "assets/core/SpriteCollection.h"
 #include "engine/core/Time.h"
+#include "engine/core/Utf8.h"
 #include "engine/device/Application.h"
 #include "engine/device/Log.h"
 #include "engine/resources/AssetDecoder.h"
@@ -453,8 +454,8 @@ void AssetBundleManager::SetAssetBundleDontDestroyOnLoadByBundleName(const std::
 void AssetBundleManager::PreLoadResidentBundle() {
   auto bytes = LoadBundleFileData(AssetPathDefine::residentBundleTableName());
   if (!bytes) return;
-  std::string text(bytes->begin(), bytes->end());
-  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  const std::string_view text =
+      engine::utf8::StripBom({reinterpret_cast<const char*>(bytes->data()), bytes->size()});
   auto doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_array()) {
     LogError("==bundle log: ResidentBundles.json is not a list of bundle names");

@@ -6,6 +6,7 @@
 #include "assets/core/AssetPathDefine.h"
 #include "assets/core/PersistentRoutines.h"
 #include "engine/device/Application.h"
+#include "engine/device/DeveloperGate.h"
 #include "engine/device/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Object.h"
@@ -478,7 +479,8 @@ std::optional<std::string> AssetManager::LoadJson(const std::string& path) {
 }
 
 std::string AssetManager::EditorSavePath() {
-  return engine::Application::streamingAssetsPath().generic_string() + "/../TableTool/data/";
+  // Developer files stay in the developer folder, never beside the packaged data.
+  return (engine::DeveloperGate::Folder() / "data").generic_string() + "/";
 }
 
 }  // namespace ZVK

@@ -4,6 +4,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "engine/core/Utf8.h"
 #include "engine/device/Log.h"
 #include "engine/resources/AssetDecoder.h"
 #include "engine/resources/SafePath.h"
@@ -20,7 +21,7 @@ std::string_view TrimLine(std::string_view s) {
 
 template <class F>
 void ForEachLine(std::string_view text, F&& f) {
-  if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  text = engine::utf8::StripBom(text);
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t end = text.find('\n', start);

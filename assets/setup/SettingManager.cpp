@@ -82,6 +82,9 @@ std::optional<std::string> OptionalText(pugi::xml_node node, const char* attr) {
 void SettingManager::ResetValues() {
   LoginServerIp.reset();
   LoginServerPort = 0;
+  LoginServerTls = false;
+  LoginServerCa.clear();
+  LoginServerName.clear();
   ServerList.reset();
   game_version = res_version = hot_update_config_id = 0;
   isDevelop = isHotUpdate = isEncrypt = isCopyABToStreamingAssets = isSmallPackage = false;
@@ -187,6 +190,11 @@ SetupStatus SettingManager::LoadFromText(std::string_view xml) {
     const ServerInfo& first = ServerList->front();
     LoginServerIp = first.ip;
     LoginServerPort = first.port;
+    if (pugi::xml_node server = network.child("Server")) {
+      LoginServerTls = XMLTool::GetBoolAttribute(server, "tls", false);
+      LoginServerCa = server.attribute("ca").as_string();
+      LoginServerName = server.attribute("name_check").as_string();
+    }
     res_version = first.res_version;
     hot_update_config_id = first.hot_update_config_id;
 

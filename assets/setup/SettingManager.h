@@ -56,6 +56,12 @@ class SettingManager : public Singleton<SettingManager> {
 
   static inline std::optional<std::string> LoginServerIp;
   static inline int LoginServerPort = 0;
+  // The first server's TLS: tls="true", the PEM certificate the client trusts
+  // (ca=, from the StreamingAssets folder when relative) and the name it
+  // must carry (name_check=, empty: not checked).
+  static inline bool LoginServerTls = false;
+  static inline std::string LoginServerCa;
+  static inline std::string LoginServerName;
   static inline std::optional<std::vector<ServerInfo>> ServerList;
   static inline int game_version = 0;
   static inline int res_version = 0;

@@ -15,6 +15,24 @@ class CSVData {
  public:
   CSVData() = default;
   virtual ~CSVData() = default;
+  // A decoded record is a value: a copy shares the row it was read from and
+  // makes its own cursor when it next reads by index.
+  CSVData(const CSVData& other)
+      : csvTable(other.csvTable),
+        rowOwner_(other.rowOwner_),
+        rowShared_(other.rowShared_),
+        rowData_(other.rowData_),
+        rowSize_(other.rowSize_) {}
+  CSVData& operator=(const CSVData& other) {
+    if (this == &other) return *this;
+    csvTable = other.csvTable;
+    rowOwner_ = other.rowOwner_;
+    rowShared_ = other.rowShared_;
+    rowData_ = other.rowData_;
+    rowSize_ = other.rowSize_;
+    rowReader_.reset();
+    return *this;
+  }
 
   // Base: empties the held table in place and forgets it.
   virtual void UnLoadData(bool isRemove);

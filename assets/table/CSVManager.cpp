@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "assets/table/CSVHelper.h"
+#include "engine/core/Utf8.h"
 #include "engine/device/Log.h"
 
 namespace {
@@ -145,8 +146,7 @@ void CSVManager::DoInitSensititeWord() {
   sensitite_word.clear();
   std::optional<std::string> text = loadTextResource.IsSet() ? loadTextResource("sensitite_word") : std::nullopt;
   if (!text) return;
-  std::string_view body = *text;
-  if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
+  const std::string_view body = engine::utf8::StripBom(*text);
   if (body.empty()) return;
   std::size_t start = 0;
   int position = 0;

@@ -32,9 +32,7 @@ std::vector<engine::HookToken> Install() {
   std::vector<engine::HookToken> tokens;
   auto roles = [] {
     std::vector<BaseItemScript*> out;
-    if (CitySceneManager* m = CitySceneManager::Instance)
-      for (BaseItemScript* item : m->GetAllItems())
-        if (item && item->isRole()) out.push_back(item);
+    if (CitySceneManager* m = CitySceneManager::Instance) out = m->GetAllRoles();
     return out;
   };
   tokens.push_back(CitySceneManager::clearCollectQueue.Install([] {
@@ -60,23 +58,6 @@ std::vector<engine::HookToken> Install() {
     UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
     return ui && ui->OpenUI(uiId) != nullptr;
   }));
-  tokens.push_back(scene.playTapUp.Install([](BaseItemScript& item) {
-    if (GroundManager* g = GroundManager::HasInstance() ? GroundManager::Instance() : nullptr)
-      g->hooks.playTapBounce(item, false);
-  }));
-  tokens.push_back(scene.playTapUpThen.Install([](BaseItemScript& item, bool show, std::function<void()> action) {
-    engine::SceneObject* c = item.RendererContainer.Get();
-    // Without a picture or a running game there is no bounce to wait for.
-    if (!c || !ZVK::ApplicationUtils::IsPlaying) {
-      if (action) action();
-      return;
-    }
-    // A bounce never touches z, so z tells the rest scale even mid-bounce.
-    const engine::Vector3 now = c->GetTransform().localScale();
-    const float side = std::fabs(now.z);
-    const engine::Vector3 rest{std::copysign(side, now.x), side, now.z};
-    UITapAnimation::Instance().PlayTweenTapUp(show, {&item, item.RendererContainer, rest}, std::move(action));
-  }));
   tokens.push_back(scene.queueCollect.Install([](BaseItemScript& item) {
     CollectManager* q = Queue();
     if (!q) return false;
@@ -96,12 +77,6 @@ std::vector<engine::HookToken> Install() {
     CameraManager* camera = CameraManager::instance;
     engine::SceneObject* hit = camera ? camera->_TryGetRaycastHitBaseItem(at, true) : nullptr;
     return hit ? hit->GetComponent<BaseItemScript>() : nullptr;
-  }));
-  tokens.push_back(scene.moveCamera.Install([](engine::Vector3 target) {
-    if (CameraManager* camera = CameraManager::instance) camera->MoveScene2Tar(target);
-  }));
-  tokens.push_back(scene.freezeCamera.Install([](bool freeze) {
-    if (CameraManager* camera = CameraManager::instance) camera->Freeze(freeze);
   }));
   tokens.push_back(BaseItemDrag::GetHooks().startExplosion.Install([](BaseItemScript& item) { item.ShowExplosion(); }));
   // The bus listener stays once added; it acts only while this hook is installed.

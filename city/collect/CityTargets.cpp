@@ -15,6 +15,7 @@
 #include "tables/CSVRole_info.h"
 #include "tables/CSVTips_info.h"
 #include "engine/device/Log.h"
+#include "framework/core/EventDefine.h"
 #include "framework/core/EventManager.h"
 
 namespace {
@@ -129,7 +130,6 @@ BaseItemScript* CityTargets::GetTargetProductorNearRole(int product_id) {
 }
 
 namespace {
-constexpr int kReturnMoveToTargetItem = 3004;
 constexpr int kLocateSound = 100031;
 
 void MoveCamera(BaseItemScript& item) {
@@ -146,7 +146,7 @@ void Present(BaseItemScript& item) {
     if (!item.CheckBaseItemInViewPort()) MoveCamera(item);
   } else {
     MoveCamera(item);
-    BaseItemScript::Scene().showPointTip(item);
+    item.ShowPointTipSprite();
   }
 }
 }  // namespace
@@ -176,7 +176,7 @@ void CityTargets::ClickMoveToTargetItem(int product_id, int find_product_way, bo
     ModelServices::Tip(1503, NotFoundText() + " " + std::to_string(product_id));
     return;
   }
-  if (isNeedReturnTarget) ZVK::EventManager::Instance().Notify(kReturnMoveToTargetItem, item);
+  if (isNeedReturnTarget) ZVK::EventManager::Instance().Notify(EventDefine::ReturnMoveToTargetItem, item);
   ModelServices::Sound(true, kLocateSound);
   Present(*item);
 }
@@ -187,7 +187,7 @@ void CityTargets::ClickMoveToTargetItem(int instance_id, bool isNeedReturnTarget
     ModelServices::Tip(1503);
     return;
   }
-  if (isNeedReturnTarget) ZVK::EventManager::Instance().Notify(kReturnMoveToTargetItem, item);
+  if (isNeedReturnTarget) ZVK::EventManager::Instance().Notify(EventDefine::ReturnMoveToTargetItem, item);
   MoveCamera(*item);
   Present(*item);
 }

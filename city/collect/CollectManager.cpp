@@ -1,5 +1,7 @@
 #include "city/collect/CollectManager.h"
 
+#include "framework/core/EventDefine.h"
+
 #include <algorithm>
 
 #include "map/ground/GroundManager.h"
@@ -13,8 +15,6 @@
 #include "tables/CSVRole_info.h"
 
 namespace {
-constexpr int kTaskFinished = 1200003;
-
 bool Shares(const std::vector<int>& a, const std::vector<int>& b) {
   for (int x : a)
     if (std::find(b.begin(), b.end(), x) != b.end()) return true;
@@ -130,14 +130,14 @@ void CollectManager::ClearQueue() {
 
 void CollectManager::TaskDoInit() {
   if (isTaskInit) return;
-  ZVK::EventManager::Instance().AddEventListener(kTaskFinished,
+  ZVK::EventManager::Instance().AddEventListener(EventDefine::TaskFinished,
                                                  ZVK::EventManager::EventDelegate(this, &CollectManager::TaskFinished));
   isTaskInit = true;
 }
 
 void CollectManager::TaskDoDestory() {
   if (!isTaskInit) return;
-  ZVK::EventManager::Instance().RemoveEventListener(kTaskFinished,
+  ZVK::EventManager::Instance().RemoveEventListener(EventDefine::TaskFinished,
                                                     ZVK::EventManager::EventDelegate(this, &CollectManager::TaskFinished));
   isTaskInit = false;
 }

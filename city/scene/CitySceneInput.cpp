@@ -5,16 +5,19 @@
 #include <type_traits>
 
 #include "map/camera/CameraManager.h"
+#include "framework/core/Tips.h"
 #include "map/ground/GroundManager.h"
 #include "city/scene/CitySceneManager.h"
 #include "engine/device/Log.h"
 #include "engine/scene/Transform.h"
 #include "mapitems/drag/BaseItemDrag.h"
+#include "mapitems/kinds/MapItemModelLink.h"
 #include "mapitems/render/MapItemPool.h"
 #include "mapitems/render/TimedObjects.h"
 #include "mapitems/selection/BaseItemSpriteButton.h"
 #include "platform/audio/WAudioManager.h"
 #include "playerdata/models/ModelItem.h"
+#include "playerdata/models/AnimalData.h"
 #include "playerdata/models/RoleData.h"
 #include "playerdata/store/UserData.h"
 #include "tables/CSVData_info.h"
@@ -59,6 +62,14 @@ void CitySceneManager::HookCamera() {
       if (t->GetSceneObject().GetComponent<BaseItemSpriteButton>()) return &t->GetSceneObject();
     return nullptr;
   }));
+  // While a tutorial step blocks the map, the item it waits for takes a tap
+  // that also lands on a refused one.
+  tokens_.push_back(cm->pick.tutorialTarget.Install([](const std::vector<engine::SceneObject*>& items) -> engine::SceneObject* {
+    if (!UserData::Instance().CheckBlock()) return nullptr;
+    for (engine::SceneObject* go : items)
+      if (BaseItemScript* item = ItemOf(go); item && !item->CheckBlock()) return go;
+    return nullptr;
+  }));
   // The screen box of the pick box's bottom face: top, bottom, left, right, half width, half height.
   tokens_.push_back(cm->pick.itemScreenBox.Install([](engine::SceneObject& go) -> std::optional<std::array<float, 6>> {
     BaseItemScript* item = ItemOf(&go);
@@ -92,13 +103,16 @@ void CitySceneManager::HookCamera() {
     if (BaseItemScript* r = m->TryGetRole(ind)) return r;
     return m->TryGetAnimal(ind);
   })));
-  // A character or animal in the way walks to the nearest free cell outside the footprint.
+  // A character or animal in the way leaves by its model's own step-aside, to a
+  // cell outside the dragged item's footprint; a character locked in place stays.
   tokens_.push_back(drag.stepAside.Install([](BaseItemScript& other, BaseItemScript& item) {
-    GroundManager* g = GroundManager::Instance();
-    if (!g || !other.Walker) return;
-    Vector3Int out{};
-    const Vector3Int size = item.GetSizeInt();
-    if (g->GetWalkablePosNearPos(item.GetPositionInt(), out, size.x, size.z, false)) other.Walker->WalkToPositionWithoutCheck(out, true);
+    if (!item.modelLink) return;
+    if (RoleData* role = other.CurRoleData.get()) {
+      if (role->CSVRoleInfo && role->CSVRoleInfo->walk_lock > 0) return;
+      role->CheckOutOfRange(*item.modelLink);
+    } else if (AnimalData* animal = other.CurAnimalData.get()) {
+      animal->CheckOutOfRange(*item.modelLink);
+    }
   }));
   tokens_.push_back(cm->OnTapSprite.Install(
       with([](CitySceneManager* m, engine::SceneObject* b, bool longTap) { return m->OnTapSprite(b, longTap); })));
@@ -213,7 +227,7 @@ void CitySceneManager::BaseItemUIClick(const ZVK::EventArgs& args) {
       for (int t : row->data_type)
         for (int e : ex->build_evenrywhere_item_type) anywhere |= t == e;
     if (!anywhere) {
-      ModelServices::showTip(kNotBuildableTip, "");
+      ZVK::Tips::Show(kNotBuildableTip);
       return;
     }
   }
@@ -262,7 +276,7 @@ void CitySceneManager::MoveRolePos(engine::Vector3 position) {
   if (best->CurRoleData->Move(SpawnCell{cell.x, cell.z})) {
     if (!ShowTapMarker(cell)) return;
   } else {
-    ModelServices::showTip(kCannotGoTip, "");
+    ZVK::Tips::Show(kCannotGoTip);
   }
   WAudioManager::Instance().PostEvent(true, kGroundTapSound, false);
 }

@@ -23,6 +23,7 @@
 #include "mapitems/render/RenderQuadScript.h"
 #include "mapitems/overhead/UIScript.h"
 #include "mapitems/selection/BaseItemSelectionUIScript.h"
+#include "playerdata/models/RandomSpawns.h"
 #include "playerdata/store/UserData.h"
 #include "tables/CSVBuild_info.h"
 #include "tables/CSVExmap_info.h"
@@ -33,11 +34,6 @@
 
 namespace {
 constexpr int kMapItemAsset = 200002;
-constexpr int kBlockBroadcast = 4002;
-constexpr int kMapCardClick = 900001;
-constexpr int kShopUseBuilding = 500002;
-constexpr int kCheckTask = 1200001;
-constexpr int kCheckProcess = 1200006;
 
 using Tables::GlobalFloat;
 
@@ -55,7 +51,19 @@ void CitySceneManager::Awake() { Instance = this; }
 
 void CitySceneManager::OnDestroy() {
   tokens_.clear();
+  spawnTimers_.reset();
   if (Instance == this) Instance = nullptr;
+}
+
+void CitySceneManager::StartSpawnTimers() {
+  spawnTimers_ = std::make_shared<TimerManager>();
+  spawnTimers_->Start();
+  // The grid rebuilds its unlocked cells at each map load and area unlock:
+  // the timers of the areas now open start there.
+  if (GroundManager* g = Ground())
+    tokens_.push_back(g->hooks.areaNodesRefreshed.Install([this] {
+      if (spawnTimers_) spawnTimers_->InitTimerManager();
+    }));
 }
 
 void CitySceneManager::ReadFields(const engine::FieldReader& fields) {
@@ -85,9 +93,9 @@ void CitySceneManager::ClearRegistries() {
 void CitySceneManager::AddListener() {
   if (listening_) return;
   auto& events = ZVK::EventManager::Instance();
-  events.AddEventListener(kMapCardClick, ZVK::EventManager::EventDelegate(this, &CitySceneManager::MapUIClick));
-  events.AddEventListener(kShopUseBuilding, ZVK::EventManager::EventDelegate(this, &CitySceneManager::BaseItemUIClick));
-  events.AddEventListener(kBlockBroadcast, ZVK::EventManager::EventDelegate(this, &CitySceneManager::BlockBroadcast));
+  events.AddEventListener(EventDefine::MapCardClick, ZVK::EventManager::EventDelegate(this, &CitySceneManager::MapUIClick));
+  events.AddEventListener(EventDefine::ShopUseBuilding, ZVK::EventManager::EventDelegate(this, &CitySceneManager::BaseItemUIClick));
+  events.AddEventListener(EventDefine::BlockBroadcast, ZVK::EventManager::EventDelegate(this, &CitySceneManager::BlockBroadcast));
   listening_ = true;
   engine::Ref<CitySceneManager> self = SelfRef<CitySceneManager>();
   tokens_.push_back(BaseItemDrag::GetHooks().selection.Install([](BaseItemScript& item, bool show, bool placeable) {
@@ -123,17 +131,13 @@ void CitySceneManager::AddListener() {
       if (!cam) return std::nullopt;
       return cam->GetTransform().forward();
     }));
-    // Items on the grid bounce through the panel manager's tap animation. The
-    // picture's container carries the item's random size and its mirroring;
-    // a bounce never touches z, so z tells the rest scale even mid-bounce.
+    // Rebuilt area cell lists re-initialise the random resources' timers.
+    tokens_.push_back(g->hooks.areaNodesRefreshed.Install([] {
+      if (TimerManager* timers = TimerManager::Instance) timers->InitTimerManager();
+    }));
+    // Items on the grid bounce through the panel manager's tap animation.
     tokens_.push_back(g->hooks.playTapBounce.Install([](GroundItem& cell, bool soft) {
-      auto* item = dynamic_cast<BaseItemScript*>(&cell);
-      engine::SceneObject* c = item ? item->RendererContainer.Get() : nullptr;
-      if (!c) return;
-      const engine::Vector3 now = c->GetTransform().localScale();
-      const float side = std::fabs(now.z);
-      const engine::Vector3 rest{std::copysign(side, now.x), side, now.z};
-      UITapAnimation::Instance().PlayTweenTapUp({item, item->RendererContainer, rest}, soft, false);
+      if (auto* item = dynamic_cast<BaseItemScript*>(&cell)) item->PlayTapUp(soft);
     }));
     tokens_.push_back(g->sceneHooks.cameraUpdate.Install([] {
       if (CameraManager* cm = CameraManager::instance) cm->DoUpdate();
@@ -147,11 +151,11 @@ void CitySceneManager::AddListener() {
 void CitySceneManager::RemoveListener() {
   if (listening_) {
     ZVK::EventManager::Instance().RemoveEventListener(
-        kMapCardClick, ZVK::EventManager::EventDelegate(this, &CitySceneManager::MapUIClick));
+        EventDefine::MapCardClick, ZVK::EventManager::EventDelegate(this, &CitySceneManager::MapUIClick));
     ZVK::EventManager::Instance().RemoveEventListener(
-        kShopUseBuilding, ZVK::EventManager::EventDelegate(this, &CitySceneManager::BaseItemUIClick));
+        EventDefine::ShopUseBuilding, ZVK::EventManager::EventDelegate(this, &CitySceneManager::BaseItemUIClick));
     ZVK::EventManager::Instance().RemoveEventListener(
-        kBlockBroadcast, ZVK::EventManager::EventDelegate(this, &CitySceneManager::BlockBroadcast));
+        EventDefine::BlockBroadcast, ZVK::EventManager::EventDelegate(this, &CitySceneManager::BlockBroadcast));
   }
   listening_ = false;
   tokens_.clear();
@@ -164,6 +168,7 @@ void CitySceneManager::DoInit(bool testLoad) {
   ClearRegistries();
   initialized = isInit = true;
   AddListener();
+  StartSpawnTimers();
   if (!ItemsContainer)
     if (auto* marker = GetSceneObject().GetComponentInChildren<SceneItemsContainer>(true))
       ItemsContainer = engine::Ref<engine::SceneObject>(&marker->GetSceneObject());
@@ -176,6 +181,7 @@ void CitySceneManager::DoUpdate() {
   if (!initialized) return;
   ++updates;
   if (GroundManager* g = Ground()) g->DoUpdate();
+  if (spawnTimers_) spawnTimers_->Update();
 }
 
 void CitySceneManager::DoLateUpdate() {
@@ -188,6 +194,7 @@ void CitySceneManager::DoDisable() {
   ClearItem();
   if (GroundManager* g = Ground()) g->DoDisable();
   RemoveListener();
+  spawnTimers_.reset();
   StopTransition(transitionCor);
   StopTransition(beforeTransitionCor);
   draggedItem = last_draggedItem_id = nullptr;
@@ -412,8 +419,9 @@ void CitySceneManager::RemoveItem(BaseItemScript* item, bool clear_all) {
   _itemInstances.erase(ind);
   if (!clear_all && (item->isBox || item->isResource || item->isAnimal())) {
     auto& events = ZVK::EventManager::Instance();
-    events.Notify(kCheckTask, 3, ref);
-    events.Notify(kCheckProcess, 3, item->CSVDataInfo ? item->CSVDataInfo->id : itd, ind);
+    // The removed item's record: the tasks and missions count the item it was.
+    if (data) events.Notify(EventDefine::CheckTask, 3, ItemData(*data));
+    events.Notify(EventDefine::CheckProcess, 3, item->CSVDataInfo ? item->CSVDataInfo->id : itd, ind);
   }
   if (curSelectItem == item) curSelectItem = nullptr;
   if (draggedItem == item) draggedItem = nullptr;
@@ -430,6 +438,14 @@ BaseItemScript* CitySceneManager::GetStoreHouseItem(int id) const { return Looku
 int CitySceneManager::ItemCountOf(int itd) const {
   auto it = _itemitdNum.find(itd);
   return it == _itemitdNum.end() ? 0 : it->second;
+}
+
+std::vector<BaseItemScript*> CitySceneManager::GetAllRoles() const {
+  std::vector<BaseItemScript*> out;
+  out.reserve(_roleDic.size());
+  for (const auto& [ind, r] : _roleDic)
+    if (BaseItemScript* i = r.Get()) out.push_back(i);
+  return out;
 }
 
 std::vector<BaseItemScript*> CitySceneManager::GetAllItems() const {

@@ -5,6 +5,7 @@
 // switches maps behind the transition screen. Set up by the world state
 // (DoInit), ticked by it every frame, torn down on logout (DoDisable).
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "framework/core/EventManager.h"
 #include "mapitems/item/BaseItemScript.h"
 #include "playerdata/store/ItemData.h"
+
+class TimerManager;
 
 class CitySceneManager : public engine::Component {
  public:
@@ -57,6 +60,8 @@ class CitySceneManager : public engine::Component {
   BaseItemScript* TryGetAnimal(int instance_id) const;
   BaseItemScript* GetStoreHouseItem(int id) const;
   std::vector<BaseItemScript*> GetAllItems() const;
+  // The player's own characters (owned ones only; a character placed on the map but not owned does no work).
+  std::vector<BaseItemScript*> GetAllRoles() const;
   const std::vector<ItemRef>& GetItemInstancesList() const { return _itemList; }
   int ItemCountOf(int itd) const;
   bool CheckAndReplaceSelectItem(BaseItemScript* item, bool is_force);
@@ -137,4 +142,7 @@ class CitySceneManager : public engine::Component {
   std::vector<ItemDataPtr> setAside_;
   bool listening_ = false;
   std::vector<engine::HookToken> tokens_;
+  // The random spawns of the maps, alive while the scene is set up.
+  std::shared_ptr<TimerManager> spawnTimers_;
+  void StartSpawnTimers();
 };

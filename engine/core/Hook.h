@@ -6,6 +6,7 @@
 // cannot leak into the next test. Tokens may be dropped in any order, and
 // may outlive the slot.
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -48,6 +49,24 @@ class HookToken {
   std::function<void()> remove_;
 };
 
+// The call sites that called a hook with nothing installed. Off unless a
+// test turns it on (the boot-to-world test fails on any), so a running game
+// pays one branch on such a call. Each site is kept once.
+struct UnsetHookCalls {
+  struct Site {
+    const char* file;
+    int line;
+  };
+  static inline bool recording = false;
+  static inline std::vector<Site> sites;
+  static void Note(const char* file, int line) {
+    if (!recording) return;
+    for (const Site& s : sites)
+      if (s.line == line && std::strcmp(s.file, file) == 0) return;
+    sites.push_back({file, line});
+  }
+};
+
 template <class Sig>
 class Hook;
 
@@ -81,9 +100,11 @@ class Hook<R(Args...)> {
   bool IsSet() const { return !state_->stack.empty() && state_->stack.back().fn; }
   explicit operator bool() const { return IsSet(); }
 
-  // Calls the installed function; unset, returns a value-initialised R.
-  R operator()(Args... args) const {
+  // Calls the installed function; unset, returns a value-initialised R (and
+  // notes the caller's line; test IsSet() or use CallOr where unset is fine).
+  R operator()(Args... args, const char* file = __builtin_FILE(), int line = __builtin_LINE()) const {
     if (!IsSet()) {
+      UnsetHookCalls::Note(file, line);
       if constexpr (std::is_void_v<R>) {
         return;
       } else {

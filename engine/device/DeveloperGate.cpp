@@ -3,17 +3,26 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/device/Application.h"
 #include "engine/device/Log.h"
 
 namespace engine {
 
 namespace {
 bool g_on = false;
+std::filesystem::path g_folder;
 }
 
 bool DeveloperGate::IsOn() { return g_on; }
 
 void DeveloperGate::Set(bool on) { g_on = on; }
+
+std::filesystem::path DeveloperGate::Folder() {
+  if (!g_folder.empty()) return g_folder;
+  return Application::persistentDataPath() / "developer";
+}
+
+void DeveloperGate::SetFolder(std::filesystem::path folder) { g_folder = std::move(folder); }
 
 bool DeveloperGate::ReadSetting(const std::filesystem::path& folder) {
   const auto file = folder / "developer.json";

@@ -23,7 +23,12 @@ struct State {
   Vector2 wheel;
   std::bitset<kKeys> keys, keysDown, keysUp;
   std::string text;
+  std::vector<InputEvent> frame;
+  std::array<bool, 3> mouseTaken{};
+  std::vector<int> fingersTaken;
 };
+
+bool Taken(Vector2 point) { return Input::pointerTaken.IsSet() && Input::pointerTaken(point); }
 
 State& S() {
   static State s;
@@ -119,7 +124,33 @@ void Input::Update(float dt) {
   s.text.clear();
 
   s.working.swap(s.queue);
+  s.frame.clear();
   for (const InputEvent& e : s.working) {
+    s.frame.push_back(e);
+    // Presses on a tool drawn over the game stay with it, down to their release.
+    if (e.kind == InputEvent::Kind::MouseDown && e.button >= 0 && e.button <= 2 && !s.held[e.button] &&
+        Taken(e.position)) {
+      s.mouseTaken[e.button] = true;
+      s.mouse = e.position;
+      continue;
+    }
+    if (e.kind == InputEvent::Kind::MouseUp && e.button >= 0 && e.button <= 2 && s.mouseTaken[e.button]) {
+      s.mouseTaken[e.button] = false;
+      s.mouse = e.position;
+      continue;
+    }
+    if (e.kind == InputEvent::Kind::Wheel && Taken(s.mouse)) continue;
+    if (e.kind == InputEvent::Kind::FingerDown && Taken(e.position)) {
+      s.fingersTaken.push_back(e.button);
+      continue;
+    }
+    if (e.kind == InputEvent::Kind::FingerMove || e.kind == InputEvent::Kind::FingerUp) {
+      auto it = std::find(s.fingersTaken.begin(), s.fingersTaken.end(), e.button);
+      if (it != s.fingersTaken.end()) {
+        if (e.kind == InputEvent::Kind::FingerUp) s.fingersTaken.erase(it);
+        continue;
+      }
+    }
     switch (e.kind) {
       case InputEvent::Kind::MouseMove:
         s.mouse = e.position;
@@ -184,14 +215,18 @@ void Input::Update(float dt) {
 void Input::Reset() {
   auto& s = S();
   const bool installed = s.installed;
-  std::vector<InputEvent> q = std::move(s.queue), w = std::move(s.working);
+  std::vector<InputEvent> q = std::move(s.queue), w = std::move(s.working), f = std::move(s.frame);
+  f.clear();
   q.clear();
   w.clear();
   s = State{};
   s.installed = installed;
   s.queue = std::move(q);
   s.working = std::move(w);
+  s.frame = std::move(f);
 }
+
+const std::vector<InputEvent>& Input::frameEvents() { return S().frame; }
 
 int Input::touchCount() { return static_cast<int>(S().touches.size()); }
 Touch Input::GetTouch(int index) {

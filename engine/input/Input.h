@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Hook.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -73,6 +74,13 @@ class Input {
   static bool anyKey();
   // Text typed this frame (UTF-8).
   static const std::string& inputString();
+
+  // ---- a tool drawn over the game (the developer window) ----
+  // Asked for every press and wheel notch at its point: true takes it, so
+  // the press (down to its release) and the notch never reach the game.
+  static inline Hook<bool(Vector2 point)> pointerTaken;
+  // Every event applied this frame, taken or not, in arrival order.
+  static const std::vector<InputEvent>& frameEvents();
 };
 
 }  // namespace engine

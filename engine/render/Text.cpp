@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/Utf8.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldReader.h"
 #include "engine/scene/SceneObject.h"
@@ -14,39 +15,7 @@ ENGINE_REGISTER_COMPONENT(TextRenderer)
 
 // ---- UTF-8 ----
 
-std::u32string DecodeUtf8(std::string_view s) {
-  std::u32string out;
-  out.reserve(s.size());
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1f) : len == 3 ? (c & 0x0f) : (c & 0x07);
-    bool ok = true;
-    for (int k = 1; k < len; ++k) {
-      const unsigned char d = static_cast<unsigned char>(s[i + k]);
-      if ((d & 0xc0) != 0x80) {
-        ok = false;
-        break;
-      }
-      cp = (cp << 6) | (d & 0x3f);
-    }
-    const char32_t minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (!ok || cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    out.push_back(cp);
-    i += len;
-  }
-  return out;
-}
+std::u32string DecodeUtf8(std::string_view s) { return utf8::Decode(s); }
 
 // ---- rich text ----
 
@@ -76,7 +45,10 @@ bool ParseColorValue(std::string_view v, Color& out) {
   return false;
 }
 
-enum class TagKind { None, ColorOpen, ColorClose, Dropped };
+enum class TagKind { None, ColorOpen, ColorClose, Dropped, NoParse };
+
+constexpr std::string_view kNoParseOpen = "<noparse>";
+constexpr std::string_view kNoParseClose = "</noparse>";
 
 // Recognises a tag starting at text[i] == '<'; sets its length.
 TagKind ReadTag(std::string_view text, std::size_t i, std::size_t& length, Color& color) {
@@ -85,6 +57,7 @@ TagKind ReadTag(std::string_view text, std::size_t i, std::size_t& length, Color
   const std::string_view tag = text.substr(i + 1, close - i - 1);
   length = close - i + 1;
   if (tag == "/color") return TagKind::ColorClose;
+  if (tag == "noparse") return TagKind::NoParse;
   if (tag.substr(0, 6) == "color=") return ParseColorValue(tag.substr(6), color) ? TagKind::ColorOpen : TagKind::None;
   if (tag == "b" || tag == "/b" || tag == "i" || tag == "/i" || tag == "/size") return TagKind::Dropped;
   if (tag.substr(0, 5) == "size=" && tag.size() > 5 &&
@@ -106,6 +79,16 @@ void WalkRich(std::string_view text, Color base, F&& emit) {
     const TagKind kind = ReadTag(text, i, len, c);
     if (kind == TagKind::None) continue;
     if (i > start) emit(text.substr(start, i - start), current);
+    if (kind == TagKind::NoParse) {
+      // Literal up to the closer (or the end when there is none).
+      const std::size_t from = i + len;
+      const std::size_t close = text.find(kNoParseClose, from);
+      const std::size_t end = close == std::string_view::npos ? text.size() : close;
+      if (end > from) emit(text.substr(from, end - from), current);
+      i = close == std::string_view::npos ? text.size() - 1 : close + kNoParseClose.size() - 1;
+      start = i + 1;
+      continue;
+    }
     if (kind == TagKind::ColorOpen) {
       stack.push_back(current);
       current = c;
@@ -134,6 +117,21 @@ std::vector<TextRun> ParseRichText(std::string_view text, Color base) {
 std::string StripRichText(std::string_view text) {
   std::string out;
   WalkRich(text, Color::white(), [&](std::string_view piece, Color) { out += piece; });
+  return out;
+}
+
+std::string EscapeRichText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '<') {
+      out += kNoParseOpen;
+      out += '<';
+      out += kNoParseClose;
+    } else {
+      out += c;
+    }
+  }
   return out;
 }
 
@@ -179,6 +177,18 @@ struct LaidChar {
 
 bool IsWordChar(char32_t c) { return c > U' ' && c < 0x80; }
 
+// Punctuation that closes what stands before it: a line never starts with it.
+bool IsClosingPunct(char32_t c) {
+  switch (c) {
+    case U'。': case U'，': case U'、': case U'！': case U'？': case U'；': case U'：': case U'．':
+    case U'）': case U'」': case U'』': case U'】': case U'》': case U'〉': case U'〕': case U'”': case U'’':
+    case U'…': case U'～': case U'·':
+      return true;
+    default:
+      return false;
+  }
+}
+
 struct Line {
   std::size_t begin, end;  // [begin, end) into chars
   float width;
@@ -205,6 +215,8 @@ void BreakLines(const std::vector<LaidChar>& chars, float maxWidth, bool wrap, s
     std::size_t j = i + 1;
     if (IsWordChar(c))
       while (j < chars.size() && IsWordChar(chars[j].c)) ++j;
+    // Closing punctuation travels with the character before it.
+    while (j < chars.size() && IsClosingPunct(chars[j].c)) ++j;
     float unit = 0;
     for (std::size_t k = i; k < j; ++k) unit += chars[k].g.advance;
     const bool space = c == U' ' || c == U'\t';

@@ -32,10 +32,15 @@ struct TextRun {
 // Splits rich text into colour runs. Understood: <color=#RRGGBB>, <color=#RRGGBBAA>,
 // <color=name> (red, green, blue, white, black, yellow, grey/gray, cyan, magenta,
 // orange), </color> (nested), and <b> <i> <size=N> with their closers, which are
-// dropped. Anything else, a malformed tag included, stays as literal text.
+// dropped; between <noparse> and </noparse> everything is literal. Anything
+// else, a malformed tag included, stays as literal text.
 std::vector<TextRun> ParseRichText(std::string_view text, Color base);
 // The text with the understood tags removed.
 std::string StripRichText(std::string_view text);
+// Text from outside (players' names and lines) made safe for a rich-text
+// widget: every '<' is wrapped in <noparse></noparse>, so no tag of its own
+// is read and it shows exactly as typed.
+std::string EscapeRichText(std::string_view text);
 
 struct GlyphMetrics {
   float advance = 0;                 // pixels at the asked size
@@ -112,7 +117,7 @@ Vector2 MeasureText(std::string_view text, const TextSettings& settings, float m
 void SubmitText(DrawPass& pass, const TextLayoutResult& layout, const Matrix4x4& transform, float scale,
                 const DrawState& state);
 
-// UTF-8 decoding; malformed bytes give U+FFFD.
+// UTF-8 decoding by engine/core/Utf8.h; each malformed sequence gives one U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);
 
 // Text drawn in the scene (like a text mesh): laid out around the object's origin by

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/core/Utf8.h"
 #include "engine/device/Log.h"
 #include "engine/resources/SafePath.h"
 
@@ -21,9 +22,7 @@ TextAsset::TextAsset(std::string name, std::vector<std::uint8_t> bytes)
     : Asset(std::move(name)), bytes_(std::move(bytes)) {}
 
 std::string TextAsset::text() const {
-  std::size_t start = 0;
-  if (bytes_.size() >= 3 && bytes_[0] == 0xEF && bytes_[1] == 0xBB && bytes_[2] == 0xBF) start = 3;
-  return std::string(bytes_.begin() + static_cast<std::ptrdiff_t>(start), bytes_.end());
+  return std::string(utf8::StripBom({reinterpret_cast<const char*>(bytes_.data()), bytes_.size()}));
 }
 
 Texture2D::Texture2D(std::string name, int width, int height, std::vector<std::uint8_t> encoded)

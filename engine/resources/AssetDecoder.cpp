@@ -5,6 +5,7 @@
 #include <climits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Utf8.h"
 #include "engine/device/Log.h"
 
 namespace engine {
@@ -123,8 +124,7 @@ std::vector<std::shared_ptr<Asset>> DecodeAssetFile(std::string_view entryName, 
     return DecodeImage(entryName, std::move(name), std::move(bytes), sibling);
   if (ext == ".mat") return DecodeMaterial(entryName, std::move(name), bytes);
   if (ext == ".prefab") {
-    std::string json(bytes.begin(), bytes.end());
-    if (json.size() >= 3 && json.compare(0, 3, "\xEF\xBB\xBF") == 0) json.erase(0, 3);
+    std::string json(utf8::StripBom({reinterpret_cast<const char*>(bytes.data()), bytes.size()}));
     return {std::make_shared<TemplateAsset>(std::move(name), std::move(json), std::string(entryName))};
   }
   if (ext == ".shadervariants") {

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/core/Utf8.h"
 #include "engine/device/Log.h"
 
 namespace engine {
@@ -435,9 +436,7 @@ std::vector<std::uint8_t> WebRequest::TakeBytes() {
 std::string WebRequest::text() const {
   std::lock_guard lock(state_->mutex);
   const auto& b = state_->body;
-  std::size_t start = 0;
-  if (b.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) start = 3;
-  return std::string(b.begin() + static_cast<std::ptrdiff_t>(start), b.end());
+  return std::string(utf8::StripBom({reinterpret_cast<const char*>(b.data()), b.size()}));
 }
 
 std::uint64_t WebRequest::downloadedBytes() const {

@@ -154,7 +154,18 @@ void InputField::OnPointerDown(PointerEventData& e) {
 }
 
 void InputField::UpdateLabel() {
-  if (Text* label = textComponent.Get()) label->SetText(text_);
+  if (Text* label = textComponent.Get()) {
+    if (contentType == ContentType::Password) {
+      std::string stars;
+      for (std::size_t pos = 0; pos < text_.size();) {
+        (void)utf8::Next(text_, pos);
+        stars += '*';
+      }
+      label->SetText(stars);
+    } else {
+      label->SetText(text_);
+    }
+  }
   if (Text* ph = placeholder.Get()) ph->SetEnabled(text_.empty());
 }
 

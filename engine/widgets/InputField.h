@@ -14,7 +14,8 @@ class Text;
 
 class InputField : public Selectable, public ITextInputHandler, public ISelectHandler, public IDeselectHandler {
  public:
-  enum class ContentType { Standard = 0, IntegerNumber = 1, DecimalNumber = 2, Alphanumeric = 3 };
+  // Password takes any text and shows one "*" per code point.
+  enum class ContentType { Standard = 0, IntegerNumber = 1, DecimalNumber = 2, Alphanumeric = 3, Password = 7 };
   Ref<Text> textComponent;
   Ref<Text> placeholder;
   int characterLimit = 0;  // 0: none

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Utf8.h"
 
 namespace engine {
 
@@ -31,14 +32,8 @@ class TextMetrics {
   static int IndexAtX(std::string_view text, const TextStyle& style, float x);
 };
 
-// UTF-8 helpers shared by text and the input field.
+// Text helpers shared by text and the input field (decoding: engine/core/Utf8.h).
 namespace utf8 {
-// Decodes the code point at `pos`, advancing it; U+FFFD on a bad byte.
-char32_t Next(std::string_view s, std::size_t& pos);
-std::size_t Count(std::string_view s);
-// Byte offset of code point `index` (clamped to the end).
-std::size_t Offset(std::string_view s, std::size_t index);
-void Append(std::string& out, char32_t cp);
 // The text without rich tags (<color=..>, </color>, <b>, <i>, <size=..>).
 std::string StripTags(std::string_view s);
 }  // namespace utf8

@@ -44,7 +44,6 @@ void QualitySettingsManager::SetTextureQuality(int level) {
   int limit = level == 0 ? 2 : level == 1 ? 1 : level == 2 ? 0 : -1;
   if (limit >= 0) {
     globalTextureMipmapLimit = limit;
-    setGlobalTextureMipmapLimit(limit);
   }
   Preferences::SetInt(key_TextureQuality, level);
 }
@@ -58,7 +57,6 @@ void QualitySettingsManager::SetShadow(int level) {
   int quality = level == 0 ? 0 : level == 1 ? 2 : level == 2 ? 3 : -1;
   if (quality >= 0) {
     engineQualityLevel = quality;
-    setEngineQualityLevel(quality);
   }
   Preferences::SetInt(key_ShadowQuality, level);
 }

@@ -26,11 +26,9 @@ class QualitySettingsManager : public Singleton<QualitySettingsManager> {
   // The renderer's global settings a preset changes: the texture mipmap
   // limit (0 full, 1 half, 2 quarter resolution) and the engine quality
   // level. The engine has no quality settings of its own yet, so the values
-  // are kept here; the boot may point the hooks at the renderer.
+  // are kept here for the renderer to read.
   static inline int globalTextureMipmapLimit = 0;
   static inline int engineQualityLevel = -1;
-  static inline engine::Hook<void(int limit)> setGlobalTextureMipmapLimit;
-  static inline engine::Hook<void(int level)> setEngineQualityLevel;
   // Applies a screen resolution (full screen); unset: the engine screen size.
   static inline engine::Hook<void(int width, int height)> setResolution;
 

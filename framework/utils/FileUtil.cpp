@@ -8,6 +8,7 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/core/Utf8.h"
 #include "engine/device/Log.h"
 #include "framework/utils/AtomicFile.h"
 #include "framework/utils/EncryptTool.h"
@@ -17,7 +18,7 @@ namespace ZVK {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
+using engine::utf8::kBom;
 
 enum class ReadResult { Ok, Missing, Failed };
 
@@ -76,7 +77,7 @@ bool WriteLogged(const std::string& path, std::string_view data, std::string_vie
 }
 
 std::string Decode(std::string bytes, TextEncoding encoding) {
-  if (bytes.size() >= 3 && std::string_view(bytes).substr(0, 3) == kBom) return bytes.substr(3);
+  if (const std::string_view rest = engine::utf8::StripBom(bytes); rest.size() != bytes.size()) return std::string(rest);
   if (bytes.size() >= 2) {
     const auto b0 = static_cast<unsigned char>(bytes[0]);
     const auto b1 = static_cast<unsigned char>(bytes[1]);

@@ -1,5 +1,6 @@
 #include "framework/utils/StringUtil.h"
 
+#include "engine/core/Utf8.h"
 #include "engine/device/Log.h"
 #include "framework/utils/NumberText.h"
 
@@ -16,9 +17,7 @@ std::size_t LastSeparator(std::string_view filename, std::string_view sep) {
 }  // namespace
 
 std::string StringUtil::GetStringWithoutBOM(std::span<const std::uint8_t> bytes) {
-  std::size_t skip = 0;
-  if (bytes.size() > 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) skip = 3;
-  return std::string(reinterpret_cast<const char*>(bytes.data()) + skip, bytes.size() - skip);
+  return std::string(engine::utf8::StripBom({reinterpret_cast<const char*>(bytes.data()), bytes.size()}));
 }
 
 std::string StringUtil::GetPrefix(std::string_view filename, std::string_view sep) {

@@ -1,7 +1,7 @@
 #pragma once
-// UTF-8 decoding, written once: validation (a word at a time over ASCII),
-// one-sequence steps, repair with U+FFFD and strict decoding to code points.
-// Well-formed means no overlongs, no surrogates and nothing past U+10FFFF.
+// UTF-8 for the game's data: validation (a word at a time over ASCII), repair
+// with U+FFFD and strict decoding to code points, on the engine's one decoder
+// (engine/core/Utf8.h), so both count a text's characters alike.
 // Pure functions; any thread.
 #include <cstddef>
 #include <cstdint>
@@ -10,20 +10,16 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Utf8.h"
+
 namespace ZVK::Utf8 {
 
-inline constexpr char32_t kReplacement = 0xFFFD;
+inline constexpr char32_t kReplacement = engine::utf8::kReplacement;
 inline constexpr std::string_view kReplacementBytes = "\xEF\xBF\xBD";
 
-// The sequence starting at text[i] (i < text.size()). A well-formed one gives
-// its code point and byte length; a malformed one gives U+FFFD and the length
-// of its maximal ill-formed subpart (at least 1), as common decoders count it.
-struct Sequence {
-  char32_t codePoint = 0;
-  std::size_t length = 0;
-  bool valid = false;
-};
-Sequence Next(std::string_view text, std::size_t i);
+// The sequence starting at text[i] (i < text.size()).
+using Sequence = engine::utf8::Sequence;
+inline Sequence Next(std::string_view text, std::size_t i) { return engine::utf8::At(text, i); }
 
 // True when the whole text is well-formed. ASCII text is checked inline, a
 // word at a time (the last word overlaps the one before it); text with other

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <typeinfo>
 
+#include "engine/core/Utf8.h"
 #include "engine/device/Log.h"
 #include "framework/utils/NumberText.h"
 
@@ -91,9 +92,7 @@ bool XMLParser::Parse(std::string_view xml) {
 }
 
 std::string XMLTool::ToString(std::span<const std::uint8_t> bytes) {
-  std::size_t skip = 0;
-  if (bytes.size() > 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) skip = 3;
-  return std::string(reinterpret_cast<const char*>(bytes.data()) + skip, bytes.size() - skip);
+  return std::string(engine::utf8::StripBom({reinterpret_cast<const char*>(bytes.data()), bytes.size()}));
 }
 
 pugi::xml_node XMLTool::SelectSingleNode(pugi::xml_node root, std::string_view tag) {

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "map/camera/CameraManager.h"
+
+#include "framework/core/EventDefine.h"
+#include "map/camera/ScreenPick.h"
 #include "map/ground/GroundManager.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Time.h"
@@ -20,10 +23,6 @@
 #include "ui/manager/UIManager.h"
 
 namespace {
-constexpr int kGestureEnable = 5;
-constexpr int kCameraZoom = 1001;
-constexpr int kBlockBroadcast = 4002;
-constexpr int kBanAllButton = 200012;
 constexpr int kTapSpriteSound = 100002;
 constexpr float kCastDistance = 10000;
 
@@ -58,7 +57,7 @@ void CameraManager::OnGestureInit() {
   _LongTapLong = GlobalFloat(53, _LongTapLong);
   if (!gestureEnableListening_) {
     ZVK::EventManager::Instance().AddEventListener(
-        kGestureEnable, ZVK::EventManager::EventDelegate(this, &CameraManager::OnGestureEnableCallBack));
+        EventDefine::GestureInputEnable, ZVK::EventManager::EventDelegate(this, &CameraManager::OnGestureEnableCallBack));
     gestureEnableListening_ = true;
   }
   using E = engine::GestureEvent;
@@ -83,7 +82,7 @@ void CameraManager::OnGestureInit() {
 void CameraManager::OnGestureDisable() {
   if (gestureEnableListening_) {
     ZVK::EventManager::Instance().RemoveEventListener(
-        kGestureEnable, ZVK::EventManager::EventDelegate(this, &CameraManager::OnGestureEnableCallBack));
+        EventDefine::GestureInputEnable, ZVK::EventManager::EventDelegate(this, &CameraManager::OnGestureEnableCallBack));
     gestureEnableListening_ = false;
   }
   gestures_.clear();
@@ -282,7 +281,7 @@ void CameraManager::UpdateBaseItemLongTap(engine::Vector2) { OnItemLongTap(); }
 void CameraManager::SetDragState(engine::SceneObject* item) {
   _dragBaseItem = engine::Ref<engine::SceneObject>(item);
   _isDragBaseItem = false;
-  ZVK::EventManager::Instance().Notify(kBanAllButton, item != nullptr);
+  ZVK::EventManager::Instance().Notify(EventDefine::BanAllButton, item != nullptr);
 }
 
 bool CameraManager::ForceDragState(engine::SceneObject* item) {
@@ -301,14 +300,14 @@ bool CameraManager::ForceDragState(engine::SceneObject* item) {
 void CameraManager::BlockDoInit() {
   if (is_block_init) return;
   ZVK::EventManager::Instance().AddEventListener(
-      kBlockBroadcast, ZVK::EventManager::EventDelegate(this, &CameraManager::BlockBroadcast));
+      EventDefine::BlockBroadcast, ZVK::EventManager::EventDelegate(this, &CameraManager::BlockBroadcast));
   is_block_init = true;
 }
 
 void CameraManager::BlockDoDestory() {
   if (!is_block_init) return;
   ZVK::EventManager::Instance().RemoveEventListener(
-      kBlockBroadcast, ZVK::EventManager::EventDelegate(this, &CameraManager::BlockBroadcast));
+      EventDefine::BlockBroadcast, ZVK::EventManager::EventDelegate(this, &CameraManager::BlockBroadcast));
   is_block_init = false;
 }
 
@@ -331,10 +330,32 @@ bool CameraManager::_TryGetRaycastHit(engine::Vector2 pos, engine::RaycastHit& h
 }
 
 engine::SceneObject* CameraManager::_TryGetRaycastHitBaseItem(engine::Vector2 pos, bool isUseLayerMask) {
-  engine::RaycastHit hit;
+  engine::Camera* cam = Cam();
+  if (!cam) return nullptr;
   const int mask = isUseLayerMask ? _layerMaskBaseItemCollider : engine::Physics::AllLayers;
-  if (!_TryGetRaycastHit(pos, hit, mask) || !hit.gameObject) return nullptr;
-  return pick.findMapItem(*hit.gameObject);
+  std::vector<engine::RaycastHit>& hits = pickHits_;
+  hits.clear();
+  engine::Physics::RaycastAll(cam->ScreenPointToRay({pos.x, pos.y, 0}), hits, kCastDistance, mask);
+  std::sort(hits.begin(), hits.end(), [](const engine::RaycastHit& a, const engine::RaycastHit& b) {
+    return a.distance < b.distance;
+  });
+  std::vector<engine::SceneObject*>& items = pickItems_;
+  items.clear();
+  for (const engine::RaycastHit& hit : hits) {
+    engine::SceneObject* item = hit.gameObject ? pick.findMapItem(*hit.gameObject) : nullptr;
+    if (item && std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
+  }
+  if (items.size() <= 1) return items.empty() ? nullptr : items.front();
+  // Boxes overlap where pictures do not: the tap goes to the tutorial's target
+  // when it is under the finger, else to the item whose picture is drawn on top
+  // there, and only then to the nearest box.
+  if (pick.tutorialTarget.IsSet())
+    if (engine::SceneObject* target = pick.tutorialTarget(items)) return target;
+  engine::SceneObject* drawn = citypick::TopmostDrawnAt(*cam, pos, [this, &items](const engine::Component& c) {
+    engine::SceneObject* item = pick.findMapItem(c.GetSceneObject());
+    return item && std::find(items.begin(), items.end(), item) != items.end() ? item : nullptr;
+  });
+  return drawn ? drawn : items.front();
 }
 
 engine::Vector3 CameraManager::_TryGetRaycastHitBaseGround(engine::Vector2 pos, bool isUseLayerMask) const {
@@ -388,7 +409,7 @@ void CameraManager::MoveScene2Tar(engine::Vector3 tarPos) {
   zoomMoveTween_.duration = dua;
   zoomMoveTween_.step = [this](float v) {
     if (engine::Camera* c = Cam()) c->orthographicSize = v;
-    ZVK::EventManager::Instance().Notify(kCameraZoom);
+    ZVK::EventManager::Instance().Notify(EventDefine::CameraZoom);
   };
 }
 
@@ -435,7 +456,7 @@ void CameraManager::StartOpenTween() {
     if (engine::Camera* c = Cam()) c->orthographicSize = v;
     _oldZoom = v;
     ClampCamera();
-    ZVK::EventManager::Instance().Notify(kCameraZoom);
+    ZVK::EventManager::Instance().Notify(EventDefine::CameraZoom);
   };
   openTween_.done = [this] {
     auto cb = std::move(runningShowCallBack_);

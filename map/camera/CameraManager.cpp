@@ -8,6 +8,7 @@
 #include "engine/scene/FieldReader.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
+#include "framework/core/EventDefine.h"
 #include "framework/core/CameraHooks.h"
 #include "framework/core/GameRandom.h"
 #include "platform/audio/AudioMiddleware.h"
@@ -17,11 +18,6 @@
 #include "ui/manager/UIManager.h"
 
 namespace {
-constexpr int kCameraZoom = 1001;
-constexpr int kScreenRotate = 800001;
-constexpr int kShowEnd = 1200008;
-constexpr int kCheckTask = 1200001;
-
 // The library's default ease: quadratic out.
 float Ease(float t) { return 1 - (1 - t) * (1 - t); }
 }  // namespace
@@ -131,7 +127,7 @@ void CameraManager::UpdateAudioListenerForward() {
 void CameraManager::OnDestroy() {
   if (rotateListening_) {
     ZVK::EventManager::Instance().RemoveEventListener(
-        kScreenRotate, ZVK::EventManager::EventDelegate(this, &CameraManager::ScreenRotateZoom));
+        EventDefine::ScreenRotate, ZVK::EventManager::EventDelegate(this, &CameraManager::ScreenRotateZoom));
     rotateListening_ = false;
   }
   OnGestureDisable();
@@ -163,7 +159,7 @@ void CameraManager::PlaceRig() {
 void CameraManager::DoInit(int CamOx, int CamOy, int CamOw, int CamOh) {
   if (!initialized && !rotateListening_) {
     ZVK::EventManager::Instance().AddEventListener(
-        kScreenRotate, ZVK::EventManager::EventDelegate(this, &CameraManager::ScreenRotateZoom));
+        EventDefine::ScreenRotate, ZVK::EventManager::EventDelegate(this, &CameraManager::ScreenRotateZoom));
     rotateListening_ = true;
   }
   initialized = true;
@@ -244,7 +240,7 @@ void CameraManager::DoDisable() {
   _isZooming = _isDraging = false;
   if (initialized && rotateListening_) {
     ZVK::EventManager::Instance().RemoveEventListener(
-        kScreenRotate, ZVK::EventManager::EventDelegate(this, &CameraManager::ScreenRotateZoom));
+        EventDefine::ScreenRotate, ZVK::EventManager::EventDelegate(this, &CameraManager::ScreenRotateZoom));
     rotateListening_ = false;
   }
   openTween_ = {};
@@ -422,7 +418,7 @@ void CameraManager::UpdateSceneZoom(float p) {
       ClampCamera();
     }
   }
-  ZVK::EventManager::Instance().Notify(kCameraZoom);
+  ZVK::EventManager::Instance().Notify(EventDefine::CameraZoom);
 }
 
 void CameraManager::UpdateSceneZoomStop() {
@@ -445,7 +441,7 @@ void CameraManager::TweenZoomStop(float target) {
   zoomStopTween_.duration = 1.0f;
   zoomStopTween_.step = [this](float v) {
     if (engine::Camera* c = Cam()) c->orthographicSize = v;
-    ZVK::EventManager::Instance().Notify(kCameraZoom);
+    ZVK::EventManager::Instance().Notify(EventDefine::CameraZoom);
   };
 }
 
@@ -456,7 +452,7 @@ void CameraManager::ScreenRotateZoom(const ZVK::EventArgs& args) {
     if (cam->orthographicSize > CurMaxZoom()) TweenZoomStop(CurMaxZoom());
     if (cam->orthographicSize < CurMinZoom()) TweenZoomStop(CurMinZoom());
   }
-  ZVK::EventManager::Instance().Notify(kCameraZoom);
+  ZVK::EventManager::Instance().Notify(EventDefine::CameraZoom);
 }
 
 float CameraManager::GetSpriteScaleFactorBySize() const {
@@ -523,6 +519,6 @@ void CameraManager::OpenShowScreen(bool isLerpShow, engine::Vector3 screenPos, s
 void CameraManager::ShowEnd() {
   if (UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr) ui->PlayUIEvent(false, UIManager::OpenScene);
   _isPanningScene = _isFreeze = _isZooming = false;
-  ZVK::EventManager::Instance().Notify(kShowEnd);
-  ZVK::EventManager::Instance().Notify(kCheckTask, 17, UserData::Instance().CurMapId);
+  ZVK::EventManager::Instance().Notify(EventDefine::StartTask);
+  ZVK::EventManager::Instance().Notify(EventDefine::CheckTask, 17, UserData::Instance().CurMapId);
 }

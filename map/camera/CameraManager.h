@@ -143,8 +143,14 @@ class CameraManager : public engine::Component {
     engine::Hook<engine::SceneObject*(engine::SceneObject& hit)> findMapItem;
     engine::Hook<engine::SceneObject*(engine::SceneObject& hit)> findSpriteButton;
     engine::Hook<std::optional<std::array<float, 6>>(engine::SceneObject& item)> itemScreenBox;
+    // Among the items under a tap (nearest first), the one a running tutorial
+    // waits for; null when none of them is its target or nothing waits.
+    engine::Hook<engine::SceneObject*(const std::vector<engine::SceneObject*>& items)> tutorialTarget;
   };
   PickHooks pick;
+  // Kept between taps so a pick allocates nothing once warm.
+  std::vector<engine::RaycastHit> pickHits_;
+  std::vector<engine::SceneObject*> pickItems_;
 
   int _layerMaskBaseItemCollider = 0, _layerDragMaskBaseItemCollider = 0, _layerMaskGroundCollider = 0,
       _layerMaskBaseItemSprite = 0;
@@ -188,6 +194,8 @@ class CameraManager : public engine::Component {
   void DoItemEvtInit() { SetDragState(nullptr); }
   void DoItemEvtDisable() { SetDragState(nullptr); }
   bool IsUsingUI() const;
+  // A move to a target, its zoom or the opening show still running.
+  bool IsMovingToTarget() const { return tarMoveTween_.running || zoomMoveTween_.running || openTween_.running; }
   void DragScenePanFreeze() { _isPanningScene = false; }
   void SceneZoomStopFreeze() { _isZooming = false; }
   void BlockDoInit();

@@ -5,7 +5,8 @@
 #include <cmath>
 
 #include "assets/core/AssetManager.h"
-#include "assets/table/CSVHelper.h"
+#include "assets/core/TextSource.h"
+#include "engine/core/Utf8.h"
 #include "engine/device/Log.h"
 #include "engine/resources/Asset.h"
 #include "framework/core/GameRandom.h"
@@ -27,18 +28,6 @@ int GlobalInt(int id) {
   } catch (...) {
     return 0;
   }
-}
-
-std::optional<std::string> DefaultLoadText(const std::string& path, const std::string& suffix) {
-  ZVK::AssetManager& assets = ZVK::AssetManager::Instance();
-  if (assets.IsRegistered()) {
-    auto text = assets.LoadAsset<engine::TextAsset>(path, suffix);
-    if (!text) return std::nullopt;
-    return text->text();
-  }
-  auto bytes = CSVHelper::ReadBuiltinFile(path, suffix);
-  if (!bytes) return std::nullopt;
-  return std::string(bytes->begin(), bytes->end());
 }
 
 }  // namespace
@@ -85,13 +74,13 @@ void GroundGrid::InitGrid(int curMapId, bool keepConfig) {
 bool GroundGrid::Load(int map_id) {
   if (TerrainDatas.count(map_id)) return true;
   const std::string path = TerrainPath(map_id);
-  std::optional<std::string> text = hooks.loadText.IsSet() ? hooks.loadText(path, ".json") : DefaultLoadText(path, ".json");
+  std::optional<std::string> text = hooks.loadText.IsSet() ? hooks.loadText(path, ".json") : ZVK::LoadText(path, ".json");
   if (!text || text->empty()) {
     engine::Debug::LogError("GroundManager: no terrain " + path + ".json; map " + std::to_string(map_id) +
                             " has no usable cells");
     return false;
   }
-  if (text->rfind("\xEF\xBB\xBF", 0) == 0) text->erase(0, 3);
+  text->erase(0, text->size() - engine::utf8::StripBom(*text).size());
   std::string why;
   int dropped = 0;
   std::optional<NodeData> data = ParseNodeData(*text, &why, &dropped);

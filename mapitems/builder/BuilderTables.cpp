@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "assets/core/AssetManager.h"
+#include "assets/core/TextSource.h"
 #include "engine/device/Log.h"
 
 using nlohmann::json;
@@ -13,11 +14,7 @@ namespace {
 
 std::optional<std::string> LoadText(const std::string& path) {
   if (Items::textLoader.IsSet()) return Items::textLoader(path);
-  ZVK::AssetManager& assets = ZVK::AssetManager::Instance();
-  if (!assets.IsRegistered()) return std::nullopt;
-  auto text = assets.LoadAsset<engine::TextAsset>(path, ".json");
-  if (!text) return std::nullopt;
-  return text->text();
+  return ZVK::LoadText(path, ".json");
 }
 
 std::optional<int> ParseInt(const std::string& s) {

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/core/Tips.h"
 #include "map/ground/GroundManager.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/device/Log.h"
 #include "engine/scene/SceneObject.h"
+#include "framework/core/EventDefine.h"
 #include "framework/core/EventManager.h"
 #include "mapitems/item/BaseItemScript.h"
 #include "mapitems/render/BaseItemRendererScript.h"
@@ -22,10 +24,8 @@ constexpr int kButtonSound = 100007;
 constexpr int kBannedTip = 1510;
 constexpr int kBlockedTip = 1506;
 constexpr int kNotEnoughTip = 1007;
-constexpr int kCheckTask = 1200001;
-constexpr int kCheckProcess = 1200006;
 
-void Tip(int id) { ModelServices::showTip(id, ""); }
+void Tip(int id) { ZVK::Tips::Show(id); }
 
 // [item id, amount] of a price column; false unless it holds exactly two numbers.
 bool PriceOf(const std::vector<float>& price, int& itemId, int& amount) {
@@ -181,7 +181,7 @@ bool BaseItemDrag::ConfirmExplosive() {
   item->SetProgress(12);
   GetHooks().startExplosion(*item);
   EndDragVisuals();
-  ZVK::EventManager::Instance().Notify(kCheckTask, 9, row->id);
+  ZVK::EventManager::Instance().Notify(EventDefine::CheckTask, 9, row->id);
   if (GroundManager* g = GroundManager::Instance()) g->UpdateBaseItemNodes(*item, GroundGrid::Action::ADD, true, false);
   return true;
 }
@@ -226,8 +226,8 @@ bool BaseItemDrag::OnDragItemSpriteClick(int type, bool ban_true, bool ban_false
       item->AddFogData();
     }
     if (item->isFarmland && row) {
-      ZVK::EventManager::Instance().Notify(kCheckTask, 1, row->id);
-      ZVK::EventManager::Instance().Notify(kCheckProcess, 6, row->id);
+      ZVK::EventManager::Instance().Notify(EventDefine::CheckTask, 1, row->id);
+      ZVK::EventManager::Instance().Notify(EventDefine::CheckProcess, 6, row->id);
     }
     return true;
   }
@@ -266,8 +266,8 @@ bool BaseItemDrag::OnDragItemSpriteClick(int type, bool ban_true, bool ban_false
   Save(mapCount, ownedCount, next);
   item->AddFogData();
   if ((item->isBuild || item->isProductor || item->isCanteen || item->isFarmland) && row) {
-    ZVK::EventManager::Instance().Notify(kCheckTask, 1, row->id);
-    ZVK::EventManager::Instance().Notify(kCheckProcess, 6, row->id);
+    ZVK::EventManager::Instance().Notify(EventDefine::CheckTask, 1, row->id);
+    ZVK::EventManager::Instance().Notify(EventDefine::CheckProcess, 6, row->id);
   }
   return true;
 }

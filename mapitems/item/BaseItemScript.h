@@ -61,11 +61,6 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
     engine::Hook<void(engine::Vector3 from, const IntDict& reward)> flyReward;
     // Opens a screen by UI id through the panel manager (none: not opened).
     engine::Hook<bool(int uiId)> openUI;
-    // The tap-up bounce of the item (the panel manager's tap animation).
-    engine::Hook<void(BaseItemScript& item)> playTapUp;
-    // The select bounce, then the action (when not shown, the action at once).
-    // Unset, the action runs at once.
-    engine::Hook<void(BaseItemScript& item, bool isShowAnimation, std::function<void()> action)> playTapUpThen;
     // Makes the item the scene's one selection (refused while a building is selected).
     engine::Hook<bool(BaseItemScript& item)> checkAndReplaceSelectItem;
     // Hands a resource or box to the collect queue (a character goes for it).
@@ -76,13 +71,6 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
     engine::Hook<void(int uiId)> closeUI;
     // The item under a screen point on the item layer (none: nothing there).
     engine::Hook<BaseItemScript*(engine::Vector2 screenPos)> pickItem;
-    // Moves the camera to a world point; the farm mode freezes and frees it.
-    engine::Hook<void(engine::Vector3 target)> moveCamera;
-    engine::Hook<void(bool freeze)> freezeCamera;
-    // The item's pointing tip over it (the overhead widgets).
-    engine::Hook<void(BaseItemScript& item)> showPointTip;
-    // Forwards an expression to the character's scene or portrait model.
-    engine::Hook<void(BaseItemScript& item, bool isUI, int type)> setEmoji;
     // The rewarded advert of an explosive prop's notification; the callback pays the blast.
     engine::Hook<void(int advType, std::function<void()> reward)> showRewardedVideo;
   };
@@ -91,6 +79,10 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
   // item while nothing is being moved; the kinds' tap handling installs it.
   static inline engine::Hook<void(BaseItemScript& item)> tapUpHook;
   void OnItemTapUp() { tapUpHook(*this); }
+  // The tap-up bounce of the item's picture; the select bounce, then the
+  // action (at once when not shown, without a picture or a running game).
+  void PlayTapUp(bool soft = false);
+  void PlayTapUpThen(bool isShowAnimation, std::function<void()> action);
 
   bool isActive = false;
   engine::Ref<engine::SceneObject> Container, RendererContainer, ModelContainer, UIRoot, ParticlesRoot;
@@ -214,7 +206,6 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
   void DestoryExplosion();
   // The countdown, blast and clearing; runs on this item.
   engine::Routine ExplosionCountdown();
-  void SetEmoji(bool isUI, int type);
   void DoAreaInit();
   void DoAreaDestory();
   void RefreshArea();

@@ -3,6 +3,9 @@
 // harvest by dragging over the fields), and the producer's and canteen's
 // switch to the building upgrade screen.
 #include "mapitems/item/BaseItemScript.h"
+
+#include "framework/core/EventDefine.h"
+#include "map/camera/CameraManager.h"
 #include "playerdata/models/CanteenData.h"
 #include "playerdata/models/FarmlandData.h"
 #include "playerdata/models/ModelItem.h"
@@ -12,8 +15,10 @@
 #include "tables/CSVEditor.h"
 
 namespace {
-constexpr int kCurSelectUI = 2010;
-constexpr int kCurBuildUpdate = 2002;
+// The farm mode holds the camera still while seeds or a harvest are dragged.
+void FreezeCamera(bool freeze) {
+  if (CameraManager* camera = CameraManager::instance) camera->Freeze(freeze);
+}
 constexpr int kUIBuilding = 100019, kUIManufactory = 100020, kUICanteen = 100024;
 constexpr std::uintptr_t kSelectUIKey = 100;
 
@@ -29,11 +34,11 @@ Handler HandlerOf(int eventId) {
     case 2014: return &BaseItemScript::OnCanteenUIAction;
     case 2015: return &BaseItemScript::OnTradeUIAction;
     case 2017: return &BaseItemScript::OnAltarUIAction;
-    case kCurSelectUI: return &BaseItemScript::OnSelectUI;
+    case EventDefine::CurSelectUI: return &BaseItemScript::OnSelectUI;
     default: return nullptr;
   }
 }
-std::uintptr_t KeyOf(int eventId) { return eventId == kCurSelectUI ? kSelectUIKey : static_cast<std::uintptr_t>(eventId); }
+std::uintptr_t KeyOf(int eventId) { return eventId == EventDefine::CurSelectUI ? kSelectUIKey : static_cast<std::uintptr_t>(eventId); }
 }  // namespace
 
 void BaseItemScript::ListenUIAction(int eventId) {
@@ -58,18 +63,18 @@ void BaseItemScript::OnFarmlandUIAction(const ZVK::EventArgs& args) {
       if (!product) return;
       _FarmState = 1;
       _CurSeedingProductId = *product;
-      Scene().freezeCamera(true);
+      FreezeCamera(true);
       break;
     }
     case 1:
       _FarmState = 2;
       _CurSeedingProductId = 0;
-      Scene().freezeCamera(true);
+      FreezeCamera(true);
       break;
     case 2:
       _FarmState = 0;
       _CurSeedingProductId = 0;
-      Scene().freezeCamera(false);
+      FreezeCamera(false);
       break;
     case 4: {
       const engine::Vector2* at = ZVK::EventArg<engine::Vector2>(args, 1);
@@ -98,9 +103,9 @@ bool BaseItemScript::ClickProductorUpGrade() {
   Scene().closeUI(kUIManufactory);
   isSelecting = true;
   ListenUIAction(2011);
-  ListenUIAction(kCurSelectUI);
+  ListenUIAction(EventDefine::CurSelectUI);
   Scene().openUI(kUIBuilding);
-  if (CurProducterData) Events().NotifyEvent(kCurBuildUpdate, {0, static_cast<BuildData*>(CurProducterData.get())});
+  if (CurProducterData) Events().NotifyEvent(EventDefine::CurBuildUpdate, {0, static_cast<BuildData*>(CurProducterData.get())});
   return false;
 }
 
@@ -111,9 +116,9 @@ bool BaseItemScript::ClickCanteenUpGrade() {
     Scene().closeUI(kUICanteen);
     isSelecting = true;
     ListenUIAction(2014);
-    ListenUIAction(kCurSelectUI);
+    ListenUIAction(EventDefine::CurSelectUI);
     Scene().openUI(kUIBuilding);
-    Events().NotifyEvent(kCurBuildUpdate, {0, static_cast<BuildData*>(CurCanteenData.get())});
+    Events().NotifyEvent(EventDefine::CurBuildUpdate, {0, static_cast<BuildData*>(CurCanteenData.get())});
   } else {
     ModelServices::Tip(1515);
     Scene().releaseCurSelectItem(*this);

@@ -8,6 +8,7 @@
 #include "map/ground/GroundManager.h"
 #include "engine/device/Log.h"
 #include "engine/scene/Object.h"
+#include "framework/core/EventDefine.h"
 #include "framework/core/EventManager.h"
 #include "mapitems/item/BaseItemScript.h"
 #include "mapitems/render/BaseItemRendererScript.h"
@@ -24,8 +25,6 @@
 
 namespace {
 constexpr int kGroundMark = 400012, kCountDigit = 400013, kBlast = 400011;
-constexpr int kCurSelectUI = 2010;
-constexpr int kOnClickTutorilItem = 3005;
 constexpr int kBaseTaskAdv = 30;
 constexpr std::uintptr_t kSelectUIKey = 100;
 
@@ -150,18 +149,18 @@ void BaseItemScript::OnExplosionCollect() {
 bool BaseItemScript::OnExplosionTapUp(bool isDoubleClick) {
   if (!isExplosion || progress != 10) return false;
   if (!isSelecting) {
-    Scene().playTapUp(*this);
+    PlayTapUp();
     return false;
   }
   ZVK::EventManager::Instance().AddEventListener(
-      kCurSelectUI,
+      EventDefine::CurSelectUI,
       ZVK::EventManager::EventDelegate::Keyed(this, kSelectUIKey, [this](const ZVK::EventArgs& a) { OnSelectUI(a); }));
-  ZVK::EventManager::Instance().NotifyEvent(kOnClickTutorilItem);
+  ZVK::EventManager::Instance().NotifyEvent(EventDefine::OnClickTutorilItem);
   if (isDoubleClick) {
     OnExplosionSpriteTap();
     Scene().releaseCurSelectItem(*this);
   } else {
-    Scene().playTapUp(*this);
+    PlayTapUp();
     // The notification widget shows the blast's price; its close releases the selection.
     ShowNotificationSprite([this] { Scene().releaseCurSelectItem(*this); });
   }
@@ -173,10 +172,10 @@ bool BaseItemScript::OnExplosionSpriteTap() {
   switch (CurSpriteType) {
     case 0:
       ModelServices::Tip(1012);
-      Scene().playTapUp(*this);
+      PlayTapUp();
       return false;
     case 4: {
-      Scene().playTapUp(*this);
+      PlayTapUp();
       Scene().releaseCurSelectItem(*this);
       engine::Ref<BaseItemScript> self(this);
       Scene().showRewardedVideo(kBaseTaskAdv, [self] {
@@ -188,16 +187,16 @@ bool BaseItemScript::OnExplosionSpriteTap() {
       return false;
     case -2:
       ModelServices::Tip(1001);
-      Scene().playTapUp(*this);
+      PlayTapUp();
       return false;
     case -1:
       ModelServices::Tip(1007);
-      Scene().playTapUp(*this);
+      PlayTapUp();
       return false;
     default:
       OnExplosionCollect();
       Scene().releaseCurSelectItem(*this);
-      Scene().playTapUp(*this);
+      PlayTapUp();
       return true;
   }
 }

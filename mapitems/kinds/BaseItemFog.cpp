@@ -17,7 +17,6 @@
 #include "tables/GlobalValues.h"
 
 namespace {
-constexpr int kCurFogUpdate = 2600;
 // Keys telling this item's fog and area listeners apart from its others.
 constexpr std::uintptr_t kFogKey = 2600, kAreaKey = 5001;
 
@@ -47,7 +46,7 @@ void BaseItemScript::InitFog() {
   if (boxCollider) boxCollider->SetEnabled(false);
   if (renderer) renderer->SetPickActive(false);
   if (!isActive) return;
-  Events().AddEventListener(kCurFogUpdate, FogListener(this));
+  Events().AddEventListener(EventDefine::CurFogUpdate, FogListener(this));
   StopRoutine(fogCor);
   // The footprint is final only once the item is placed: read it next frame.
   fogCor = ZVK::BehaviourExtensions::Frame(this, [this] {
@@ -97,12 +96,12 @@ void BaseItemScript::DestoryFog() {
   if (!isFog) return;
   StopRoutine(fogCor);
   fogCor = {};
-  if (isActive) Events().RemoveEventListener(kCurFogUpdate, FogListener(this));
+  if (isActive) Events().RemoveEventListener(EventDefine::CurFogUpdate, FogListener(this));
   FogCoverVectorList.clear();
 }
 
 void BaseItemScript::FogCoverDestory() {
-  if (progress == 10) Events().Notify(kCurFogUpdate, itemId, CellPos.x, CellPos.z);
+  if (progress == 10) Events().Notify(EventDefine::CurFogUpdate, itemId, CellPos.x, CellPos.z);
 }
 
 // ================= area =================
@@ -133,9 +132,3 @@ void BaseItemScript::AreaUnLockCallBack(const ZVK::EventArgs& args) {
   if (std::find(ids.begin(), ids.end(), instanceId) != ids.end()) FogDestory();
 }
 
-// ================= emoji =================
-
-void BaseItemScript::SetEmoji(bool isUI, int type) {
-  if (!role || !modelObject) return;
-  Scene().setEmoji(*this, isUI, type);
-}

@@ -7,6 +7,7 @@
 #include "map/ground/GroundManager.h"
 #include "engine/core/Time.h"
 #include "engine/device/Log.h"
+#include "framework/core/EventDefine.h"
 #include "framework/core/GameRandom.h"
 #include "mapitems/item/BaseItemScript.h"
 #include "mapitems/kinds/MapItemModelLink.h"
@@ -32,7 +33,6 @@
 #include "ui/tween/UITweens.h"
 
 namespace {
-
 // A kind's model bound to its saved record (or a fresh one when none is saved).
 template <class Model, class Json>
 std::shared_ptr<Model> BindModel(const ::ItemData& data, int itemId, MapItemModelLink* link,
@@ -43,12 +43,6 @@ std::shared_ptr<Model> BindModel(const ::ItemData& data, int itemId, MapItemMode
   model->DoInit(itemId, js, link);
   return model;
 }
-constexpr int kCloseUIRoleModelRT = 1400003;
-constexpr int kTradeShow = 700003;
-constexpr int kTradeQuadInit = 700002;
-constexpr int kAltarShow = 700004;
-constexpr int kLevelUp = 200007;
-constexpr int kCheckAchieve = 1500000;
 constexpr int kGlowAsset = 400002;
 constexpr int kWaveAsset = 400007;
 
@@ -103,7 +97,7 @@ void BaseItemScript::LoadRoleData() {
   CurRoleData->DoInit(itemId, modelLink.get());
   // A job queued before any character existed goes to this one at once.
   Scene().refreshCollectQueue();
-  Events().AddEventListener(kCloseUIRoleModelRT, ToModel(this, kRoleRelease, CurRoleData, &RoleData::ReleaseUIRole));
+  Events().AddEventListener(EventDefine::CloseUIRoleModelRT, ToModel(this, kRoleRelease, CurRoleData, &RoleData::ReleaseUIRole));
 }
 
 void BaseItemScript::LoadProducterData() {
@@ -121,15 +115,15 @@ void BaseItemScript::LoadFarmlandData() {
 void BaseItemScript::LoadTradeData() {
   if (!itemData) return;
   CurTradeData = BindModel<TradeData>(*itemData, itemId, modelLink.get(), &UserData::GetTradeJson);
-  Events().AddEventListener(kTradeShow, ToModel(this, kTradeShowKey, CurTradeData, &TradeData::ShowTrade));
-  Events().AddEventListener(kTradeQuadInit, ZVK::EventManager::EventDelegate::Keyed(
+  Events().AddEventListener(EventDefine::TradeShow, ToModel(this, kTradeShowKey, CurTradeData, &TradeData::ShowTrade));
+  Events().AddEventListener(EventDefine::TradeQuadInit, ZVK::EventManager::EventDelegate::Keyed(
                                                 this, kTradeQuadKey, [this](const ZVK::EventArgs& a) { OnTradeSpriteInit(a); }));
 }
 
 void BaseItemScript::LoadAltarData() {
   if (!itemData) return;
   CurAltarData = BindModel<AltarData>(*itemData, itemId, modelLink.get(), &UserData::GetAltarJson);
-  Events().AddEventListener(kAltarShow, ToModel(this, kAltarShowKey, CurAltarData, &AltarData::ShowAlter));
+  Events().AddEventListener(EventDefine::AltarShow, ToModel(this, kAltarShowKey, CurAltarData, &AltarData::ShowAlter));
 }
 
 void BaseItemScript::LoadCanteenData() {
@@ -151,9 +145,9 @@ void BaseItemScript::LoadAnimalData() {
   CurAnimalData = std::make_shared<AnimalData>();
   DoWalkInit();
   CurAnimalData->DoInit(itemId, instanceId, modelLink.get());
-  Events().AddEventListener(kLevelUp, ZVK::EventManager::EventDelegate::Keyed(
+  Events().AddEventListener(EventDefine::LevelUp, ZVK::EventManager::EventDelegate::Keyed(
                                           this, kAnimalLevel, [this](const ZVK::EventArgs& a) { OnAnimalCheckLevelUp(a); }));
-  Events().AddEventListener(kCloseUIRoleModelRT, ToModel(this, kAnimalRelease, CurAnimalData, &AnimalData::ReleaseUIRole));
+  Events().AddEventListener(EventDefine::CloseUIRoleModelRT, ToModel(this, kAnimalRelease, CurAnimalData, &AnimalData::ReleaseUIRole));
   OnAnimalCheckLevelUp({});
 }
 
@@ -258,12 +252,12 @@ void BaseItemScript::KindsReset() {
 void BaseItemScript::KindsTearDown() {
   DoWalkDestory();
   for (int id : {2010, 2011, 2012, 2013, 2014, 2015, 2017}) UnlistenUIAction(id);
-  Events().RemoveEventListener(kCloseUIRoleModelRT, ZVK::EventManager::EventDelegate::Keyed(this, kRoleRelease, [](const ZVK::EventArgs&) {}));
-  Events().RemoveEventListener(kTradeShow, ZVK::EventManager::EventDelegate::Keyed(this, kTradeShowKey, [](const ZVK::EventArgs&) {}));
-  Events().RemoveEventListener(kTradeQuadInit, ZVK::EventManager::EventDelegate::Keyed(this, kTradeQuadKey, [](const ZVK::EventArgs&) {}));
-  Events().RemoveEventListener(kAltarShow, ZVK::EventManager::EventDelegate::Keyed(this, kAltarShowKey, [](const ZVK::EventArgs&) {}));
-  Events().RemoveEventListener(kLevelUp, ZVK::EventManager::EventDelegate::Keyed(this, kAnimalLevel, [](const ZVK::EventArgs&) {}));
-  Events().RemoveEventListener(kCloseUIRoleModelRT, ZVK::EventManager::EventDelegate::Keyed(this, kAnimalRelease, [](const ZVK::EventArgs&) {}));
+  Events().RemoveEventListener(EventDefine::CloseUIRoleModelRT, ZVK::EventManager::EventDelegate::Keyed(this, kRoleRelease, [](const ZVK::EventArgs&) {}));
+  Events().RemoveEventListener(EventDefine::TradeShow, ZVK::EventManager::EventDelegate::Keyed(this, kTradeShowKey, [](const ZVK::EventArgs&) {}));
+  Events().RemoveEventListener(EventDefine::TradeQuadInit, ZVK::EventManager::EventDelegate::Keyed(this, kTradeQuadKey, [](const ZVK::EventArgs&) {}));
+  Events().RemoveEventListener(EventDefine::AltarShow, ZVK::EventManager::EventDelegate::Keyed(this, kAltarShowKey, [](const ZVK::EventArgs&) {}));
+  Events().RemoveEventListener(EventDefine::LevelUp, ZVK::EventManager::EventDelegate::Keyed(this, kAnimalLevel, [](const ZVK::EventArgs&) {}));
+  Events().RemoveEventListener(EventDefine::CloseUIRoleModelRT, ZVK::EventManager::EventDelegate::Keyed(this, kAnimalRelease, [](const ZVK::EventArgs&) {}));
   if (CurRoleData) CurRoleData->DoDestory();
   if (CurResourceData) CurResourceData->DoDestory();
   if (CurAnimalData) CurAnimalData->DoDestory();
@@ -372,9 +366,9 @@ bool BaseItemScript::OnResourceCollect(bool isExplore) {
     ModelServices::Tip(1007);
     return false;
   }
-  Events().Notify(kCheckAchieve, 1001);
-  if (HasDataType(34)) Events().Notify(kCheckAchieve, 1009);
-  if (HasDataType(35)) Events().Notify(kCheckAchieve, 1007);
+  Events().Notify(EventDefine::CheckAchieve, 1001);
+  if (HasDataType(34)) Events().Notify(EventDefine::CheckAchieve, 1009);
+  if (HasDataType(35)) Events().Notify(EventDefine::CheckAchieve, 1007);
   auto rewards = DataTools::GetResourceReward(map, itemId, 0, 0);
   // Boxes first, while the resource still holds its cells.
   CreateOverBox(SetCollectValue(rewards ? *rewards : IntDict{}));
@@ -404,8 +398,8 @@ bool BaseItemScript::OnAnimalCollect(bool useDiam) {
     ModelServices::Tip(1007);
     return false;
   }
-  if (itemId == 4500 || itemId == 4501) Events().Notify(kCheckAchieve, 1011);
-  if (itemId == 4502 || itemId == 4503) Events().Notify(kCheckAchieve, 1012);
+  if (itemId == 4500 || itemId == 4501) Events().Notify(EventDefine::CheckAchieve, 1011);
+  if (itemId == 4502 || itemId == 4503) Events().Notify(EventDefine::CheckAchieve, 1012);
   auto rewards = DataTools::GetAnimalReward(store.CurMapId, itemId, 0, 0);
   CreateOverBox(SetCollectValue(rewards ? *rewards : IntDict{}));
   return true;

@@ -4,6 +4,9 @@
 #include <algorithm>
 
 #include "engine/device/Log.h"
+
+#include "framework/core/EventDefine.h"
+#include "map/camera/CameraManager.h"
 #include "mapitems/item/BaseItemScript.h"
 #include "mapitems/kinds/MapItemModelLink.h"
 #include "playerdata/models/AltarData.h"
@@ -23,10 +26,6 @@
 #include "tables/CSVTrade_info.h"
 
 namespace {
-constexpr int kCurSelectUI = 2010;
-constexpr int kHideUIArrowTip = 1200007;
-constexpr int kOnClickTutorilItem = 3005;
-
 ZVK::EventManager& Events() { return ZVK::EventManager::Instance(); }
 
 int EditorLockLv() {
@@ -49,7 +48,7 @@ void BaseItemScript::LockedTip(int level, const std::string& name) {
 
 void BaseItemScript::KindsTapUp() {
   if (!isActive) {
-    Scene().playTapUp(*this);
+    PlayTapUp();
     return;
   }
   if (CheckBlock()) {
@@ -88,11 +87,11 @@ bool BaseItemScript::OnSelectTapUp(bool isShowAnimation, bool ignoreDoubleClick,
     isDoubleClick = isSelecting;
     if (!isSelecting) ModelServices::Sound(true, 100002);
     if (!isActive) {
-      Scene().playTapUp(*this);
+      PlayTapUp();
       return false;
     }
   }
-  Events().NotifyEvent(kHideUIArrowTip);
+  Events().NotifyEvent(EventDefine::HideUIArrowTip);
   Scene().checkAndReplaceSelectItem(*this);
   return OnAnimalTapUp(false) || OnResourceTapUp(isDoubleClick, is_move_to_auto_click) ||
          OnExplosionTapUp(isDoubleClick) || OnBoxTapUp(isDoubleClick) ||
@@ -104,21 +103,22 @@ bool BaseItemScript::OnSelectTapUp(bool isShowAnimation, bool ignoreDoubleClick,
 void BaseItemScript::OnSelectUI(const ZVK::EventArgs&) { Scene().releaseCurSelectItem(*this); }
 
 namespace {
-void ListenSelectUI(BaseItemScript* item) { item->ListenUIAction(kCurSelectUI); }
+void ListenSelectUI(BaseItemScript* item) { item->ListenUIAction(EventDefine::CurSelectUI); }
 // The selection and the screen's action event of a kind (2011 producer ... 2017 altar).
 void ListenScreen(BaseItemScript* item, int actionEvent) {
-  item->ListenUIAction(kCurSelectUI);
+  item->ListenUIAction(EventDefine::CurSelectUI);
   item->ListenUIAction(actionEvent);
 }
-void MoveCameraTo(BaseItemScript& item) { BaseItemScript::Scene().moveCamera(item.GetCenterPosition(true)); }
+void MoveCameraTo(BaseItemScript& item) {
+  if (CameraManager* camera = CameraManager::instance) camera->MoveScene2Tar(item.GetCenterPosition(true));
+}
 // What a selecting tap does once its bounce has ended; the item may be gone by then.
 void Deferred(BaseItemScript& item, bool isShowAnimation, std::function<void(BaseItemScript&)> action) {
   engine::Ref<BaseItemScript> self(&item);
   auto run = [self, action = std::move(action)] {
     if (BaseItemScript* i = self.Get()) action(*i);
   };
-  if (BaseItemScript::Scene().playTapUpThen.IsSet()) BaseItemScript::Scene().playTapUpThen(item, isShowAnimation, run);
-  else run();
+  item.PlayTapUpThen(isShowAnimation, std::move(run));
 }
 }  // namespace
 
@@ -131,18 +131,18 @@ bool BaseItemScript::OnAnimalTapUp(bool) {
 bool BaseItemScript::OnResourceTapUp(bool isDoubleClick, bool is_move_to_auto_click) {
   if (!isResource) return false;
   if (!isSelecting) {
-    Scene().playTapUp(*this);
+    PlayTapUp();
     return false;
   }
   GroundManager* grid = (GroundManager::HasInstance() ? GroundManager::Instance() : nullptr);
   if (!grid || CheckReachMapStartPoint(*grid, true)) {
     ListenSelectUI(this);
     if (isDoubleClick) {
-      Events().NotifyEvent(kOnClickTutorilItem);
+      Events().NotifyEvent(EventDefine::OnClickTutorilItem);
       Scene().releaseCurSelectItem(*this);
       OnResourceSpriteTap();
     } else {
-      Scene().playTapUp(*this);
+      PlayTapUp();
       ShowNotificationSprite([this] { Scene().releaseCurSelectItem(*this); });
     }
     return true;
@@ -150,18 +150,18 @@ bool BaseItemScript::OnResourceTapUp(bool isDoubleClick, bool is_move_to_auto_cl
   if (is_move_to_auto_click) ShowPointTipSprite();
   ModelServices::Tip(1525);
   Scene().releaseCurSelectItem(*this);
-  Scene().playTapUp(*this);
+  PlayTapUp();
   return true;
 }
 
 bool BaseItemScript::OnBoxTapUp(bool isDoubleClick) {
   if (!isBox) return false;
   if (!isSelecting) {
-    Scene().playTapUp(*this);
+    PlayTapUp();
     return false;
   }
   if (!isDoubleClick) {
-    Scene().playTapUp(*this);
+    PlayTapUp();
     ShowNotificationSprite([this] { Scene().releaseCurSelectItem(*this); });
     return true;
   }
@@ -180,7 +180,7 @@ bool BaseItemScript::OnRoleTapUp() {
 bool BaseItemScript::OnTradeTapUp(bool) {
   if (!isTrade || !CurTradeData) return false;
   if (!isSelecting) {
-    Scene().playTapUp(*this);
+    PlayTapUp();
     return false;
   }
   TradeData& trade = *CurTradeData;
@@ -208,7 +208,7 @@ bool BaseItemScript::OnTradeTapUp(bool) {
 bool BaseItemScript::OnAltarTapUp(bool) {
   if (!isAltar || !CurAltarData) return false;
   if (!isSelecting) {
-    Scene().playTapUp(*this);
+    PlayTapUp();
     return false;
   }
   ListenScreen(this, 2017);
@@ -239,7 +239,7 @@ bool BaseItemScript::OnAltarTapUp(bool) {
 bool BaseItemScript::OnCanteenTapUp(bool isShowAnimation) {
   if (!isCanteen || !CurCanteenData) return false;
   if (!isSelecting) {
-    Scene().playTapUp(*this);
+    PlayTapUp();
     return false;
   }
   ListenScreen(this, 2014);
@@ -247,7 +247,7 @@ bool BaseItemScript::OnCanteenTapUp(bool isShowAnimation) {
   if (canteen.isEating) {
     ModelServices::Tip(1512);
     Scene().releaseCurSelectItem(*this);
-    Scene().playTapUp(*this);
+    PlayTapUp();
     return true;
   }
   Deferred(*this, isShowAnimation, [](BaseItemScript& item) {
@@ -258,7 +258,7 @@ bool BaseItemScript::OnCanteenTapUp(bool isShowAnimation) {
       Scene().releaseCurSelectItem(item);
       return;
     }
-    Events().NotifyEvent(kOnClickTutorilItem);
+    Events().NotifyEvent(EventDefine::OnClickTutorilItem);
     if (c->lv > 9) {
       Scene().openUI(100024);
       Events().NotifyEvent(2004, {0, c});
@@ -274,7 +274,7 @@ bool BaseItemScript::OnCanteenTapUp(bool isShowAnimation) {
 bool BaseItemScript::OnFarmlandTapUp(bool isShowAnimation, bool isDoubleClick) {
   if (!isFarmland || !CurFarmlandData) return false;
   if (!isSelecting) {
-    Scene().playTapUp(*this);
+    PlayTapUp();
     return false;
   }
   if (isDoubleClick) {
@@ -303,7 +303,7 @@ bool BaseItemScript::OnFarmlandTapUp(bool isShowAnimation, bool isDoubleClick) {
 bool BaseItemScript::OnProductorTapUp(bool isShowAnimation) {
   if (!isProductor || !CurProducterData) return false;
   if (!isSelecting) {
-    Scene().playTapUp(*this);
+    PlayTapUp();
     return false;
   }
   ListenScreen(this, 2011);
@@ -321,7 +321,7 @@ bool BaseItemScript::OnProductorTapUp(bool isShowAnimation) {
       Scene().releaseCurSelectItem(item);
       return;
     }
-    Events().NotifyEvent(kOnClickTutorilItem);
+    Events().NotifyEvent(EventDefine::OnClickTutorilItem);
     if (producer->CheckProductorEnable()) {
       Scene().openUI(100020);
       Events().NotifyEvent(2001, {0, producer});
@@ -343,7 +343,7 @@ bool BaseItemScript::OnProductorTapUp(bool isShowAnimation) {
 bool BaseItemScript::OnBuildTapUp(bool isShowAnimation, bool isDoubleClick) {
   if (!isBuild || !CurBuildData) return false;
   if (!isSelecting) {
-    Scene().playTapUp(*this);
+    PlayTapUp();
     return false;
   }
   if (isDoubleClick) return false;
@@ -353,7 +353,7 @@ bool BaseItemScript::OnBuildTapUp(bool isShowAnimation, bool isDoubleClick) {
     if (!build) return;
     const CSVBuild_info* row = build->CSVBuildInfo.get();
     const CSVData_info* info = item.CSVDataInfo.get();
-    Events().NotifyEvent(kOnClickTutorilItem, {std::string("isRes")});
+    Events().NotifyEvent(EventDefine::OnClickTutorilItem, {std::string("isRes")});
     if (!row || row->nextlevel == 0 || EditorLockLv() < row->unlock_level) {
       ModelServices::Tip(1515);
     } else if (!build->CheckIsUnlock()) {

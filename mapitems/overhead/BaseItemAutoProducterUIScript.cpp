@@ -1,5 +1,7 @@
 #include "mapitems/overhead/BaseItemAutoProducterUIScript.h"
 
+#include "framework/core/EventDefine.h"
+
 #include "engine/core/Time.h"
 #include "engine/device/Log.h"
 #include "mapitems/item/BaseItemScript.h"
@@ -7,18 +9,17 @@
 #include "tables/GlobalValues.h"
 
 namespace {
-constexpr int kCameraZoom = 1001, kBlockBroadcast = 4002;
 constexpr const char* kNoButton = "BaseItemAutoProducterUIScript spriteButton get error";
 }  // namespace
 
 void BaseItemAutoProducterUIScript::Listen(bool on) {
   auto& events = ZVK::EventManager::Instance();
   if (on && !listening_) {
-    events.AddEventListener(kCameraZoom, {this, &BaseItemAutoProducterUIScript::CameraZoom});
-    events.AddEventListener(kBlockBroadcast, {this, &BaseItemAutoProducterUIScript::BlockBroadcast});
+    events.AddEventListener(EventDefine::CameraZoom, {this, &BaseItemAutoProducterUIScript::CameraZoom});
+    events.AddEventListener(EventDefine::BlockBroadcast, {this, &BaseItemAutoProducterUIScript::BlockBroadcast});
   } else if (!on && listening_) {
-    events.RemoveEventListener(kCameraZoom, {this, &BaseItemAutoProducterUIScript::CameraZoom});
-    events.RemoveEventListener(kBlockBroadcast, {this, &BaseItemAutoProducterUIScript::BlockBroadcast});
+    events.RemoveEventListener(EventDefine::CameraZoom, {this, &BaseItemAutoProducterUIScript::CameraZoom});
+    events.RemoveEventListener(EventDefine::BlockBroadcast, {this, &BaseItemAutoProducterUIScript::BlockBroadcast});
   }
   listening_ = on;
 }

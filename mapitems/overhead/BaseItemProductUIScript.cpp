@@ -1,5 +1,7 @@
 #include "mapitems/overhead/BaseItemProductUIScript.h"
 
+#include "framework/core/EventDefine.h"
+
 #include <string>
 
 #include "mapitems/item/BaseItemScript.h"
@@ -11,8 +13,6 @@
 #include "tables/GlobalValues.h"
 
 namespace {
-constexpr int kCameraZoom = 1001, kCurProductorUpdate = 2001;
-
 float FloatArg(const ZVK::EventArgs& args, std::size_t i, float fallback) {
   if (const float* v = ZVK::EventArg<float>(args, i)) return *v;
   if (const double* v = ZVK::EventArg<double>(args, i)) return static_cast<float>(*v);
@@ -24,11 +24,11 @@ float FloatArg(const ZVK::EventArgs& args, std::size_t i, float fallback) {
 void BaseItemProductUIScript::Listen(bool on) {
   auto& events = ZVK::EventManager::Instance();
   if (on && !listening_) {
-    events.AddEventListener(kCameraZoom, {this, &BaseItemProductUIScript::CameraZoom});
-    events.AddEventListener(kCurProductorUpdate, {this, &BaseItemProductUIScript::CurProductorUpdate});
+    events.AddEventListener(EventDefine::CameraZoom, {this, &BaseItemProductUIScript::CameraZoom});
+    events.AddEventListener(EventDefine::CurProductorUpdate, {this, &BaseItemProductUIScript::CurProductorUpdate});
   } else if (!on && listening_) {
-    events.RemoveEventListener(kCameraZoom, {this, &BaseItemProductUIScript::CameraZoom});
-    events.RemoveEventListener(kCurProductorUpdate, {this, &BaseItemProductUIScript::CurProductorUpdate});
+    events.RemoveEventListener(EventDefine::CameraZoom, {this, &BaseItemProductUIScript::CameraZoom});
+    events.RemoveEventListener(EventDefine::CurProductorUpdate, {this, &BaseItemProductUIScript::CurProductorUpdate});
   }
   listening_ = on;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/device/Log.h"
+#include "framework/core/EventDefine.h"
 #include "framework/core/EventManager.h"
 #include "mapitems/item/BaseItemScript.h"
 #include "mapitems/overhead/UIScript.h"
@@ -28,7 +29,6 @@
 #include "tables/CSVTrade_info.h"
 
 namespace {
-constexpr int kOnClickTutorilItem = 3005, kCheckTask = 1200001;
 constexpr int kRewardedAdvert = 30;  // BaseTaskAdv
 constexpr int kSparkleAsset = 400001;
 
@@ -168,7 +168,7 @@ void BaseItemScript::HideUntilLanded(BaseItemScript& from, int id, engine::Vecto
 void BaseItemScript::OnSelectItemSpriteClick(BaseItemSpriteButton& btn) {
   ModelServices::Sound(true, 100002);
   if (!isActive) {
-    Scene().playTapUp(*this);
+    PlayTapUp();
     return;
   }
   if (CheckBlock() || btn.ban_sprite_function) {
@@ -278,7 +278,7 @@ bool ShortTip(int spriteType) {
 bool QueueCollect(BaseItemScript& item) {
   if (!BaseItemScript::Scene().queueCollect(item)) return false;
   BaseItemScript::Scene().releaseCurSelectItem(item);
-  BaseItemScript::Scene().playTapUp(item);
+  item.PlayTapUp();
   item.isActive = false;
   return true;
 }
@@ -303,11 +303,11 @@ bool BaseItemScript::OnResourceSpriteTap() {
       if (ShortTip(CurSpriteType)) break;
       if (!Scene().queueCollect(*this)) return false;
       Scene().releaseCurSelectItem(*this);
-      Events().NotifyEvent(kOnClickTutorilItem, {std::string("isRes")});
+      Events().NotifyEvent(EventDefine::OnClickTutorilItem, {std::string("isRes")});
       isActive = false;
       return true;
   }
-  Scene().playTapUp(*this);
+  PlayTapUp();
   return false;
 }
 
@@ -320,7 +320,7 @@ bool BaseItemScript::OnAnimalSpriteTap() {
   } else if (!ShortTip(CurSpriteType)) {
     return QueueCollect(*this);  // 4 and every collectable code
   }
-  Scene().playTapUp(*this);
+  PlayTapUp();
   return false;
 }
 
@@ -337,7 +337,7 @@ bool BaseItemScript::OnBoxSpriteTap() {
     isActive = false;
     return true;
   }
-  Scene().playTapUp(*this);
+  PlayTapUp();
   return false;
 }
 
@@ -348,7 +348,9 @@ void BaseItemScript::OnFarmSpriteTap() {
   ModelServices::BuyTips(1508, price, [weak] {
     auto field = weak.lock();
     if (!field) return;
-    // The field takes its price itself when it finishes.
+    // The field takes its price itself when it finishes; one that ripened
+    // while the price was shown takes nothing.
+    if (field->RipenIfDue()) return;
     if (UserData::Instance().GetValue(UserData::kDiam) < field->cur_diam) {
       ModelServices::Tip(1002);
       return;
@@ -370,7 +372,7 @@ void BaseItemScript::OnProductSpriteTap(BaseItemSpriteButton& btn) {
   std::optional<IntDict> rewards = model.Reward(btn.index, 0, 0);
   if (!rewards) return;
   if (model.pd.empty()) HideProductSprite();
-  Events().NotifyEvent(kOnClickTutorilItem);
+  Events().NotifyEvent(EventDefine::OnClickTutorilItem);
   // The product is the player's whether or not its icons can fly.
   UserData::Instance().SetRewardValue(rewards);
   const engine::Vector3 start = btn.GetTransform().position();
@@ -383,6 +385,6 @@ void BaseItemScript::OnProductSpriteTap(BaseItemSpriteButton& btn) {
     }
     Scene().flyReward(start, *rewards);
   }
-  for (const auto& [id, count] : *rewards) Events().Notify(kCheckTask, 5, id);
+  for (const auto& [id, count] : *rewards) Events().Notify(EventDefine::CheckTask, 5, id);
   Save();
 }

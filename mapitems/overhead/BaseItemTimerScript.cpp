@@ -1,5 +1,7 @@
 #include "mapitems/overhead/BaseItemTimerScript.h"
 
+#include "framework/core/EventDefine.h"
+
 #include <algorithm>
 
 #include "engine/device/Log.h"
@@ -12,16 +14,13 @@
 #include "playerdata/models/ProducterData.h"
 #include "tables/CSVBuild_info.h"
 
-namespace {
-constexpr int kCameraZoom = 1001;
-}
 
 void BaseItemTimerScript::Init(const std::string& time, int money) {
   baseitem = GetSceneObject().GetComponentInParent<BaseItemScript>();
   BaseItemScript* item = baseitem.Get();
   if (!item) return;
   if (!listening_) {
-    ZVK::EventManager::Instance().AddEventListener(kCameraZoom, {this, &BaseItemTimerScript::CameraZoom});
+    ZVK::EventManager::Instance().AddEventListener(EventDefine::CameraZoom, {this, &BaseItemTimerScript::CameraZoom});
     listening_ = true;
   }
   engine::SceneObject* self = &GetSceneObject();
@@ -85,6 +84,6 @@ void BaseItemTimerScript::CameraZoom(const ZVK::EventArgs&) {
 }
 
 void BaseItemTimerScript::OnDisable() {
-  if (listening_) ZVK::EventManager::Instance().RemoveEventListener(kCameraZoom, {this, &BaseItemTimerScript::CameraZoom});
+  if (listening_) ZVK::EventManager::Instance().RemoveEventListener(EventDefine::CameraZoom, {this, &BaseItemTimerScript::CameraZoom});
   listening_ = false;
 }

@@ -1,5 +1,7 @@
 #include "mapitems/overhead/OverheadMarks.h"
 
+#include "framework/core/EventDefine.h"
+
 #include <cmath>
 
 #include "engine/core/Time.h"
@@ -9,16 +11,13 @@
 #include "mapitems/render/MapItemPool.h"
 #include "tables/GlobalValues.h"
 
-namespace {
-constexpr int kClearCurMap = 1000, kCameraZoom = 1001;
-}
 
 // ================= over box =================
 
 void BaseItemOverUI::Init(BaseItemScript* item, int id, engine::Vector3 oriPos, engine::Vector3 targetPos,
                           std::function<void()> callback) {
   if (!listening_) {
-    ZVK::EventManager::Instance().AddEventListener(kClearCurMap, {this, &BaseItemOverUI::ClearCurMap});
+    ZVK::EventManager::Instance().AddEventListener(EventDefine::ClearCurMap, {this, &BaseItemOverUI::ClearCurMap});
     listening_ = true;
   }
   HideTime = Tables::GlobalFloat(50, 1);
@@ -105,7 +104,7 @@ void BaseItemOverUI::OnDisable() {
   CallBack = {};
   timer = 0;
   isAutoHide = false;
-  if (listening_) ZVK::EventManager::Instance().RemoveEventListener(kClearCurMap, {this, &BaseItemOverUI::ClearCurMap});
+  if (listening_) ZVK::EventManager::Instance().RemoveEventListener(EventDefine::ClearCurMap, {this, &BaseItemOverUI::ClearCurMap});
   listening_ = false;
 }
 
@@ -113,7 +112,7 @@ void BaseItemOverUI::OnDisable() {
 
 void BaseItemPointTipsUI::Init(BaseItemScript* item) {
   if (!listening_) {
-    ZVK::EventManager::Instance().AddEventListener(kCameraZoom, {this, &BaseItemPointTipsUI::CameraZoom});
+    ZVK::EventManager::Instance().AddEventListener(EventDefine::CameraZoom, {this, &BaseItemPointTipsUI::CameraZoom});
     listening_ = true;
   }
   HideTime = Tables::GlobalFloat(51, 1);
@@ -156,7 +155,7 @@ void BaseItemPointTipsUI::Update() {
 }
 
 void BaseItemPointTipsUI::OnDisable() {
-  if (listening_) ZVK::EventManager::Instance().RemoveEventListener(kCameraZoom, {this, &BaseItemPointTipsUI::CameraZoom});
+  if (listening_) ZVK::EventManager::Instance().RemoveEventListener(EventDefine::CameraZoom, {this, &BaseItemPointTipsUI::CameraZoom});
   listening_ = false;
   isAutoHide = false;
   timer = 0;

@@ -1,21 +1,19 @@
 #include "mapitems/render/BaseItemEditorScript.h"
 
+#include "framework/core/EventDefine.h"
+
 #include "engine/scene/Transform.h"
 #include "mapitems/render/RenderedItem.h"
 #include "mapitems/render/BaseItemRendererScript.h"
 
-namespace {
-constexpr int kEditorMode = 1002;
-constexpr int kShowOnlyLayer = 1003;
-}
 
 void BaseItemEditorScript::DoInit(RenderedItem* item, BaseItemRendererScript* renderer) {
   baseitem = item;
   Renderer = renderer;
   if (listening_) return;
   auto& events = ZVK::EventManager::Instance();
-  events.AddEventListener(kEditorMode, ZVK::EventManager::EventDelegate(this, &BaseItemEditorScript::OnEditorMode));
-  events.AddEventListener(kShowOnlyLayer,
+  events.AddEventListener(EventDefine::EditorMode, ZVK::EventManager::EventDelegate(this, &BaseItemEditorScript::OnEditorMode));
+  events.AddEventListener(EventDefine::ShowOnlyLayer,
                           ZVK::EventManager::EventDelegate(this, &BaseItemEditorScript::OnShowOnlyLayer));
   listening_ = true;
 }
@@ -23,8 +21,8 @@ void BaseItemEditorScript::DoInit(RenderedItem* item, BaseItemRendererScript* re
 void BaseItemEditorScript::DoDestory() {
   if (!listening_) return;
   auto& events = ZVK::EventManager::Instance();
-  events.RemoveEventListener(kEditorMode, ZVK::EventManager::EventDelegate(this, &BaseItemEditorScript::OnEditorMode));
-  events.RemoveEventListener(kShowOnlyLayer,
+  events.RemoveEventListener(EventDefine::EditorMode, ZVK::EventManager::EventDelegate(this, &BaseItemEditorScript::OnEditorMode));
+  events.RemoveEventListener(EventDefine::ShowOnlyLayer,
                              ZVK::EventManager::EventDelegate(this, &BaseItemEditorScript::OnShowOnlyLayer));
   listening_ = false;
 }

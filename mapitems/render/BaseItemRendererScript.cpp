@@ -4,6 +4,7 @@
 #include "engine/device/Log.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/scene/Transform.h"
+#include "framework/core/EventDefine.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/RoutineRunner.h"
 #include "mapitems/render/RenderedItem.h"
@@ -15,7 +16,6 @@
 namespace {
 constexpr int kRenderQuadAsset = 200003;
 constexpr int kModelQuadAsset = 200013;
-constexpr int kTradeQuadInit = 700002;
 
 using Tables::GlobalFloat;
 
@@ -77,7 +77,7 @@ void BaseItemRendererScript::UpdateRenderQuads() {
   CurrentImageLayers(layersScratch_);
   for (std::size_t i = 0; i < layersScratch_.size(); ++i) AddRenderQuad(*layersScratch_[i], static_cast<int>(i));
   _FlipRenderers(IsMirrored(baseItem->Facing(), baseItem->isRole()));
-  if (baseItem->IsTradeItem()) ZVK::EventManager::Instance().Notify(kTradeQuadInit);
+  if (baseItem->IsTradeItem()) ZVK::EventManager::Instance().Notify(EventDefine::TradeQuadInit);
 }
 
 void BaseItemRendererScript::AddRenderQuad(const SpriteCollection::TextureData& data, int order) {

@@ -1,5 +1,7 @@
 #include "mapitems/selection/BaseItemSelectionUIScript.h"
 
+#include "framework/core/EventDefine.h"
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
@@ -18,8 +20,6 @@
 #include "tables/CSVTask_info.h"
 
 namespace {
-constexpr int kCameraZoom = 1001;
-constexpr int kBlockBroadcast = 4002;
 constexpr int kStorableType = 16;
 constexpr int kBanCancel = 1, kBanConfirm = 2, kBanAction = 9;
 
@@ -43,12 +43,12 @@ void BaseItemSelectionUIScript::ReadFields(const engine::FieldReader& fields) {
 }
 
 void BaseItemSelectionUIScript::OnEnable() {
-  Listen(kCameraZoom, &BaseItemSelectionUIScript::CameraZoom, true);
+  Listen(EventDefine::CameraZoom, &BaseItemSelectionUIScript::CameraZoom, true);
   Shown().push_back(this);
 }
 
 void BaseItemSelectionUIScript::OnDisable() {
-  Listen(kCameraZoom, &BaseItemSelectionUIScript::CameraZoom, false);
+  Listen(EventDefine::CameraZoom, &BaseItemSelectionUIScript::CameraZoom, false);
   BlockDoDestory();
   auto& shown = Shown();
   shown.erase(std::remove(shown.begin(), shown.end(), this), shown.end());
@@ -60,7 +60,7 @@ void BaseItemSelectionUIScript::OnDestroy() {
 }
 
 void BaseItemSelectionUIScript::Listen(int id, void (BaseItemSelectionUIScript::*fn)(const ZVK::EventArgs&), bool on) {
-  bool& flag = id == kCameraZoom ? listeningZoom_ : listeningBlock_;
+  bool& flag = id == EventDefine::CameraZoom ? listeningZoom_ : listeningBlock_;
   if (flag == on) return;
   auto& events = ZVK::EventManager::Instance();
   if (on)
@@ -144,11 +144,11 @@ BaseItemSpriteButton* BaseItemSelectionUIScript::Button(int type) const {
 }
 
 void BaseItemSelectionUIScript::BlockDoInit() {
-  Listen(kBlockBroadcast, &BaseItemSelectionUIScript::BlockBroadcast, true);
+  Listen(EventDefine::BlockBroadcast, &BaseItemSelectionUIScript::BlockBroadcast, true);
   BlockBroadcast({false});
 }
 
-void BaseItemSelectionUIScript::BlockDoDestory() { Listen(kBlockBroadcast, &BaseItemSelectionUIScript::BlockBroadcast, false); }
+void BaseItemSelectionUIScript::BlockDoDestory() { Listen(EventDefine::BlockBroadcast, &BaseItemSelectionUIScript::BlockBroadcast, false); }
 
 void BaseItemSelectionUIScript::BlockBroadcast(const ZVK::EventArgs& args) {
   if (args.empty()) return;

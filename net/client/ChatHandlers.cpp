@@ -33,7 +33,7 @@ void ChatHandlers::PlaceLine(const ChatData& line) {
     case ChatType::eChatChannelPMNormal: {
       nm.TempPrivateChatList.push_back(line);
       if (!SocialHooks::IsOpen(SocialHooks::kUIChat) && !SocialHooks::IsOpen(SocialHooks::kUIFriend)) {
-        SocialHooks::addNotReadMessage(static_cast<double>(line.playerInfo.playerId));
+        SocialHooks::addNotReadMessage(line.playerInfo.playerId);
         Notify(EventDefine::ButtonTip, {std::string("FriendBtn")});
       }
       break;

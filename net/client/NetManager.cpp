@@ -1,6 +1,7 @@
 #include "net/client/NetManager.h"
 
 #include <asio.hpp>
+#include <asio/ssl.hpp>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -55,6 +56,25 @@ struct NetManager::Connection : std::enable_shared_from_this<Connection> {
   explicit Connection(asio::io_context& ctx) : socket(ctx) {}
 
   asio::ip::tcp::socket socket;
+  // Set once the TLS handshake passed; every read and write then goes through it.
+  std::unique_ptr<asio::ssl::context> sslContext;
+  std::unique_ptr<asio::ssl::stream<asio::ip::tcp::socket&>> tls;
+  bool loopback = false;
+
+  template <class Buffer, class Handler>
+  void ReadSome(const Buffer& b, Handler&& h) {
+    if (tls)
+      tls->async_read_some(b, std::forward<Handler>(h));
+    else
+      socket.async_read_some(b, std::forward<Handler>(h));
+  }
+  template <class Buffer, class Handler>
+  void WriteSome(const Buffer& b, Handler&& h) {
+    if (tls)
+      tls->async_write_some(b, std::forward<Handler>(h));
+    else
+      socket.async_write_some(b, std::forward<Handler>(h));
+  }
   std::atomic<bool> connected{false};
   std::atomic<bool> isClosing{false};
 
@@ -77,13 +97,13 @@ struct NetManager::Connection : std::enable_shared_from_this<Connection> {
   void StartReceive() {
     if (!connected) return;
     readBuff.MakeRoom();
-    socket.async_read_some(asio::buffer(readBuff.WritePtr(), static_cast<size_t>(readBuff.WriteRoom())),
+    ReadSome(asio::buffer(readBuff.WritePtr(), static_cast<size_t>(readBuff.WriteRoom())),
                            [self = shared_from_this()](const asio::error_code& ec, size_t n) { self->OnReceive(ec, n); });
   }
 
   void OnReceive(const asio::error_code& ec, size_t n) {
     if (!connected) return;  // closed on purpose meanwhile
-    if (ec == asio::error::eof || (!ec && n == 0)) {
+    if (ec == asio::error::eof || ec == asio::ssl::error::stream_truncated || (!ec && n == 0)) {
       const int32_t partial = readBuff.Pending();
       Lose(partial > 0 ? "closed by the server inside a frame (" + std::to_string(partial) + " bytes unread)"
                        : "closed by the server");
@@ -138,7 +158,7 @@ struct NetManager::Connection : std::enable_shared_from_this<Connection> {
       p = front.ReadPtr();
       n = static_cast<size_t>(front.length());
     }
-    socket.async_write_some(asio::buffer(p, n),
+    WriteSome(asio::buffer(p, n),
                             [self = shared_from_this()](const asio::error_code& ec, size_t k) { self->OnSend(ec, k); });
   }
 
@@ -248,15 +268,61 @@ void NetManager::Connect(const std::string& ip, int port, std::function<void()> 
     engine::Debug::LogError("Connect fail: " + ec.message());
     return;
   }
+  c.loopback = addr.is_loopback();
+  if (tls_ && !StartTls(c, *tls_)) {
+    asio::error_code ignored;
+    c.socket.close(ignored);
+    if (errorAction) errorAction();
+    return;
+  }
   c.connected = true;
   auto self = conn_;
   asio::post(io_->ctx, [self] { self->StartReceive(); });
   FireEvent(NetEvent::ConnectSucc, "");
 }
 
+void NetManager::SetTls(std::optional<TlsSettings> settings) { tls_ = std::move(settings); }
+
+bool NetManager::IsTls() const { return conn_ && conn_->connected && conn_->tls; }
+
+bool NetManager::CanSendSecret() const { return conn_ && conn_->connected && (conn_->tls || conn_->loopback); }
+
+bool NetManager::StartTls(Connection& c, const TlsSettings& settings) {
+  asio::error_code ec;
+  c.sslContext = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_client);
+  c.sslContext->set_options(asio::ssl::context::no_sslv2 | asio::ssl::context::no_sslv3 |
+                            asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1);
+  c.sslContext->set_verify_mode(asio::ssl::verify_peer, ec);
+  if (!ec) c.sslContext->load_verify_file(settings.caFile, ec);
+  if (ec) {
+    engine::Debug::LogError("Connect fail: the trusted certificate " + settings.caFile + " cannot be read (" +
+                            ec.message() + ")");
+    return false;
+  }
+  auto stream = std::make_unique<asio::ssl::stream<asio::ip::tcp::socket&>>(c.socket, *c.sslContext);
+  if (!settings.serverName.empty()) {
+    stream->set_verify_callback(asio::ssl::host_name_verification(settings.serverName), ec);
+    SSL_set_tlsext_host_name(stream->native_handle(), settings.serverName.c_str());
+  }
+  if (!ec) stream->handshake(asio::ssl::stream_base::client, ec);
+  if (ec) {
+    engine::Debug::LogError("Connect fail: TLS handshake: " + ec.message());
+    return false;
+  }
+  c.tls = std::move(stream);
+  return true;
+}
+
 void NetManager::Send(Bytes msg) {
   auto c = conn_;
   if (!c || !c->connected || c->isClosing) return;
+  // Bytes 16-17 of the header are the message id, little-endian.
+  if (msg.size() >= static_cast<size_t>(net::kHeaderSize) &&
+      (msg[16] | (msg[17] << 8)) == ProtoCodeDef::MsgInitReq && !c->tls && !c->loopback) {
+    engine::Debug::LogError("Send refused: an init request carries a password and the connection is neither TLS "
+                            "nor loopback");
+    return;
+  }
   size_t size = 0;
   {
     std::lock_guard lock(c->writeMutex);

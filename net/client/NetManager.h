@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,22 @@ class NetManager : public Singleton<NetManager> {
   // errorAction and logs. An unparsable address only logs. Connecting while
   // connected only logs.
   void Connect(const std::string& ip, int port, std::function<void()> errorAction = {});
-  // Queues one whole frame. Dropped without a word while not connected or closing.
+  // Queues one whole frame. Dropped without a word while not connected or
+  // closing; an init request (106, it carries the password) is refused with
+  // a log line on a connection that is neither TLS nor to loopback.
   void Send(Bytes msg);
+
+  // TLS for the next connects: the certificate (PEM file) the client trusts
+  // and the name it must carry. Unset, connections are plain TCP.
+  struct TlsSettings {
+    std::string caFile;
+    std::string serverName;
+  };
+  void SetTls(std::optional<TlsSettings> settings);
+  // The current connection runs over TLS (its handshake and check passed).
+  bool IsTls() const;
+  // A password may go out on the current connection: TLS, or a loopback peer.
+  bool CanSendSecret() const;
   // Closes once the queue is empty; refuses new frames from then on.
   void Close();
   // Closes now, dropping whatever is still queued: for a peer that stopped
@@ -170,6 +185,9 @@ class NetManager : public Singleton<NetManager> {
     return out;
   }
 
+  static bool StartTls(Connection& c, const TlsSettings& settings);
+
+  std::optional<TlsSettings> tls_;
   std::unique_ptr<Io> io_;
   std::shared_ptr<Connection> conn_;  // replaced on every connect; main thread only
   std::map<NetEvent, std::vector<NetEventListener>> eventListeners;

@@ -16,8 +16,8 @@ class SocialHooks {
   static inline engine::Hook<bool(int uiType)> isHasUI;
   // The friends screen's selected tab (UIFriend curType): -1 none, 0 info, 1 add friend, 2 friend list.
   static inline engine::Hook<int32_t()> friendScreenTab;
-  // Marks a private message from that sender as unread (UserData::AddNotReadMessage).
-  static inline engine::Hook<void(double playerId)> addNotReadMessage;
+  // Marks a private message from that sender as unread (the "nr_<id>" record).
+  static inline engine::Hook<void(int64_t playerId)> addNotReadMessage;
 
   static bool IsOpen(int uiType) { return isHasUI.CallOr(false, uiType); }
   static int32_t FriendTab() { return friendScreenTab.CallOr(-1); }

@@ -302,7 +302,10 @@ void AntiAddictionSystemManager::Skip() {
   show_anti_ui = ZVK::BehaviourExtensions::Delay(this, 0.5f, [self] {
     if (!self) return;
     self->show_anti_ui = {};
-    showAntiGameType(self->CurrentAntiType);
+    if (showAntiGameType.IsSet())
+      showAntiGameType(self->CurrentAntiType);
+    else
+      engine::Debug::Log("[AntiAddiction] mode " + std::to_string(self->CurrentAntiType) + " (no badge shown)");
   });
 }
 

@@ -56,7 +56,8 @@ class AntiAddictionSystemManager : public SingletonBehaviour<AntiAddictionSystem
   // The panels the gate opens, by UI id; each opens only when it is not open.
   static constexpr int kUITipSimple = 100032, kUIAntiAddictionSystem = 100033;
   static inline engine::Hook<void(int uiType)> openPanel;
-  // What the mode badge shows after the gate (the anti-addiction screen).
+  // What the mode badge shows after the gate (the anti-addiction screen);
+  // unset, the mode goes to the log.
   static inline engine::Hook<void(int antiType)> showAntiGameType;
   // Where the record lives; unset, the player's detail record, whose upload
   // goes at the end of the frame.

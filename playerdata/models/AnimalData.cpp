@@ -150,7 +150,10 @@ bool AnimalData::AnimalQuickFinish() {
     return true;
   }
   ModelServices::BuyTips(1507, cur_animal_diam, [this] {
-    // The price current at confirmation: the timer lowers it while the dialog is open.
+    // The price current at confirmation: the timer lowers it while the dialog is open,
+    // and an animal that finished by itself meanwhile costs nothing.
+    DoUpdate(true);
+    if (animal_state <= 0) return;
     if (UserData::Diam() < cur_animal_diam) {
       ModelServices::Tip(1002);
       return;

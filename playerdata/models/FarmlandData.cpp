@@ -167,8 +167,14 @@ void FarmlandData::Reset(int _id) {
   RefreshSprite();
 }
 
+bool FarmlandData::RipenIfDue() {
+  if (grow && !is_grow_finish && csv_plant && Now() - g_st >= p_cost_time) Finish();
+  return !grow || is_grow_finish;
+}
+
 void FarmlandData::ClickQuickFinish() {
-  if (!grow) return;
+  // Asked again at confirm: a field that ripened while the price was shown costs nothing.
+  if (RipenIfDue()) return;
   UserData::Instance().ReduceValue(UserData::kDiam, cur_diam);
   Finish();
 }

@@ -41,6 +41,8 @@ class FarmlandData {
   void Seed(int product_id);
   void Crop();
   void ClickQuickFinish();
+  // Finishes a growth whose time is up (without charging); true when nothing is growing any more.
+  bool RipenIfDue();
   std::optional<std::string> GetProductName() const;
   std::optional<std::string> GetProductTime() const;
   int GetProductDiamCost() const { return grow ? cur_diam : 0; }

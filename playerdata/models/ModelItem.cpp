@@ -1,6 +1,7 @@
 #include "playerdata/models/ModelItem.h"
 
 #include "engine/device/Log.h"
+#include "framework/core/Tips.h"
 #include "playerdata/store/UserData.h"
 
 IntDict IModelItem::SetCollectValue(const IntDict& collect) {
@@ -30,8 +31,7 @@ void ModelServices::StopAll(bool isUI) {
   if (stopAllSounds) stopAllSounds(isUI);
 }
 void ModelServices::Tip(int tipId, const std::string& text) {
-  if (showTip) showTip(tipId, text);
-  else engine::Debug::Log("tip " + std::to_string(tipId) + (text.empty() ? "" : ": " + text));
+  ZVK::Tips::Show(tipId, text);
 }
 void ModelServices::BuyTips(int tipId, int price, std::function<void()> confirm, std::function<void()> cancel) {
   if (price <= 0) {

@@ -62,8 +62,6 @@ class ModelServices {
   // Interface (true) or scene sound by audio-table id.
   static inline engine::Hook<void(bool isUI, int id)> postSound;
   static inline engine::Hook<void(bool isUI)> stopAllSounds;
-  // A floating tip by tips_info id, with "#key#" replacements already made.
-  static inline engine::Hook<void(int tipId, const std::string& text)> showTip;
   // The buy-with-diamonds confirmation; unset, nothing is bought.
   static inline engine::Hook<void(int tipId, int price, std::function<void()> confirm, std::function<void()> cancel)>
       showBuyTips;

@@ -3,10 +3,8 @@
 // queues for the server, and the end-of-frame rebuild of the scene lists.
 #include <algorithm>
 
-#include "assets/core/AssetManager.h"
-#include "assets/table/CSVHelper.h"
+#include "assets/core/TextSource.h"
 #include "engine/device/Log.h"
-#include "engine/resources/Asset.h"
 #include "playerdata/store/SaveTool.h"
 #include "playerdata/store/StoreInternal.h"
 #include "playerdata/store/UserData.h"
@@ -14,28 +12,10 @@
 
 using namespace playerdata::internal;
 
-namespace {
-
-std::optional<std::string> DefaultLoadText(const std::string& path, const std::string& suffix) {
-  ZVK::AssetManager& assets = ZVK::AssetManager::Instance();
-  if (assets.IsRegistered()) {
-    auto text = assets.LoadAsset<engine::TextAsset>(path, suffix);
-    if (!text) return std::nullopt;
-    return text->text();
-  }
-  auto bytes = CSVHelper::ReadBuiltinFile(path, suffix);
-  if (!bytes) return std::nullopt;
-  std::string text(bytes->begin(), bytes->end());
-  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-  return text;
-}
-
-}  // namespace
-
 std::vector<ItemDataPtr> UserData::LoadOriginMapEditor(int map_id) {
   std::vector<ItemDataPtr> list;
   const std::string path = "Data/Terrain/" + std::to_string(map_id);
-  std::optional<std::string> text = loadText ? loadText(path, ".json") : DefaultLoadText(path, ".json");
+  std::optional<std::string> text = loadText ? loadText(path, ".json") : ZVK::LoadText(path, ".json");
   if (!text) return list;
   std::string why;
   auto layout = ::SceneData::FromJson(*text, &why);

@@ -84,6 +84,7 @@ engine::HookToken UIAwardSystem::RegisterScreen() {
   h.OnEventListen = [] { Instance().OnEventListen(); };
   h.InitDone = [] { Instance().InitDone(); };
   h.DoClose = [] { Instance().DoClose(); };
+  h.widgets = &Widgets();
   return UIWidgetBinds::RegisterScreen(kAwardUI, std::move(h));
 }
 
@@ -273,7 +274,7 @@ void UIAwardSystem::RefreshAchieve() {
     row.SetActive(true);
     if (!data || !data->csv) continue;
     SetText(row, "Name", data->csv->name);
-    SetText(row, "Des", data->csv->des);
+    SetText(row, "Des", data->Description());
     SetText(row, "Progress", std::to_string(data->value) + "/" + std::to_string(data->Target()));
     if (auto* fill = At<engine::Image>(row, "Bar/Fill")) fill->SetFillAmount(data->Fraction());
     if (engine::Button* claim = At<engine::Button>(row, "ClaimBtn")) {

@@ -46,6 +46,17 @@ float AchieveData::Fraction() const {
   return f < 0 ? 0.0f : (f > 1 ? 1.0f : f);
 }
 
+std::string AchieveData::Description() const {
+  if (!csv) return {};
+  std::string out = csv->des;
+  const int target = Target();
+  const std::string shown =
+      std::string(value < target ? "<color=#FF3B3B>" : "<color=#B6E452>") + std::to_string(target) + "</color>";
+  for (std::size_t at = out.find("#num#"); at != std::string::npos; at = out.find("#num#", at + shown.size()))
+    out.replace(at, 5, shown);
+  return out;
+}
+
 void AchieveData::CheckChangeState() {
   if (csv && value >= csv->value) state = 1;
 }

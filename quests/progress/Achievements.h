@@ -34,6 +34,9 @@ struct AchieveData {
   int Target() const;
   // Progress as a fraction of the target, 0 to 1; a target of 0 or less reads full.
   float Fraction() const;
+  // The row's description with each "#num#" showing the target, red while
+  // the count is below it, green once reached.
+  std::string Description() const;
 };
 
 class UIAchieveControl : public Singleton<UIAchieveControl> {

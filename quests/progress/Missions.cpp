@@ -220,7 +220,7 @@ void UIMissionControl::RefreshProcessTask(const ZVK::EventArgs& args) {
   int delta = 0;
   if (args.size() == 2) {
     // The collected map item, as the task router hands it over.
-    const TaskMapItem* item = ZVK::EventArg<TaskMapItem>(args, 1);
+    const std::optional<TaskMapItem> item = TaskWorld::MapItemArg(args, 1);
     const int* itemId = ZVK::EventArg<int>(args, 1);
     if (item) id = item->id;
     else if (itemId) id = *itemId;

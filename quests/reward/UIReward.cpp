@@ -64,6 +64,7 @@ engine::HookToken UIReward::RegisterPanel() {
   UIScreenHooks h;
   h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
   h.DoClose = [] { Instance().DoClose(); };
+  h.widgets = &Widgets();
   return UIWidgetBinds::RegisterScreen(EUIType::UIReward, std::move(h));
 }
 

@@ -1,10 +1,15 @@
 #include "quests/tasklist/TaskInfoItem.h"
 
+#include <tuple>
+
 #include "engine/device/Log.h"
 #include "framework/core/EventDefine.h"
 #include "framework/core/EventManager.h"
 #include "platform/audio/WAudioManager.h"
+#include "playerdata/models/ModelItem.h"
 #include "playerdata/store/UserData.h"
+#include "tables/CSVData_info.h"
+#include "tables/CSVTips_info.h"
 #include "tables/CSVGlobal.h"
 #include "tables/CSVResource_info.h"
 #include "tables/CSVTask_info.h"
@@ -38,7 +43,23 @@ void TaskInfoItem::InitInfo(int state, std::shared_ptr<const CSVTask_info> info,
   success = false;
   if (!taskInfo) return;
   const int type = taskInfo->action_type;
-  if (type == 3) {
+  icon.clear();
+  if (type == 2 || type == 3 || type == 15)
+    if (auto d = CSVData_info::GetData_info(target)) icon = d->path;
+  if (type == 2) {
+    std::optional<std::string> des;
+    if (upgradeDescription.IsSet()) des = upgradeDescription(taskInfo->task_targetPos, target);
+    if (des) {
+      text = *des;
+    } else {
+      std::string tip = CSVTips_info::GetTips_info(1021) ? CSVTips_info::GetTips_info(1021)->msg : std::string();
+      const auto d = CSVData_info::GetData_info(target);
+      const std::string name = d ? d->data_name : std::to_string(target);
+      for (std::size_t at = tip.find("#build#"); at != std::string::npos; at = tip.find("#build#", at + name.size()))
+        tip.replace(at, 7, name);
+      ModelServices::Tip(1021, tip);
+    }
+  } else if (type == 3) {
     const bool oneOfMany = CSVResource_info::GetResource_info(target) && finishedCount > 1000;
     success = oneOfMany ? state == 1 : state >= finishedCount;
     if (!success) text = Coloured(std::to_string(state) + "/" + (oneOfMany ? "1" : std::to_string(finishedCount)));
@@ -46,9 +67,10 @@ void TaskInfoItem::InitInfo(int state, std::shared_ptr<const CSVTask_info> info,
     const int owned = UserData::Instance().GetValue(target);
     success = owned >= finishedCount || state == -2;
     if (!success) text = Coloured(std::to_string(owned) + "/" + std::to_string(finishedCount));
-  } else {
-    const int shown = state == -2 ? finishedCount : std::max(0, state);
-    text = std::to_string(shown) + "/" + std::to_string(finishedCount);
+  } else if (entryIconAndText.IsSet()) {
+    // The other kinds count as their list entry does ("0/1" for one sowing, not
+    // the plant id): the entry's icon and count; without an entry the line keeps its own.
+    if (auto entry = entryIconAndText(process)) std::tie(icon, text) = *entry;
   }
   if (!isShowEffect && type == 9 && taskInfo->task_autoFill == 1) UserData::Instance().AddFreeProp(target);
   if (isShowEffect || state == -2) {

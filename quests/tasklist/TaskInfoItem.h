@@ -5,7 +5,9 @@
 // Main thread only.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/core/Hook.h"
 
@@ -37,4 +39,11 @@ struct TaskInfoItem {
   static inline engine::Hook<int(int itemId)> firstInstance;
   // The producer of a product: its instance id (0 for none or an unsuited kind).
   static inline engine::Hook<int(int productId)> producer;
+  // An upgrade line's text: the upgrade description of the building with
+  // instance id `instanceId` (0: the first placed item of `itemId`); none
+  // when no such building is on the map.
+  static inline engine::Hook<std::optional<std::string>(int instanceId, int itemId)> upgradeDescription;
+  // The chain's list entry, whose icon and count the other kinds of line show.
+  static inline engine::Hook<std::optional<std::pair<std::string, std::string>>(int processID)> entryIconAndText;
+  std::string icon;  // resources path of the line's icon; empty: keep the template's
 };

@@ -272,17 +272,14 @@ void UITaskControl::DrawTip(int processID, bool isShowEffect) {
     o.SetActive(true);
     o.GetTransform().SetLocalEulerAngles({0, 0, 0});
     const TaskInfoItem& line = tipLines[i];
-    std::string icon;
     const int type = line.taskInfo ? line.taskInfo->action_type : 0;
-    if (type == 2 || type == 3 || type == 15) {
-      if (auto d = CSVData_info::GetData_info(line.targetID)) icon = d->path;
-    } else if (item) {
-      icon = item->taskIcon;
-    }
+    const bool ownCount = type == 2 || type == 3 || type == 15;
+    std::string icon = line.icon;
+    if (icon.empty() && !ownCount && item) icon = item->taskIcon;
     SetSprite(o, "Icon", icon);
     // Lines of the other kinds show their entry's count.
     std::string text = line.text;
-    if (type != 2 && type != 3 && type != 15 && !line.success && item) text = item->progress;
+    if (!ownCount && !line.success && text.empty() && item) text = item->progress;
     SetText(o, "TaskState", MenuTaskItem::Coloured(text));
     if (engine::SceneObject* mark = FindDeep(o, "SuccessTip")) mark->SetActive(line.success);
     if (engine::SceneObject* skip = FindDeep(o, "SkipBtn")) {

@@ -392,8 +392,8 @@ bool UITaskControl::Route(const ZVK::EventArgs& args) {
         if (n == 1) {
           RefreshTaskProcessDataTask(3, id, 0, nullptr, 0);
         } else if (n == 2) {
-          const TaskMapItem* item = ZVK::EventArg<TaskMapItem>(args, 1);
-          RefreshTaskProcessDataTask(3, id, 0, item, 0);
+          const std::optional<TaskMapItem> item = TaskWorld::MapItemArg(args, 1);
+          RefreshTaskProcessDataTask(3, id, 0, item ? &*item : nullptr, 0);
         } else if (n == 3) {
           RefreshTaskProcessDataTask(3, id, ArgInt(args, 1), nullptr, ArgInt(args, 2));
         }
@@ -688,7 +688,6 @@ void UITaskControl::RefreshTaskList(int processID, bool forceMode, bool autoClic
   taskListDict.clear();
   if (CurTasksDict.empty()) {
     DrawEntries();
-    entriesChanged(taskListDict);
     return;
   }
   for (const auto& [id, pi] : CurTasksDict) {
@@ -696,7 +695,6 @@ void UITaskControl::RefreshTaskList(int processID, bool forceMode, bool autoClic
     taskListDict[id].RefreshTaskInfo(*pi);
   }
   DrawEntries();
-  entriesChanged(taskListDict);
 
   std::shared_ptr<ProcessInfo> chosen;
   if (forceMode && processID != 0) {

@@ -162,8 +162,6 @@ class UITaskControl : public Singleton<UITaskControl> {
   static inline engine::Hook<void(int processID, int taskID)> showTutorialTips;
   // UIDialogControl::StartDialog, unless the dialog screen is open.
   static inline engine::Hook<void(int processID, int dialogID)> startDialog;
-  // Rebuilt entries, for the main screen to lay out.
-  static inline engine::Hook<void(const std::map<int, MenuTaskItem>& entries)> entriesChanged;
   // The tip panel drops a prepared move-to guide (an entry's tip opens).
   static inline engine::Hook<void()> resetMoveToGuide;
 

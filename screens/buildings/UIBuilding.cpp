@@ -217,6 +217,7 @@ engine::HookToken UIBuilding::RegisterScreen() {
   h.OnEventListen = [] { Instance().OnEventListen(); };
   h.InitDone = [] { Instance().InitDone(); };
   h.DoClose = [] { Instance().DoClose(); };
+  h.widgets = &Widgets();
   return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
 }
 
@@ -392,6 +393,8 @@ void UIBuildingControl::Init(UIBuilding& view) {
         EventDefine::CurBuildUpdate,
         EventManager::EventDelegate::Keyed(this, kUpdateKey, [this](const EventArgs& a) { OnBuildUpdate(a); }));
   }
+  if (takeReturnAction.IsSet())
+    if (auto back = takeReturnAction()) SetExitFunction(std::move(back));
   OpenBuildingScreen(true);
 }
 

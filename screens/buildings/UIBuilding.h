@@ -96,6 +96,10 @@ class UIBuildingControl : public Singleton<UIBuildingControl>, public BuildingSc
  public:
   UIBuildingControl() : BuildingScreenBase(UIBuilding::kUIType, TaskScreen::Building) {}
 
+  // The action a screen that sent the player here wants run when the player
+  // leaves (the storage box reopens on its tab); taken once at each opening.
+  static inline engine::Hook<std::function<void()>()> takeReturnAction;
+
   UIBuilding* ui = nullptr;
   BuildData* curBuildData = nullptr;
   engine::Ref<BuildingItem> curUseDiamBuildingItem;

@@ -28,7 +28,6 @@ using ZVK::EventManager;
 
 namespace {
 
-constexpr int kFoodBackEvent = 1100001;
 constexpr std::uintptr_t kUpdateKey = 40;
 const engine::Color kGreen{0.486f, 0.761f, 0.259f, 1};
 const engine::Color kEntryPaper{1.f, 0.953f, 0.863f, 1};
@@ -91,7 +90,7 @@ void FoodItem::Init(int foodId, int energy) {
       if (self && self->info) Control().QuickGuide(self->info->id);
     });
     EventManager::Instance().AddEventListener(
-        kFoodBackEvent, EventManager::EventDelegate::Keyed(this, 1, [this](const EventArgs& a) { OnFoodBack(a); }));
+        EventDefine::CanteenCancelEatFood, EventManager::EventDelegate::Keyed(this, 1, [this](const EventArgs& a) { OnFoodBack(a); }));
   }
   info = CSVData_info::GetData_info(foodId);
   if (!info) return;
@@ -151,7 +150,7 @@ void FoodItem::OnFoodBack(const EventArgs& args) {
 void FoodItem::OnDestroy() {
   if (!listening_) return;
   listening_ = false;
-  EventManager::Instance().RemoveEventListener(kFoodBackEvent,
+  EventManager::Instance().RemoveEventListener(EventDefine::CanteenCancelEatFood,
                                                EventManager::EventDelegate::Keyed(this, 1, [](const EventArgs&) {}));
 }
 
@@ -224,6 +223,7 @@ engine::HookToken UICanteen::RegisterScreen() {
   h.OnEventListen = [] { Instance().OnEventListen(); };
   h.InitDone = [] { Instance().InitDone(); };
   h.DoClose = [] { Instance().DoClose(); };
+  h.widgets = &Widgets();
   return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
 }
 
@@ -419,7 +419,7 @@ void UICanteenControl::CancelEatFood(int key, int foodId, int energy) {
   table.erase(it);
   energyTotal -= energy;
   if (ui) buildings::SetText(ui->StartEatBtnEnergyTip.Get(), std::to_string(energyTotal));
-  EventManager::Instance().Notify(kFoodBackEvent, foodId);
+  EventManager::Instance().Notify(EventDefine::CanteenCancelEatFood, foodId);
   if (slot) slot->Clear();
   if (table.empty() && ui) Show(ui->EatPanel.Get(), false);
 }

@@ -158,6 +158,7 @@ engine::HookToken UIFarm::RegisterScreen() {
   h.OnEventListen = [] { Instance().OnEventListen(); };
   h.InitDone = [] { Instance().InitDone(); };
   h.DoClose = [] { Instance().DoClose(); };
+  h.widgets = &Widgets();
   return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
 }
 

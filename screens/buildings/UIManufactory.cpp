@@ -83,6 +83,7 @@ engine::HookToken UIManufactory::RegisterScreen() {
   h.OnEventListen = [] { Instance().OnEventListen(); };
   h.InitDone = [] { Instance().InitDone(); };
   h.DoClose = [] { Instance().DoClose(); };
+  h.widgets = &Widgets();
   return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
 }
 
@@ -548,6 +549,10 @@ std::string UIManufactoryControl::DumpShown() const {
                                                        : "waiting";
     out << "{\"product\": " << (s && s->productInfo ? s->productInfo->id : 0) << ", \"state\": \"" << state << "\"}";
   }
+  out << "], \"queue\": [";
+  if (curProducterData)
+    for (std::size_t i = 0; i < curProducterData->pd.size(); ++i)
+      out << (i ? ", " : "") << (curProducterData->pd[i] ? curProducterData->pd[i]->id : 0);
   out << "], \"products\": {";
   bool first = true;
   for (const auto& e : curProductItemList) {

@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "framework/core/Tips.h"
 #include "platform/audio/WAudioManager.h"
 #include "tables/CSVTips_info.h"
 #include "ui/feedback/UITipSystem.h"
@@ -22,10 +23,7 @@ void Tip(int id, const std::string& item) {
   if (!item.empty())
     for (std::size_t at = text.find("#item#"); at != std::string::npos; at = text.find("#item#", at + item.size()))
       text.replace(at, 6, item);
-  if (hooks.showTip.IsSet())
-    hooks.showTip(id, text);
-  else
-    UITipSystem::ShowTips(text);
+  ZVK::Tips::Show(id, text);
 }
 
 void SetScale(engine::SceneObject* obj, float s) {

@@ -30,8 +30,6 @@ constexpr int kTutorialInScreens = 100000;
 struct Hooks {
   // A UI sound by sound table id. Unset: the audio front's UI object.
   engine::Hook<void(int id)> playSound;
-  // A floating tip (the tips table's text, "#item#" replaced). Unset: the tip panel.
-  engine::Hook<void(int tipId, const std::string& text)> showTip;
 };
 inline Hooks hooks;
 

@@ -169,6 +169,7 @@ engine::HookToken UIShop::RegisterScreen() {
   h.OnEventListen = [] { Instance().OnEventListen(); };
   h.InitDone = [] { Instance().InitDone(); };
   h.DoClose = [] { Instance().DoClose(); };
+  h.widgets = &Widgets();
   return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
 }
 
@@ -337,6 +338,7 @@ engine::HookToken UIStoreBox::RegisterScreen() {
   h.OnEventListen = [] { Instance().OnEventListen(); };
   h.InitDone = [] { Instance().InitDone(); };
   h.DoClose = [] { Instance().DoClose(); };
+  h.widgets = &Widgets();
   return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
 }
 
@@ -578,6 +580,7 @@ engine::HookToken UIMap::RegisterScreen() {
   h.OnEventListen = [] { Instance().OnEventListen(); };
   h.InitDone = [] { Instance().InitDone(); };
   h.DoClose = [] { Instance().DoClose(); };
+  h.widgets = &Widgets();
   return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
 }
 

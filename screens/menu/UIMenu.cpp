@@ -1,5 +1,6 @@
 #include "screens/menu/UIMenu.h"
 
+#include "engine/device/DeveloperGate.h"
 #include "engine/device/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
@@ -73,6 +74,7 @@ engine::HookToken UIMenu::RegisterScreen() {
   h.DoUpdate = [](int ms) { Instance().DoUpdate(ms); };
   h.DoLateUpdate = [] { Instance().DoLateUpdate(); };
   h.DoClose = [] { Instance().DoClose(); };
+  h.widgets = &Widgets();
   return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
 }
 
@@ -165,11 +167,13 @@ void UIMenu::PlaceAdvRoot(engine::SceneObject* root, bool horizontal, int side) 
 }
 
 void UIMenu::DoUpdate(int ms) {
-  if (engine::Input::GetKeyDown(engine::Key::V)) {
+  // The developer keys are dead in a player's run.
+  const bool developer = engine::DeveloperGate::IsOn();
+  if (developer && engine::Input::GetKeyDown(engine::Key::V)) {
     if (UIManager* m = UIManager::Instance(); m && !m->IsHasUI(EUIType::Shop) && !m->OpenUI(EUIType::Shop))
       engine::Debug::Log("main screen: screen 100013 is not there yet");
   }
-  if (engine::Input::GetKeyDown(engine::Key::M)) engine::Debug::LogError("添加多个任务");
+  if (developer && engine::Input::GetKeyDown(engine::Key::M)) engine::Debug::LogError("添加多个任务");
   UIMenuControl::Instance().UpdateInstance(static_cast<float>(ms) / 1000.0f);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/widgets/Selectable.h"
 #include "framework/core/EventDefine.h"
 #include "framework/core/TimeUtil.h"
+#include "framework/core/Tips.h"
 #include "net/client/NetManager.h"
 #include "platform/audio/WAudioManager.h"
 #include "playerdata/store/GameSettingData.h"
@@ -153,12 +154,7 @@ bool UIMenuControl::Pass(const std::string& key) {
   auto it = BtnState.find(key);
   if (it == BtnState.end()) return false;
   if (!it->second || is_block_btn) {
-    if (hooks.showTip.IsSet()) {
-      hooks.showTip(kLockedTip);
-    } else {
-      auto row = CSVTips_info::GetTips_info(kLockedTip);
-      UITipSystem::ShowTips(row ? row->msg : std::to_string(kLockedTip));
-    }
+    ZVK::Tips::Show(kLockedTip);
     return false;
   }
   return true;
@@ -321,7 +317,9 @@ void UIMenuControl::BlockBroadcast(const EventArgs& args) {
     return;
   }
   auto row = store.GetCurBlockTaskInfo();
-  if (!row || row->task_tutorialBanTypes.empty()) return;
+  // The ban list is always there once the row is (an empty cell reads as an empty
+  // list), so only a missing row ends here; an empty list still blocks the HUD.
+  if (!row) return;
   if (row->task_tutorialID != kTutorialOpen) {
     is_block_btn = true;
     return;

@@ -32,8 +32,6 @@ class UIMenuControl : public Singleton<UIMenuControl> {
   struct Hooks {
     // A UI sound by sound table id. Unset: the audio front's UI object.
     engine::Hook<void(int id)> playSound;
-    // A floating tip by tips table id. Unset: the tip panel with the table's text.
-    engine::Hook<void(int tipId)> showTip;
     // The catalogue's card list and tab buttons switched to a category.
     engine::Hook<void(int tab)> changeShopTab;
     // The developer panel behind the top bar's GM button.

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "engine/device/DeveloperGate.h"
 #include "engine/device/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -80,6 +81,7 @@ engine::HookToken UIMenuTop::RegisterScreen() {
   h.DoUpdate = [](int) {};
   h.DoLateUpdate = [] {};
   h.DoClose = [] { Instance().DoClose(); };
+  h.widgets = &Widgets();
   return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
 }
 
@@ -100,6 +102,8 @@ void UIMenuTop::DoStart(UIWidgetBinds* view) {
   EnergyBtn = button("EnergyBtn");
   DiamondBtn = button("DiamondBtn");
   GMButton = button("GMButton");
+  // The developer panel's way in exists only behind the developer gate.
+  if (GMButton) GMButton->GetSceneObject().SetActive(engine::DeveloperGate::IsOn());
   PlayerExpSlider = image("PlayerExpSlider");
   PlayerIcon = image("PlayerIcon");
   ExpIcon = image("ExpIcon");

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "framework/core/Tips.h"
+#include "playerdata/store/ItemData.h"
 #include "playerdata/store/UserData.h"
 #include "tables/CSVData_info.h"
 #include "tables/ItemDataType.h"
@@ -56,6 +58,12 @@ std::optional<int> LevelIn(const Dic& dic, int key) {
 }
 
 }  // namespace
+
+std::optional<TaskMapItem> TaskWorld::MapItemArg(const ZVK::EventArgs& args, std::size_t index) {
+  if (const TaskMapItem* item = ZVK::EventArg<TaskMapItem>(args, index)) return *item;
+  if (const ItemData* data = ZVK::EventArg<ItemData>(args, index)) return Describe(*data);
+  return std::nullopt;
+}
 
 std::optional<TaskMapItem> TaskWorld::GetTarItemById(int itemId) {
   if (findById) return findById(itemId);
@@ -139,4 +147,4 @@ void TaskWorld::FlyReward(int processId, const IntDict& rewards) {
   UserData::Instance().SetRewardValue(std::optional<IntDict>(rewards));
 }
 
-void TaskWorld::ShowTip(int tipId) { showTip(tipId); }
+void TaskWorld::ShowTip(int tipId) { ZVK::Tips::Show(tipId); }

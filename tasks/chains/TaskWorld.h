@@ -11,6 +11,7 @@
 
 #include "assets/table/CSVManager.h"
 #include "engine/core/Hook.h"
+#include "framework/core/EventManager.h"
 
 enum class TaskItemKind { Other, Building, Productor, Canteen, Farmland, Trade, Altar, Box, Role, Animal, Resource };
 
@@ -31,6 +32,9 @@ class TaskWorld {
   // The first placed item of that item id on the current map.
   static std::optional<TaskMapItem> GetTarItemById(int itemId);
   static std::optional<TaskMapItem> GetTarItemByInstanceId(int instanceId);
+  // The map item an event carries at `index`: as the task checks see it, or
+  // the removed item's record the city scene sends; none for anything else.
+  static std::optional<TaskMapItem> MapItemArg(const ZVK::EventArgs& args, std::size_t index);
   // A producer of that item id (or one making that product) for the task;
   // tip 1503 when there is none.
   static std::optional<TaskMapItem> GetTargetProductor(int itemId);
@@ -65,5 +69,4 @@ class TaskWorld {
   static inline engine::Hook<void(int instanceId)> finishAllProduction;
   static inline engine::Hook<void(int instanceId)> quickFinishFree;
   static inline engine::Hook<void(int processId, const IntDict& rewards)> flyReward;
-  static inline engine::Hook<void(int tipId)> showTip;
 };

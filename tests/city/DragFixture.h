@@ -11,6 +11,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/widgets/EventSystem.h"
+#include "framework/core/Tips.h"
 #include "mapitems/drag/BaseItemDrag.h"
 #include "mapitems/selection/BaseItemSelectionUIScript.h"
 #include "mapitems/selection/BaseItemSpriteButton.h"
@@ -39,7 +40,7 @@ class DragFixture : public CityFixture {
 
   void Load(const std::vector<ItemData>& records, int map = 30001) {
     LoadTown(records, map);
-    tipSpy = ModelServices::showTip.Install([this](int id, const std::string&) { tips.push_back(id); });
+    tipSpy = ZVK::Tips::show.Install([this](int id, const std::string&) { tips.push_back(id); });
     // The app hands an item's own removal to the scene.
     removal = BaseItemScript::Scene().removeItem.Install([this](BaseItemScript& item, bool clear_all) {
       city->RemoveItem(&item, clear_all);

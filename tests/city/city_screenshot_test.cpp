@@ -31,13 +31,15 @@ TEST(CityScreenshot, TownAfterLoginShowsItsBuildingsAndTheLead) {
   harness::TownRun run("city-screenshot");
   const fs::path& dir = run.dir;
   const fs::path png = dir / "town.png", dump = dir / "city.json";
-  run.Play("wait 20s\nclick 550 260\nwait 1s\ndump state city " + dump.string() + "\nscreenshot " + png.string() + "\n",
+  // The login takes what the server takes: wait for the town on the real clock.
+  run.Play("until state city /map 30001 within 120s\nwait 12s\nclick 550 260\nwait 1s\ndump state city " + dump.string() + "\nscreenshot " + png.string() + "\n",
            5000);
   const std::string& output = run.output;
   if (run.NoWindow()) GTEST_SKIP() << output;
   ASSERT_EQ(run.status, 0) << output;
   ASSERT_TRUE(fs::exists(png)) << output;
-  const auto city = nlohmann::json::parse(std::ifstream(dump));
+  const auto city = nlohmann::json::parse(std::ifstream(dump), nullptr, false);
+  ASSERT_TRUE(city.is_object()) << "the city dump is missing or broken\n" << output;
   ASSERT_EQ(city["map"], 30001);
   ASSERT_EQ(city["items"].size(), 50u) << "every layout item of the home map is placed";
   const double cx = city["camera"]["x"], cy = city["camera"]["y"], size = city["camera"]["size"];

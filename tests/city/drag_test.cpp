@@ -302,3 +302,35 @@ TEST_F(Drag, ShopFreeCopiesArePlacedFreeAndLaterOnesCharged) {
 }
 
 }  // namespace
+
+namespace {
+
+// 阿福 (10002) may walk; the old fisherman (10004) has walk_lock and stays.
+// Each runs on a fresh town: the character at 11,23, the store dragged over it.
+class StepAside : public Drag, public ::testing::WithParamInterface<std::pair<int, bool>> {};
+
+TEST_P(StepAside, ACharacterInTheWayLeavesTheFootprintUnlessItIsLockedInPlace) {
+  const auto [itd, moves] = GetParam();
+  UserData::Instance().SetValue(itd, 1, false);
+  Load({Rec(100002, itd, 11, 23, 10, 1, 0), Rec(100003, 5001, 6, 22)});
+  BaseItemScript* other = ItemAt(100002);
+  ASSERT_TRUE(other);
+  other->StopWalkRandomLoop();
+  BaseItemScript* store = ItemAt(100003);
+  Lift(store);
+  ASSERT_EQ(city->draggedItem, store);
+  BaseItemDrag::Of(*store).OnItemDragStart();
+  city->OnItemDrag({3, 0, 0.2f});
+  ASSERT_EQ(Cell(store).x, 9);
+  ASSERT_TRUE(BaseItemDrag::Of(*store).placeable);
+  backend.Advance(3000);
+  const Vector3Int at = Cell(other);
+  const Vector3Int size = store->GetSizeInt();
+  const bool under = at.x >= 9 && at.x < 9 + size.x && at.z >= 22 && at.z < 22 + size.z;
+  EXPECT_EQ(!under, moves) << "at " << at.x << "," << at.z;
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, StepAside,
+                         ::testing::Values(std::make_pair(10002, true), std::make_pair(10004, false)));
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/widgets/EventSystem.h"
 #include "framework/core/EventManager.h"
+#include "framework/core/Tips.h"
 #include "platform/audio/WAudioManager.h"
 #include "playerdata/models/ModelItem.h"
 #include "tests/mapitems/CityFixture.h"
@@ -64,7 +65,7 @@ TEST_F(Touch, TapOnTheGroundSendsTheNearestCharacterToTheTappedCell) {
   BaseItemScript* lead = ItemAt(100001);
   ASSERT_TRUE(lead && lead->Walker);
   std::vector<int> tips;
-  auto tipSpy = ModelServices::showTip.Install([&](int id, const std::string&) { tips.push_back(id); });
+  auto tipSpy = ZVK::Tips::show.Install([&](int id, const std::string&) { tips.push_back(id); });
   bool hitItem = true;
   engine::Vector3 tapped;
   auto spy = cameraManager->OnTapUpGround.Install([&](engine::Vector3 p, bool isTapItem, bool isLongTap) {

@@ -31,6 +31,9 @@ inline Rgb PixelAt(SDL_Surface* s, int x, int y) {
   return c;
 }
 
+// The development account shipped beside the game binary.
+inline std::filesystem::path DevAccountFile() { return std::filesystem::path(GAME_BINARY).parent_path() / "dev-account.json"; }
+
 inline bool Grass(Rgb p) { return p.g > p.r + 25 && p.g > p.b + 25; }
 
 class TownRun {
@@ -49,9 +52,9 @@ class TownRun {
     server = std::make_unique<ServerProcess>((dir / "server.db").string());
     std::ofstream(dir / "steps.txt") << steps;
     const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-                            std::string(GAME_BINARY) + " --window --fast --size 1280x720 --frames 6000 --server 127.0.0.1:" +
+                            std::string(GAME_BINARY) + " --window --fast --size 1280x720 --frames 6000 --account-file " + DevAccountFile().string() + " --server 127.0.0.1:" +
                             std::to_string(server->port()) + " --persistent " + (dir / "p").string() +
-                            " --exit-in-world " + std::to_string(exitInWorld) + " --scenario " +
+                            " --exit-in-world " + std::to_string(exitInWorld) + extraArgs + " --scenario " +
                             (dir / "steps.txt").string() + " > " + (dir / "out.txt").string() + " 2>&1";
     status = std::system(cmd.c_str());
     std::ifstream outFile(dir / "out.txt");
@@ -60,6 +63,7 @@ class TownRun {
   bool NoWindow() const { return output.find("no window") != std::string::npos; }
 
   const std::filesystem::path dir;
+  std::string extraArgs;  // more flags for the game, each with a leading space
   int status = -1;
   std::string output;
 

@@ -321,6 +321,35 @@ TEST_F(HubTest, PingsEveryThirtySecondsAndMissedPongsDropTheConnection) {
   }
 }
 
+// Frames far slower than real time (a loaded machine, a sanitized build):
+// the game clock barely moves while the real one runs on. Pings still go out
+// by the real clock, so an answering server is never taken for lost.
+TEST_F(HubTest, SlowFramesStillPingByTheRealClock) {
+  double real = 0;
+  engine::HookToken clock = Login::networkClock.Install([&real] { return real; });
+  NetManager::Instance().isLogined = false;
+  Login* hub = LoggedIn();
+  const int teardowns = Login::teardownCount;
+  int pings = 0;
+  // 200 real seconds in frames of 16 ms of game time and 10 s of real time.
+  for (int i = 0; i < 20; ++i) {
+    real += 10;
+    backend.Frame(16);
+    ASSERT_EQ(Login::teardownCount, teardowns) << "dropped at " << real << " s of real time";
+    if (std::optional<net::Frame> ping = peer.NextOf(198, 50)) {
+      ++pings;
+      peer.Send(MsgPong{});
+      for (int waited = 0; waited < 3000 && NetManager::Instance().msgCount() == 0; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  EXPECT_GE(pings, 5);
+  EXPECT_TRUE(NetManager::Instance().isLogined);
+  if (Login* left = engine::FindObjectOfType<Login>()) engine::DestroyImmediate(left->GetSceneObject());
+  NetManager::Instance().Shutdown();
+  (void)hub;
+}
+
 TEST_F(HubTest, ConnectionFailureShowsTheDialogOnceAndTearsNothingDown) {
   peer.StopListening();
   const int teardowns = Login::teardownCount;

@@ -7,7 +7,9 @@
 
 #include "city/collect/CityKinds.h"
 #include "city/collect/CollectManager.h"
+#include "map/camera/CameraManager.h"
 #include "city/scene/CitySceneManager.h"
+#include "mapitems/drag/BaseItemDrag.h"
 #include "engine/core/WallClock.h"
 #include "engine/device/Log.h"
 #include "playerdata/models/FarmlandData.h"
@@ -122,6 +124,48 @@ TEST_F(EconomyE2E, ChopHarvestBakeThenRestartFindsValuesAndTimers) {
   EXPECT_TRUE(game.Pump([second] { return second->is_grow_finish; }, 5000)) << "the field ripened";
   EXPECT_TRUE(game.Pump([kitchen] { return !kitchen->pd.empty() && kitchen->pd.front()->isDone; }, 5000))
       << "the bread is baked";
+}
+
+TEST_F(EconomyE2E, ChangesToTheStartingLayoutStayAfterTheNextLogin) {
+  // The layout's sapling is felled, its wood box collected and its flowerbed
+  // moved; a second login finds the town as the player left it.
+  constexpr int kBox = 100023, kFlowerbed = 100024;
+  harness::ServerProcess server((tmp / "server.db").string());
+  int movedX = 0, movedZ = 0;
+  {
+    GameHarness game(server.port(), kAccount, persistent);
+    game.Boot();
+    ASSERT_TRUE(game.PumpToWorld()) << "never reached the world";
+    ASSERT_TRUE(game.Pump([] { return Item(kTree) && Item(kBox) && Item(kFlowerbed); }, 5000));
+    ASSERT_TRUE(BaseItemScript::Scene().queueCollect(*Item(kTree)));
+    ASSERT_TRUE(game.Pump([] { return Item(kTree) == nullptr; }, 30000)) << "the sapling still stands";
+    ASSERT_TRUE(BaseItemScript::Scene().queueCollect(*Item(kBox)));
+    ASSERT_TRUE(game.Pump([] { return Item(kBox) == nullptr; }, 30000)) << "the box is still there";
+
+    CitySceneManager* city = CitySceneManager::Instance;
+    BaseItemScript* bed = Item(kFlowerbed);
+    ASSERT_TRUE(city->OnItemLongTapStart(bed, true)) << "the flowerbed lifts";
+    BaseItemDrag::Of(*bed).OnItemDragStart();
+    city->OnItemDrag({2, 0, 0});
+    ASSERT_TRUE(city->OnDragButton(0, false, false, false)) << "placed two cells over";
+    if (CameraManager* cam = CameraManager::instance) cam->SetDragState(nullptr);
+    movedX = bed->itemData->x;
+    movedZ = bed->itemData->z;
+    EXPECT_EQ(movedX, 18);
+    game.Pump([] { return false; }, 800);  // the end-of-frame uploads reach the server
+  }
+  GameHarness game(server.port(), kAccount, persistent);
+  game.Boot();
+  ASSERT_TRUE(game.PumpToWorld()) << "never reached the world again";
+  ASSERT_TRUE(game.Pump([] { return Item(kFlowerbed) != nullptr; }, 5000));
+  EXPECT_EQ(Item(kTree), nullptr) << "the felled sapling stays felled";
+  EXPECT_EQ(Item(kBox), nullptr) << "the collected box stays collected";
+  BaseItemScript* bed = Item(kFlowerbed);
+  EXPECT_EQ(bed->itemData->x, movedX) << "the flowerbed stays where it was moved";
+  EXPECT_EQ(bed->itemData->z, movedZ);
+  int beds = 0;
+  for (BaseItemScript* item : CitySceneManager::Instance->GetAllItems()) beds += item->id() == 5301;
+  EXPECT_EQ(beds, 1) << "and its layout copy does not come back beside it";
 }
 
 }  // namespace

@@ -350,3 +350,30 @@ TEST_F(Kinds, TheQueueStepsOncePerFrameAndACharacterChopsTheTree) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Kinds, OnlyThePlayersOwnCharactersTakeQueuedWork) {
+  // 小梅 (10003) stands beside the rock and could break it, but the player
+  // does not own her yet: the farther player's own character must go.
+  UserData& user = UserData::Instance();
+  user.SetValue(10001, 1, false);
+  user.SetValue(10003, 0, false);
+  user.SetValue(102, 50, false);
+  user.SetValue(100, 5, false);
+  UserData::VolumeMax = 100;
+  Load({Rec(100001, 10001, 8, 6, 10, 1, 3), Rec(100032, 10003, 20, 6, 10, 1, 3), Rec(100033, 4207, 21, 5)});
+  CollectManager* queue = citykinds::Queue();
+  ASSERT_TRUE(queue);
+  BaseItemScript* rock = ItemAt(100033);
+  BaseItemScript* lead = ItemAt(100001);
+  BaseItemScript* stranger = ItemAt(100032);
+  ASSERT_TRUE(rock && lead && stranger && lead->CurRoleData && stranger->CurRoleData);
+  rock->isActive = false;
+  ASSERT_TRUE(queue->AddQueue(rock));
+  backend.Advance(16);
+  EXPECT_FALSE(stranger->CurRoleData->isBusy) << "a character the player does not own does no work";
+  EXPECT_TRUE(lead->CurRoleData->isBusy) << "the player's own character takes the rock";
+}
+
+}  // namespace

@@ -7,9 +7,11 @@
 #include <set>
 
 #include "city/collect/CityKinds.h"
+#include "city/scene/CitySpawns.h"
 #include "engine/core/WallClock.h"
 #include "engine/device/Log.h"
 #include "framework/core/EventDefine.h"
+#include "framework/core/Tips.h"
 #include "mapitems/drag/BaseItemDrag.h"
 #include "mapitems/render/BaseItemRendererScript.h"
 #include "mapitems/render/RenderQuadScript.h"
@@ -34,7 +36,7 @@ class World : public CityFixture {
   void SetUp() override {
     CityFixture::SetUp();
     engine::WallClock::SetSource([this] { return static_cast<std::int64_t>(now * 1000.0); });
-    tips = ModelServices::showTip.Install([this](int id, const std::string& text) { shown.push_back({id, text}); });
+    tips = ZVK::Tips::show.Install([this](int id, const std::string& text) { shown.push_back({id, text}); });
     sounds = ModelServices::postSound.Install([this](bool, int id) { played.push_back(id); });
   }
   void TearDown() override {
@@ -553,6 +555,59 @@ TEST_F(World, AScreenWaitsForTheSelectBounceAndNeverOpensForAGoneItem) {
   ItemAt(100008)->OnItemTapUp();
   Run(600);
   EXPECT_EQ(opened, (std::vector<int>{100023}));
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- random spawns
+
+TEST_F(World, WeedsSpawnInTheOpenAreaAndAreReplacedAfterTheirTime) {
+  // The sample town's weeds (4050) grow in area 101 from level 2, every hour.
+  UserData& user = UserData::Instance();
+  user.SetValue(10001, 1, false);
+  user.SetValue(UserData::kLevel, 2, false);
+  user.SetDetailJson("a_m_id_101", "101", false);
+  std::vector<engine::HookToken> spawns = cityspawns::Install();
+  Load({Rec(100001, 10001, 16, 14, 10, 1, 3)});
+  engine::SceneObject::Create("World")->AddComponent<citytest::WorldTicker>();  // as the world state ticks the scene
+  auto weeds = [this] {
+    std::vector<int> out;
+    for (BaseItemScript* item : city->GetAllItems())
+      if (item->id() == 4050) out.push_back(item->instanceId);
+    return out;
+  };
+  Run(16);
+  const std::vector<int> first = weeds();
+  EXPECT_GE(first.size(), 2u) << "at least gen_num copies as the map loads";
+  EXPECT_LT(first.size(), 5u) << "fewer than gen_numMax";
+  ASSERT_TRUE(user.GetRandomItemData("101_4050")) << "the timer is kept with the player's data";
+  now += 1800;
+  Run(1100);
+  EXPECT_EQ(weeds(), first) << "half an hour on, the same weeds";
+  now += 1801;
+  Run(1100);
+  const std::vector<int> second = weeds();
+  EXPECT_GE(second.size(), 2u);
+  for (int ind : second)
+    EXPECT_EQ(std::count(first.begin(), first.end(), ind), 0)
+        << "a fresh set after gen_time: " << ::testing::PrintToString(first) << " then " << ::testing::PrintToString(second)
+        << " " << user.GetRandomItemData("101_4050").value_or("-");
+  spawns.clear();
+}
+
+TEST_F(World, NoWeedsBeforeTheirLevel) {
+  UserData& user = UserData::Instance();
+  user.SetValue(10001, 1, false);
+  user.SetValue(UserData::kLevel, 1, false);
+  user.SetDetailJson("a_m_id_101", "101", false);
+  std::vector<engine::HookToken> spawns = cityspawns::Install();
+  Load({Rec(100001, 10001, 16, 14, 10, 1, 3)});
+  engine::SceneObject::Create("World")->AddComponent<citytest::WorldTicker>();
+  Run(1100);
+  for (BaseItemScript* item : city->GetAllItems()) EXPECT_NE(item->id(), 4050);
+  spawns.clear();
 }
 
 }  // namespace

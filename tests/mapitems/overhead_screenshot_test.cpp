@@ -71,7 +71,6 @@ TEST_F(OverheadScreenshot, TownWithABuildTimerAndAProductBubble) {
   UserData::CurVolume = 0;
   BuildWorld();
   tokens = citykinds::Install();
-  for (auto& t : overhead::Install()) tokens.push_back(std::move(t));
   tokens.push_back(ground->sceneHooks.instantiateBackground.Install([this] { return Spawn(200001, nullptr); }));
   SaveMap(30001, {ItemData(100004, 5002, 1, 0, 12, 16, 10), ItemData(100050, 5103, 1, 0, 17, 14, 10),
                   ItemData(100010, 4203, 1, 0, 14, 12, 10), ItemData(100011, 4204, 1, 0, 10, 12, 10),

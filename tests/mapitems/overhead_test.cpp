@@ -14,6 +14,7 @@
 #include "engine/device/Log.h"
 #include "engine/input/Input.h"
 #include "engine/widgets/EventSystem.h"
+#include "framework/core/Tips.h"
 #include "mapitems/overhead/BaseItemAutoProducterUIScript.h"
 #include "mapitems/overhead/BaseItemCollectNotificationUIScript.h"
 #include "mapitems/overhead/BaseItemProductUIScript.h"
@@ -57,7 +58,7 @@ class Overhead : public CityFixture {
     // A pool that really hands objects out again, as the asset manager's does.
     spawnOver = MapItemPool::spawnHook.Install([this](int id, engine::Transform* parent) { return Take(id, parent); });
     recycleOver = MapItemPool::recycleHook.Install([this](const engine::Ref<engine::SceneObject>& go) { Give(go); });
-    tips = ModelServices::showTip.Install([this](int id, const std::string&) { tipIds.push_back(id); });
+    tips = ZVK::Tips::show.Install([this](int id, const std::string&) { tipIds.push_back(id); });
     buys = ModelServices::showBuyTips.Install(
         [this](int id, int price, std::function<void()> confirm, std::function<void()>) {
           buyTip = id;
@@ -121,7 +122,6 @@ class Overhead : public CityFixture {
   void Load(const std::vector<ItemData>& records, int map = 30001) {
     BuildWorld();
     tokens = citykinds::Install();
-    for (auto& t : overhead::Install()) tokens.push_back(std::move(t));
     tokens.push_back(ground->hooks.areaUnlocked.Install([](int) -> std::optional<bool> { return true; }));
     SaveMap(map, records);
     UserData::Instance().SetCurStayMapId(map);
@@ -795,7 +795,7 @@ TEST_F(Overhead, ThePointTipHandsItselfBackAndItsHolderLetsGoOfIt) {
   BaseItemScript* a = ItemAt(100004);
   BaseItemScript* b = ItemAt(100007);
   ASSERT_TRUE(a && b);
-  BaseItemScript::Scene().showPointTip(*a);
+  a->ShowPointTipSprite();
   UIScript* ua = Holder(a);
   ASSERT_TRUE(ua && ua->pointTipUIInstance);
   BaseItemPointTipsUI* tip = ua->pointTipUIInstance.Get();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/WallClock.h"
+#include "framework/core/Tips.h"
 #include "playerdata/models/ModelItem.h"
 #include "playerdata/models/RandomList.h"
 #include "playerdata/records/DataTools.h"
@@ -65,7 +66,7 @@ class Models : public PlayerData {
     DataTools::Seed(7);
     playerdata::models::FixPickSeed(11);
     soundHook = ModelServices::postSound.Install([this](bool ui, int id) { sounds.push_back(ui ? id : -id); });
-    tipHook = ModelServices::showTip.Install([this](int id, const std::string& text) {
+    tipHook = ZVK::Tips::show.Install([this](int id, const std::string& text) {
       tips.push_back(id);
       tipTexts.push_back(text);
     });

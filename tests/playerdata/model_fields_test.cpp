@@ -128,6 +128,22 @@ TEST_F(Fields, AQuickFinishPaysTheCurrentPrice) {
   EXPECT_TRUE(f.is_grow_finish);
 }
 
+TEST_F(Fields, AQuickFinishConfirmedAfterTheFieldRipenedChargesNothing) {
+  // The price was shown with 40 s left; the field ripens before the confirm.
+  FakeItem item(8001, 5201);
+  FarmlandData f;
+  f.DoInit(5201, FarmlandJson(8001), &item);
+  f.Seed(6001);
+  Advance(60);
+  f.DoUpdate(false);
+  store->SetValue(103, 50, false);
+  ASSERT_GT(f.GetProductDiamCost(), 0);
+  Advance(41);
+  f.ClickQuickFinish();
+  EXPECT_EQ(UserData::Diam(), 50);
+  EXPECT_TRUE(f.is_grow_finish);
+}
+
 // ---- animals
 
 class Animals : public Fields {
@@ -183,6 +199,25 @@ TEST_F(Animals, FeedingStartsAProductionThatEndsOnTheWallClock) {
   again.DoInit(4500, 9001, &item);
   EXPECT_EQ(again.animal_state, 0);
   EXPECT_EQ(*store->GetAnimalData(9001), "0~" + playerdata::DoubleText(now));
+}
+
+TEST_F(Animals, AQuickFinishConfirmedAfterTheAnimalFinishedChargesNothing) {
+  FakeItem item(9001, 4500);
+  AnimalData a;
+  a.DoInit(4500, 9001, &item);
+  store->SetValue(1400, 1, false);
+  a.AnimalClick();
+  ASSERT_EQ(a.animal_state, 1);
+  Advance(90);
+  a.DoUpdate(false);
+  store->SetValue(103, 50, false);
+  a.AnimalClick();
+  ASSERT_FALSE(buyTips.empty());
+  EXPECT_EQ(buyTips.back().first, 1507);
+  Advance(20);  // finished by itself while the price was shown; no frame ran since
+  pendingConfirm();
+  EXPECT_EQ(UserData::Diam(), 50);
+  EXPECT_EQ(a.animal_state, 0);
 }
 
 TEST_F(Animals, WithoutFeedTheFeedIsBoughtWithDiamonds) {

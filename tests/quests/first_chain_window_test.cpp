@@ -45,7 +45,9 @@ class FirstChainWindow : public ::testing::Test {
     std::ofstream(file) << steps;
     const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
                             std::string(GAME_BINARY) + " --window --fast --size " + std::to_string(kW) + "x" +
-                            std::to_string(kH) + " --frames 9000 --server 127.0.0.1:" + std::to_string(server.port()) +
+                            std::to_string(kH) + " --frames 9000 --account-file " +
+                            (fs::path(GAME_BINARY).parent_path() / "dev-account.json").string() +
+                            " --server 127.0.0.1:" + std::to_string(server.port()) +
                             " --persistent " + (runDir / "p").string() + " --exit-in-world 8000 --scenario " +
                             file.string() + " > " + (runDir / "out.txt").string() + " 2>&1";
     GameRun r;
@@ -59,10 +61,12 @@ class FirstChainWindow : public ::testing::Test {
     if (!in) return nullptr;
     return nlohmann::json::parse(in, nullptr, false);
   }
+  // A dump read by a run under load may lack a part: a missing one is no entry,
+  // so the test fails with the dump instead of aborting on the missing key.
   static const nlohmann::json* Entry(const nlohmann::json& tasks, int chain) {
-    if (!tasks.is_object()) return nullptr;
+    if (!tasks.is_object() || !tasks.contains("entries") || !tasks["entries"].is_array()) return nullptr;
     for (const auto& e : tasks["entries"])
-      if (e["chain"] == chain) return &e;
+      if (e.is_object() && e.value("chain", -1) == chain) return &e;
     return nullptr;
   }
   std::string Dump(const std::string& what, const std::string& file) const {
@@ -71,8 +75,10 @@ class FirstChainWindow : public ::testing::Test {
   std::string Shot(const std::string& file) const { return "screenshot " + (shots / file).string() + "\n"; }
 
   // Up to the finger over the sapling: the dialog read, the login tip closed.
+  // The login takes what the server takes: the run waits for the dialog on
+  // the real clock, then goes on by the simulated one.
   std::string Opening() const {
-    std::string s = "wait 22s\n";
+    std::string s = "until state tasks /dialog/showing true within 120s\nwait 0.5s\n";
     s += Dump("tasks", "dialog.json") + Shot("first-chain-dialog.png");
     for (int i = 0; i < 3; ++i) s += "wait 1.5s\nclick 640 300\n";
     // The login tip comes up once the dialog has gone; its confirm closes it.
@@ -105,8 +111,9 @@ TEST_F(FirstChainWindow, DialogThenTheFingerOverTheFirstTree) {
 
   const nlohmann::json dialog = Load(dir / "dialog.json");
   ASSERT_TRUE(dialog.is_object()) << first.output;
-  EXPECT_EQ(dialog["dialog"]["showing"], true) << "the opening dialog runs by itself";
-  EXPECT_EQ(dialog["dialog"]["chain"], 1);
+  ASSERT_TRUE(dialog.contains("dialog")) << dialog.dump();
+  EXPECT_EQ(dialog["dialog"].value("showing", false), true) << "the opening dialog runs by itself";
+  EXPECT_EQ(dialog["dialog"].value("chain", 0), 1);
   const nlohmann::json* listed = Entry(dialog, 1);
   ASSERT_NE(listed, nullptr) << dialog.dump();
   EXPECT_EQ((*listed)["subTask"], 2000001);
@@ -120,7 +127,7 @@ TEST_F(FirstChainWindow, DialogThenTheFingerOverTheFirstTree) {
   EXPECT_EQ(task["block"], 1) << "the tutorial blocks everything but the sapling";
 
   const nlohmann::json guide = Load(dir / "guide.json");
-  ASSERT_TRUE(guide.is_object());
+  ASSERT_TRUE(guide.is_object() && guide.contains("tutorialTips")) << guide.dump();
   ASSERT_EQ(guide["tutorialTips"].size(), 1u) << guide.dump();
   const nlohmann::json& finger = guide["tutorialTips"][0];
   EXPECT_EQ(finger["instance"], 100010) << "over the first tree";
@@ -144,30 +151,30 @@ TEST_F(FirstChainWindow, TheTappedTreeFallsAndTheNextTaskFollows) {
   nlohmann::json felled;
   for (int i = 0; i < kLooks && first < 0; ++i) {
     felled = Load(dir / ("look-" + std::to_string(i) + ".json"));
-    if (felled.is_object() && felled["chains"].is_array() && !felled["chains"].empty() &&
-        felled["chains"][0]["subTask"] == 1000002)
+    if (felled.is_object() && felled.contains("chains") && felled["chains"].is_array() && !felled["chains"].empty() &&
+        felled["chains"][0].value("subTask", 0) == 1000002)
       first = i;
   }
   ASSERT_GE(first, 0) << "the sapling task is never done: " << felled.dump() << run.output;
   // The reward flies from this moment on: keep the picture under its own name.
   fs::copy_file(dir / ("look-" + std::to_string(first) + ".png"), shots / "first-chain-reward.png",
                 fs::copy_options::overwrite_existing);
-  EXPECT_GE(felled["exp"].get<int>(), 5) << "its reward 101_5 is credited";
+  EXPECT_GE(felled.value("exp", 0), 5) << "its reward 101_5 is credited";
   const nlohmann::json* done = Entry(felled, 1);
   ASSERT_NE(done, nullptr) << felled.dump();
-  if ((*done)["subTask"] == 1000001) {
-    EXPECT_EQ((*done)["success"], true) << "the entry shows the task done while the reward flies";
-    EXPECT_EQ((*done)["text"].get<std::string>().find("0</color>/1"), std::string::npos) << done->dump();
+  if (done->value("subTask", 0) == 1000001) {
+    EXPECT_EQ(done->value("success", false), true) << "the entry shows the task done while the reward flies";
+    EXPECT_EQ(done->value("text", std::string()).find("0</color>/1"), std::string::npos) << done->dump();
   }
 
   const nlohmann::json next = Load(dir / "next.json");
   const nlohmann::json* entry = Entry(next, 1);
   ASSERT_NE(entry, nullptr) << next.dump();
-  EXPECT_EQ((*entry)["subTask"], 1000002) << "the next task takes the entry";
-  EXPECT_EQ((*entry)["progress"], "0/1");
-  EXPECT_EQ((*entry)["success"], false);
-  ASSERT_TRUE((*entry)["screen"].is_object()) << "the entry is on screen";
-  EXPECT_EQ(next["exp"], felled["exp"]) << "the reward is credited once";
+  EXPECT_EQ(entry->value("subTask", 0), 1000002) << "the next task takes the entry";
+  EXPECT_EQ(entry->value("progress", std::string()), "0/1");
+  EXPECT_EQ(entry->value("success", true), false);
+  ASSERT_TRUE(entry->contains("screen") && (*entry)["screen"].is_object()) << "the entry is on screen";
+  EXPECT_EQ(next.value("exp", -1), felled.value("exp", -2)) << "the reward is credited once";
 }
 
 }  // namespace

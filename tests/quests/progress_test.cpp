@@ -1,4 +1,5 @@
 // Daily missions, achievements, level trophies and the lucky offer's timing.
+#include "playerdata/store/ItemData.h"
 #include "quests/progress/Achievements.h"
 #include "quests/progress/LuckyOffer.h"
 #include "quests/progress/Missions.h"
@@ -68,6 +69,39 @@ TEST_F(Progress, MissionCountingAndClaim) {
   (void)diam;
   EXPECT_NE(store->MissionJsonDic.find(0)->find("\"st\":2"), std::string::npos);
   control.DestoryInstance();
+}
+
+TEST_F(Progress, FellingOnTheMapCountsForTheMissionsThatWantTheKind) {
+  // The city scene raises [3, record] for each resource it removes.
+  UIMissionControl& control = Singleton<UIMissionControl>::EmptyInstance();
+  control.Init();
+  auto m = *control.MissionDic.find(0);
+  ASSERT_EQ(m->item_itds[0], 4203);
+  ZVK::EventManager& bus = ZVK::EventManager::Instance();
+  bus.Notify(EventDefine::CheckTask, 3, ItemData(100010, 4203, 1, 0, 20, 12, 10));
+  bus.Notify(EventDefine::CheckTask, 3, ItemData(100011, 4203, 1, 0, 22, 10, 10));
+  EXPECT_EQ(m->item_process_nums[0], 2) << "two saplings, two counted";
+  bus.Notify(EventDefine::CheckTask, 3, ItemData(100016, 4207, 1, 0, 14, 9, 10));
+  EXPECT_EQ(m->item_process_nums[0], 2) << "another kind leaves it";
+  control.DestoryInstance();
+}
+
+TEST_F(Progress, AnAchievementsDescriptionShowsItsTargetColouredByProgress) {
+  Serve("achieve_info", {"id", "value", "des", "award"},
+        {{"1001", "5", "砍树#num#次", R"([])"}, {"1002", "2", "#num#和#num#", R"([])"}, {"1003", "3", "无数字", R"([])"}});
+  struct Case {
+    int id, value;
+    const char* want;
+  } cases[] = {
+      {1001, 0, "砍树<color=#FF3B3B>5</color>次"},
+      {1001, 5, "砍树<color=#B6E452>5</color>次"},
+      {1002, 1, "<color=#FF3B3B>2</color>和<color=#FF3B3B>2</color>"},
+      {1003, 0, "无数字"},
+  };
+  for (const Case& c : cases) {
+    AchieveData a(c.id, "{\"v\":" + std::to_string(c.value) + ",\"t\":0,\"s\":0}");
+    EXPECT_EQ(a.Description(), c.want) << c.id << " " << c.value;
+  }
 }
 
 TEST_F(Progress, AMissionFromAnEarlierDayIsDrawnAnew) {

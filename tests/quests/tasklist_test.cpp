@@ -2,6 +2,7 @@
 // actions held during a completion, delayed actions, the chain to run.
 #include "framework/core/EventDefine.h"
 #include "framework/core/EventManager.h"
+#include "playerdata/models/ModelItem.h"
 #include "quests/tasklist/UITaskControl.h"
 #include "tables/CSVTask_info.h"
 #include "tests/quests/QuestFixture.h"
@@ -253,14 +254,44 @@ TEST_F(TipLines, LinesShowProgressOrTheSuccessMark) {
       {3, 7, 5, false, "", true},  // at least the required count
       {3, -2, 5, false, "", true},
       {3, 1, 5, true, "", true},  // a completion display
-      {8, 1, 2, false, "1/2", false},
+      {8, 1, 2, false, "1/1", false},  // the entry's count, not the line's own
+      {11, 0, 4001, false, "1/1", false},  // sowing wheat: never "0/4001"
   };
+  hooks.push_back(TaskInfoItem::entryIconAndText.Install(
+      [](int process) -> std::optional<std::pair<std::string, std::string>> {
+        if (process != 1) return std::nullopt;
+        return std::make_pair(std::string("Icon/Task/wheat"), std::string("1/1"));
+      }));
   for (const auto& c : cases) {
     TaskInfoItem line;
     line.InitInfo(c.state, Row(c.action, {4203}, {c.required}), 4203, c.required, 1, false, c.effect);
     EXPECT_EQ(line.text, c.text) << c.action << " " << c.state;
     EXPECT_EQ(line.success, c.success) << c.action << " " << c.state;
   }
+}
+
+TEST_F(TipLines, UpgradeLinesShowTheBuildingsDescriptionOrTip1021) {
+  Serve("data_info", {"id", "data_name", "path"}, {{"5001", "木屋", "Icon/Build/5001"}});
+  Serve("tips_info", {"id", "msg"}, {{"1021", "先建造#build#吧"}});
+  std::vector<std::pair<int, std::string>> tips;
+  hooks.push_back(ModelServices::showTip.Install([&](int id, const std::string& text) { tips.push_back({id, text}); }));
+  std::optional<std::string> description = std::string("升级后产量提高");
+  std::vector<std::pair<int, int>> asked;
+  hooks.push_back(TaskInfoItem::upgradeDescription.Install([&](int instance, int item) {
+    asked.push_back({instance, item});
+    return description;
+  }));
+  TaskInfoItem line;
+  line.InitInfo(0, Row(2, {5001}, {2}, 100003), 5001, 2, 1, false, false);
+  EXPECT_EQ(line.text, "升级后产量提高");
+  EXPECT_EQ(line.icon, "Icon/Build/5001");
+  EXPECT_TRUE(tips.empty());
+  EXPECT_EQ(asked.back(), (std::pair<int, int>{100003, 5001}));
+  description.reset();
+  line.InitInfo(0, Row(2, {5001}, {2}), 5001, 2, 1, false, false);
+  EXPECT_EQ(line.text, "");
+  ASSERT_EQ(tips.size(), 1u);
+  EXPECT_EQ(tips[0], (std::pair<int, std::string>{1021, "先建造木屋吧"}));
 }
 
 TEST_F(TipLines, JumpsMoveTheCameraByTheirTable) {

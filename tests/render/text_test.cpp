@@ -8,7 +8,6 @@
 using namespace engine;
 
 namespace {
-
 const Color kWhite = Color::white();
 
 TEST(RichText, ParsesColourSpans) {
@@ -77,6 +76,27 @@ TEST(TextLayout, WrapsWordsAndCjkAndAligns) {
   EXPECT_FLOAT_EQ(r.glyphs[0].rect.y, 0);
 }
 
+TEST(TextLayout, ClosingPunctuationNeverStartsALine) {
+  TextSettings s;
+  s.fontSize = 10;
+  TextLayoutResult r;
+  struct Case {
+    const char* text;
+    std::vector<float> widths;
+  } cases[] = {
+      {"一二三四五。", {40, 20}},        // the last character goes down with its "。"
+      {"一二三四。五", {50, 10}},        // "。" fits at the end of the line
+      {"一二三四五」。", {40, 30}},      // a run of closers stays together
+      {"一二三四五，六七", {40, 40}},
+      {"一二三四五六", {50, 10}},        // no punctuation: unchanged
+      {"。。。。。。", {50, 10}},        // nothing to carry: the run is cut
+  };
+  for (const Case& c : cases) {
+    LayoutText(c.text, s, {0, 0, 50, 100}, r);
+    EXPECT_EQ(r.lineWidths, c.widths) << c.text;
+  }
+}
+
 TEST(TextLayout, TruncateKeepsWholeLinesAndSpansKeepTheirColours) {
   TextSettings s;
   s.fontSize = 10;
@@ -92,7 +112,7 @@ TEST(TextLayout, TruncateKeepsWholeLinesAndSpansKeepTheirColours) {
 
 TEST(Utf8, MalformedBytesBecomeReplacementCharacters) {
   EXPECT_EQ(DecodeUtf8("a\xe9\x87\x91"), U"a金");
-  EXPECT_EQ(DecodeUtf8("\xe9\x87"), U"\uFFFD\uFFFD");
+  EXPECT_EQ(DecodeUtf8("\xe9\x87"), U"\uFFFD");  // one cut-short sequence
   EXPECT_EQ(DecodeUtf8("\xc0\x80"), U"\uFFFD\uFFFD");  // overlong
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "framework/core/EventDefine.h"
+#include "framework/core/Tips.h"
 #include "platform/payment/PaymentStandIn.h"
 #include "screens/catalogue/CatalogueCommon.h"
 #include "screens/catalogue/CatalogueModels.h"
@@ -53,7 +54,7 @@ class Catalogue : public pdtest::PlayerData {
            {"1003", "[4]", "[]", "农牧", "5001", "1", "[1]", "T/1003", "[]"}});
     Serve("tips_info", {"id", "msg"},
           {{"1002", "#item#不足"}, {"1007", "材料不足"}, {"1510", "请先完成引导"}, {"1012", "暂时无法升级"}});
-    tokens.push_back(catalogue::hooks.showTip.Install([this](int id, const std::string& text) { tips.push_back(text); }));
+    tokens.push_back(ZVK::Tips::show.Install([this](int id, const std::string& text) { tips.push_back(text); }));
     tokens.push_back(catalogue::hooks.playSound.Install([this](int id) { sounds.push_back(id); }));
     Spy({EventDefine::ShopUseBuilding, EventDefine::TaskSetItemFree});
     SetLevel(1);

@@ -16,6 +16,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Template.h"
 #include "engine/widgets/Widgets.h"
+#include "framework/core/Tips.h"
 #include "quests/tasklist/UITaskControl.h"
 #include "screens/menu/UIMenu.h"
 #include "screens/menu/UIMenuControl.h"
@@ -80,7 +81,7 @@ class Hud : public qtest::Quests {
     tokens.push_back(UIEffectSystem::RegisterScreen());
     tokens.push_back(UIBlur::RegisterScreen());
     tokens.push_back(UIMenuControl::hooks.playSound.Install([this](int id) { sounds.push_back(id); }));
-    tokens.push_back(UIMenuControl::hooks.showTip.Install([this](int id) { tips.push_back(id); }));
+    tokens.push_back(ZVK::Tips::show.Install([this](int id, const std::string&) { tips.push_back(id); }));
     tokens.push_back(UILoginTip::hooks.roleName.Install([] { return std::string("小麦"); }));
     tokens.push_back(UILoginTip::hooks.tipText.Install([](int id) -> std::optional<std::string> {
       return id == UILoginTip::kWelcomeTip ? "欢迎回来，#name#！" : "新朋友";

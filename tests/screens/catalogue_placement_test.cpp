@@ -7,6 +7,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "framework/core/EventManager.h"
+#include "framework/core/Tips.h"
 #include "screens/catalogue/CatalogueCommon.h"
 #include "screens/catalogue/ScrollViewItem.h"
 #include "tables/CSVData_info.h"
@@ -20,7 +21,7 @@ class Placement : public citytest::DragFixture {
  protected:
   void SetUp() override {
     DragFixture::SetUp();
-    tokens.push_back(catalogue::hooks.showTip.Install([this](int id, const std::string&) { cardTips.push_back(id); }));
+    tokens.push_back(ZVK::Tips::show.Install([this](int id, const std::string&) { cardTips.push_back(id); }));
     tokens.push_back(catalogue::hooks.playSound.Install([](int) {}));
   }
   void TearDown() override {

@@ -1,12 +1,14 @@
 // The HUD control's rules: locked buttons, tutorial locks, the energy tick
 // on the test clock, the trophy badge, the counters' count-up, the function
 // panel's timer, and the task start behind the server notice.
+#include "engine/device/DeveloperGate.h"
 #include <functional>
 
 #include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/widgets/Graphic.h"
+#include "engine/device/DeveloperGate.h"
 #include "engine/widgets/Selectable.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/TimeUtil.h"
@@ -119,7 +121,8 @@ TEST_F(HudRules, TutorialBlocksSetTheLockStates) {
          {"1100010", "3", "[1001]", "[1]", "100000", "[10]"},
          {"1100003", "3", "[1001]", "[1]", "100000", "[3]"},
          {"1100099", "3", "[1001]", "[1]", "100000", "[]"},
-         {"1200003", "3", "[1001]", "[1]", "100005", "[3]"}});
+         {"1200003", "3", "[1001]", "[1]", "100005", "[3]"},
+         {"1200099", "3", "[1001]", "[1]", "100005", "[]"}});
   OpenHud();
   using State = std::map<std::string, bool>;
   auto all = [](bool v) {
@@ -153,6 +156,7 @@ TEST_F(HudRules, TutorialBlocksSetTheLockStates) {
       {"other ban types: unchanged", 1100003, "[7]", mixed, false},
       {"no ban list: unchanged", 1100099, "[7]", mixed, false},
       {"another tutorial: blocked, states kept", 1200003, "[7]", mixed, true},
+      {"another tutorial with an empty ban list: blocked", 1200099, "[7]", mixed, true},
   };
   for (const Case& c : cases) {
     Serve("stuffs_shop", {"id", "type"}, {{"2001", c.shopTypes}});
@@ -364,6 +368,10 @@ TEST_F(HudRules, FunctionPanelPopsAndClosesByItself) {
 }
 
 TEST_F(HudRules, DeveloperKeysOpenTheCatalogueAndLog) {
+  engine::DeveloperGate::Set(true);
+  struct GateOff {
+    ~GateOff() { engine::DeveloperGate::Set(false); }
+  } gateOff;
   OpenHud();
   UIMenuControl::shopType = 0;
   engine::LogCapture log;
@@ -381,7 +389,49 @@ TEST_F(HudRules, DeveloperKeysOpenTheCatalogueAndLog) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "添加多个任务"));
   press(engine::Key::B);
   EXPECT_FALSE(Open(100014));
+  engine::DeveloperGate::Set(false);
 }
+
+TEST_F(HudRules, DeveloperKeysDoNothingWithTheGateOff) {
+  engine::DeveloperGate::Set(false);
+  OpenHud();
+  engine::LogCapture log;
+  for (engine::Key k : {engine::Key::V, engine::Key::M}) {
+    engine::Input::Queue({engine::InputEvent::Kind::KeyDown, {}, static_cast<int>(k), {}});
+    Frames(1);
+    engine::Input::Queue({engine::InputEvent::Kind::KeyUp, {}, static_cast<int>(k), {}});
+    Frames(1);
+  }
+  EXPECT_FALSE(Open(100013));
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "添加多个任务"));
+}
+
+// In a player's run (the gate off) the developer keys do nothing and the
+// top bar shows no GM button; with the gate on the button is there.
+class DeveloperGate : public HudRules, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DeveloperGate, HidesTheGMButtonAndKillsTheKeysWhenOff) {
+  const bool developer = GetParam();
+  engine::DeveloperGate::Set(developer);
+  struct GateOff {
+    ~GateOff() { engine::DeveloperGate::Set(false); }
+  } gateOff;
+  OpenHud();
+  engine::LogCapture log;
+  for (engine::Key k : {engine::Key::V, engine::Key::M}) {
+    engine::Input::Queue({engine::InputEvent::Kind::KeyDown, {}, static_cast<int>(k), {}});
+    Frames(1);
+    engine::Input::Queue({engine::InputEvent::Kind::KeyUp, {}, static_cast<int>(k), {}});
+    Frames(1);
+  }
+  EXPECT_EQ(Open(100013), developer);
+  EXPECT_EQ(log.Contains(engine::LogLevel::Error, "添加多个任务"), developer);
+  ASSERT_TRUE(top().GMButton);
+  EXPECT_EQ(top().GMButton->GetSceneObject().ActiveSelf(), developer);
+}
+
+INSTANTIATE_TEST_SUITE_P(OnAndOff, DeveloperGate, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "On" : "Off"; });
 
 // ---------------------------------------------------------------- task start
 

@@ -32,9 +32,10 @@ At FromBottomRight(float x, float y) { return {1280 - static_cast<int>(x * 2 / 3
 TEST(MenuScreenshot, TownAfterLoginShowsTheHudAndTheTopBar) {
   harness::TownRun run("menu-screenshot");
   const fs::path& dir = run.dir;
-  constexpr int kShots = 46;  // 7 s to 30 s: room for a slow login
+  constexpr int kShots = 46;  // the town's first 23 s
   std::ostringstream steps;
-  steps << "wait 7s\n";
+  // The login takes what the server takes: wait for the town on the real clock.
+  steps << "until state city /map 30001 within 120s\n";
   // The login notice is confirmed as a player would (its confirm button); later taps land on the town.
   for (int i = 0; i < kShots; ++i)
     steps << "click 550 260\nwait 0.5s\nscreenshot " << (dir / ("s" + std::to_string(i) + ".png")).string() << "\n";

@@ -503,4 +503,31 @@ TEST_F(GameServerTest, MalformedUploadIsNotSaved) {
   EXPECT_TRUE(c->Expect<MsgBaseDataRsp>().tempBaseData.empty());
 }
 
+TEST_F(GameServerTest, AChatLineHoldsAtMostAHundredCharacters) {
+  auto a = Player("pia");
+  auto b = Player("quin");
+  struct Case {
+    const char* name;
+    std::string text;
+    uint32_t result;
+  } cases[] = {
+      {"a hundred Chinese characters", [] { std::string s; for (int i = 0; i < 100; ++i) s += "麦"; return s; }(), 1},
+      {"a hundred and one", [] { std::string s; for (int i = 0; i < 101; ++i) s += "麦"; return s; }(), 3},
+      {"a hundred and one letters", std::string(101, 'a'), 3},
+  };
+  for (const Case& c : cases) {
+    MsgChatReq pm;
+    pm.channel = 3;
+    pm.chattype = 6;
+    pm.chatMessage = c.text;
+    pm.toPlayerId = b->playerId;
+    a->Send(pm);
+    EXPECT_EQ(a->Expect<MsgChatRsp>().result, c.result) << c.name;
+    if (c.result == 1)
+      EXPECT_EQ(b->Expect<MsgChatNotify>().chatMessage, c.text) << c.name;
+    else
+      EXPECT_TRUE(b->Quiet()) << c.name << ": a refused line reaches nobody";
+  }
+}
+
 }  // namespace

@@ -192,14 +192,11 @@ TEST_F(Device, LevelZeroOrAMissingRowOnlyStoresTheLevel) {
 
 TEST_F(Device, SettersMapTheirLevels) {
   auto& q = QualitySettingsManager::Instance();
-  int hooked = -1;
-  auto level = QualitySettingsManager::setEngineQualityLevel.Install([&hooked](int l) { hooked = l; });
   q.SetShadow(1);
-  EXPECT_EQ(hooked, 2);
+  EXPECT_EQ(QualitySettingsManager::engineQualityLevel, 2);
   q.SetShadow(7);  // unknown: nothing changes, the value is stored
-  EXPECT_EQ(hooked, 2);
+  EXPECT_EQ(QualitySettingsManager::engineQualityLevel, 2);
   EXPECT_EQ(q.ShadowQuality(), 7);
-  level.Reset();
   q.SetTextureQuality(1);
   EXPECT_EQ(QualitySettingsManager::globalTextureMipmapLimit, 1);
   q.SetFrameRate(0);

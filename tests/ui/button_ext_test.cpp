@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "framework/core/EventManager.h"
+#include "framework/core/Tips.h"
 #include "tests/ui/UiFixture.h"
 
 namespace {
@@ -94,7 +95,7 @@ TEST_F(ButtonTest, TheRepeatDelayComesFromTheGlobalTable) {
 
 TEST_F(ButtonTest, ABannedButtonTipsAndGetsItsAnimatorBack) {
   std::vector<std::string> tips;
-  const engine::HookToken tip = ButtonExtension::hooks.showTip.Install([&](const std::string& t) { tips.push_back(t); });
+  const engine::HookToken tip = ZVK::Tips::show.Install([&](int, const std::string& t) { tips.push_back(t); });
   ButtonExtension* b = Make(R"(,"BanBtn":true,"ButtonAddAnimator":true,"ButtonAnimator":"Btn/Anim")",
                             R"({"name":"Anim","components":[{"type":"Animator"}]})");
   es()->Click({960, 540});

@@ -67,6 +67,13 @@ TEST_F(LayoutValidation, BrokenLayoutsAreReported) {
       {"wrong kind", edit(R"("kind":"Button")", R"("kind":"Text")"), "no such component"},
       {"unknown kind", edit(R"("kind":"Button")", R"("kind":"Buton")"), "no known kind"},
       {"bad path", edit(R"("path":"B")", R"("path":"C")"), "names no node"},
+      // A node named by another component's field: the list would not scroll.
+      {"scroll content that is not there",
+       edit(R"({"type":"Button"}]})", R"({"type":"Button"}]},{"name":"S","rect":{},"components":[{"type":"ScrollRect","content":"S/Viewport/Content"}],"children":[{"name":"Viewport","rect":{}}]})"),
+       "names no node (\"S/Viewport/Content\")"},
+      {"scroll content that is there",
+       edit(R"({"type":"Button"}]})", R"({"type":"Button"}]},{"name":"S","rect":{},"components":[{"type":"ScrollRect","content":"S/Viewport"}],"children":[{"name":"Viewport","rect":{}}]})"),
+       nullptr},
       {"duplicate", edit(R"({"name":"ConfirmBtn","kind":"Button","path":"B"})",
                          R"({"name":"ConfirmBtn","kind":"Button","path":"B"},{"name":"ConfirmBtn","kind":"Button","path":"B"})"),
        "appears twice"},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/device/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "ui/core/UIRendererOrder.h"
@@ -200,6 +202,45 @@ TEST_F(UiTest, ClosingTheLastPopWindowRaisesTheBlurEvents) {
   undoA();
   undoB();
   (void)bus;
+}
+
+TEST_F(UiTest, APopWindowGivesBackBlurTopBarAndHiddenPanelsHoweverItCloses) {
+  struct Case {
+    const char* name;
+    std::function<void()> close;
+  } cases[] = {
+      {"by the manager", [this] { ui()->CloseUI(100034); }},
+      {"by a tap on its mask", [] { engine::EventSystem::current()->Click({5, 5}); }},
+      {"by its own exit", [this] { ui()->GetUIByType(100034)->Close(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> raised;
+    auto undoA = EventUtil::ListenMessageArgs(EventDefine::BlurHide, [&](const ZVK::EventArgs& a) {
+      raised.push_back(ZVK::EventArgOr<bool>(a, 0, false) ? 1 : 0);
+    });
+    auto undoB = EventUtil::ListenMessageArgs(EventDefine::SetMenuTopDiamondAndEnergyUI,
+                                              [&](const ZVK::EventArgs&) { raised.push_back(2); });
+    SimplePanel(100012);
+    SimplePanel(100034);
+    rows[100034].isPopWindow = rows[100034].needMask = rows[100034].needMaskClose = 1;
+    rows[100034].hideOther = 1;
+    ASSERT_NE(ui()->OpenUI(100012), nullptr);
+    ASSERT_NE(ui()->OpenUI(100034), nullptr);
+    Frames();
+    EXPECT_FALSE(ui()->GetUIByType(100012)->IsActive()) << "hidden under the pop window";
+    raised.clear();
+    c.close();
+    Frames();
+    EXPECT_FALSE(ui()->IsHasUI(100034));
+    EXPECT_EQ(raised, (std::vector<int>{1, 2})) << "the blur goes and the top bar comes back";
+    ASSERT_TRUE(ui()->IsHasUI(100012));
+    EXPECT_TRUE(ui()->GetUIByType(100012)->IsActive()) << "the hidden panel is back";
+    undoA();
+    undoB();
+    ui()->CloseAllUI(UIManager::ForceClose);
+    Frames();
+  }
 }
 
 TEST_F(UiTest, EveryClosingPopWindowIsDestroyedOnce) {

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/Utf8.h"
 #include "engine/resources/SafePath.h"
 #include "framework/utils/AtomicFile.h"
 #include "framework/utils/Crypto.h"
@@ -92,7 +93,7 @@ bool ReadAssetsTable(const fs::path& tsv, std::map<int, AssetRow>& rows, std::st
   while (std::getline(in, line)) {
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (lineNo == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+    if (lineNo == 1) line.erase(0, line.size() - engine::utf8::StripBom(line).size());
     if (line.empty() || line[0] == '#') continue;
     auto cells = SplitTabs(line);
     if (header.empty()) {

@@ -8,6 +8,7 @@
 
 #include "assets/table/CSVHelper.h"
 #include "assets/table/CSVTable.h"
+#include "engine/core/Utf8.h"
 #include "framework/utils/Utf8.h"
 #include "tools/tablec/TableWriter.h"
 
@@ -173,7 +174,7 @@ TableCompileResult CompileTableSource(const TableSchema& schema, std::string_vie
     result.errors.push_back(msg + why);
   };
 
-  if (source.substr(0, 3) == "\xEF\xBB\xBF") source.remove_prefix(3);
+  source = engine::utf8::StripBom(source);
 
   const std::size_t columnCount = schema.columns.size();
   std::vector<int> sourceIndex(columnCount, -1);  // schema column -> cell index

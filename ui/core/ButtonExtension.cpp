@@ -9,6 +9,7 @@
 #include "engine/widgets/Animator.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Graphic.h"
+#include "framework/core/Tips.h"
 #include "ui/core/EventUtil.h"
 
 namespace {
@@ -219,7 +220,7 @@ void ButtonExtension::ClickCallback() {
   if (ButtonAddAnimator)
     if (engine::Animator* a = ButtonAnimator.Get()) a->SetEnabled(true);
   if (BanBtn) {
-    if (hooks.showTip.IsSet()) hooks.showTip("功能未开放");
+    ZVK::Tips::ShowText("功能未开放");
     return;
   }
   if (ButtonClickChangeColor && ButtonIcon && ColorTableID != -1) {
@@ -294,7 +295,7 @@ void ButtonExtension::CheckMoney() {
 }
 
 void ButtonExtension::ShowBanBtnTip() {
-  if (hooks.showTip.IsSet()) hooks.showTip("请先完成教程");
+  ZVK::Tips::ShowText("请先完成教程");
 }
 
 void ButtonExtension::ReadFields(const engine::FieldReader& f) {

@@ -29,8 +29,6 @@ class ButtonExtension : public engine::Button {
     engine::Hook<std::optional<std::string>(int id)> globalValue;
     // Whether an item id has a data_info row.
     engine::Hook<bool(int id)> itemExists;
-    // A floating tip on the tip panel.
-    engine::Hook<void(const std::string& text)> showTip;
   };
   static inline Hooks hooks;
 

@@ -36,6 +36,7 @@ engine::HookToken UIBlur::RegisterScreen() {
   h.OnEventListen = [] { Instance().OnEventListen(); };
   h.InitDone = [] { Instance().InitDone(); };
   h.DoClose = [] { Instance().DoClose(); };
+  h.widgets = &Widgets();
   return UIWidgetBinds::RegisterScreen(EUIType::UIBlur, std::move(h));
 }
 

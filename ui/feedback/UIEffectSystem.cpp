@@ -14,6 +14,7 @@ engine::HookToken UIEffectSystem::RegisterScreen() {
   UIScreenHooks h;
   h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
   h.DoClose = [] { Instance().DoClose(); };
+  h.widgets = &Widgets();
   return UIWidgetBinds::RegisterScreen(EUIType::UIEffectSystem, std::move(h));
 }
 

@@ -18,7 +18,6 @@
 namespace {
 constexpr int kClickSound = 100002;
 constexpr int kTipSound = 100029;
-constexpr int kCurSelectUI = 2010;
 // The floating tip rises this far while it fades, then goes.
 constexpr float kTipRise = 160;
 constexpr float kTipSeconds = 1.6f;
@@ -48,6 +47,7 @@ engine::HookToken UITipSystem::RegisterScreen() {
   h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
   h.OnEventListen = [] { Instance().OnEventListen(); };
   h.DoClose = [] { Instance().DoClose(); };
+  h.widgets = &Widgets();
   return UIWidgetBinds::RegisterScreen(EUIType::UITip, std::move(h));
 }
 
@@ -167,7 +167,7 @@ void UITipSystem::ExitUI() {
 void UITipSystem::CloseBuyTip(bool clickSound) {
   if (clickSound) Sound(kClickSound);
   if (UIManager* ui = UIManager::Find()) ui->CheckCloseBlur();
-  ZVK::EventManager::Instance().Notify(kCurSelectUI);
+  ZVK::EventManager::Instance().Notify(EventDefine::CurSelectUI);
   auto cancel = std::move(cancelBuyTipCallBack);
   cancelBuyTipCallBack = nullptr;
   buyTipCallBack = nullptr;

@@ -69,6 +69,12 @@ std::vector<std::string> ValidateLayout(std::string_view text, const UIScreenWid
     if (go) engine::DestroyImmediate(*go);
     return problems;
   }
+  // Every other node a component names by path (a scroll view's content, a
+  // toggle's group...) must be there too: the loader leaves a missing one
+  // null, and the widget then silently does nothing.
+  for (const engine::LogRecord& r : quiet.Records())
+    if (r.message.find("names no node") != std::string::npos || r.message.find("should be a node path") != std::string::npos)
+      problems.push_back(where + r.message);
   std::set<std::string> bound;
   for (const auto& w : panel->widgets) {
     if (!w.node) continue;

@@ -3,7 +3,8 @@
 // layout parses and instantiates, its root carries the panel component with
 // no other UI id than the screen's, every widget entry has a known kind and a
 // path to a node that has a component of that kind, no name appears twice,
-// and every widget the screen needs is there with the kind it reads.
+// every widget the screen needs is there with the kind it reads, and every
+// other node a component names by path (scroll contents, ...) resolves.
 #include <string>
 #include <string_view>
 #include <vector>

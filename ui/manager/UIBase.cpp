@@ -174,6 +174,13 @@ engine::HookToken UIWidgetBinds::RegisterScreen(int uiId, UIScreenHooks hooks) {
   return Screens()[uiId].Install([held] { return held.get(); });
 }
 
+std::vector<std::pair<int, const UIScreenWidgets*>> UIWidgetBinds::RegisteredScreens() {
+  std::vector<std::pair<int, const UIScreenWidgets*>> out;
+  for (const auto& [id, hook] : Screens())
+    if (hook.IsSet()) out.emplace_back(id, hook()->widgets);
+  return out;
+}
+
 bool UIWidgetBinds::HasScreen(int uiId) {
   auto it = Screens().find(uiId);
   return it != Screens().end() && it->second.IsSet();

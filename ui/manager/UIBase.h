@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Hook.h"
@@ -17,6 +18,7 @@
 #include "engine/widgets/WidgetEvent.h"
 #include "ui/core/EventUtil.h"
 #include "ui/manager/UIRow.h"
+#include "ui/manager/UIWidgetTable.h"
 #include "ui/manager/WidgetBindType.h"
 
 namespace engine {
@@ -105,6 +107,9 @@ class UIBase : public engine::Component {
 
 // Hooks of a screen class, by UI id. A screen leaves out hooks it has none for.
 struct UIScreenHooks {
+  // The widgets the screen reads, so its layout is checked with every other
+  // registered screen's (the one layout test over all screens).
+  const UIScreenWidgets* widgets = nullptr;
   std::function<void(class UIWidgetBinds*)> DoStart;
   std::function<void()> OnEventListen;
   std::function<void()> InitDone;
@@ -154,6 +159,9 @@ class UIWidgetBinds : public UIBase {
 
   [[nodiscard]] static engine::HookToken RegisterScreen(int uiId, UIScreenHooks hooks);
   static bool HasScreen(int uiId);
+  // The screens registered now, by UI id, each with its widget table (null
+  // when it declared none).
+  static std::vector<std::pair<int, const UIScreenWidgets*>> RegisteredScreens();
 
   std::vector<WidgetBindParam> widgets;
 

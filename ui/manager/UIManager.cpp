@@ -284,11 +284,24 @@ void UIManager::Remove(UIBase* panel) {
   auto drop = [panel](std::vector<engine::Ref<UIBase>>& list) {
     std::erase_if(list, [panel](const engine::Ref<UIBase>& r) { return !r || r.Get() == panel; });
   };
+  const bool wasListed = std::any_of(ui_list.begin(), ui_list.end(), [panel](const engine::Ref<UIBase>& r) { return r.Get() == panel; });
   drop(ui_list);
   RemoveUIFromLayer(panel);
   drop(stack_ui_list);
   drop(ex_stack_ui_list);
   if (Flag(panel->csv(), &UIRow::hideOther)) ResumeAllUI();
+  // The last pop window to close (by its button, a tap on its mask or a
+  // forced close alike) gives back the blur and the top bar's counters.
+  if (wasListed && Flag(panel->csv(), &UIRow::isPopWindow)) {
+    const bool anotherPop = std::any_of(ui_list.begin(), ui_list.end(), [](const engine::Ref<UIBase>& r) {
+      return r && Flag(r->csv(), &UIRow::isPopWindow);
+    });
+    if (!anotherPop) {
+      auto& bus = ZVK::EventManager::Instance();
+      bus.Notify(EventDefine::BlurHide, true);
+      bus.Notify(EventDefine::SetMenuTopDiamondAndEnergyUI, true, true);
+    }
+  }
   AdjustAllUI(true);
 }
 
@@ -365,19 +378,8 @@ std::vector<UIBase*> UIManager::GetLayerUIList(int layer) const {
 }
 
 void UIManager::CloseUI(int type) {
-  UIBase* panel = GetUIByType(type);
-  if (!panel) return;
-  if (Flag(panel->csv(), &UIRow::isPopWindow)) {
-    int pops = 0;
-    for (const auto& r : ui_list)
-      if (UIBase* p = r.Get(); p && Flag(p->csv(), &UIRow::isPopWindow)) ++pops;
-    if (pops == 1) {
-      auto& bus = ZVK::EventManager::Instance();
-      bus.Notify(EventDefine::BlurHide, true);
-      bus.Notify(EventDefine::SetMenuTopDiamondAndEnergyUI, true, true);
-    }
-  }
-  panel->Close();
+  // The last pop window's blur and top bar come back in Remove, whichever way it closes.
+  if (UIBase* panel = GetUIByType(type)) panel->Close();
 }
 
 void UIManager::CheckCloseBlur() {

@@ -70,6 +70,7 @@ engine::HookToken UILoading::RegisterScreen() {
   h.DoUpdate = [](int ms) { Instance().DoUpdate(ms); };
   h.DoLateUpdate = [] {};
   h.DoClose = [] { Instance().DoClose(); };
+  h.widgets = &Widgets();
   return UIWidgetBinds::RegisterScreen(EUIType::Loading, std::move(h));
 }
 
@@ -132,6 +133,7 @@ engine::HookToken UITransition::RegisterScreen() {
   h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
   h.OnEventListen = [] { Instance().OnEventListen(); };
   h.DoUpdate = [](int ms) { Instance().DoUpdate(ms); };
+  h.widgets = &Widgets();
   return UIWidgetBinds::RegisterScreen(EUIType::UITransition, std::move(h));
 }
 
@@ -144,9 +146,15 @@ void UITransition::DoUpdate(int ms) { Step(ms, false); }
 
 // ---- UILogo ----
 
+const UIScreenWidgets& UILogo::Widgets() {
+  static const UIScreenWidgets table{EUIType::Logo, "UILogo", "Logo", {}};
+  return table;
+}
+
 engine::HookToken UILogo::RegisterScreen() {
   UIScreenHooks h;
   h.DoStart = [](UIWidgetBinds* v) { Instance().mono = v; };
   h.DoClose = [] { Instance().mono = nullptr; };
+  h.widgets = &Widgets();
   return UIWidgetBinds::RegisterScreen(EUIType::Logo, std::move(h));
 }

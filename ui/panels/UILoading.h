@@ -76,6 +76,7 @@ class UITransition : public Singleton<UITransition>, public UIProgressPanel {
 // The logo panel (100008): it only keeps its view.
 class UILogo : public Singleton<UILogo> {
  public:
+  static const UIScreenWidgets& Widgets();
   [[nodiscard]] static engine::HookToken RegisterScreen();
   bool HasView() const { return mono != nullptr; }
 

@@ -43,6 +43,7 @@ engine::HookToken UITipSimple::RegisterScreen() {
   UIScreenHooks hooks;
   hooks.DoStart = [](UIWidgetBinds* view) { Instance().DoStart(view); };
   hooks.OnEventListen = [] { Instance().OnEventListen(); };
+  hooks.widgets = &Widgets();
   return UIWidgetBinds::RegisterScreen(EUIType::UITipSimple, std::move(hooks));
 }
 

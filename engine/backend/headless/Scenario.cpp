@@ -255,6 +255,11 @@ std::optional<Scenario> Scenario::Parse(std::string_view text, std::string name,
       } else {
         return bad("until wants \"object PATH [active]\" or \"state NAME /POINTER VALUE\", then \"within Ns\" if you like");
       }
+    } else if (op == "command") {
+      if (w.size() < 2) return bad("command wants a name");
+      s.kind = Kind::Command;
+      s.text = w[1];
+      s.args.assign(w.begin() + 2, w.end());
     } else if (op == "quit") {
       if (!args(0)) return bad("quit takes nothing");
       s.kind = Kind::Quit;
@@ -359,6 +364,12 @@ bool Scenario::Run(const Step& s, const ScreenshotFn& screenshot, const ResizeFn
       if (!WriteOut(s.file, (*it->second)())) return Fail(s, "cannot write " + s.file);
       break;
     }
+    case Kind::Command: {
+      auto it = Commands().find(s.text);
+      if (it == Commands().end() || !it->second->IsSet()) return Fail(s, "no command \"" + s.text + "\"");
+      if (!(*it->second)(s.args)) return Fail(s, "the command \"" + s.text + "\" refused");
+      break;
+    }
     case Kind::Resize:
       if (resize)
         resize(static_cast<int>(s.x), static_cast<int>(s.y));
@@ -461,6 +472,17 @@ HookToken Scenario::RegisterStateDump(const std::string& name, std::function<std
   auto& slot = StateDumps()[name];
   if (!slot) slot = std::make_unique<Hook<std::string()>>();
   return slot->Install(std::move(dump));
+}
+
+std::map<std::string, std::unique_ptr<Hook<bool(const std::vector<std::string>&)>>>& Scenario::Commands() {
+  static std::map<std::string, std::unique_ptr<Hook<bool(const std::vector<std::string>&)>>> commands;
+  return commands;
+}
+
+HookToken Scenario::RegisterCommand(const std::string& name, CommandFn command) {
+  auto& slot = Commands()[name];
+  if (!slot) slot = std::make_unique<Hook<bool(const std::vector<std::string>&)>>();
+  return slot->Install(std::move(command));
 }
 
 std::string Scenario::DumpObject(const SceneObject& o) { return ObjectJson(o, false, true).dump(1); }

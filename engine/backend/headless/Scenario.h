@@ -21,6 +21,8 @@
 //                     Both are bounded on the real clock (30 s unless "within" says
 //                     otherwise), so a fast simulated clock cannot outrun the network;
 //                     a wait that is not met fails the run with its line.
+//   command NAME ARGS...  runs a command the game registered (RegisterCommand);
+//                     a command that answers false fails the run
 //   quit              end here
 // A file is outside input: a bad line is refused with its number, and a step that
 // cannot be done (an unknown object, an unwritable file) fails the run.
@@ -44,7 +46,7 @@ class Scenario {
  public:
   struct Step {
     enum class Kind { WaitFrames, WaitSeconds, Down, Move, Up, Click, Wheel, Key, KeyDown, KeyUp, Text,
-                      Screenshot, DumpTree, DumpObject, DumpState, Resize, UntilObject, UntilState, Quit };
+                      Screenshot, DumpTree, DumpObject, DumpState, Resize, UntilObject, UntilState, Command, Quit };
     Kind kind = Kind::WaitFrames;
     int line = 0;
     float x = 0, y = 0;
@@ -53,6 +55,7 @@ class Scenario {
     std::string pointer, value;  // until state: where to look and what to find
     bool active = false;         // until object: active in the hierarchy too
     double withinS = 30;         // until: bound on real time
+    std::vector<std::string> args;  // command: its words after the name
   };
   enum class Status { Running, Done, Failed };
 
@@ -74,11 +77,15 @@ class Scenario {
   static std::string DumpObject(const SceneObject& object);
   // A named JSON dump for "dump state NAME FILE"; dropping the token removes it.
   [[nodiscard]] static HookToken RegisterStateDump(const std::string& name, std::function<std::string()> dump);
+  // A named command for "command NAME ARGS..."; false from it fails the run.
+  using CommandFn = std::function<bool(const std::vector<std::string>& args)>;
+  [[nodiscard]] static HookToken RegisterCommand(const std::string& name, CommandFn command);
   // By "Root/Child" path through the loaded scenes, inactive objects included.
   static SceneObject* FindByPath(std::string_view path);
 
  private:
   static std::map<std::string, std::unique_ptr<Hook<std::string()>>>& StateDumps();
+  static std::map<std::string, std::unique_ptr<Hook<bool(const std::vector<std::string>&)>>>& Commands();
   bool Fail(const Step& step, const std::string& what);
   bool Run(const Step& step, const ScreenshotFn& screenshot, const ResizeFn& resize);
   // The until step's condition, now; the reason it is not met goes to *why.

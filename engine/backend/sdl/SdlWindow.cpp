@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 #include <epoxy/gl.h>
 
+#include "engine/backend/sdl/DevGuiGl.h"
 #include "engine/backend/sdl/GlRenderer.h"
 #include "engine/backend/sdl/SdlFonts.h"
 #include "engine/device/Log.h"
@@ -77,6 +78,7 @@ bool SdlWindow::Open(const WindowConfig& config) {
   fonts_ = std::make_unique<SdlFonts>();
   Fonts::Install(fonts_.get());
   gl_ = std::make_unique<GlRenderer>();
+  devGui_ = std::make_unique<DevGuiGl>();
   gl_->SetFonts(fonts_.get());
   if (!gl_->Init()) {
     SDL_SetError("the sprite shader does not build");
@@ -85,7 +87,10 @@ bool SdlWindow::Open(const WindowConfig& config) {
   UpdateSize();
   SDL_StartTextInput();
   previous_ = RenderSystem::SetPresenter(
-      [this](const DrawList& list) { gl_->Draw(list, drawW_, drawH_, Screen::width(), Screen::height()); });
+      [this](const DrawList& list) {
+        gl_->Draw(list, drawW_, drawH_, Screen::width(), Screen::height());
+        devGui_->Draw();
+      });
   Log(LogLevel::Info, std::string("Window: ") + std::to_string(drawW_) + "x" + std::to_string(drawH_) + " on " +
                           SDL_GetCurrentVideoDriver() + ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   return true;
@@ -94,6 +99,7 @@ bool SdlWindow::Open(const WindowConfig& config) {
 void SdlWindow::Close() {
   if (gl_) RenderSystem::SetPresenter(std::move(previous_));
   previous_ = nullptr;
+  devGui_.reset();
   gl_.reset();
   if (fonts_) Fonts::Install(nullptr);
   fonts_.reset();
@@ -186,6 +192,7 @@ int SdlWindow::drawCalls() const { return gl_ ? gl_->drawCalls() : 0; }
 bool SdlWindow::ReadPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) {
   if (!gl_) return false;
   gl_->Draw(RenderSystem::LastFrame(), drawW_, drawH_, Screen::width(), Screen::height());
+  if (devGui_) devGui_->Draw();
   glFinish();
   w = drawW_;
   h = drawH_;

@@ -18,6 +18,7 @@ typedef void* SDL_GLContext;
 
 namespace engine {
 
+class DevGuiGl;
 class GlRenderer;
 class SdlFonts;
 
@@ -66,6 +67,7 @@ class SdlWindow {
   SDL_GLContext context_ = nullptr;
   std::unique_ptr<GlRenderer> gl_;
   std::unique_ptr<SdlFonts> fonts_;
+  std::unique_ptr<DevGuiGl> devGui_;
   RenderSystem::Presenter previous_;
   std::string error_;
   int drawW_ = 0, drawH_ = 0, winW_ = 0, winH_ = 0;

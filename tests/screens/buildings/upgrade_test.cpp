@@ -200,3 +200,33 @@ TEST_F(Upgrade, ASecondOpeningShowsOnlyItsOwnCards) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Upgrade, TheSenderIsReturnedToOnExitButNotAfterAnUpgradeStarts) {
+  struct Case {
+    const char* name;
+    bool upgrade;
+    int returns;
+  } cases[] = {{"left through the exit", false, 1}, {"left by starting the upgrade", true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int returns = 0;
+    auto hook = UIBuildingControl::takeReturnAction.Install([&returns] { return std::function<void()>([&returns] { ++returns; }); });
+    store->SetValue(kWood, 5, false);
+    store->SetValue(kStone, 4, false);
+    OpenOn(House());
+    hook.Reset();
+    if (c.upgrade)
+      UIBuildingControl::Instance().UpdateBuilding();
+    else
+      UIBuildingControl::Instance().ExitUI();
+    Frames(2);
+    EXPECT_FALSE(IsOpen(100019));
+    EXPECT_EQ(returns, c.returns);
+    UIBuildingControl::Instance().ExitUI(false);
+    EXPECT_EQ(returns, c.returns) << "the action runs once";
+  }
+}
+
+}  // namespace

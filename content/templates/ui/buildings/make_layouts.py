@@ -78,7 +78,7 @@ def scroll(name, pos, size, content_name, vertical=True, spacing=12, pad_child=N
              "childAlignment": 1 if vertical else 3, "childControlWidth": False, "childControlHeight": False,
              "childForceExpandWidth": False, "childForceExpandHeight": False}
     fit = {"type": "ContentSizeFitter"}
-    fit["verticalFit" if vertical else "horizontalFit"] = "PreferredSize"
+    fit["verticalFit" if vertical else "horizontalFit"] = 2  # preferred size
     content = node(content_name, (0, 0), (0, 0), [group, fit], stretch=False,
                    anchor=(0.5, 1) if vertical else (0, 0.5), pivot=(0.5, 1) if vertical else (0, 0.5))
     content["rect"]["anchorMin"] = [0, 1] if vertical else [0, 0]
@@ -106,7 +106,22 @@ def entry(name, size, comps, children):
                                                      "preferredHeight": size[1]}], children)
 
 
+def root_paths(tree):
+    """Node fields name nodes by their path from the template's root: the
+    scroll views' and sliders' relative names are made whole here."""
+    def walk(n, at):
+        for c in n["components"]:
+            for key in ("content", "viewport", "fillRect"):
+                if key in c and not c[key].startswith(at):
+                    c[key] = at + c[key]
+        for ch in n["children"]:
+            walk(ch, at + ch["name"] + "/")
+    for ch in tree["children"]:
+        walk(ch, ch["name"] + "/")
+
+
 def write(name, tree):
+    root_paths(tree)
     with open(os.path.join(HERE, name + ".prefab"), "w", encoding="utf-8") as f:
         json.dump(tree, f, ensure_ascii=False)
         f.write("\n")
@@ -193,7 +208,7 @@ def manufactory():
         label("ProductName", "", (-70, 55), (240, 50), 32, align="MiddleLeft"),
         node("Clock", (-170, 5), (34, 34), [image(WHITE, "UI/Texture/Accelerate/2", aspect=True)]),
         label("ProductMakeTime", "", (-50, 5), (200, 40), 26, color="#8D6E63FF", align="MiddleLeft"),
-        node("StuffList", (-20, -55), (330, 80), [{"type": "HorizontalLayoutGroup", "spacing": 6, "childAlignment": 3,
+        node("StuffList", (0, -55), (280, 80), [{"type": "HorizontalLayoutGroup", "spacing": 6, "childAlignment": 3,
                                                    "childControlWidth": False, "childControlHeight": False,
                                                    "childForceExpandWidth": False, "childForceExpandHeight": False}]),
         btn("MakeBtn", None, (225, -10), (170, 90), extra=[label("MakeBtnTip", "制作", size=(170, 90), fs=30,
@@ -201,9 +216,9 @@ def manufactory():
         node("Lock", (190, 0), (250, 150), [image("#00000060", "UI/Common/dialog_bg", sliced=True)], [
             label("LockTip", "", size=(250, 150), fs=26, color=WHITE, stretch=True)], scale=0),
     ]))
-    write("ProductItemStuff", entry("ProductItemStuff", (105, 80), [], [
-        icon("Icon", (-26, 0), 56),
-        label("Count", "", (26, 0), (90, 36), 22, rich=True, align="MiddleLeft"),
+    write("ProductItemStuff", entry("ProductItemStuff", (120, 80), [], [
+        icon("Icon", (-32, 0), 50),
+        label("Count", "", (28, 0), (64, 36), 22, rich=True, align="MiddleLeft"),
         node("QuickGuideBtn", comps=[image("#FFFFFF01", ray=True), button(False)], stretch=True),
     ]))
     write("ProductMakingItem", entry("ProductMakingItem", (200, 200),

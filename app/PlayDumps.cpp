@@ -1,0 +1,52 @@
+#include "app/PlayDumps.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "map/camera/CameraManager.h"
+#include "city/scene/CitySceneManager.h"
+#include "engine/backend/headless/Scenario.h"
+#include "mapitems/item/BaseItemScript.h"
+#include "playerdata/models/RoleData.h"
+#include "playerdata/store/UserData.h"
+
+namespace {
+
+std::string PlayState() {
+  using nlohmann::json;
+  CitySceneManager* city = CitySceneManager::Instance;
+  if (!city || !city->initialized) return R"({"world":false})";
+  CameraManager* cm = CameraManager::instance;
+  engine::Camera* cam = cm ? cm->Cam() : nullptr;
+  json items = json::object(), roles = json::object();
+  int collectors = 0;
+  for (BaseItemScript* item : city->GetAllItems()) {
+    json e{{"itd", item->id()}, {"taken", !item->isActive}};
+    if (cam) {
+      const engine::Vector3 p = cam->WorldToScreenPoint(item->GetCenterPosition(false));
+      e["screen"] = {{"x", static_cast<int>(p.x)}, {"y", static_cast<int>(p.y)}};
+    }
+    items[std::to_string(item->instanceId)] = std::move(e);
+    if (RoleData* role = item->CurRoleData.get()) {
+      collectors += role->collect_baseItem != nullptr;
+      roles[std::to_string(item->instanceId)] = {{"busy", role->isBusy}, {"collecting", role->collect_baseItem != nullptr}};
+    }
+  }
+  return json{{"world", true},
+              {"map", UserData::Instance().CurMapId},
+              {"exp", UserData::Exp()},
+              {"cameraMoving", cm && cm->IsMovingToTarget()},
+              {"selected", city->curSelectItem ? city->curSelectItem->instanceId : 0},
+              {"items", std::move(items)},
+              {"roles", std::move(roles)},
+              {"collectors", collectors}}
+      .dump();
+}
+
+}  // namespace
+
+std::vector<engine::HookToken> RegisterPlayDumps() {
+  std::vector<engine::HookToken> tokens;
+  tokens.push_back(engine::Scenario::RegisterStateDump("play", PlayState));
+  return tokens;
+}

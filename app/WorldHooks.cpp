@@ -1,0 +1,37 @@
+#include "app/WorldHooks.h"
+
+#include "city/scene/CitySceneManager.h"
+#include "platform/audio/WAudioManager.h"
+#include "playerdata/models/ModelItem.h"
+#include "mapitems/item/BaseItemScript.h"
+#include "playerdata/models/ProducterData.h"
+#include "tasks/chains/TaskWorld.h"
+
+namespace {
+
+ProducterData* ProducerModel(int instanceId) {
+  CitySceneManager* city = CitySceneManager::Instance;
+  BaseItemScript* item = city ? city->GetItem(instanceId) : nullptr;
+  return item ? item->CurProducterData.get() : nullptr;
+}
+
+}  // namespace
+
+std::vector<engine::HookToken> InstallWorldHooks() {
+  std::vector<engine::HookToken> tokens;
+  tokens.push_back(TaskWorld::finishAllProduction.Install([](int instanceId) {
+    if (ProducterData* p = ProducerModel(instanceId)) p->FinishedAllProducingProduct();
+  }));
+  tokens.push_back(TaskWorld::quickFinishFree.Install([](int instanceId) {
+    if (ProducterData* p = ProducerModel(instanceId)) p->ClickQuickFinish(false);
+  }));
+  // The gameplay models' sounds (a finished product, a collect) go to the audio front.
+  tokens.push_back(ModelServices::postSound.Install([](bool isUI, int id) { WAudioManager::Instance().PostEvent(isUI, id, false); }));
+  tokens.push_back(ModelServices::stopAllSounds.Install([](bool isUI) { WAudioManager::Instance().StopAll(isUI); }));
+  // No advert service runs beside this game: the advert counts as watched
+  // and its reward is paid at once.
+  tokens.push_back(BaseItemScript::Scene().showRewardedVideo.Install([](int, std::function<void()> reward) {
+    if (reward) reward();
+  }));
+  return tokens;
+}

@@ -1,0 +1,62 @@
+#include "screens/social/SocialScreens.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/widgets/Graphic.h"
+#include "net/client/NetManager.h"
+#include "screens/social/account/IconItem.h"
+#include "screens/social/account/UIPlayerInfo.h"
+#include "screens/social/chat/ChatMsgItem.h"
+#include "screens/social/chat/UIChat.h"
+#include "screens/social/friends/FriendStubs.h"
+#include "screens/social/friends/RecommendFriendItem.h"
+#include "screens/social/friends/UIFriend.h"
+#include "screens/social/mail/UIMail.h"
+
+namespace social {
+
+void RegisterComponents() {
+  using engine::ComponentRegistry;
+  if (ComponentRegistry::IsRegistered("IconItem")) return;
+  ComponentRegistry::Register<IconItem>("IconItem");
+  ComponentRegistry::Register<RecommendFriendItem>("RecommendFriendItem");
+  ComponentRegistry::Register<ChatMsgItem>("ChatMsgItem");
+  ComponentRegistry::Register<MailItem>("MailItem");
+  ComponentRegistry::Register<UIFriendCard>("UIFriendCard");
+  ComponentRegistry::Register<FriendInfoItem>("FriendInfoItem");
+}
+
+std::vector<engine::HookToken> RegisterScreens() {
+  std::vector<engine::HookToken> tokens;
+  tokens.push_back(UIPlayerInfo::RegisterScreen());
+  tokens.push_back(UIFriend::RegisterScreen());
+  tokens.push_back(UIChat::RegisterScreen());
+  tokens.push_back(UIMail::RegisterScreen());
+  return tokens;
+}
+
+std::string DumpState() {
+  nlohmann::json j;
+  const UIFriend& f = UIFriend::Instance();
+  nlohmann::json rows = nlohmann::json::array();
+  for (const auto& ref : f.tempObjs) {
+    auto* item = ref ? ref->GetComponent<RecommendFriendItem>() : nullptr;
+    if (!item || !item->friendInfo) continue;
+    rows.push_back(item->friendInfo->roleName);
+  }
+  j["friends"] = {{"open", f.HasView()}, {"curType", f.curType}, {"curPanel", f.curPanel}, {"rows", rows},
+                  {"rowCount", static_cast<int>(rows.size())},
+                  {"friendCount", static_cast<int>(NetManager::Instance().TempFriendList.size())},
+                  {"requestCount", static_cast<int>(NetManager::Instance().TempApplyList.size())},
+                  {"privateLines", static_cast<int>(NetManager::Instance().TempPrivateChatList.size())},
+                  {"listTip", f.ListTip ? f.ListTip->text() : std::string()}};
+  j["chat"] = nlohmann::json::parse(UIChat::Instance().DumpState());
+  const UIPlayerInfo& p = UIPlayerInfo::Instance();
+  j["profile"] = {{"open", p.HasView()}, {"roleName", NetManager::Instance().roleName},
+                  {"headId", NetManager::Instance().headId}};
+  return j.dump();
+}
+
+}  // namespace social

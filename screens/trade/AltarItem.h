@@ -1,0 +1,36 @@
+#pragma once
+// One order card of the altar board (template 300028): as the ship's card,
+// with an exchange button in place of delete.
+//
+// Main thread only.
+#include <memory>
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+class SceneObject;
+}
+class AltarCardData;
+
+class AltarItem final : public engine::Component {
+ public:
+  static constexpr int kAsset = 300028;
+
+  void Init(std::shared_ptr<AltarCardData> card, int sortID);
+
+  void Trade();
+  void Buy();
+  void Refresh();
+  void QuickGuide();
+
+  std::shared_ptr<AltarCardData> altarData;
+  int PDSortID = -1;
+  int DiamondMoney = 0;
+
+  engine::SceneObject* Part(const char* path) const;
+  void Awake() override;
+
+ private:
+  void Wire();
+  bool wired_ = false;
+};

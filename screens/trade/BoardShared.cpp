@@ -1,0 +1,101 @@
+#include "screens/trade/BoardShared.h"
+
+#include "assets/core/AssetManager.h"
+#include "engine/device/Log.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Transform.h"
+#include "engine/widgets/Graphic.h"
+#include "framework/core/EventDefine.h"
+#include "screens/trade/BoardPieces.h"
+#include "screens/buildings/BuildingScreenBase.h"
+#include "ui/manager/UIManager.h"
+
+namespace boards {
+
+engine::Ref<engine::SceneObject> Spawn(int assetId, engine::Transform* parent) {
+  engine::Ref<engine::SceneObject> go;
+  ZVK::AssetManager& assets = ZVK::AssetManager::Instance();
+  if (assets.IsRegistered())
+    go = assets.LoadAssetAndInstantiate(assetId, engine::Vector3::zero(), engine::Quaternion::identity(), true, parent);
+  if (!go && UIManager::hooks.loadTemplate.IsSet()) go = engine::Instantiate(UIManager::hooks.loadTemplate(assetId), parent);
+  if (!go) {
+    engine::Debug::LogError("trade board: template " + std::to_string(assetId) + " is missing");
+    return {};
+  }
+  if (parent && go->GetTransform().Parent() != parent) go->GetTransform().SetParent(parent, false);
+  go->SetActive(true);
+  go->GetTransform().SetLocalPosition(engine::Vector3::zero());
+  go->GetTransform().SetLocalScale(engine::Vector3::one());
+  return go;
+}
+
+void Recycle(const engine::Ref<engine::SceneObject>& go) {
+  if (!go) return;
+  ZVK::AssetManager& assets = ZVK::AssetManager::Instance();
+  if (assets.IsRegistered()) assets.RecycleSceneObject(go);
+  else engine::Destroy(go.Get());
+}
+
+void RaiseDelivery(int target) { ZVK::EventManager::Instance().Notify(EventDefine::CheckTask, 8, target); }
+
+int ShowTreasureTip(const TipWidgets& w, const std::string* title, const std::vector<GiftLine>& lines,
+                    engine::Vector3 at, bool landscape, engine::SequenceRef& pop) {
+  if (!w.tip || !w.root) return 0;
+  engine::Transform& root = w.root->GetTransform();
+  for (int i = root.ChildCount() - 1; i >= 0; --i) engine::DestroyImmediate(&root.GetChild(i)->GetSceneObject());
+  if (title && w.title) w.title->SetText(*title);
+  int made = 0;
+  for (const GiftLine& line : lines) {
+    engine::Ref<engine::SceneObject> go;
+    if (UIManager::hooks.loadTemplate.IsSet())
+      go = engine::Instantiate(UIManager::hooks.loadTemplate(RewardItem::kLineAsset), &root);
+    if (!go) continue;
+    if (auto* r = go->GetComponent<RewardItem>()) {
+      r->Init(line.item, line.count);
+      ++made;
+    }
+  }
+  const TipSize size = GiftTipSize(made);
+  if (engine::RectTransform* rt = w.tip->GetRectTransform()) rt->SetSizeDelta({size.width, size.height});
+  engine::Transform& t = w.tip->GetTransform();
+  engine::Vector3 local = t.Parent() ? t.Parent()->InverseTransformPoint(at) : at;
+  local.y += (landscape ? 1.0f : 0.5f) * kUnit;
+  local.z = 0;
+  t.SetLocalPosition(local);
+  t.SetLocalScale(engine::Vector3::zero());
+  if (pop) pop->Kill();
+  engine::Ref<engine::SceneObject> tip(w.tip);
+  pop = engine::Tweens::NewSequence();
+  pop->Append(engine::Tweens::Scale(tip, 1.1f, 0.2f));
+  pop->AppendInterval(0.2f);
+  pop->Append(engine::Tweens::Scale(tip, 1.0f, 0.1f));
+  pop->AppendInterval(0.1f);
+  return made;
+}
+
+void ShowBubble(const QuickGuideWidgets& w, const std::string& text, engine::Vector3 at, engine::TweenRef& tween) {
+  if (!w.bubble) return;
+  engine::Transform& t = w.bubble->GetTransform();
+  engine::Vector3 local = t.Parent() ? t.Parent()->InverseTransformPoint(at) : at;
+  local.y += 2 * kUnit;
+  local.z = 0;
+  t.SetLocalPosition(local);
+  t.SetLocalScale(engine::Vector3::zero());
+  if (w.text) w.text->SetText(text);
+  if (tween) tween->Kill();
+  engine::Ref<engine::SceneObject> close(w.close);
+  tween = engine::Tweens::Scale(engine::Ref<engine::SceneObject>(w.bubble), 1.0f, 0.2f);
+  tween->OnComplete([close] { BuildingScreenBase::Show(close.Get(), true); });
+}
+
+void HideBubble(const QuickGuideWidgets& w, engine::TweenRef& tween) {
+  if (!w.bubble) return;
+  if (tween) tween->Kill();
+  engine::Ref<engine::SceneObject> close(w.close);
+  tween = engine::Tweens::Scale(engine::Ref<engine::SceneObject>(w.bubble), 0.0f, 0.1f);
+  tween->OnComplete([close] { BuildingScreenBase::Show(close.Get(), false); });
+}
+
+}  // namespace boards

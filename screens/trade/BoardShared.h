@@ -1,0 +1,75 @@
+#pragma once
+// The parts the ship and altar boards share beyond the building-screen
+// rules: their pooled objects, the gift tip and the quick-guide bubble.
+// Private to screens/trade. Main thread only.
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/scene/Ref.h"
+#include "engine/tween/Tween.h"
+#include "framework/core/EventManager.h"
+#include "screens/trade/BoardRules.h"
+#include "ui/core/EventUtil.h"
+
+namespace engine {
+class SceneObject;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace boards {
+
+// The boards' own bus listeners (their data event and their close event),
+// dropped together when the board closes.
+class BoardListeners {
+ public:
+  ~BoardListeners() { Clear(); }
+  void Add(int eventId, std::function<void(const ZVK::EventArgs&)> fn) {
+    undo_.push_back(EventUtil::ListenMessageArgs(eventId, std::move(fn)));
+  }
+  void Clear() {
+    auto undo = std::move(undo_);
+    undo_.clear();
+    for (auto& u : undo)
+      if (u) u();
+  }
+  bool Empty() const { return undo_.empty(); }
+
+ private:
+  std::vector<UndoAction> undo_;
+};
+
+// Raises 1200001 [8, target] after a hand-in.
+void RaiseDelivery(int target);
+
+// An object of the template, from the asset manager's pool when it runs,
+// else a plain copy of the panel manager's template; active, at rest, under parent.
+engine::Ref<engine::SceneObject> Spawn(int assetId, engine::Transform* parent);
+// Back to the pool (a plain copy is destroyed).
+void Recycle(const engine::Ref<engine::SceneObject>& go);
+
+// One world unit in the canvas's layout units (100 px per unit).
+constexpr float kUnit = 100.0f;
+
+struct TipWidgets {
+  engine::SceneObject* tip = nullptr;
+  engine::SceneObject* root = nullptr;
+  engine::Text* title = nullptr;
+};
+// Replaces the tip's lines (fresh copies of 300021), sizes it to the lines,
+// places it over `at` (one unit up in landscape, half in portrait) and pops it
+// in; returns the lines made.
+int ShowTreasureTip(const TipWidgets& w, const std::string* title, const std::vector<GiftLine>& lines,
+                    engine::Vector3 at, bool landscape, engine::SequenceRef& pop);
+
+// The quick-guide bubble over a card, naming where the item comes from.
+struct QuickGuideWidgets {
+  engine::SceneObject* bubble = nullptr;
+  engine::SceneObject* close = nullptr;
+  engine::Text* text = nullptr;
+};
+void ShowBubble(const QuickGuideWidgets& w, const std::string& text, engine::Vector3 at, engine::TweenRef& tween);
+void HideBubble(const QuickGuideWidgets& w, engine::TweenRef& tween);
+
+}  // namespace boards

@@ -1,0 +1,160 @@
+// Two players on one game-server, each in its own game binary in an offscreen
+// window, playing scenarios as people would: B opens the friends screen and
+// waits; A finds B by name and asks; B accepts from the request list; A opens
+// the chat from the friend row, sends a line and an energy gift; B opens the
+// chat, sees both lines and claims the gift. Each run waits on the other
+// through the "social" state it dumps, bounded on the real clock. The games
+// run at the real pace (no --fast): their pings go by the game clock and
+// their pong deadline by the real one, so slow sanitized frames on a fast
+// clock would read as a lost server.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/server/ServerHarness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Canvas 1920 x 1080 drawn into 1280 x 720: a point of a panel scaled by s
+// around the centre lands at 640 + x * s * 2/3 (y from the bottom likewise).
+std::string At(float x, float y, float s) {
+  const int px = static_cast<int>(640 + x * s * 2 / 3), py = static_cast<int>(360 + y * s * 2 / 3);
+  return std::to_string(px) + " " + std::to_string(py);
+}
+constexpr float kFriends = 0.8f, kChat = 0.84f;
+
+// Through the first-login story dialog to the main screen, then the friends screen.
+std::string ToFriends(const fs::path& dir, const std::string& who) {
+  std::string s = "until state tasks /dialog/showing true within 90s\n";
+  for (int i = 0; i < 10; ++i) s += "click 640 200\nwait 0.8s\n";
+  s += "until state tasks /dialog/showing false within 20s\nwait 1s\n";
+  s += "screenshot " + (dir / (who + "-world.png")).string() + "\n";
+  s += "click 1213 320\nuntil state social /friends/open true within 10s\nwait 0.5s\n";
+  return s;
+}
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Player {
+  Player(std::string n, fs::path d) : name(std::move(n)), dir(std::move(d)) {}
+  std::string name;
+  fs::path dir;
+  int status = -1;
+  std::string output;
+  void Write(const std::string& steps, const std::string& account) {
+    fs::create_directories(dir / "p");
+    std::ofstream(dir / "steps.txt") << steps;
+    std::ofstream(dir / "account.json") << R"({"account": ")" << account
+                                         << R"(", "password": "cityfarm-e2e-2026", "realName": "测试员", "idNumber": "110105200001011238"})";
+  }
+  void Run(int port) {
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+                            std::string(GAME_BINARY) + " --window --size 1280x720 --frames 400000 --server 127.0.0.1:" +
+                            std::to_string(port) + " --persistent " + (dir / "p").string() + " --account-file " +
+                            (dir / "account.json").string() + " --scenario " + (dir / "steps.txt").string() + " > " +
+                            (dir / "out.txt").string() + " 2>&1";
+    status = std::system(cmd.c_str());
+    output = Read(dir / "out.txt");
+  }
+  nlohmann::json Dump(const std::string& file) const {
+    auto j = nlohmann::json::parse(Read(dir / file), nullptr, false);
+    return j;
+  }
+};
+
+TEST(SocialEndToEnd, TwoPlayersBefriendChatAndGiftEnergy) {
+  const fs::path root = fs::temp_directory_path() / ("social-e2e-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  harness::ServerProcess server((root / "server.db").string());
+
+  Player b{"b", root / "b"}, a{"a", root / "a"};
+  // B registers first, so B is the server's first role: "玩家1".
+  std::string bs = ToFriends(b.dir, "b");
+  bs += "until state social /friends/requestCount 1 within 120s\n";
+  bs += "click " + At(-600, 340, kFriends) + "\nuntil state social /friends/curPanel AddFriendPanel within 10s\n";
+  bs += "click " + At(40, 400, kFriends) + "\nuntil state social /friends/curPanel ChecklFriendPanel within 10s\n";
+  bs += "until state social /friends/rowCount 1 within 10s\nwait 0.5s\n";
+  bs += "screenshot " + (b.dir / "requests.png").string() + "\n";
+  bs += "click " + At(130 + 500 - 228.1f, 130 - 70 + 41.3f, kFriends) + "\n";  // the row's accept button
+  bs += "until state social /friends/friendCount 1 within 20s\n";
+  bs += "click " + At(-600, 220, kFriends) + "\nuntil state social /friends/rowCount 1 within 10s\n";
+  bs += "until state social /friends/privateLines 2 within 120s\nwait 0.5s\n";
+  bs += "click " + At(130 + 500 - 228.1f, 130 - 70 + 41.3f, kFriends) + "\n";  // the row's chat button
+  bs += "until state social /chat/gifts 1 within 20s\nwait 0.5s\n";
+  bs += "dump state social " + (b.dir / "before.json").string() + "\n";
+  bs += "screenshot " + (b.dir / "chat.png").string() + "\n";
+  // The gift is the second line: its claim button in the bubble.
+  bs += "click " + At(40 + 190, 340 - 105 - 220 - 30 + 25, kChat) + "\n";
+  bs += "until state social /chat/giftsGrey 1 within 10s\nwait 0.5s\n";
+  bs += "dump state social " + (b.dir / "after.json").string() + "\n";
+  bs += "screenshot " + (b.dir / "claimed.png").string() + "\nquit\n";
+  b.Write(bs, "e2e_b");
+
+  std::string as = ToFriends(a.dir, "a");
+  as += "click " + At(-600, 340, kFriends) + "\nuntil state social /friends/curPanel AddFriendPanel within 10s\n";
+  as += "click " + At(130 - 230, -60 + 330, kFriends) + "\nwait 0.3s\ntext 玩家1\n";
+  as += "click " + At(130 + 150, -60 + 330, kFriends) + "\nuntil state social /friends/rowCount 1 within 20s\nwait 0.5s\n";
+  as += "screenshot " + (a.dir / "found.png").string() + "\n";
+  as += "click " + At(130 + 500 - 98.3f, 130 - 70 + 41.3f, kFriends) + "\n";  // the row's add button
+  as += "until state social /friends/friendCount 1 within 120s\n";
+  as += "click " + At(-600, 220, kFriends) + "\nuntil state social /friends/rowCount 1 within 10s\nwait 0.5s\n";
+  as += "screenshot " + (a.dir / "friends.png").string() + "\n";
+  as += "click " + At(130 + 500 - 228.1f, 130 - 70 + 41.3f, kFriends) + "\n";
+  as += "until state social /chat/open true within 10s\nwait 1s\n";
+  // Twice: a second tap on a focused field only moves its caret.
+  as += "click " + At(-220, -415, kChat) + "\nwait 0.3s\nclick " + At(-220, -415, kChat) +
+        "\nwait 0.3s\ntext 你好<size=80>朋友\n";
+  as += "until state social /chat/input 你好<size=80>朋友 within 5s\n";
+  as += "click " + At(200, -415, kChat) + "\nuntil state social /chat/lines 1 within 20s\n";
+  as += "click " + At(420, -401, kChat) + "\nwait 0.5s\n";
+  as += "click " + At(120 * 1.5f, -90 * 1.5f, 1) + "\n";  // the confirmation's give button (scaled 1.5)
+  as += "until state social /chat/gifts 1 within 20s\nwait 0.5s\n";
+  as += "dump state social " + (a.dir / "end.json").string() + "\n";
+  as += "screenshot " + (a.dir / "chat.png").string() + "\n";
+  as += "until state social /friends/privateLines 2 within 5s\nwait 8s\nquit\n";
+  a.Write(as, "e2e_a");
+
+  std::thread tb([&] { b.Run(server.port()); });
+  std::this_thread::sleep_for(std::chrono::seconds(6));
+  std::thread ta([&] { a.Run(server.port()); });
+  ta.join();
+  tb.join();
+  if (a.output.find("no window") != std::string::npos) GTEST_SKIP() << a.output;
+  ASSERT_EQ(a.status, 0) << a.output.substr(a.output.size() > 6000 ? a.output.size() - 6000 : 0);
+  ASSERT_EQ(b.status, 0) << b.output.substr(b.output.size() > 6000 ? b.output.size() - 6000 : 0);
+
+  const auto end = a.Dump("end.json");
+  ASSERT_FALSE(end.is_discarded());
+  EXPECT_EQ(end["chat"]["partnerName"], "玩家1");
+  EXPECT_EQ(end["chat"]["texts"], (nlohmann::json{"你好<size=80>朋友", "$power$"}));
+  EXPECT_EQ(end["chat"]["sentToday"], 1);
+  EXPECT_EQ(end["friends"]["friendCount"], 1);
+
+  const auto before = b.Dump("before.json"), after = b.Dump("after.json");
+  ASSERT_FALSE(before.is_discarded());
+  ASSERT_FALSE(after.is_discarded());
+  EXPECT_EQ(before["chat"]["texts"], (nlohmann::json{"你好<size=80>朋友", "$power$"}));
+  EXPECT_EQ(before["chat"]["giftsGrey"], 0);
+  EXPECT_EQ(after["chat"]["giftsGrey"], 1);
+  EXPECT_EQ(after["chat"]["energy"].get<int>(), before["chat"]["energy"].get<int>() + 10);
+  EXPECT_EQ(after["friends"]["friendCount"], 1);
+  // A failing run keeps its folder: the frames and logs are there to look at.
+  if (!::testing::Test::HasFailure() && !std::getenv("SOCIAL_E2E_KEEP")) fs::remove_all(root);
+}
+
+}  // namespace
