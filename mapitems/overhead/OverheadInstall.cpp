@@ -1,6 +1,7 @@
 #include "mapitems/overhead/OverheadInstall.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "mapitems/item/BaseItemScript.h"
 #include "mapitems/overhead/BaseItemAutoProducterUIScript.h"
 #include "mapitems/overhead/BaseItemCollectNotificationUIScript.h"
 #include "mapitems/overhead/BaseItemProductUIScript.h"
@@ -21,5 +22,9 @@ void RegisterComponents() {
   ComponentRegistry::Register<BaseItemPointTipsUI>("BaseItemPointTipsUI");
 }
 
+std::vector<engine::HookToken> Install() {
+  std::vector<engine::HookToken> tokens;
+  return tokens;
+}
 
 }  // namespace overhead
