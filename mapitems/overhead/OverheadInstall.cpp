@@ -1,7 +1,6 @@
 #include "mapitems/overhead/OverheadInstall.h"
 
 #include "engine/scene/ComponentRegistry.h"
-#include "mapitems/item/BaseItemScript.h"
 #include "mapitems/overhead/BaseItemAutoProducterUIScript.h"
 #include "mapitems/overhead/BaseItemCollectNotificationUIScript.h"
 #include "mapitems/overhead/BaseItemProductUIScript.h"
@@ -22,9 +21,5 @@ void RegisterComponents() {
   ComponentRegistry::Register<BaseItemPointTipsUI>("BaseItemPointTipsUI");
 }
 
-std::vector<engine::HookToken> Install() {
-  std::vector<engine::HookToken> tokens;
-  return tokens;
-}
 
 }  // namespace overhead
