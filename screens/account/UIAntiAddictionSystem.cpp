@@ -44,6 +44,7 @@ engine::HookToken UIAntiAddictionSystem::RegisterScreen() {
   h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
   h.DoUpdate = [](int ms) { Instance().DoUpdate(ms); };
   h.DoClose = [] { Instance().DoClose(); };
+  h.widgets = &Widgets();
   return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
 }
 

@@ -41,6 +41,7 @@ engine::HookToken UIAltarTrade::RegisterScreen() {
   h.DoUpdate = [](int) {};
   h.DoLateUpdate = [] {};
   h.DoClose = [] { Instance().DoClose(); };
+  h.widgets = &Widgets();
   return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
 }
 

@@ -52,6 +52,7 @@ engine::HookToken UIShipTrade::RegisterScreen() {
   h.DoUpdate = [](int) {};
   h.DoLateUpdate = [] {};
   h.DoClose = [] { Instance().DoClose(); };
+  h.widgets = &Widgets();
   return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
 }
 

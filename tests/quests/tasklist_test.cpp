@@ -3,6 +3,7 @@
 #include "framework/core/Tips.h"
 #include "framework/core/EventDefine.h"
 #include "framework/core/EventManager.h"
+#include "framework/core/Tips.h"
 #include "playerdata/models/ModelItem.h"
 #include "quests/tasklist/UITaskControl.h"
 #include "tables/CSVTask_info.h"
