@@ -108,8 +108,6 @@ void InstallGameServices() {
   // what a collect credited (already booked, so the flight only shows it).
   for (auto& t : citykinds::Install()) tokens.push_back(std::move(t));
   for (auto& t : InstallPlayHooks()) tokens.push_back(std::move(t));
-  // The widgets over map items: the point tip of a target the camera moved to.
-  for (auto& t : overhead::Install()) tokens.push_back(std::move(t));
   // Quests and dialogs give characters and animals through the town's scene.
   tokens.push_back(TaskWorld::generateAnimal.Install([](int id) {
     CitySceneManager* m = CitySceneManager::Instance;

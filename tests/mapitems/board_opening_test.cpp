@@ -2,6 +2,7 @@
 // altar's level: the board with its data event, the upgrade screen, or a tip.
 #include <gtest/gtest.h>
 
+#include "framework/core/Tips.h"
 #include "city/collect/CityKinds.h"
 #include "engine/core/WallClock.h"
 #include "playerdata/models/AltarData.h"
@@ -30,7 +31,7 @@ class BoardOpening : public CityFixture {
       opened.push_back(id);
       return false;
     }));
-    tokens.push_back(ModelServices::showTip.Install([this](int id, const std::string&) { tips.push_back(id); }));
+    tokens.push_back(ZVK::Tips::show.Install([this](int id, const std::string&) { tips.push_back(id); }));
     for (int id : {2002, 2005, 2006}) {
       ZVK::EventManager::Instance().AddEventListener(
           id, ZVK::EventManager::EventDelegate::Keyed(this, static_cast<std::uintptr_t>(id),

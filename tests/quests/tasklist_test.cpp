@@ -1,5 +1,6 @@
 // The task list controller: routing, completion, the presentation queue,
 // actions held during a completion, delayed actions, the chain to run.
+#include "framework/core/Tips.h"
 #include "framework/core/EventDefine.h"
 #include "framework/core/EventManager.h"
 #include "playerdata/models/ModelItem.h"
@@ -274,7 +275,7 @@ TEST_F(TipLines, UpgradeLinesShowTheBuildingsDescriptionOrTip1021) {
   Serve("data_info", {"id", "data_name", "path"}, {{"5001", "木屋", "Icon/Build/5001"}});
   Serve("tips_info", {"id", "msg"}, {{"1021", "先建造#build#吧"}});
   std::vector<std::pair<int, std::string>> tips;
-  hooks.push_back(ModelServices::showTip.Install([&](int id, const std::string& text) { tips.push_back({id, text}); }));
+  hooks.push_back(ZVK::Tips::show.Install([&](int id, const std::string& text) { tips.push_back({id, text}); }));
   std::optional<std::string> description = std::string("升级后产量提高");
   std::vector<std::pair<int, int>> asked;
   hooks.push_back(TaskInfoItem::upgradeDescription.Install([&](int instance, int item) {
