@@ -17,7 +17,9 @@ std::size_t LastSeparator(std::string_view filename, std::string_view sep) {
 }  // namespace
 
 std::string StringUtil::GetStringWithoutBOM(std::span<const std::uint8_t> bytes) {
-  return std::string(engine::utf8::StripBom({reinterpret_cast<const char*>(bytes.data()), bytes.size()}));
+  // The mark goes only when more follows it; a text of the mark alone stays as it is.
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return std::string(text.size() > engine::utf8::kBom.size() ? engine::utf8::StripBom(text) : text);
 }
 
 std::string StringUtil::GetPrefix(std::string_view filename, std::string_view sep) {

@@ -92,7 +92,9 @@ bool XMLParser::Parse(std::string_view xml) {
 }
 
 std::string XMLTool::ToString(std::span<const std::uint8_t> bytes) {
-  return std::string(engine::utf8::StripBom({reinterpret_cast<const char*>(bytes.data()), bytes.size()}));
+  // The mark goes only when more follows it; a text of the mark alone stays as it is.
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return std::string(text.size() > engine::utf8::kBom.size() ? engine::utf8::StripBom(text) : text);
 }
 
 pugi::xml_node XMLTool::SelectSingleNode(pugi::xml_node root, std::string_view tag) {

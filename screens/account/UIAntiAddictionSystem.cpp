@@ -40,6 +40,7 @@ const UIScreenWidgets& UIAntiAddictionSystem::Widgets() {
 
 engine::HookToken UIAntiAddictionSystem::RegisterScreen() {
   UIScreenHooks h;
+  h.widgets = &Widgets();
   h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
   h.DoUpdate = [](int ms) { Instance().DoUpdate(ms); };
   h.DoClose = [] { Instance().DoClose(); };

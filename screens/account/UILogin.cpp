@@ -74,6 +74,7 @@ const UIScreenWidgets& UILogin::Widgets() {
 
 engine::HookToken UILogin::RegisterScreen() {
   UIScreenHooks h;
+  h.widgets = &Widgets();
   h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
   h.OnEventListen = [] { Instance().OnEventListen(); };
   h.InitDone = [] { Instance().InitDone(); };

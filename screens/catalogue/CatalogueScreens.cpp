@@ -357,6 +357,7 @@ void UIStoreBox::DoStart(UIWidgetBinds* view) {
   if (UpdateBtn)
     if (auto* image = UpdateBtn->GetSceneObject().GetComponent<engine::Image>()) {
       GrayEffect = image->material;
+      UpdateBtnColor = image->color;
       image->material.clear();
     }
 }
@@ -472,14 +473,20 @@ void UIStoreBoxControl::ChangeUpdateBtnState(int state) {
   CurStoreBoxCanUpdate = state;
   auto* image = ui->UpdateBtn ? ui->UpdateBtn->GetSceneObject().GetComponent<engine::Image>() : nullptr;
   if (state == 1) {
-    if (image) image->material.clear();
+    if (image) {
+      image->material.clear();
+      image->color = ui->UpdateBtnColor;
+    }
     if (ui->UpdateBtnEffect) {
       ui->UpdateBtnEffect->SetActive(false);
       ui->UpdateBtnEffect->SetActive(true);
     }
     return;
   }
-  if (image) image->material = ui->GrayEffect;
+  if (image) {
+    image->material = ui->GrayEffect;
+    image->color = engine::Color{0.62f, 0.62f, 0.62f, 1};
+  }
 }
 
 void UIStoreBoxControl::UpdateStoreBox() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Hook.h"
+#include "engine/math/Math.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
@@ -99,6 +100,8 @@ class UIStoreBox : public Singleton<UIStoreBox> {
   engine::Ref<engine::Text> Volume;
   engine::Ref<engine::SceneObject> UpdateBtnEffect;
   std::string GrayEffect;
+  // The button's own colour; the grey look also tints it, as our renderer draws no materials.
+  engine::Color UpdateBtnColor = engine::Color::white();
   TabBar tabs;
 
   static const UIScreenWidgets& Widgets();

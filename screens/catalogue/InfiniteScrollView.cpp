@@ -48,6 +48,8 @@ void InfiniteScrollView::ReadFields(const engine::FieldReader& f) {
 void InfiniteScrollView::Awake() { Instance = SelfRef<InfiniteScrollView>(); }
 
 void InfiniteScrollView::OnEnable() {
+  // A reopened screen's list is the open one again (its panel is kept, so it is not created anew).
+  Instance = SelfRef<InfiniteScrollView>();
   if (enabledOnce_) return;
   enabledOnce_ = true;
   if (Cotainer) {

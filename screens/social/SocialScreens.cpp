@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/widgets/Graphic.h"
 #include "net/client/NetManager.h"
+#include "playerdata/store/UserData.h"
 #include "screens/social/account/IconItem.h"
 #include "screens/social/account/UIPlayerInfo.h"
 #include "screens/social/chat/ChatMsgItem.h"
@@ -55,7 +56,8 @@ std::string DumpState() {
   j["chat"] = nlohmann::json::parse(UIChat::Instance().DumpState());
   const UIPlayerInfo& p = UIPlayerInfo::Instance();
   j["profile"] = {{"open", p.HasView()}, {"roleName", NetManager::Instance().roleName},
-                  {"headId", NetManager::Instance().headId}};
+                  {"headId", NetManager::Instance().headId}, {"chosen", p.ChangeIconID},
+                  {"diamonds", UserData::Diam()}};
   return j.dump();
 }
 

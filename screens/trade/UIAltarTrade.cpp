@@ -34,6 +34,7 @@ const UIScreenWidgets& UIAltarTrade::Widgets() {
 
 engine::HookToken UIAltarTrade::RegisterScreen() {
   UIScreenHooks h;
+  h.widgets = &Widgets();
   h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
   h.OnEventListen = [] { Instance().OnEventListen(); };
   h.InitDone = [] { Instance().InitDone(); };

@@ -45,6 +45,7 @@ const UIScreenWidgets& UIShipTrade::Widgets() {
 
 engine::HookToken UIShipTrade::RegisterScreen() {
   UIScreenHooks h;
+  h.widgets = &Widgets();
   h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
   h.OnEventListen = [] { Instance().OnEventListen(); };
   h.InitDone = [] { Instance().InitDone(); };

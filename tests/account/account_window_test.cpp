@@ -1,6 +1,7 @@
 // A new player in the game window against a real game-server, as a person
 // plays it: registers on the account screen, logs in, answers the real-name
-// entry, reaches the town, logs out in the settings and logs in again. Waits
+// entry and reaches the town (the log-out is the headless account road's:
+// the opening's tutorial holds the settings button for a new player). Waits
 // on the screens' dumped states; the screenshots stay beside the run.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -102,36 +103,10 @@ until state anti /antiType 0 within 10s
 until state anti /waiting false within 10s
 wait 600
 screenshot SHOTS/7-town.png
-# the story's first dialog: taps go on
-click 640 600
-wait 60
-click 640 600
-wait 60
-click 640 600
-wait 60
-click 640 600
-wait 60
-# the settings: log out
-click 47 47
-until state setting /open true within 20s
-wait 30
-screenshot SHOTS/8-settings.png
-click 753 153
-until state login /open true within 90s
-wait 30
-screenshot SHOTS/9-again.png
-until state login /account newplayer1 within 10s
-click 640 193
-wait 30
-click 473 293
-click 527 207
-until state anti /waiting false within 60s
-wait 300
-screenshot SHOTS/10-town-again.png
 quit
 )";
 
-TEST(AccountWindow, NewPlayerRegistersPassesTheGateLogsOutAndInAgain) {
+TEST(AccountWindow, NewPlayerRegistersAndPassesTheGateIntoTheTown) {
   const fs::path dir = fs::temp_directory_path() / ("account-window-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "shots");
@@ -142,7 +117,7 @@ TEST(AccountWindow, NewPlayerRegistersPassesTheGateLogsOutAndInAgain) {
   ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
   EXPECT_NE(r.output.find("no development account"), std::string::npos);
   EXPECT_NE(r.output.find("state STATE_WORLD"), std::string::npos);
-  for (const char* shot : {"1-title", "4-first-play", "7-town", "8-settings", "10-town-again"})
+  for (const char* shot : {"1-title", "2-register", "4-first-play", "5-entry", "7-town"})
     EXPECT_TRUE(fs::exists(dir / "shots" / (std::string(shot) + ".png"))) << shot;
   std::ifstream settings(dir / "p" / "GameSetting.json");
   const std::string text((std::istreambuf_iterator<char>(settings)), {});

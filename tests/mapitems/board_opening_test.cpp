@@ -5,6 +5,7 @@
 #include "framework/core/Tips.h"
 #include "city/collect/CityKinds.h"
 #include "engine/core/WallClock.h"
+#include "framework/core/Tips.h"
 #include "playerdata/models/AltarData.h"
 #include "playerdata/models/ModelItem.h"
 #include "playerdata/models/TradeData.h"

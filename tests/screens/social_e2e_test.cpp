@@ -157,4 +157,39 @@ TEST(SocialEndToEnd, TwoPlayersBefriendChatAndGiftEnergy) {
   if (!::testing::Test::HasFailure() && !std::getenv("SOCIAL_E2E_KEEP")) fs::remove_all(root);
 }
 
+// One player on the profile: picks a head icon (the server stores it and the
+// screen shows it), then asks for a rename it cannot pay for: refused before
+// anything is sent, the name and the diamonds stay.
+TEST(SocialEndToEnd, APlayerPicksAHeadIconAndARenameItCannotPayIsRefused) {
+  const fs::path root = fs::temp_directory_path() / ("social-profile-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  harness::ServerProcess server((root / "server.db").string());
+  Player p("p", root / "p");
+  std::string s = "until state tasks /dialog/showing true within 90s\n";
+  for (int i = 0; i < 10; ++i) s += "click 640 200\nwait 0.8s\n";
+  s += "until state tasks /dialog/showing false within 20s\nwait 1s\n";
+  s += "click 52 668\nuntil state social /profile/open true within 10s\nwait 0.5s\n";
+  s += "click " + At(-280, 40, 1) + "\nwait 0.5s\n";          // the head icon opens the picker
+  s += "click " + At(-115, 160, 1) + "\nuntil state social /profile/chosen 2 within 5s\n";  // the second icon
+  s += "screenshot " + (p.dir / "picker.png").string() + "\n";
+  s += "click " + At(180, -300, 1) + "\nuntil state social /profile/headId 2 within 20s\nwait 0.5s\n";
+  s += "click " + At(220, -120, 1) + "\nwait 0.5s\n";         // rename
+  s += "click " + At(0, 40, 1) + "\nwait 0.3s\ntext 麦田\n";
+  s += "click " + At(160, -160, 1) + "\nwait 1s\n";
+  s += "dump state social " + (p.dir / "end.json").string() + "\n";
+  s += "screenshot " + (p.dir / "refused.png").string() + "\nquit\n";
+  p.Write(s, "e2e_p");
+  p.Run(server.port());
+  if (p.output.find("no window") != std::string::npos) GTEST_SKIP() << p.output;
+  ASSERT_EQ(p.status, 0) << p.output.substr(p.output.size() > 6000 ? p.output.size() - 6000 : 0);
+  const auto end = p.Dump("end.json");
+  ASSERT_FALSE(end.is_discarded());
+  EXPECT_EQ(end["profile"]["headId"], 2);
+  EXPECT_EQ(end["profile"]["roleName"], "玩家1") << "a rename it cannot pay never leaves";
+  EXPECT_LT(end["profile"]["diamonds"].get<int>(), 20);
+  EXPECT_EQ(p.output.find("MsgChangeNameRsp"), std::string::npos);
+  if (!::testing::Test::HasFailure() && !std::getenv("SOCIAL_E2E_KEEP")) fs::remove_all(root);
+}
+
 }  // namespace

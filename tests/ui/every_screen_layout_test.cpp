@@ -37,12 +37,18 @@ TEST(EveryScreen, HasAWidgetTableAndALayoutThatMatchesIt) {
   hooks.emplace();
   const auto screens = UIWidgetBinds::RegisteredScreens();
   ASSERT_GE(screens.size(), 10u) << "the game registers its screens";
-  const std::filesystem::path dir = std::filesystem::path(GAME_CONTENT_DIR) / "templates/ui/panels";
+  // Layouts live in the folder of their screens' kind (panels, buildings...).
+  const std::filesystem::path ui = std::filesystem::path(GAME_CONTENT_DIR) / "templates/ui";
+  auto layoutFile = [&ui](const std::string& name) {
+    for (const auto& e : std::filesystem::recursive_directory_iterator(ui))
+      if (e.is_regular_file() && e.path().filename() == name + ".prefab") return e.path();
+    return ui / "panels" / (name + ".prefab");
+  };
   for (const auto& [uiId, table] : screens) {
     SCOPED_TRACE("screen " + std::to_string(uiId));
     ASSERT_NE(table, nullptr) << "the screen registers without its widget table";
     EXPECT_EQ(table->uiId, uiId) << table->screen << "'s table is another screen's";
-    const std::filesystem::path file = dir / (table->layout + ".prefab");
+    const std::filesystem::path file = layoutFile(table->layout);
     ASSERT_TRUE(std::filesystem::exists(file)) << file;
     const std::vector<std::string> problems = ValidateLayout(Read(file), *table, file.filename().string());
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);

@@ -49,6 +49,7 @@ const UIScreenWidgets& UIPlayerInfo::Widgets() {
 
 engine::HookToken UIPlayerInfo::RegisterScreen() {
   UIScreenHooks h;
+  h.widgets = &Widgets();
   h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
   h.OnEventListen = [] { Instance().OnEventListen(); };
   h.InitDone = [] { Instance().InitDone(); };

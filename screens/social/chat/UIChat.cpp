@@ -61,6 +61,7 @@ const UIScreenWidgets& UIChat::Widgets() {
 
 engine::HookToken UIChat::RegisterScreen() {
   UIScreenHooks h;
+  h.widgets = &Widgets();
   h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
   h.OnEventListen = [] { Instance().OnEventListen(); };
   h.InitDone = [] { Instance().InitDone(); };

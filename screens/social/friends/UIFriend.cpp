@@ -89,6 +89,7 @@ const UIScreenWidgets& UIFriend::Widgets() {
 
 engine::HookToken UIFriend::RegisterScreen() {
   UIScreenHooks h;
+  h.widgets = &Widgets();
   h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
   h.OnEventListen = [] { Instance().OnEventListen(); };
   h.InitDone = [] { Instance().InitDone(); };

@@ -17,6 +17,7 @@ const UIScreenWidgets& UIMail::Widgets() {
 
 engine::HookToken UIMail::RegisterScreen() {
   UIScreenHooks h;
+  h.widgets = &Widgets();
   h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
   h.OnEventListen = [] { Instance().OnEventListen(); };
   h.InitDone = [] { Instance().InitDone(); };
