@@ -8,15 +8,9 @@
 #include "quests/tasklist/TaskInfoItem.h"
 #include "quests/tasklist/UITaskControl.h"
 #include "tables/CSVBuild_info.h"
-#include "platform/audio/WAudioManager.h"
-#include "playerdata/models/ModelItem.h"
 
 std::vector<engine::HookToken> InstallPlayHooks() {
   std::vector<engine::HookToken> tokens;
-  // The models and map items post by sound-table id on the UI or music object.
-  tokens.push_back(ModelServices::postSound.Install(
-      [](bool isUI, int id) { WAudioManager::Instance().PostEvent(isUI, id, false); }));
-  tokens.push_back(ModelServices::stopAllSounds.Install([](bool isUI) { WAudioManager::Instance().StopAll(isUI); }));
   for (auto& t : cityspawns::Install()) tokens.push_back(std::move(t));
   tokens.push_back(UILoginTip::hooks.isFirstLogin.Install([] { return NetManager::Instance().isFirstLogin; }));
   // Task tip lines: an upgrade line reads its building on the map, the other

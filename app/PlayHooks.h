@@ -1,7 +1,7 @@
 #pragma once
-// What play needs beyond the panels: the models' sounds to the audio front,
-// the random spawns into the world scene, and the play-time checks of the
-// anti-addiction rules. Installed by InstallGameServices for the whole run.
+// What play needs beyond the panels: the random spawns into the world scene,
+// the task tip lines' reach into the map and the task list, and the first
+// login's welcome. Installed by InstallGameServices for the whole run.
 #include <vector>
 
 #include "engine/core/Hook.h"

@@ -2,7 +2,7 @@
 // reach the audio front once the game's own installers ran.
 #include <gtest/gtest.h>
 
-#include "app/PlayHooks.h"
+#include "app/WorldHooks.h"
 #include "playerdata/models/ModelItem.h"
 #include "tests/audio/AudioTestSupport.h"
 
@@ -24,7 +24,7 @@ class PlayHooks : public audiotest::AudioFixture {
 TEST_F(PlayHooks, ModelSoundsAndMusicChangesReachTheFront) {
   ModelServices::Sound(true, 100002);
   EXPECT_TRUE(audio->Posted().empty()) << "nothing installed: silence";
-  const std::vector<engine::HookToken> tokens = InstallPlayHooks();
+  const std::vector<engine::HookToken> tokens = InstallWorldHooks();
   ModelServices::Sound(true, 100002);
   EXPECT_EQ(audio->PlayingEvents(uiObj->InstanceId()), std::vector<std::string>{"Play_UI_Click"});
   // The canteen's meal ends: the music object stops all, then the world music.

@@ -2,6 +2,7 @@
 // altar's level: the board with its data event, the upgrade screen, or a tip.
 #include <gtest/gtest.h>
 
+#include "framework/core/Tips.h"
 #include "city/collect/CityKinds.h"
 #include "engine/core/WallClock.h"
 #include "framework/core/Tips.h"
