@@ -32,7 +32,7 @@ TEST(CityScreenshot, TownAfterLoginShowsItsBuildingsAndTheLead) {
   const fs::path& dir = run.dir;
   const fs::path png = dir / "town.png", dump = dir / "city.json";
   // The login takes what the server takes: wait for the town on the real clock.
-  run.Play("until state city /map 30001 within 120s\nwait 12s\nclick 550 260\nwait 1s\ndump state city " + dump.string() + "\nscreenshot " + png.string() + "\n",
+  run.Play("until state city /map 30001 within 120s\nwait 12s\nclick 550 260\nwait 1s\nuntil state play /cameraMoving false within 30s\ndump state city " + dump.string() + "\nscreenshot " + png.string() + "\n",
            5000);
   const std::string& output = run.output;
   if (run.NoWindow()) GTEST_SKIP() << output;
