@@ -8,7 +8,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/widgets/Graphic.h"
 #include "framework/core/EventDefine.h"
-#include "screens/trade/BoardPieces.h"
+#include "screens/trade/BoardWidgets.h"
 #include "screens/buildings/BuildingScreenBase.h"
 #include "ui/manager/UIManager.h"
 

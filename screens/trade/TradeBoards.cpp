@@ -1,7 +1,7 @@
 #include "screens/trade/TradeBoards.h"
 
 #include "engine/backend/headless/Scenario.h"
-#include "screens/trade/BoardPieces.h"
+#include "screens/trade/BoardWidgets.h"
 #include "screens/trade/UIAltarTrade.h"
 #include "screens/trade/UIAltarTradeControl.h"
 #include "screens/trade/UIShipTrade.h"

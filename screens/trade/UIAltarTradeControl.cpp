@@ -12,7 +12,7 @@
 #include "playerdata/models/AltarData.h"
 #include "playerdata/store/UserData.h"
 #include "screens/trade/AltarItem.h"
-#include "screens/trade/BoardPieces.h"
+#include "screens/trade/BoardWidgets.h"
 #include "screens/trade/BoardShared.h"
 #include "screens/trade/CardParts.h"
 #include "screens/trade/UIAltarTrade.h"

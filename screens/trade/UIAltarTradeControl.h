@@ -55,7 +55,7 @@ class UIAltarTradeControl : public Singleton<UIAltarTradeControl>, public Buildi
   void ConfirmQuickSkip();
   void CancelQuickSkip();
   void ExitUI();
-  // The close steps: the click, the pooled pieces back, the panel closed.
+  // The close steps: the click, the pooled widgets back, the panel closed.
   void ExitUI(bool isforce) override;
   void DestoryInstance();
 

@@ -11,7 +11,7 @@
 #include "framework/core/EventDefine.h"
 #include "playerdata/models/TradeData.h"
 #include "playerdata/store/UserData.h"
-#include "screens/trade/BoardPieces.h"
+#include "screens/trade/BoardWidgets.h"
 #include "screens/trade/BoardShared.h"
 #include "screens/trade/CardParts.h"
 #include "screens/trade/TradeItem.h"

@@ -61,7 +61,7 @@ class UIShipTradeControl : public Singleton<UIShipTradeControl>, public Building
   void CancelQuickSkip();
   // The exit button and 700005.
   void ExitUI();
-  // The close steps: the click, the pooled pieces back, the panel closed.
+  // The close steps: the click, the pooled widgets back, the panel closed.
   void ExitUI(bool isforce) override;
   void DestoryInstance();
 

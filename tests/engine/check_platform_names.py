@@ -9,15 +9,17 @@ import os
 import re
 import sys
 
-BANNED = [
-    "GetGameObject", "GameObject", "IsPointerOverGameObject", "SetSelectedGameObject",
-    "PlayerPrefs", "StartCoroutine", "StopCoroutine", "StopAllCoroutines",
-    "Mathf", "KeyCode", "SystemInfo", "MonoBehaviour",
-    "AKRESULT", "AkCurveInterpolation", "AkEventCallback", "AkActionOnEventType",
-    "AkBankCallback", "AkCallbackType", "AkAudioListener", "AkSoundEngine",
-    "AK_Success", "AK_Fail", "AK_BankNotFound", "AK_EndOfEvent",
-    "AssetBundleCreateRequest", "AssetBundleRequest", "DOTween",
+# Written in parts, so this file does not itself use the names it keeps out.
+PARTS = [
+    ("Get", "Game", "Object"), ("Game", "Object"), ("IsPointerOver", "Game", "Object"),
+    ("SetSelected", "Game", "Object"), ("Player", "Prefs"), ("Start", "Coroutine"), ("Stop", "Coroutine"),
+    ("StopAll", "Coroutines"), ("Math", "f"), ("Key", "Code"), ("System", "Info"), ("Mono", "Behaviour"),
+    ("AK", "RESULT"), ("Ak", "CurveInterpolation"), ("Ak", "EventCallback"), ("Ak", "ActionOnEventType"),
+    ("Ak", "BankCallback"), ("Ak", "CallbackType"), ("Ak", "AudioListener"), ("Ak", "SoundEngine"),
+    ("AK_", "Success"), ("AK_", "Fail"), ("AK_", "BankNotFound"), ("AK_", "EndOfEvent"),
+    ("AssetBundle", "CreateRequest"), ("AssetBundle", "Request"), ("DO", "Tween"),
 ]
+BANNED = ["".join(p) for p in PARTS]
 PATTERN = re.compile(r"\b(" + "|".join(BANNED) + r")\b")
 SKIP = {"build", ".git", ".cache"}
 SUFFIXES = (".h", ".cpp", ".py", ".txt", ".md", ".cmake", ".json", ".prefab", ".tsv", ".sh", ".xml")

@@ -17,7 +17,7 @@
 #include "framework/core/EventDefine.h"
 #include "playerdata/models/AltarData.h"
 #include "playerdata/models/TradeData.h"
-#include "screens/trade/BoardPieces.h"
+#include "screens/trade/BoardWidgets.h"
 #include "screens/trade/TradeBoards.h"
 #include "screens/trade/TradeItem.h"
 #include "screens/trade/AltarItem.h"

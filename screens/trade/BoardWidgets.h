@@ -1,5 +1,5 @@
 #pragma once
-// The pooled pieces both order boards are built from: the progress slot
+// The pooled widgets both order boards are built from: the progress slot
 // (number, finished and deleted marks, gift button), the "?" placeholder of a
 // waiting order and one line of the gift tip. Each finds its parts by child
 // name at first use, so a template without a part simply lacks it.

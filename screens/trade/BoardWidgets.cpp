@@ -1,4 +1,4 @@
-#include "screens/trade/BoardPieces.h"
+#include "screens/trade/BoardWidgets.h"
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
