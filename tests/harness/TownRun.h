@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "net/protocol/SaveDataMessages.h"
 #include "tests/server/ServerHarness.h"
 
 namespace harness {
@@ -48,8 +49,10 @@ class TownRun {
 
   // Plays `steps` (a scenario's lines) until the game has been in the world for
   // `exitInWorld` frames or its frame budget ends.
+  // The server lives as long as the run, so a second Play logs in to the town
+  // the first one saved.
   void Play(const std::string& steps, int exitInWorld) {
-    server = std::make_unique<ServerProcess>((dir / "server.db").string());
+    StartServer();
     std::ofstream(dir / "steps.txt") << steps;
     const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
                             std::string(GAME_BINARY) + " --window --fast --size 1280x720 --frames 6000 --account-file " + DevAccountFile().string() + " --server 127.0.0.1:" +
@@ -59,6 +62,10 @@ class TownRun {
     status = std::system(cmd.c_str());
     std::ifstream outFile(dir / "out.txt");
     output.assign(std::istreambuf_iterator<char>(outFile), {});
+  }
+  uint16_t StartServer() {
+    if (!server) server = std::make_unique<ServerProcess>((dir / "server.db").string());
+    return server->port();
   }
   bool NoWindow() const { return output.find("no window") != std::string::npos; }
 
@@ -70,5 +77,18 @@ class TownRun {
  private:
   std::unique_ptr<ServerProcess> server;
 };
+
+// Puts the development account's saved story at the opening chain's last step
+// (an altar order), as for a player who has played the opening: no tutorial
+// block holds the main screen's buttons. The account must have logged in once
+// (a first Play) so the server holds its town.
+inline void SeedPastOpening(uint16_t port) {
+  Client c(port);
+  if (c.Login("dev", "cityfarm-dev-2026").result != 1) throw std::runtime_error("the development account did not log in");
+  c.Send(net::TableRecord<MsgTaskDataSave>(IntStrTable{
+      {1, R"({"PID":1,"PIndex":15,"PSubTaskID":1000012,"PSubTaskProcess":[0],"isNewProcess":0})"}}));
+  c.Send(MsgBaseDataReq{});
+  c.Expect<MsgBaseDataRsp>(5000);  // the save went in before the reply
+}
 
 }  // namespace harness
