@@ -7,6 +7,8 @@
 #include "city/scene/CitySceneManager.h"
 #include "engine/backend/headless/Scenario.h"
 #include "mapitems/item/BaseItemScript.h"
+#include "playerdata/models/FarmlandData.h"
+#include "playerdata/models/ModelTools.h"
 #include "playerdata/models/RoleData.h"
 #include "playerdata/store/UserData.h"
 
@@ -35,6 +37,12 @@ std::string PlayState() {
              {"walking", role->baseItem && role->baseItem->IsWalking()}};
       if (e.contains("screen")) r["screen"] = e["screen"];
       roles[std::to_string(item->instanceId)] = std::move(r);
+    }
+    // A field: what it grows (0 empty) and whether it is ripe for the sickle.
+    if (const FarmlandData* field = item->CurFarmlandData.get()) {
+      e["grows"] = field->grow ? field->g_id : 0;
+      // Read, not ripened: the field itself finishes its growth when it is next looked at.
+      e["ripe"] = field->grow && (field->is_grow_finish || playerdata::models::Now() - field->g_st >= field->p_cost_time);
     }
     items[std::to_string(item->instanceId)] = std::move(e);
   }
