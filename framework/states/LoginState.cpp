@@ -209,6 +209,10 @@ void LoginState::Step19_WarmUpAndEnterWorld() {
   std::weak_ptr<void> alive = EventLifetime();
   frameCor = RunNextFrameOnce([this, alive] {
     if (alive.expired()) return;
+    // A login result still up ("登录成功" after a first login, which never
+    // reaches the step that closes it) has nothing left to answer: it must not
+    // come back over the town once the screens there move.
+    if (UIManager* ui = UIManager::Find()) ui->CloseUI(EUIType::UITipSimple);
     StateTransform::Instance().TransformState(STATE_WORLD, nullptr);
     Progress(100);
     frameCor = {};

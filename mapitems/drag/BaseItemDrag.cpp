@@ -206,7 +206,9 @@ bool BaseItemDrag::OnDragItemSpriteClick(int type, bool ban_true, bool ban_false
       Tip(kBannedTip);
       return false;
     }
+    const int ind = item->GetInstanceId();
     Remove();
+    UserData::Instance().RecordStoredLayoutItem(UserData::Instance().CurMapId, ind);
     return true;
   }
   if (type == 1) {

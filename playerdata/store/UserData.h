@@ -239,6 +239,10 @@ class UserData : public Singleton<UserData> {
   bool SaveSceneData(int map_id);
   int GetItemDataNumInScene(int id) const;
   bool CheckInOriginalScene(int ind) const;
+  // A starting-layout item the player put away into storage: its removal is
+  // recorded whatever its data types, or the layout would bring it back onto
+  // the map (beside the stored one) at the next login. Once per id.
+  void RecordStoredLayoutItem(int map_id, int ind);
   int GetOriginalItemDataNum(int map_id, int itd) const;
   // The next active map whose scene data / delete list has not been answered; -1 when none.
   int GetAllActiveMapIdWithSceneData();

@@ -174,6 +174,14 @@ int UserData::GetItemDataNumInScene(int id) const {
 
 bool UserData::CheckInOriginalScene(int ind) const { return OriginalItemData.contains(ind); }
 
+void UserData::RecordStoredLayoutItem(int map_id, int ind) {
+  if (map_id < 0 || !CheckInOriginalScene(ind)) return;
+  if (std::find(DelectData.begin(), DelectData.end(), ind) != DelectData.end()) return;
+  DelectData.push_back(ind);
+  SendDelectData(map_id, ind);
+  SaveSceneData();
+}
+
 int UserData::GetOriginalItemDataNum(int map_id, int itd) const {
   const auto* counts = OriginalItemDataNum.find(map_id);
   if (!counts) return 0;

@@ -13,6 +13,8 @@
 #include "net/protocol/Messages.h"
 #include "tests/login/GameHarness.h"
 #include "tests/login/LoginTestSupport.h"
+#include "ui/manager/EUIType.h"
+#include "ui/manager/UIManager.h"
 #include "ui/panels/UITipSimple.h"
 
 namespace {
@@ -27,6 +29,7 @@ struct ScriptedServer {
   explicit ScriptedServer(ScriptedPeer& p) : peer(p) {}
   ScriptedPeer& peer;
   bool wrongSceneMap = false;
+  int firstLogin = 0;
   std::vector<int> sceneAsks, deleteAsks;
   std::vector<uint16_t> asked;
 
@@ -48,7 +51,7 @@ struct ScriptedServer {
         case 108: {
           MsgLoginRsp r;
           r.result = 1;
-          r.isFirstLogin = 0;
+          r.isFirstLogin = firstLogin;
           r.roleName = "玩家5";
           peer.Send(r);
           break;
@@ -186,6 +189,31 @@ TEST_F(StepsTest, ProgressValuesOfEachStepAndExactlyOneWorldRequest) {
   EXPECT_EQ(worldRequests, 1);
   EXPECT_EQ(std::count(game.states.begin(), game.states.end(), ZVK::STATE_WORLD), 1);
   EXPECT_EQ(std::count(game.steps.begin(), game.steps.end(), 19), 1);
+}
+
+TEST_F(StepsTest, TheLoginResultBoxDoesNotFollowThePlayerIntoTheTown) {
+  // "登录成功" goes up as the login goes on; once the town is entered it has
+  // nothing left to answer, first login or not.
+  for (int first : {1, 0}) {
+    SCOPED_TRACE("first login " + std::to_string(first));
+    ScriptedPeer peer;
+    ScriptedServer server{peer};
+    server.firstLogin = first;
+    GameHarness game(peer.port(), kAccount, FreshDir("steps-box-" + std::to_string(first)));
+    bool boxShown = false;
+    game.onFrame = [&] {
+      if (NetManager::Instance().IsConnected()) server.Serve();
+      boxShown |= UITipSimple::Instance().GetView().text == "登录成功";
+    };
+    game.Boot();
+    ASSERT_TRUE(game.Pump([&] { return peer.Accept(0); }, 20000));
+    ASSERT_TRUE(game.PumpToWorld(20000));
+    for (int i = 0; i < 120; ++i) game.Frame();
+    EXPECT_TRUE(boxShown);
+    UIManager* ui = UIManager::Find();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_FALSE(ui->IsHasUI(EUIType::UITipSimple)) << "no login box over the town";
+  }
 }
 
 // A server that goes away after the connection and before the login: the

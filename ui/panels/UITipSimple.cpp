@@ -43,6 +43,7 @@ engine::HookToken UITipSimple::RegisterScreen() {
   UIScreenHooks hooks;
   hooks.DoStart = [](UIWidgetBinds* view) { Instance().DoStart(view); };
   hooks.OnEventListen = [] { Instance().OnEventListen(); };
+  hooks.DoClose = [] { Instance().DoClose(); };
   hooks.widgets = &Widgets();
   return UIWidgetBinds::RegisterScreen(EUIType::UITipSimple, std::move(hooks));
 }
@@ -76,6 +77,18 @@ void UITipSimple::DoStart(UIWidgetBinds* m) {
   if (NoticeTip) NoticeTip->GetTransform().SetLocalScale({0, 0, 0});
   view.open = false;
   view.noticeOpen = false;
+}
+
+void UITipSimple::DoClose() {
+  // Closed with a box still up: nothing is left to answer it, so its dimming goes too.
+  if (view.open || view.noticeOpen) ZVK::EventManager::Instance().Notify(EventDefine::BlurVFX, false);
+  view.open = view.noticeOpen = false;
+  Kill(scaleTween);
+  Kill(scaleTween_cancel);
+  Kill(noticeTween);
+  TipCallBack = nullptr;
+  cancelTipCallBack = nullptr;
+  mono = {};
 }
 
 void UITipSimple::OnEventListen() {

@@ -38,6 +38,7 @@ class UITipSimple : public Singleton<UITipSimple> {
   // Panel hooks.
   void DoStart(UIWidgetBinds* view);
   void OnEventListen();
+  void DoClose();
   [[nodiscard]] static engine::HookToken RegisterScreen();
   static const UIScreenWidgets& Widgets();
 
