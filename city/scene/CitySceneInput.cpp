@@ -154,8 +154,32 @@ bool CitySceneManager::OnTapUpGround(engine::Vector3 position, bool isTapItem, b
     }
     if (banned) return false;
   }
-  if (!isTapItem) MoveRolePos(position);
+  if (!isTapItem) {
+    // The tutorial's ring lies on the ground at its target's foot, outside
+    // the picture a tap hits: a tap on the ring is a tap on the target.
+    if (BaseItemScript* target = TutorialTargetUnder(position)) {
+      target->OnItemTapUp();
+      return false;
+    }
+    MoveRolePos(position);
+  }
   return false;
+}
+
+BaseItemScript* CitySceneManager::TutorialTargetUnder(engine::Vector3 groundPoint) const {
+  if (!UserData::Instance().CheckBlock()) return nullptr;
+  CameraManager* cm = CameraManager::instance;
+  engine::Camera* view = cm ? cm->Cam() : nullptr;
+  if (!view) return nullptr;
+  const engine::Vector3 tap = view->WorldToScreenPoint(groundPoint);
+  for (BaseItemScript* item : GetAllItems()) {
+    if (!item->isActive || item->CheckBlock()) continue;
+    // Where the ring is drawn: the item's own place, projected.
+    const engine::Vector3 foot = view->WorldToScreenPoint(item->GetSceneObject().GetTransform().position());
+    const float dx = foot.x - tap.x, dy = foot.y - tap.y;
+    if (dx * dx + dy * dy <= kTutorialRingRadius * kTutorialRingRadius) return item;
+  }
+  return nullptr;
 }
 
 bool CitySceneManager::OnTapSprite(engine::SceneObject* button, bool isLongTap) {

@@ -73,6 +73,10 @@ class CitySceneManager : public engine::Component {
   void OnItemDragStop();
   void OnItemTapUp(BaseItemScript* item);
   bool OnTapUpGround(engine::Vector3 position, bool isTapItem, bool isLongTap);
+  // While a tutorial step blocks the map: its target when the ground point is
+  // on the ring drawn at the target's foot (screen pixels from its centre).
+  static constexpr float kTutorialRingRadius = 36.0f;
+  BaseItemScript* TutorialTargetUnder(engine::Vector3 groundPoint) const;
   bool OnTapSprite(engine::SceneObject* button, bool isLongTap);
   // Sends the nearest idle character to the tapped cell.
   void MoveRolePos(engine::Vector3 position);

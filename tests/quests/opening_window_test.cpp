@@ -70,8 +70,10 @@ class Opening : public ::testing::Test {
 // Where the rings stand at a first login (the camera's opening frame and its
 // move to the field are the same every time); the test checks them. Points
 // are from the bottom left of the 1280 x 720 window.
-constexpr int kSaplingRingX = 640, kSaplingRingY = 271;
-constexpr int kFieldRingX = 640, kFieldRingY = 259;
+constexpr int kSaplingRingX = 640, kSaplingRingY = 288;
+constexpr int kFieldRingX = 640, kFieldRingY = 287;
+// The sapling's centre on screen once the camera has framed it.
+constexpr int kSaplingScreenY = 312;
 // The farm panel's first seed (wheat) and its sickle, and the field once the
 // panel has framed it.
 constexpr const char* kWheatSeed = "450 147";
@@ -99,7 +101,10 @@ TEST_F(Opening, TheFirstTasksAsANewPlayerPlaysThem) {
   // Task 1: the sapling, where the finger points.
   s += "until state tasks /chains/0/subTask 1000001 within 30s\n";
   s += "until state guide /tutorialTips/0/instance 100010 within 30s\n";
-  s += "wait 0.5s\nuntil state play /cameraMoving false within 30s\n";  // the camera brings the sapling in
+  // The camera brings the sapling in, after the task's tip when that comes
+  // first: the tap waits for the sapling where the camera's move leaves it.
+  s += "until state play /items/100010/screen/y " + std::to_string(kSaplingScreenY) + " within 30s\n";
+  s += "until state play /cameraMoving false within 30s\n";
   s += Dump("guide", "sapling-guide.json") + Shot("opening-2-finger.png");
   s += "click " + std::to_string(kSaplingRingX) + " " + std::to_string(kSaplingRingY) + "\n";
   s += "until state play /items/100010/taken true within 10s\n";
@@ -122,7 +127,7 @@ TEST_F(Opening, TheFirstTasksAsANewPlayerPlaysThem) {
   // Task 3: the wheat grows on the game's clock; ripe, the sickle across it.
   s += "until state play /items/100008/ripe true within 240s\n";
   s += "until state tasks /chains/0/subTask 1000003 within 10s\n" + Shot("opening-9-ripe.png");
-  s += "click " + std::to_string(kFieldRingX) + " " + std::to_string(kFieldRingY + 50) + "\n";
+  s += "click " + std::to_string(kFieldRingX) + " " + std::to_string(kFieldRingY + 30) + "\n";
   s += "until state farm /open true within 10s\n" + Shot("opening-10-sickle.png");
   s += Drag(kSickle, {"640 160", "640 220", "640 280", kFramedField});
   s += "until state farm /open false within 5s\nuntil state play /items/100008/grows 0 within 5s\n";
