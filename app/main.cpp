@@ -72,6 +72,7 @@ struct Options {
   std::filesystem::path screenshot;
   std::filesystem::path scenario;
   int width = 1280, height = 720;
+  bool sizeGiven = false;  // headless keeps its own screen size unless told
   bool developer = false;          // the developer tools (also "developer.json" in the persistent folder)
   std::filesystem::path devFolder;  // developer files; default PERSISTENT/developer
 };
@@ -108,7 +109,7 @@ void Usage() {
                "  --fast              do not pace frames to real time\n"
                "  --headless          no window (the default without a display)\n"
                "  --window            a window even without a display variable\n"
-               "  --size WxH          window size in points (default 1280x720)\n"
+               "  --size WxH          window size in points (default 1280x720; headless, the screen size)\n"
                "  --screenshot FILE   write the last frame as PNG when the run ends\n"
                "  --scenario FILE     run the steps of a scenario file, then stop (see README)\n"
                "  --developer         the developer tools (GM panel, cheats, developer keys)\n"
@@ -197,6 +198,7 @@ bool Parse(int argc, char** argv, Options& o) {
       }
       o.width = w;
       o.height = h;
+      o.sizeGiven = true;
     } else if (a == "--screenshot") {
       const char* v = value("--screenshot");
       if (!v) return false;
@@ -253,6 +255,11 @@ int main(int argc, char** argv) {
   engine::HeadlessConfig config;
   config.persistentDataPath = opt.persistent;
   config.streamingAssetsPath = opt.data / "StreamingAssets";
+  if (opt.sizeGiven) {
+    // Headless draws and hit-tests the screen the scenario's points were taken on.
+    config.screenWidth = opt.width;
+    config.screenHeight = opt.height;
+  }
   config.resourcesPath = opt.data / "Resources";
   config.sceneFolder = opt.data / "Scenes";
   // "dump state city FILE": the city's item registries.
