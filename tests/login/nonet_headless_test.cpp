@@ -1,6 +1,7 @@
-// The game binary headless with no server to reach: the no-network dialog is
-// drawn as in the window (its panel and 刷新 button in the CPU screenshot), and
-// a tap on 刷新 at its place on screen connects again.
+// The game binary headless with no server to reach, on its first start (the
+// bundle copy's restart, then the loading screen): the no-network dialog is
+// drawn (its panel and 刷新 button in the CPU screenshot), and a tap on 刷新 at
+// its place on screen connects again.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ int Count(const std::string& text, const std::string& what) {
   return n;
 }
 
-TEST(NoNetworkHeadless, DISABLED_TheDialogIsDrawnAndItsRefreshButtonAnswersATap) {
+TEST(NoNetworkHeadless, TheDialogIsDrawnAndItsRefreshButtonAnswersATap) {
   const fs::path dir = fs::temp_directory_path() / ("nonet-headless-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
