@@ -22,6 +22,8 @@ TestCity::TestCity() {
     engine::ComponentRegistry::Register<LoadExamples>("LoadExamples");
   if (!engine::ComponentRegistry::IsRegistered("TempModelAni"))
     engine::ComponentRegistry::Register<TempModelAni>("TempModelAni");
+  if (!engine::ComponentRegistry::IsRegistered("EditorStatsTips"))
+    engine::ComponentRegistry::Register<EditorStatsTips>("EditorStatsTips");
   tokens.push_back(engine::Scenario::RegisterStateDump("testcity", [] {
     TestTool* tool = TestTool::instance.Get();
     nlohmann::json j;

@@ -3,11 +3,14 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/widgets/Animator.h"
 #include "framework/core/GameRandom.h"
 #include "map/camera/CameraManager.h"
+
+void EditorStatsTips::Start() { engine::Destroy(this); }
 
 void LoadExamples::LoadExample(const std::string& level) { engine::SceneManager::LoadScene(level); }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Small components that demo scenes and templates may carry: a loader of demo
-// scenes, a model that dances when tapped, and the editor's enumeration label
-// (kept as data: there is no editor to read it). Each does nothing until a
+// scenes, a model that dances when tapped, the editor's statistics tip and its
+// enumeration label (kept as data: there is no editor to read it). Each does nothing until a
 // scene carries it.
 #include <string>
 #include <string_view>
@@ -34,6 +34,12 @@ class TempModelAni : public engine::Component {
 
  private:
   std::string lastDance_;
+};
+
+// The editor's statistics tip: outside the editor it takes itself off at start.
+class EditorStatsTips : public engine::Component {
+ public:
+  void Start() override;
 };
 
 // The label and order the editor shows an enumeration field with; no effect

@@ -193,6 +193,15 @@ TEST_F(Tools, ATapOnASeagullMakesTheModelDance) {
   CameraManager::instance = nullptr;
 }
 
+TEST_F(Tools, TheEditorsStatisticsTipTakesItselfOff) {
+  Add<EditorStatsTips>();
+  ASSERT_NE(go->GetComponent<EditorStatsTips>(), nullptr);
+  backend.Frame();
+  backend.Frame();
+  EXPECT_EQ(go->GetComponent<EditorStatsTips>(), nullptr);
+  EXPECT_TRUE(go->ActiveSelf()) << "only the component goes";
+}
+
 // The demo map's quest file is read from the developer folder: its first line
 // is the collection; a missing or broken file gives none.
 TEST_F(Tools, TheDemoMapsQuestFileLoadsFromTheDeveloperFolder) {
