@@ -524,16 +524,17 @@ void GameServer::Impl::WakeBudgetWaiters() {
   asio::post(io, [this] { ServeBudgetWaiters(); });
 }
 
-// Each address with waiters has one turn: its first waiter starts when its
-// frame fits, and the address goes to the back of the line.
+// Each address with waiters has a turn, in order: its first waiter starts
+// when its frame fits, and the address goes to the back of the line; one
+// whose frame does not fit yet keeps its place.
 void GameServer::Impl::ServeBudgetWaiters() {
   budgetServeQueued = false;
-  for (size_t turns = budgetTurns.size(); turns > 0 && !budgetTurns.empty(); --turns) {
+  std::deque<std::string> keepPlace, served;
+  while (!budgetTurns.empty()) {
     const std::string addr = std::move(budgetTurns.front());
     budgetTurns.pop_front();
     auto it = budgetWaiters.find(addr);
     if (it == budgetWaiters.end()) continue;
-    it->second.inTurns = false;
     auto& line = it->second.waiting;
     std::shared_ptr<Session> first;
     while (!line.empty() && !first) {
@@ -543,19 +544,22 @@ void GameServer::Impl::ServeBudgetWaiters() {
         line.pop_front();
       }
     }
+    bool started = false;
     if (first && budget.Fits(first->BudgetNeeded(), addr)) {
       line.pop_front();
       first->BudgetFreed();
-      it = budgetWaiters.find(addr);  // its frames may have queued it again
+      started = true;
+      it = budgetWaiters.find(addr);
     }
     if (it == budgetWaiters.end()) continue;
     if (it->second.waiting.empty()) {
-      if (!it->second.inTurns) budgetWaiters.erase(it);
-    } else if (!it->second.inTurns) {
-      it->second.inTurns = true;
-      budgetTurns.push_back(addr);
+      budgetWaiters.erase(it);
+      continue;
     }
+    (started ? served : keepPlace).push_back(addr);
   }
+  budgetTurns = std::move(keepPlace);
+  budgetTurns.insert(budgetTurns.end(), served.begin(), served.end());
 }
 
 void GameServer::Impl::ArmSweep() {
