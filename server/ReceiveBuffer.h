@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <cstdint>
 #include <span>
 #include <string>
 #include <unordered_map>
