@@ -564,9 +564,10 @@ void GameServer::Impl::ServeBudgetWaiters() {
 
 void GameServer::Impl::ArmSweep() {
   const ConnectionLimits& lim = cfg.limits;
-  const auto shortest = std::min({lim.frameDeadline, lim.largeFrameGrace, lim.loginLimit, lim.idleTimeout});
-  const auto tick = std::clamp<std::chrono::milliseconds>(shortest / 4, std::chrono::milliseconds(5),
-                                                          std::chrono::milliseconds(1000));
+  const auto shortest = std::min({lim.frameDeadline, lim.loginLimit, lim.idleTimeout});
+  // A slow large frame holds budget others wait for: it is looked at more often.
+  const auto tick = std::clamp<std::chrono::milliseconds>(std::min(shortest / 4, lim.largeFrameGrace / 8),
+                                                          std::chrono::milliseconds(5), std::chrono::milliseconds(1000));
   sweep.expires_after(tick);
   sweep.async_wait([this](const asio::error_code& ec) {
     if (ec || stopping) return;

@@ -28,7 +28,7 @@ struct ConnectionLimits {
   std::chrono::milliseconds frameDeadline{10000};
   // A larger frame holds shared budget instead: after a grace it must keep
   // arriving at this many bytes a second on average, however large it is.
-  std::chrono::milliseconds largeFrameGrace{1000};
+  std::chrono::milliseconds largeFrameGrace{750};
   size_t largeFrameBytesPerSecond = 64u << 10;
   // A connection that has not logged in this long after it opened gives its
   // slot up to a newcomer when the server (or its address) is full...

@@ -98,6 +98,8 @@ class Server {
 void ReportLog(const Server& s, Clock::duration over) {
   std::printf("  log: %zu 'Login refused' lines, %zu 'Connection refused' lines in %.0f s\n",
               s.LogLines("Login refused"), s.LogLines("Connection refused"), Seconds(over));
+  std::printf("  closed: %zu frames not whole in time, %zu large frames too slow, %zu broken frames\n",
+              s.LogLines("a frame not whole"), s.LogLines("a large frame too slow"), s.LogLines("broken frame"));
 }
 
 // A connection that logs in, or nullptr (refused, closed, or slow).
@@ -234,9 +236,11 @@ void FloodBudget(const std::string& binary) {
   Server s(binary, {});
   auto good = Player(s.port(), Addr(250), "fair");
   if (!good) throw std::runtime_error("the good player could not log in");
-  // Just under 1 MiB: the largest save a frame holds.
-  const harness::Bytes big = Save(1, (1u << 20) - 4096);
-  const harness::Bytes start(big.begin(), big.begin() + 5000);
+  // The start of a save of the largest length a frame may have, never finished.
+  KeldMemoryStream header;
+  net::WriteHeader(header, net::kMaxFrameLength, 2, 0, ProtoCodeDef::MsgItemDataSave);
+  harness::Bytes start = header.ToArray();
+  start.resize(5000, 0);
   std::vector<std::unique_ptr<harness::Client>> hogs(1000);
   std::vector<std::thread> threads;
   std::atomic<int> ready{0};
