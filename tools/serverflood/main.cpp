@@ -5,14 +5,14 @@
 //
 //   accounts  one address registers and logs in all it can; then a good client
 //             from elsewhere tries to register and log in (served k of 3)
-//   churn     many addresses connect about 60 times a second, each socket
+//   churn     60 addresses connect 400 times a second, each socket
 //             closed after 8 s; a good client connects once a second
 //   budget    1,000 logged-in players from 50 addresses each begin a 1 MiB
 //             frame and stop; a good player saves 200 KB (its latency)
 //   storm     20 addresses guess one account; its owner logs in every 2 s
 //             (admitted k of n), then how long the owner waits after a 20-s storm
-//   forget    an account guessed until refused, then a spray of made-up names
-//             from other addresses; is the guessing address still held back?
+//   forget    an account guessed once (its wait: 300 s), then 100,000 made-up
+//             names from as many addresses; is the guessing address still held back?
 //
 // Each flood starts its own server (the build's game-server, or --server) on a
 // temporary database, with only flags every version of the server knows, and
@@ -147,6 +147,13 @@ int RawConnect(uint16_t port, const std::string& from) {
 
 void FloodAccounts(const std::string& binary) {
   Server s(binary, {"--max-connections", "600", "--kept-for-players", "100"});
+  // 400 accounts made beforehand, 20 from each of 20 addresses: the host logs
+  // them all in, then registers and logs in all the new ones it can.
+  constexpr int kMadeBefore = 400;
+  for (int i = 0; i < kMadeBefore; ++i) {
+    harness::Client c(s.port(), Addr(120 + i / 20));
+    c.Register("hog" + std::to_string(i), "pw");
+  }
   const auto t0 = Clock::now();
   std::atomic<int> loggedIn{0}, failedInARow{0};
   std::mutex m;
@@ -156,7 +163,8 @@ void FloodAccounts(const std::string& binary) {
   for (int t = 0; t < 8; ++t)
     threads.emplace_back([&] {
       while (Clock::now() - t0 < 30s && failedInARow < 50) {
-        auto c = Player(s.port(), Addr(2), "hog" + std::to_string(next++));
+        const int n = next++;
+        auto c = Player(s.port(), Addr(2), "hog" + std::to_string(n), n >= kMadeBefore);
         if (!c) {
           ++failedInARow;
           continue;
@@ -178,7 +186,7 @@ void FloodAccounts(const std::string& binary) {
 }
 
 void FloodChurn(const std::string& binary, int seconds) {
-  Server s(binary, {"--max-connections", "400", "--kept-for-players", "100"});
+  Server s(binary, {});
   std::atomic<bool> stop{false};
   std::atomic<long> opened{0};
   std::thread churn([&] {
@@ -195,8 +203,8 @@ void FloodChurn(const std::string& binary, int seconds) {
         std::this_thread::sleep_until(std::min(next, open.empty() ? next : open.front().second));
         continue;
       }
-      next += std::chrono::microseconds(1000000 / 60);
-      const int fd = RawConnect(s.port(), Addr(10 + host++ % 20));
+      next += std::chrono::microseconds(1000000 / 400);
+      const int fd = RawConnect(s.port(), Addr(10 + host++ % 60));
       if (fd >= 0) {
         ++opened;
         open.emplace_back(fd, now + 8s);
@@ -217,7 +225,7 @@ void FloodChurn(const std::string& binary, int seconds) {
   }
   stop = true;
   churn.join();
-  std::printf("churn: %ld connections opened from 20 addresses in %.0f s; good client got in %d of %d\n", opened.load(),
+  std::printf("churn: %ld connections opened from 60 addresses in %.0f s; good client got in %d of %d\n", opened.load(),
               Seconds(Clock::now() - t0), served, tries);
   ReportLog(s, Clock::now() - t0);
 }
@@ -328,65 +336,50 @@ void FloodStorm(const std::string& binary, int seconds) {
 }
 
 void FloodForget(const std::string& binary) {
-  // Quick doublings up to a 10-s wait, so the account is held back soon.
-  Server s(binary, {"--login-first-delay-ms", "100", "--login-max-delay-ms", "10000"});
+  // One failure holds the account back for 300 s from the guessing address.
+  Server s(binary,
+           {"--login-free-failures", "0", "--login-first-delay-ms", "150000", "--login-max-delay-ms", "300000"});
   if (!Player(s.port(), Addr(240), "target")) throw std::runtime_error("the target could not register");
-  // Guesses side by side until the account's wait is past the maximum.
-  std::vector<std::thread> threads;
-  std::atomic<int> refused{0};
-  for (int k = 0; k < 16; ++k)
-    threads.emplace_back([&] {
-      try {
-        harness::Client c(s.port(), Addr(50));
-        c.waitMs = 20000;
-        if (c.Init("2", "target", "wrong").result == 0) ++refused;
-      } catch (const std::exception&) {}
-    });
-  for (auto& t : threads) t.join();
-  auto probe = [&] {
+  {
     harness::Client c(s.port(), Addr(50));
-    c.waitMs = 20000;
-    const auto t = Clock::now();
-    const int r = c.Init("2", "target", "wrong").result;
-    return std::make_pair(r, Seconds(Clock::now() - t));
-  };
-  const auto before = probe();
-  std::printf("forget: %d of 16 side-by-side guesses refused; the next guess: result %d after %.1f s\n", refused.load(),
-              before.first, before.second);
-  // 100,000 made-up names, three from each of 33,334 addresses (each
-  // address's first failures are answered at once).
-  const auto t0 = Clock::now();
+    if (c.Init("2", "target", "wrong").result != 113) throw std::runtime_error("the first guess was not checked");
+  }
+  const auto guessed = Clock::now();
+  // 100,000 made-up names, one from each of as many addresses (an address's
+  // first failure is answered at once).
   std::atomic<long> sprayed{0};
   std::atomic<int> nextHost{0};
-  threads.clear();
+  std::vector<std::thread> threads;
   for (int t = 0; t < 8; ++t)
     threads.emplace_back([&] {
-      for (int h; (h = nextHost++) < 33334;) {
-        const std::string from = "127.1." + std::to_string(h / 256) + "." + std::to_string(h % 256);
+      for (int h; (h = nextHost++) < 100000;) {
+        const int n = 65536 + h;  // from 127.1.0.0 on
+        const std::string from =
+            "127." + std::to_string(n >> 16) + "." + std::to_string((n >> 8) & 255) + "." + std::to_string(n & 255);
         try {
           harness::Client c(s.port(), from);
           c.waitMs = 20000;
-          harness::Bytes out;
-          for (int i = 0; i < 3; ++i) {
-            MsgInitReq req;
-            req.entry = "2";
-            req.account = "nobody-" + std::to_string(h) + "-" + std::to_string(i);
-            req.passwd = "x";
-            const auto f = *net::BuildFrame(req);
-            out.insert(out.end(), f.begin(), f.end());
-          }
-          c.SendRaw(out);
-          for (int i = 0; i < 3; ++i) c.Expect<MsgInitRsp>();
-          sprayed += 3;
+          c.Init("2", "nobody-" + std::to_string(h), "x");
+          ++sprayed;
         } catch (const std::exception&) {}
       }
     });
   for (auto& t : threads) t.join();
-  const auto after = probe();
-  std::printf("  %ld made-up names answered in %.0f s; then the guessing address: result %d after %.1f s (%s)\n",
-              sprayed.load(), Seconds(Clock::now() - t0), after.first, after.second,
-              after.first == 0 || after.second > 1 ? "still held back" : "its wait was forgotten");
-  ReportLog(s, Clock::now() - t0);
+  const double left = 300 - Seconds(Clock::now() - guessed);
+  harness::Client c(s.port(), Addr(50));
+  c.waitMs = 5000;
+  const auto t = Clock::now();
+  bool answered = false;
+  try {
+    answered = c.Init("2", "target", "wrong").result != 0;
+  } catch (const std::exception&) {}
+  std::printf(
+      "forget: %ld made-up names answered in %.0f s; the guessing address, with %.0f s of its wait left, %s\n",
+      sprayed.load(), Seconds(Clock::now() - guessed), left,
+      answered
+          ? ("was checked after " + std::to_string(Seconds(Clock::now() - t)) + " s: its wait was forgotten").c_str()
+          : "got no check within 5 s: still held back");
+  ReportLog(s, Clock::now() - guessed);
 }
 
 int Usage() {
