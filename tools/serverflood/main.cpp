@@ -5,7 +5,7 @@
 //
 //   accounts  one address registers and logs in all it can; then a good client
 //             from elsewhere tries to register and log in (served k of 3)
-//   churn     60 addresses connect 400 times a second, each socket
+//   churn     60 addresses connect 600 times a second, each socket
 //             closed after 8 s; a good client connects once a second
 //   budget    1,000 logged-in players from 50 addresses each begin a 1 MiB
 //             frame and stop; a good player saves 200 KB (its latency)
@@ -203,7 +203,7 @@ void FloodChurn(const std::string& binary, int seconds) {
         std::this_thread::sleep_until(std::min(next, open.empty() ? next : open.front().second));
         continue;
       }
-      next += std::chrono::microseconds(1000000 / 400);
+      next += std::chrono::microseconds(1000000 / 600);
       const int fd = RawConnect(s.port(), Addr(10 + host++ % 60));
       if (fd >= 0) {
         ++opened;
