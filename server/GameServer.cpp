@@ -249,7 +249,6 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
   bool Evictable(Clock::time_point now) const { return !closed_ && now - opened_ >= srv_.cfg.limits.loginDeadline; }
   Clock::duration Age(Clock::time_point now) const { return now - opened_; }
 
-  bool Closed() const { return closed_; }
   // What its waiting frame needs of the budget (0: it no longer waits).
   size_t BudgetNeeded() const { return closed_ || !waitingForBudget_ ? 0 : buffer_.Waiting(); }
 
@@ -566,8 +565,8 @@ void GameServer::Impl::ArmSweep() {
   const ConnectionLimits& lim = cfg.limits;
   const auto shortest = std::min({lim.frameDeadline, lim.loginLimit, lim.idleTimeout});
   // A slow large frame holds budget others wait for: it is looked at more often.
-  const auto tick = std::clamp<std::chrono::milliseconds>(std::min(shortest / 4, lim.largeFrameGrace / 8),
-                                                          std::chrono::milliseconds(5), std::chrono::milliseconds(1000));
+  const auto tick = std::clamp<std::chrono::milliseconds>(
+      std::min(shortest / 4, lim.largeFrameGrace / 8), std::chrono::milliseconds(5), std::chrono::milliseconds(1000));
   sweep.expires_after(tick);
   sweep.async_wait([this](const asio::error_code& ec) {
     if (ec || stopping) return;

@@ -75,7 +75,8 @@ std::optional<Deferred> GameService::OnInit(Peer& peer, const net::Frame& f) {
   const auto now = std::chrono::steady_clock::now();
   const std::optional<std::chrono::steady_clock::duration> wait = throttle_.Admit(throttled, peer.address, now);
   if (!wait) {
-    loginRefusals_.Note("Login refused from " + peer.address + ": too many failed attempts for that account or address");
+    loginRefusals_.Note("Login refused from " + peer.address +
+                        ": too many failed attempts for that account or address");
     answer(ServerResult::Failed);
     return std::nullopt;
   }
