@@ -63,24 +63,29 @@ LoginThrottle::Entry* LoginThrottle::Find(Map& m, const std::string& key) {
 
 std::optional<LoginThrottle::Clock::duration> LoginThrottle::Admit(const std::string& account,
                                                                    const std::string& address, Clock::time_point now) {
+  // When the addresses or pairs remembered are all recent failures, a
+  // newcomer is not refused for it: it goes at the account's own pace, as
+  // one that has failed there would. Only a name with no account, or an
+  // account that cannot be remembered either, is refused.
   Entry* b = Get(addresses_, address, now);
   Entry* a = nullptr;
   Entry* p = nullptr;
-  if (!b) return std::nullopt;
-  if (!account.empty()) {
+  if (account.empty()) {
+    if (!b) return std::nullopt;
+  } else {
     a = Get(accounts_, account, now);
-    p = a ? Get(pairs_, PairKey(account, address), now) : nullptr;
-    if (!p) return std::nullopt;
+    if (!a) return std::nullopt;
+    p = Get(pairs_, PairKey(account, address), now);
   }
-  const Clock::time_point addressTurn = std::max(now, b->nextTurn);
+  const Clock::time_point addressTurn = b ? std::max(now, b->nextTurn) : now;
   Clock::time_point turn = addressTurn;
   Clock::time_point pairTurn{};
-  const bool failedHere = p && p->failures > 0;
+  const bool failedHere = a && (!p || p->failures > 0);
   if (p) {
     pairTurn = std::max(now, p->nextTurn);
     turn = std::max(turn, pairTurn);
-    if (failedHere) turn = std::max(turn, a->nextTurn);
   }
+  if (failedHere) turn = std::max(turn, a->nextTurn);
   if (turn - now > cfg_.maxDelay) return std::nullopt;
   // Until it is answered, a check counts as a failure of its pair, so one
   // address cannot guess an account side by side. An address is spaced by its
@@ -88,11 +93,15 @@ std::optional<LoginThrottle::Clock::duration> LoginThrottle::Admit(const std::st
   if (p) {
     ++p->inFlight;
     p->nextTurn = pairTurn + DelayAfter(p->failures + p->inFlight);
+  }
+  if (a) {
     ++a->inFlight;
     if (failedHere) a->nextTurn = std::max(a->nextTurn, turn) + DelayAfter(a->failures + a->inFlight);
   }
-  ++b->inFlight;
-  if (const auto gap = DelayAfter(b->failures); gap > Clock::duration::zero()) b->nextTurn = addressTurn + gap;
+  if (b) {
+    ++b->inFlight;
+    if (const auto gap = DelayAfter(b->failures); gap > Clock::duration::zero()) b->nextTurn = addressTurn + gap;
+  }
   return turn - now;
 }
 

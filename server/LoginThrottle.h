@@ -33,8 +33,8 @@ class LoginThrottle {
 
   // Takes a turn for a check of `account` (empty: a name with no account)
   // from `address`: how long the check must wait; nullopt when it would wait
-  // past the maximum, or nothing more can be remembered (refuse it). Every
-  // admitted check ends with Failed or Succeeded, with the same arguments.
+  // past the maximum, or nothing more of it can be remembered (refuse it).
+  // Every admitted check ends with Failed or Succeeded, with the same arguments.
   std::optional<Clock::duration> Admit(const std::string& account, const std::string& address, Clock::time_point now);
   // Returns the failures in a row of the account so far (of the address, for no account).
   int Failed(const std::string& account, const std::string& address, Clock::time_point now);

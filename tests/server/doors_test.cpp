@@ -181,18 +181,27 @@ TEST(LoginThrottleMemory, ForgetsTheIdleBeforeAnyoneWithRecentFailures) {
     ASSERT_TRUE(t.Admit("p" + std::to_string(i), addr, now)) << i;
     t.Succeeded("p" + std::to_string(i), addr);
   }
-  // Then a crowd that fails, each at a name and address of its own: once
-  // nothing idle is left, newcomers are refused rather than the guesser's
-  // failures forgotten.
+  // Then a crowd that fails at one account, each from an address of its own:
+  // once nothing idle is left, the newcomers are not remembered rather than
+  // the guesser's failures forgotten, and go at the account's pace.
   int crowdAdmitted = 0;
   for (int i = 0; i < 200; ++i) {
     const std::string addr = "crowd" + std::to_string(i);
-    if (!t.Admit("c" + std::to_string(i), addr, now)) continue;
+    if (!t.Admit("crowded", addr, now)) continue;
     ++crowdAdmitted;
-    t.Failed("c" + std::to_string(i), addr, now);
+    t.Failed("crowded", addr, now);
   }
   EXPECT_LT(crowdAdmitted, 200);
   EXPECT_LE(t.Tracked(), 3 * cfg.maxTracked);
+  // Nothing more of a new address can be remembered, but a player of an
+  // account nobody guessed still gets in at once; one of the guessed account
+  // goes at that account's pace.
+  const auto late = t.Admit("p0", "newcomer", now);
+  ASSERT_TRUE(late.has_value());
+  EXPECT_EQ(*late, LoginThrottle::Clock::duration::zero());
+  t.Succeeded("p0", "newcomer");
+  const auto guessed = t.Admit("target", "newcomer2", now);
+  EXPECT_TRUE(!guessed || *guessed > LoginThrottle::Clock::duration::zero());
   const auto after = t.Admit("target", "guesser", now);
   EXPECT_TRUE(!after || *after >= before);
 }
