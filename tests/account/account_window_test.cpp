@@ -67,7 +67,7 @@ until state login /tip 注册成功 within 30s
 until state login /loginFace true within 10s
 wait 20
 screenshot SHOTS/3-registered.png
-click 551 260
+click 640 260
 wait 30
 click 693 440
 wait 3
@@ -81,6 +81,10 @@ click 473 293
 click 527 207
 # the gate: a new account is a visitor on its first play
 until state anti /firstPlay true within 60s
+wait 20
+# the login's result box stands over it until it is answered
+screenshot SHOTS/4-logged-in.png
+click 640 260
 wait 20
 screenshot SHOTS/4-first-play.png
 click 636 234

@@ -212,7 +212,13 @@ void UITipSimple::CloseWhenEmpty() {
 }
 
 void UITipSimple::Reveal() {
-  if (mono && !mono->IsActive()) mono->SetActive(true);
+  if (!mono) return;
+  if (!mono->IsActive()) mono->SetActive(true);
+  // A full-screen panel opened after this one (the account screen) switches
+  // its canvas off; a box the player has to answer must still be seen and
+  // take its taps.
+  if (engine::Canvas* c = mono->canvas(); c && !c->Enabled()) c->SetEnabled(true);
+  if (auto* rc = mono->GetComponent<engine::GraphicRaycaster>(); rc && !rc->Enabled()) rc->SetEnabled(true);
 }
 
 void UITipSimple::ApplyToWidgets() {
