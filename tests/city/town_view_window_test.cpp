@@ -143,7 +143,7 @@ TEST(TownView, TheWidestZoomShowsTheWholeIslandItsShipOnWaterAndItsLockedAreasDi
   // The ship (4 by 3 from (14, 1)) floats: water shows right round its hull, in
   // the berth's open cells before it and beside it.
   int water = 0, looked = 0;
-  for (auto [x, z] : {std::pair{13.5, 1.5}, {13.5, 2.5}, {18.5, 1.5}, {18.5, 2.5}, {15.5, 0.4}, {16.5, 0.4}}) {
+  for (auto [x, z] : {std::pair{13.5, 1.5}, {13.5, 2.5}, {18.2, 0.6}, {18.25, 1.0}, {15.5, 0.4}, {16.5, 0.4}}) {
     int px, py;
     view.Cell(x, z, 0, px, py);
     ++looked;
