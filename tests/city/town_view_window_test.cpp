@@ -249,10 +249,11 @@ TEST(TownView, AHeldPressLiftsTheCanteenAndTheSameDragMovesIt) {
   int fx, fy;
   view.Cell(19.5, 23.5, 0.6, fx, fy);  // the canteen (5120, 3 by 3 from (18, 22)), on its front wall
   ASSERT_TRUE(fx > 0 && fy > 0 && fx < kW && fy < kH) << "the canteen is off screen at " << fx << "," << fy;
-  // Three cells along +x on screen: right and up.
-  const double k = kH / (2 * view.size);
-  const int tx = fx + static_cast<int>(std::lround(3 * std::sqrt(0.5) * k));
-  const int ty = fy - static_cast<int>(std::lround(3 * std::sqrt(0.5) * 0.5 * k));
+  // 3.6 cells along +x and 0.6 along +z (the item snaps to the cell under the
+  // offset's floor: three on in x, the same row in z), in screen pixels.
+  const double k = kH / (2 * view.size), s45 = std::sqrt(0.5);
+  const int tx = fx + static_cast<int>(std::lround(s45 * (3.6 - 0.6) * k));
+  const int ty = fy - static_cast<int>(std::lround(s45 * 0.5 * (3.6 + 0.6) * k));
 
   // Scenario points count from the bottom left.
   std::ostringstream steps;
