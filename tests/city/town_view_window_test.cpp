@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -93,6 +94,14 @@ void SeedTown(harness::TownRun& run) {
 
 nlohmann::json ReadJson(const fs::path& p) { return nlohmann::json::parse(std::ifstream(p), nullptr, false); }
 
+// Keeps a picture of the run where UI_TEST_SHOTS names a folder, for a person to look at.
+void KeepShot(const fs::path& png) {
+  if (const char* out = std::getenv("UI_TEST_SHOTS")) {
+    std::error_code ec;
+    fs::copy_file(png, fs::path(out) / ("town-" + png.filename().string()), fs::copy_options::overwrite_existing, ec);
+  }
+}
+
 const std::string kInTown = "until state city /map 30001 within 120s\nwait 4s\nuntil state play /cameraMoving false within 30s\n";
 
 }  // namespace
@@ -115,6 +124,8 @@ TEST(TownView, TheWidestZoomShowsTheWholeIslandItsShipOnWaterAndItsLockedAreasDi
 
   const auto city = ReadJson(dir / "wide.json");
   ASSERT_TRUE(city.is_object() && city["camera"].is_object()) << "no city dump\n" << run.output;
+  KeepShot(dir / "wide.png");
+  KeepShot(dir / "portrait.png");
   SDL_Surface* shot = IMG_Load((dir / "wide.png").string().c_str());
   ASSERT_NE(shot, nullptr) << run.output;
   ASSERT_EQ(shot->w, kW);
@@ -266,6 +277,7 @@ TEST(TownView, AHeldPressLiftsTheCanteenAndTheSameDragMovesIt) {
   run.Play(steps.str(), 100000);
   ASSERT_EQ(run.status, 0) << run.output;
 
+  KeepShot(dir / "held.png");
   const auto held = ReadJson(dir / "held.json");
   const auto selection = ReadJson(dir / "selection.json");
   ASSERT_TRUE(held.is_object() && selection.is_array()) << run.output;
