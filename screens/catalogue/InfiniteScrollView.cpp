@@ -285,7 +285,8 @@ std::string InfiniteScrollView::DumpShown() const {
     if (!first) o << ",";
     first = false;
     const int item = c->propInfo ? c->propInfo->id : c->mapInfo ? c->mapInfo->id : 0;
-    o << "{\"index\":" << index << ",\"id\":" << item << ",\"price\":\"" << c->PriceText() << "\"}";
+    o << "{\"index\":" << index << ",\"id\":" << item << ",\"price\":\"" << c->PriceText()
+      << "\",\"button\":" << catalogue::ScreenPointJson(c->ActionButton()) << "}";
   });
   o << "]}";
   return o.str();

@@ -1,0 +1,221 @@
+// The catalogue played by hand in the game binary against a real server, for
+// a player past the opening: the build button opens the shop, a pavilion is
+// bought, dragged three cells and confirmed; the next login finds it saved
+// there; it is stored from its selection, taken out of storage through the
+// 收纳 tab and placed again; then the map list changes the map.
+//
+// Every run is a login of its own on the same server. A tap's place comes
+// from the state dumps of the run before (the cards', tabs' and the lifted
+// item's buttons in screen pixels), so the scenario taps what a player sees.
+// The pictures are kept beside the test for a person to look at.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "tests/harness/TownRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr int kPavilion = 5004;  // 10 diamonds, at most 2
+constexpr int kBuildTab = 2001, kStoredTab = 2009;
+constexpr int kIsle = 30002;
+
+json Dump(const fs::path& file) {
+  std::ifstream in(file);
+  return json::parse(in, nullptr, false);
+}
+
+// "x y" of a dumped [x, y] screen point, moved by (dx, dy).
+std::string At(const json& p, double dx = 0, double dy = 0) {
+  return std::to_string(static_cast<int>(std::lround(p[0].get<double>() + dx))) + " " +
+         std::to_string(static_cast<int>(std::lround(p[1].get<double>() + dy)));
+}
+
+// The dumped card of `item` in the open list, or null.
+json CardOf(const json& catalogue, int item) {
+  if (!catalogue["list"].is_object()) return nullptr;
+  for (const json& c : catalogue["list"]["cards"])
+    if (c["id"] == item) return c;
+  return nullptr;
+}
+
+// The lifted item's button of `type` (0 confirm, 1 cancel, 3 store), or null.
+json ButtonOf(const json& selection, int type) {
+  if (!selection.is_array() || selection.empty()) return nullptr;
+  for (const json& b : selection.back()["buttons"])
+    if (b["type"] == type && b["shown"] == true) return b["screen"];
+  return nullptr;
+}
+
+// The screen point of the map item `itd` in the "play" dump, or null.
+json ScreenOf(const json& play, int itd) {
+  for (const auto& [ind, i] : play["items"].items())
+    if (i["itd"] == itd) return json::array({i["screen"]["x"], i["screen"]["y"]});
+  return nullptr;
+}
+
+json ItemOf(const json& city, int itd) {
+  for (const json& i : city["items"])
+    if (i["itd"] == itd) return i;
+  return nullptr;
+}
+
+// The player's account: past the opening, at level 6 with the north chain
+// done (the isle's unlock), and 100 diamonds.
+void Seed(uint16_t port) {
+  harness::SeedPastOpening(port);
+  harness::Client c(port);
+  ASSERT_EQ(c.Login("dev", "cityfarm-dev-2026").result, 1);
+  c.Send(net::TableRecord<MsgBaseDataSave>(IntIntTable{{100, 6}, {103, 100}}));
+  c.Send(net::TableRecord<MsgTaskDataSave>(
+      IntStrTable{{2, R"({"PID":2,"PIndex":-2,"PSubTaskID":0,"PSubTaskProcess":[],"isNewProcess":0})"}}));
+  c.Send(MsgBaseDataReq{});
+  ASSERT_GT(c.Expect<MsgBaseDataRsp>(5000).lenArray, 0) << "the saves went in before the reply";
+}
+
+class CatalogueByHand : public ::testing::Test {
+ protected:
+  CatalogueByHand() : run("catalogue-hand") {}
+  std::string File(const std::string& name) const { return (run.dir / name).string(); }
+  // One login playing `steps`; the world is ready when the HUD is.
+  void Play(const std::string& name, const std::string& steps) {
+    const std::string all = "until state catalogue /hud true within 120s\nwait 2s\n" + steps +
+                            "wait 2s\nscreenshot " + File(name + ".png") + "\nquit\n";
+    std::ofstream(run.dir / (name + ".txt")) << all;
+    run.Play(all, 100000);
+    std::ofstream(run.dir / (name + ".out")) << run.output;
+  }
+  harness::TownRun run;
+};
+
+TEST_F(CatalogueByHand, APavilionIsBoughtPlacedStoredTakenOutAndTheMapChanged) {
+  run.Play("until state city /map 30001 within 90s\nwait 3s\nquit\n", 100000);
+  if (run.NoWindow()) GTEST_SKIP() << run.output;
+  ASSERT_EQ(run.status, 0) << run.output;
+  Seed(run.StartServer());
+  if (HasFatalFailure()) return;
+
+  // A first look: where the build button's shop shows the pavilion's card,
+  // and where the lifted pavilion and its buttons stand. Leaving the game
+  // with the pavilion still lifted pays and places nothing.
+  const std::string openShop = "click 1100 65\nuntil state catalogue /shop true within 10s\nwait 1s\n";
+  Play("look", openShop + "dump state catalogue " + File("look_shop.json") + "\nscreenshot " +
+                   File("look_shop.png") + "\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const json shop = Dump(run.dir / "look_shop.json");
+  ASSERT_TRUE(shop.is_object()) << run.output;
+  EXPECT_EQ(shop["shopTab"], kBuildTab);
+  const json card = CardOf(shop, kPavilion);
+  ASSERT_TRUE(card.is_object() && card["button"].is_array()) << shop.dump();
+  EXPECT_EQ(card["price"], "10");
+  ASSERT_TRUE(shop["tabs"][std::to_string(kStoredTab)].is_array()) << shop.dump();
+
+  Play("lift", openShop + "click " + At(card["button"]) +
+                   "\nuntil state catalogue /shop false within 10s\nwait 1.5s\ndump state selection " +
+                   File("lift_selection.json") + "\ndump state city " + File("lift_city.json") + "\ndump state play " +
+                   File("lift_play.json") + "\ndump state catalogue " + File("lift_catalogue.json") + "\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const json lifted = Dump(run.dir / "lift_selection.json"), liftCity = Dump(run.dir / "lift_city.json");
+  const json confirm = ButtonOf(lifted, 0), cancel = ButtonOf(lifted, 1);
+  ASSERT_TRUE(confirm.is_array() && cancel.is_array()) << lifted.dump();
+  EXPECT_EQ(Dump(run.dir / "lift_catalogue.json")["diamonds"], 100) << "nothing is paid while it is lifted";
+  const json from = ItemOf(liftCity, kPavilion);
+  ASSERT_TRUE(from.is_object()) << liftCity.dump();
+  const json grab = ScreenOf(Dump(run.dir / "lift_play.json"), kPavilion);
+  ASSERT_TRUE(grab.is_array());
+
+  // Three cells along x on the screen: the camera looks 30° down, turned 45°.
+  const double k = 720 / (2 * liftCity["camera"]["size"].get<double>());
+  const double dx = std::sqrt(0.5) * 3 * k, dy = std::sqrt(0.5) * 0.5 * 3 * k;
+  std::ostringstream place;
+  place << openShop << "click " << At(card["button"]) << "\nuntil state catalogue /shop false within 10s\nwait 1.5s\n"
+        << "down " << At(grab) << "\nwait 3\n";
+  for (int i = 1; i <= 6; ++i) place << "move " << At(grab, dx * i / 6, dy * i / 6) << "\nwait 3\n";
+  place << "up " << At(grab, dx, dy) << "\nwait 1s\nscreenshot " << File("dragged.png") << "\n"
+        << "dump state selection " << File("dragged_selection.json") << "\n"
+        << "click " << At(confirm, dx, dy) << "\nuntil state catalogue /last/onMap 1 within 10s\nwait 1.5s\n"
+        // The town offers another copy at once; it is cancelled.
+        << "dump state selection " << File("next_selection.json") << "\n"
+        << "click " << At(cancel) << "\nwait 1.5s\n"
+        << "dump state catalogue " << File("placed.json") << "\ndump state city " << File("placed_city.json") << "\n";
+  Play("place", place.str());
+  ASSERT_EQ(run.status, 0) << run.output;
+  const json placed = Dump(run.dir / "placed.json"), placedCity = Dump(run.dir / "placed_city.json");
+  EXPECT_EQ(placed["diamonds"], 90) << "paid once, at the confirm";
+  EXPECT_EQ(placed["last"]["owned"], 1);
+  EXPECT_EQ(placed["last"]["onMap"], 1);
+  const json at = ItemOf(placedCity, kPavilion);
+  ASSERT_TRUE(at.is_object()) << placedCity.dump();
+  EXPECT_EQ(at["x"].get<int>() - from["x"].get<int>(), 3) << at.dump() << " from " << from.dump();
+  EXPECT_EQ(at["z"], from["z"]);
+
+  // The next login: the pavilion is saved where it was put. A held press
+  // lifts it with its store button; leaving then keeps it where it was.
+  const json moved = {grab[0].get<double>() + dx, grab[1].get<double>() + dy};
+  const std::string hold = "down " + At(moved) + "\nwait 1.5s\nup " + At(moved) + "\nwait 1s\n";
+  Play("hold", "dump state city " + File("saved_city.json") + "\n" + hold + "dump state selection " +
+                   File("hold_selection.json") + "\nscreenshot " + File("hold.png") + "\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const json saved = ItemOf(Dump(run.dir / "saved_city.json"), kPavilion);
+  ASSERT_TRUE(saved.is_object()) << "the placed pavilion came back with the login";
+  EXPECT_EQ(saved["x"], at["x"]);
+  EXPECT_EQ(saved["z"], at["z"]);
+  const json storeBtn = ButtonOf(Dump(run.dir / "hold_selection.json"), 3);
+  ASSERT_TRUE(storeBtn.is_array()) << Dump(run.dir / "hold_selection.json").dump();
+
+  // Stored from its selection, then the 收纳 tab shows it.
+  Play("store", hold + "click " + At(storeBtn) + "\nuntil state catalogue /last/onMap 0 within 10s\nwait 1s\n" +
+                    "dump state city " + File("stored_city.json") + "\n" + openShop + "click " +
+                    At(shop["tabs"][std::to_string(kStoredTab)]) + "\nwait 1s\ndump state catalogue " +
+                    File("stored_tab.json") + "\nscreenshot " + File("stored_tab.png") + "\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(ItemOf(Dump(run.dir / "stored_city.json"), kPavilion).is_null()) << "stored: off the map";
+  const json storedTab = Dump(run.dir / "stored_tab.json");
+  EXPECT_EQ(storedTab["shopTab"], kStoredTab);
+  EXPECT_EQ(storedTab["last"]["owned"], 1) << "still owned";
+  const json storedCard = CardOf(storedTab, kPavilion);
+  ASSERT_TRUE(storedCard.is_object() && storedCard["button"].is_array()) << storedTab.dump();
+
+  // Taken out of storage: lifted where a bought one is, confirmed, nothing paid.
+  std::ostringstream takeOut;
+  takeOut << openShop << "click " << At(shop["tabs"][std::to_string(kStoredTab)]) << "\nwait 1s\n"
+          << "click " << At(storedCard["button"]) << "\nuntil state catalogue /shop false within 10s\nwait 1.5s\n"
+          << "dump state selection " << File("out_selection.json") << "\n"
+          << "click " << At(confirm) << "\nuntil state catalogue /last/onMap 1 within 10s\nwait 1.5s\n"
+          << "dump state catalogue " << File("out.json") << "\ndump state city " << File("out_city.json") << "\n"
+          << "click 865 65\nuntil state catalogue /map true within 10s\nwait 1s\n"
+          << "dump state catalogue " << File("maps.json") << "\nscreenshot " << File("maps.png") << "\n";
+  Play("take_out", takeOut.str());
+  ASSERT_EQ(run.status, 0) << run.output;
+  const json out = Dump(run.dir / "out.json");
+  EXPECT_EQ(out["diamonds"], 90) << "taking out costs nothing";
+  EXPECT_EQ(out["last"]["owned"], 1);
+  EXPECT_EQ(out["last"]["onMap"], 1);
+  EXPECT_TRUE(ItemOf(Dump(run.dir / "out_city.json"), kPavilion).is_object());
+  const json maps = Dump(run.dir / "maps.json");
+  const json isle = CardOf(maps, kIsle);
+  ASSERT_TRUE(isle.is_object() && isle["button"].is_array()) << maps.dump();
+
+  // The map list's isle card takes the player there.
+  Play("change_map", "click 865 65\nuntil state catalogue /map true within 10s\nwait 1s\nclick " + At(isle["button"]) +
+                         "\nuntil state city /map 30002 within 60s\nwait 2s\ndump state catalogue " +
+                         File("isle.json") + "\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(Dump(run.dir / "isle.json")["curMap"], kIsle);
+
+  if (const char* keep = std::getenv("UI_TEST_SHOTS"))
+    for (const char* shot : {"look_shop.png", "dragged.png", "place.png", "hold.png", "stored_tab.png", "maps.png",
+                             "change_map.png"})
+      fs::copy_file(run.dir / shot, fs::path(keep) / (std::string("catalogue-hand-") + shot),
+                    fs::copy_options::overwrite_existing);
+  if (!HasFailure()) fs::remove_all(run.dir);
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The ship and the altar played by hand in the game binary against a real
+// game-server, for a player past the opening at level 10: the last order of
+// the ship's set is handed in and its gifts come in the reward popup; an
+// altar order is filled, its slot is marked and the story's altar task pays
+// a reward that flies to the counters. Every run is a login of its own on
+// the same server; where the ship, the altar and the cards' buttons are comes
+// from the dumps of the runs before. The pictures are kept for a person to look at.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tests/harness/TownRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using harness::Client;
+using json_t = nlohmann::json;
+
+std::string Card(int sort, int item, int need, int state) {
+  return std::to_string(sort) + "|" + std::to_string(item) + "|" + std::to_string(need) + "|" + std::to_string(state) + "|0";
+}
+
+json_t Read(const fs::path& file) {
+  std::ifstream in(file);
+  return json_t::parse(in, nullptr, false);
+}
+
+std::string Xy(const json_t& p) {
+  return std::to_string(p[0].get<int>()) + " " + std::to_string(p[1].get<int>());
+}
+
+json_t ScreenOfItem(const json_t& play, int itd) {
+  if (!play.is_object()) return nullptr;
+  for (const auto& [ind, i] : play["items"].items())
+    if (i["itd"] == itd) return json_t::array({i["screen"]["x"], i["screen"]["y"]});
+  return nullptr;
+}
+
+// The player past the opening, at level 10, whose story waits for an altar
+// order. The ship has three orders of its set of four handed in and one
+// (wood ×3) to go; the altar, repaired, asks for 2 carrots first.
+void SeedBoards(uint16_t port) {
+  harness::SeedPastOpening(port);
+  Client c(port);
+  ASSERT_EQ(c.Login("dev", "cityfarm-dev-2026").result, 1);
+  const double now = static_cast<double>(std::time(nullptr));
+  json_t ship = {{"id", 5019},
+                 {"state", 1},
+                 {"o_st", now},
+                 {"t_st", now},
+                 {"pd", {Card(0, 3002, 2, 2), Card(1, 4001, 2, 2), Card(2, 3002, 4, 2), Card(3, 3001, 3, 1)}},
+                 {"curOrder", {0, 1, 2, 3}},
+                 {"randomReward", {"3003_2", "3001_1", "5506_1"}},
+                 {"tradeLv", 1}};
+  auto altarCard = [](int sort, int item, int need) {
+    return std::to_string(sort) + "|" + std::to_string(item) + "|" + std::to_string(need) + "|1";
+  };
+  json_t altar = {{"id", 5020},
+                  {"altarLv", 1},
+                  {"state", 1},
+                  {"o_st", now},
+                  {"t_st", now},
+                  {"pd", {altarCard(0, 4001, 2), altarCard(1, 3002, 4), altarCard(2, 3001, 6)}},
+                  {"curOrder", {0, 1, 2}},
+                  {"randomReward", {"5506_1"}},
+                  {"lv", 10}};
+  c.Send(net::TableRecord<MsgItemDataSave>(IntStrTable{{100030, ship.dump()}, {100040, altar.dump()}}));
+  c.Send(net::TableRecord<MsgBaseDataSave>(IntIntTable{{100, 10}, {3001, 8}, {4001, 5}, {103, 20}}));
+  c.Send(MsgBaseDataReq{});
+  ASSERT_GT(c.Expect<MsgBaseDataRsp>(5000).lenArray, 0) << "the saves went in before the reply";
+}
+
+}  // namespace
+
+// The end of a ship's order set and an altar order, by hand. Where the ship,
+// the altar and the cards' buttons are comes from the dumps of a first look.
+TEST(TradeWindow, TheLastShipOrderPaysTheGiftsAndAnAltarOrderIsFilledByHand) {
+  harness::TownRun run("trade-hand");
+  auto at = [&](const char* f) { return (run.dir / f).string(); };
+  run.Play("until state city /map 30001 within 90s\nwait 3s\nquit\n", 100000);
+  if (run.NoWindow()) GTEST_SKIP() << run.output;
+  ASSERT_EQ(run.status, 0) << run.output;
+  SeedBoards(run.StartServer());
+  if (::testing::Test::HasFatalFailure()) return;
+
+  const std::string zoomOut = "until state city /map 30001 within 90s\nwait 4s\nmove 640 360\nwheel -3\nwait 0.5s\n"
+                              "wheel -3\nwait 0.5s\nwheel -3\nwait 2s\n";
+  run.Play(zoomOut + "dump state play " + at("look_play.json") + "\nscreenshot " + at("look.png") + "\nquit\n", 100000);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const json_t play = Read(run.dir / "look_play.json");
+  const json_t shipAt = ScreenOfItem(play, 5019), altarAt = ScreenOfItem(play, 5020);
+  ASSERT_TRUE(shipAt.is_array() && altarAt.is_array()) << play.dump();
+
+  // A look at each board for its buttons; the looks change nothing that counts.
+  run.Play(zoomOut + "click " + Xy(shipAt) + "\nuntil state ship_board /open true within 20s\nwait 1s\ndump state ship_board " +
+               at("ship_look.json") + "\nquit\n",
+           100000);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const json_t shipLook = Read(run.dir / "ship_look.json");
+  ASSERT_EQ(shipLook["cards"].size(), 4u) << shipLook.dump();
+  const json_t lastOrder = shipLook["cards"][3];
+  EXPECT_EQ(lastOrder["item"], 3001);
+  ASSERT_TRUE(lastOrder["deliver"].is_array()) << shipLook.dump();
+  EXPECT_EQ(shipLook["slots"], json_t({"finished", "finished", "finished", ""}));
+
+  // The last order handed in: the board closes and the gifts of slots 2, 3
+  // and 4 (their fixed and drawn parts) come in the reward popup.
+  run.Play(zoomOut + "click " + Xy(shipAt) + "\nuntil state ship_board /open true within 20s\nwait 1s\nclick " +
+               Xy(lastOrder["deliver"]) + "\nuntil state board_reward /popup true within 10s\nwait 1.5s\n" +
+               "dump state board_reward " + at("ship_reward.json") + "\ndump state ship_board " + at("ship_after.json") +
+               "\nscreenshot " + at("ship_reward.png") + "\nquit\n",
+           100000);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const json_t reward = Read(run.dir / "ship_reward.json");
+  EXPECT_EQ(reward["title"], "商人给你的礼物");
+  // 102×10, 101×5; 103×2, 3001×5; 103×3, 5509×1; drawn 3003×2, 3001×1, 5506×1.
+  EXPECT_EQ(reward["rewards"], json_t({{"101", 5}, {"102", 10}, {"103", 5}, {"3001", 6}, {"3003", 2}, {"5506", 1},
+                                       {"5509", 1}}));
+  EXPECT_EQ(reward["icons"], 7);
+  EXPECT_EQ(Read(run.dir / "ship_after.json")["open"], false) << "the board closed with the set";
+
+  SeedBoards(run.StartServer());
+  if (::testing::Test::HasFatalFailure()) return;
+  run.Play(zoomOut + "click " + Xy(altarAt) + "\nuntil state altar_board /open true within 20s\nwait 1s\n" +
+               "dump state altar_board " + at("altar_look.json") + "\nquit\n",
+           100000);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const json_t altarLook = Read(run.dir / "altar_look.json");
+  ASSERT_EQ(altarLook["cards"].size(), 3u) << altarLook.dump();
+  EXPECT_EQ(altarLook["cards"][0]["item"], 4001);
+  ASSERT_TRUE(altarLook["cards"][0]["deliver"].is_array()) << altarLook.dump();
+
+  // The carrots handed in: the count drops, the first slot is marked, and the
+  // story's altar task pays its reward, which flies to the counters.
+  run.Play(zoomOut + "click " + Xy(altarAt) + "\nuntil state altar_board /open true within 20s\nwait 1s\nscreenshot " +
+               at("altar_board.png") + "\nclick " + Xy(altarLook["cards"][0]["deliver"]) +
+               "\nuntil state altar_board /finishedOrderNum 1 within 10s\nwait 0.5s\ndump state altar_board " +
+               at("altar_after.json") + "\nscreenshot " + at("altar_handed_in.png") +
+               "\nuntil state board_reward /inFlight true within 20s\nscreenshot " + at("altar_fly.png") +
+               "\ndump state board_reward " + at("altar_fly.json") + "\nquit\n",
+           100000);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const json_t after = Read(run.dir / "altar_after.json");
+  EXPECT_EQ(after["cards"][0]["owned"], 3) << "5 carrots less the order's 2";
+  EXPECT_EQ(after["slots"][0], "finished");
+  EXPECT_GT(Read(run.dir / "altar_fly.json")["flying"].get<int>(), 0);
+  if (!::testing::Test::HasFailure()) fs::remove_all(run.dir);
+}
