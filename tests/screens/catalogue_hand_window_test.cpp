@@ -10,7 +10,11 @@
 // The pictures are kept beside the test for a person to look at.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -59,6 +63,47 @@ json ScreenOf(const json& play, int itd) {
   for (const auto& [ind, i] : play["items"].items())
     if (i["itd"] == itd) return json::array({i["screen"]["x"], i["screen"]["y"]});
   return nullptr;
+}
+
+// The screen step of one cell along x, from the items of one kind on screen
+// (the "play" dump) and on the grid (the "city" dump): a least-squares fit of
+// screen = a·x + b·z + c over the kind with the most items.
+std::pair<double, double> CellStepX(const json& play, const json& city) {
+  std::map<int, std::vector<std::array<double, 4>>> byKind;  // x, z, sx, sy
+  for (const json& i : city["items"]) {
+    const std::string ind = std::to_string(i["ind"].get<int>());
+    if (!play["items"].contains(ind)) continue;
+    const json& s = play["items"][ind]["screen"];
+    byKind[i["itd"].get<int>()].push_back({i["x"].get<double>(), i["z"].get<double>(), s["x"].get<double>(),
+                                           s["y"].get<double>()});
+  }
+  const std::vector<std::array<double, 4>>* most = nullptr;
+  for (const auto& [itd, v] : byKind)
+    if (!most || v.size() > most->size()) most = &v;
+  if (!most || most->size() < 3) return {0, 0};
+  // Normal equations for [x z 1]; Cramer's rule on the 3x3.
+  double m[3][3] = {}, rx[3] = {}, ry[3] = {};
+  for (const auto& p : *most) {
+    const double r[3] = {p[0], p[1], 1};
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) m[i][j] += r[i] * r[j];
+      rx[i] += r[i] * p[2];
+      ry[i] += r[i] * p[3];
+    }
+  }
+  auto det = [](double a[3][3]) {
+    return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+           a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+  };
+  const double d = det(m);
+  if (std::abs(d) < 1e-9) return {0, 0};
+  auto first = [&](const double* rhs) {
+    double a[3][3];
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) a[i][j] = j == 0 ? rhs[i] : m[i][j];
+    return det(a) / d;
+  };
+  return {first(rx), first(ry)};
 }
 
 json ItemOf(const json& city, int itd) {
@@ -128,19 +173,26 @@ TEST_F(CatalogueByHand, APavilionIsBoughtPlacedStoredTakenOutAndTheMapChanged) {
   EXPECT_EQ(Dump(run.dir / "lift_catalogue.json")["diamonds"], 100) << "nothing is paid while it is lifted";
   const json from = ItemOf(liftCity, kPavilion);
   ASSERT_TRUE(from.is_object()) << liftCity.dump();
-  const json grab = ScreenOf(Dump(run.dir / "lift_play.json"), kPavilion);
-  ASSERT_TRUE(grab.is_array());
+  const json middle = ScreenOf(Dump(run.dir / "lift_play.json"), kPavilion);
+  ASSERT_TRUE(middle.is_array());
 
-  // Three cells along x on the screen: the camera looks 30° down, turned 45°.
-  const double k = 720 / (2 * liftCity["camera"]["size"].get<double>());
-  const double dx = std::sqrt(0.5) * 3 * k, dy = std::sqrt(0.5) * 0.5 * 3 * k;
+  // Three cells along x on the screen (a cell along z is the mirror image).
+  // The item snaps to the cell under the pointer's way from where the drag
+  // began, rounded down: the pointer goes 3.5 cells along x and half a cell
+  // along z, into the middle of the cell it aims at.
+  const auto [stepX, stepY] = CellStepX(Dump(run.dir / "lift_play.json"), liftCity);
+  ASSERT_GT(std::hypot(stepX, stepY), 10) << "a cell is some pixels wide";
+  const double dx = 3 * stepX, dy = 3 * stepY;
+  const json grab = middle;
+  const double wayX = 3 * stepX, wayY = 4 * stepY, start = 12 / std::hypot(stepX, stepY);
   std::ostringstream place;
-  place << openShop << "click " << At(card["button"]) << "\nuntil state catalogue /shop false within 10s\nwait 1.5s\n"
-        << "down " << At(grab) << "\nwait 3\n";
-  for (int i = 1; i <= 6; ++i) place << "move " << At(grab, dx * i / 6, dy * i / 6) << "\nwait 3\n";
-  place << "up " << At(grab, dx, dy) << "\nwait 1s\nscreenshot " << File("dragged.png") << "\n"
+  place << openShop << "dump state catalogue " << File("prebuy_shop.json") << "\ndump state city " << File("prebuy_city.json")
+        << "\nclick " << At(card["button"]) << "\nuntil state catalogue /shop false within 10s\nwait 1.5s\n"
+        << "down " << At(grab) << "\nwait 3\nmove " << At(grab, stepX * start, stepY * start) << "\nwait 3\n";
+  for (int i = 1; i <= 6; ++i) place << "move " << At(grab, wayX * i / 6, wayY * i / 6) << "\nwait 3\n";
+  place << "wait 10\nup " << At(grab, wayX, wayY) << "\nwait 1s\nscreenshot " << File("dragged.png") << "\n"
         << "dump state selection " << File("dragged_selection.json") << "\n"
-        << "click " << At(confirm, dx, dy) << "\nuntil state catalogue /last/onMap 1 within 10s\nwait 1.5s\n"
+        << "click " << At(confirm, dx, dy) << "\nuntil state catalogue /diamonds 90 within 10s\nwait 1.5s\n"
         // The town offers another copy at once; it is cancelled.
         << "dump state selection " << File("next_selection.json") << "\n"
         << "click " << At(cancel) << "\nwait 1.5s\n"

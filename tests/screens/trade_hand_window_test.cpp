@@ -7,11 +7,13 @@
 // from the dumps of the runs before. The pictures are kept for a person to look at.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 #include "tests/harness/TownRun.h"
 
@@ -41,8 +43,27 @@ json_t ScreenOfItem(const json_t& play, int itd) {
   return nullptr;
 }
 
-// The player past the opening, at level 10, whose story waits for an altar
-// order. The ship has three orders of its set of four handed in and one
+// Slow left drags that move the town by the step from `from` to the
+// screen's middle: strokes of at most 400 pixels about the middle, away from
+// the main screen's buttons, each held still before the release so nothing
+// glides on.
+std::string Pan(const json_t& from) {
+  const int dx = 640 - from[0].get<int>(), dy = 360 - from[1].get<int>();
+  const int strokes = 1 + static_cast<int>(std::hypot(dx, dy) / 400);
+  auto xy = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
+  std::string s;
+  for (int k = 0; k < strokes; ++k) {
+    const int sx = dx / strokes, sy = dy / strokes;
+    const int x0 = 640 - sx / 2, y0 = 360 - sy / 2;
+    s += "move " + xy(x0, y0) + "\ndown " + xy(x0, y0) + "\nwait 3\n";
+    for (int i = 1; i <= 10; ++i) s += "move " + xy(x0 + sx * i / 10, y0 + sy * i / 10) + "\nwait 2\n";
+    s += "wait 20\nup " + xy(x0 + sx, y0 + sy) + "\nwait 0.5s\n";
+  }
+  return s + "wait 1s\n";
+}
+
+// The player past the opening, at level 10, with the east woods open, whose
+// story waits for an altar order. The ship has three orders of its set of four handed in and one
 // (wood ×3) to go; the altar, repaired, asks for 2 carrots first.
 void SeedBoards(uint16_t port) {
   harness::SeedPastOpening(port);
@@ -71,6 +92,8 @@ void SeedBoards(uint16_t port) {
                   {"lv", 10}};
   c.Send(net::TableRecord<MsgItemDataSave>(IntStrTable{{100030, ship.dump()}, {100040, altar.dump()}}));
   c.Send(net::TableRecord<MsgBaseDataSave>(IntIntTable{{100, 10}, {3001, 8}, {4001, 5}, {103, 20}}));
+  // The east woods, where the altar stands, are open.
+  c.Send(net::TableRecord<MsgDetailDataSave>(StrStrTable{{"a_m_id_103", "103"}}));
   c.Send(MsgBaseDataReq{});
   ASSERT_GT(c.Expect<MsgBaseDataRsp>(5000).lenArray, 0) << "the saves went in before the reply";
 }
@@ -88,17 +111,38 @@ TEST(TradeWindow, TheLastShipOrderPaysTheGiftsAndAnAltarOrderIsFilledByHand) {
   SeedBoards(run.StartServer());
   if (::testing::Test::HasFatalFailure()) return;
 
-  const std::string zoomOut = "until state city /map 30001 within 90s\nwait 4s\nmove 640 360\nwheel -3\nwait 0.5s\n"
-                              "wheel -3\nwait 0.5s\nwheel -3\nwait 2s\n";
-  run.Play(zoomOut + "dump state play " + at("look_play.json") + "\nscreenshot " + at("look.png") + "\nquit\n", 100000);
+  const std::string inWorld = "until state city /map 30001 within 90s\nwait 4s\n";
+  run.Play(inWorld + "dump state play " + at("look_play.json") + "\nscreenshot " + at("look.png") + "\nquit\n", 100000);
   ASSERT_EQ(run.status, 0) << run.output;
   const json_t play = Read(run.dir / "look_play.json");
   const json_t shipAt = ScreenOfItem(play, 5019), altarAt = ScreenOfItem(play, 5020);
   ASSERT_TRUE(shipAt.is_array() && altarAt.is_array()) << play.dump();
+  // The town is dragged until the ship or the altar stands clear of the main
+  // screen's buttons (a drag does not move the town exactly as far as the
+  // pointer, so each try starts where the last one left it); then it is tapped there.
+  auto reach = [&](int itd, json_t from, const std::string& name) -> std::pair<std::string, json_t> {
+    std::string pan;
+    for (int tries = 0; tries < 3; ++tries) {
+      const bool clear = from[0] > 80 && from[0] < 1120 && from[1] > 140 && from[1] < 600;
+      if (clear) return {pan, from};
+      pan += Pan(from);
+      const std::string file = at((name + "_panned.json").c_str());
+      run.Play(inWorld + pan + "dump state play " + file + "\nscreenshot " + at((name + "_panned.png").c_str()) +
+                   "\nquit\n",
+               100000);
+      if (run.status != 0) break;
+      from = ScreenOfItem(Read(file), itd);
+      if (!from.is_array()) break;
+    }
+    return {pan, nullptr};
+  };
+  const auto [shipPan, shipPoint] = reach(5019, shipAt, "ship");
+  ASSERT_TRUE(shipPoint.is_array()) << run.output;
+  const std::string toShip = inWorld + shipPan + "click " + Xy(shipPoint) + "\n";
 
-  // A look at each board for its buttons; the looks change nothing that counts.
-  run.Play(zoomOut + "click " + Xy(shipAt) + "\nuntil state ship_board /open true within 20s\nwait 1s\ndump state ship_board " +
-               at("ship_look.json") + "\nquit\n",
+  // A look at the board for its buttons; the look changes nothing that counts.
+  run.Play(toShip + "until state ship_board /open true within 20s\nwait 1s\ndump state ship_board " + at("ship_look.json") +
+               "\nquit\n",
            100000);
   ASSERT_EQ(run.status, 0) << run.output;
   const json_t shipLook = Read(run.dir / "ship_look.json");
@@ -110,7 +154,7 @@ TEST(TradeWindow, TheLastShipOrderPaysTheGiftsAndAnAltarOrderIsFilledByHand) {
 
   // The last order handed in: the board closes and the gifts of slots 2, 3
   // and 4 (their fixed and drawn parts) come in the reward popup.
-  run.Play(zoomOut + "click " + Xy(shipAt) + "\nuntil state ship_board /open true within 20s\nwait 1s\nclick " +
+  run.Play(toShip + "until state ship_board /open true within 20s\nwait 1s\nclick " +
                Xy(lastOrder["deliver"]) + "\nuntil state board_reward /popup true within 10s\nwait 1.5s\n" +
                "dump state board_reward " + at("ship_reward.json") + "\ndump state ship_board " + at("ship_after.json") +
                "\nscreenshot " + at("ship_reward.png") + "\nquit\n",
@@ -126,8 +170,11 @@ TEST(TradeWindow, TheLastShipOrderPaysTheGiftsAndAnAltarOrderIsFilledByHand) {
 
   SeedBoards(run.StartServer());
   if (::testing::Test::HasFatalFailure()) return;
-  run.Play(zoomOut + "click " + Xy(altarAt) + "\nuntil state altar_board /open true within 20s\nwait 1s\n" +
-               "dump state altar_board " + at("altar_look.json") + "\nquit\n",
+  const auto [altarPan, altarPoint] = reach(5020, altarAt, "altar");
+  ASSERT_TRUE(altarPoint.is_array()) << run.output;
+  const std::string toAltar = inWorld + altarPan + "click " + Xy(altarPoint) + "\n";
+  run.Play(toAltar + "until state altar_board /open true within 20s\nwait 1s\ndump state altar_board " + at("altar_look.json") +
+               "\nquit\n",
            100000);
   ASSERT_EQ(run.status, 0) << run.output;
   const json_t altarLook = Read(run.dir / "altar_look.json");
@@ -137,7 +184,7 @@ TEST(TradeWindow, TheLastShipOrderPaysTheGiftsAndAnAltarOrderIsFilledByHand) {
 
   // The carrots handed in: the count drops, the first slot is marked, and the
   // story's altar task pays its reward, which flies to the counters.
-  run.Play(zoomOut + "click " + Xy(altarAt) + "\nuntil state altar_board /open true within 20s\nwait 1s\nscreenshot " +
+  run.Play(toAltar + "until state altar_board /open true within 20s\nwait 1s\nscreenshot " +
                at("altar_board.png") + "\nclick " + Xy(altarLook["cards"][0]["deliver"]) +
                "\nuntil state altar_board /finishedOrderNum 1 within 10s\nwait 0.5s\ndump state altar_board " +
                at("altar_after.json") + "\nscreenshot " + at("altar_handed_in.png") +
