@@ -194,7 +194,8 @@ TEST_F(CatalogueByHand, APavilionIsBoughtPlacedStoredTakenOutAndTheMapChanged) {
         << "dump state selection " << File("dragged_selection.json") << "\n"
         << "click " << At(confirm, dx, dy) << "\nuntil state catalogue /diamonds 90 within 10s\nwait 1.5s\n"
         // The town offers another copy at once; it is cancelled.
-        << "dump state selection " << File("next_selection.json") << "\n"
+        << "dump state selection " << File("next_selection.json") << "\ndump state catalogue " << File("confirmed.json")
+        << "\n"
         << "click " << At(cancel) << "\nwait 1.5s\n"
         << "dump state catalogue " << File("placed.json") << "\ndump state city " << File("placed_city.json") << "\n";
   Play("place", place.str());
@@ -231,9 +232,10 @@ TEST_F(CatalogueByHand, APavilionIsBoughtPlacedStoredTakenOutAndTheMapChanged) {
   EXPECT_TRUE(ItemOf(Dump(run.dir / "stored_city.json"), kPavilion).is_null()) << "stored: off the map";
   const json storedTab = Dump(run.dir / "stored_tab.json");
   EXPECT_EQ(storedTab["shopTab"], kStoredTab);
-  EXPECT_EQ(storedTab["last"]["owned"], 1) << "still owned";
   const json storedCard = CardOf(storedTab, kPavilion);
   ASSERT_TRUE(storedCard.is_object() && storedCard["button"].is_array()) << storedTab.dump();
+  EXPECT_EQ(storedCard["owned"], 1) << "still owned";
+  EXPECT_EQ(storedCard["count"], "1") << "one in storage";
 
   // Taken out of storage: lifted where a bought one is, confirmed, nothing paid.
   std::ostringstream takeOut;

@@ -63,9 +63,10 @@ std::string Pan(const json_t& from) {
 }
 
 // The player past the opening, at level 10, with the east woods open, whose
-// story waits for an altar order. The ship has three orders of its set of four handed in and one
-// (wood ×3) to go; the altar, repaired, asks for 2 carrots first.
-void SeedBoards(uint16_t port) {
+// story waits for an altar order. The ship has three orders of its set of four
+// handed in and one (wood ×3) to go. With `altar`, the altar is repaired and
+// active with no orders yet: it deals its own board when it first loads.
+void SeedBoards(uint16_t port, bool altar) {
   harness::SeedPastOpening(port);
   Client c(port);
   ASSERT_EQ(c.Login("dev", "cityfarm-dev-2026").result, 1);
@@ -78,19 +79,10 @@ void SeedBoards(uint16_t port) {
                  {"curOrder", {0, 1, 2, 3}},
                  {"randomReward", {"3003_2", "3001_1", "5506_1"}},
                  {"tradeLv", 1}};
-  auto altarCard = [](int sort, int item, int need) {
-    return std::to_string(sort) + "|" + std::to_string(item) + "|" + std::to_string(need) + "|1";
-  };
-  json_t altar = {{"id", 5020},
-                  {"altarLv", 1},
-                  {"state", 1},
-                  {"o_st", now},
-                  {"t_st", now},
-                  {"pd", {altarCard(0, 4001, 2), altarCard(1, 3002, 4), altarCard(2, 3001, 6)}},
-                  {"curOrder", {0, 1, 2}},
-                  {"randomReward", {"5506_1"}},
-                  {"lv", 10}};
-  c.Send(net::TableRecord<MsgItemDataSave>(IntStrTable{{100030, ship.dump()}, {100040, altar.dump()}}));
+  IntStrTable records{{100030, ship.dump()}};
+  if (altar)
+    records.push_back({100040, json_t{{"id", 5020}, {"altarLv", 1}, {"state", 1}, {"o_st", now}, {"t_st", now}, {"lv", 10}}.dump()});
+  c.Send(net::TableRecord<MsgItemDataSave>(records));
   c.Send(net::TableRecord<MsgBaseDataSave>(IntIntTable{{100, 10}, {3001, 8}, {4001, 5}, {103, 20}}));
   // The east woods, where the altar stands, are open.
   c.Send(net::TableRecord<MsgDetailDataSave>(StrStrTable{{"a_m_id_103", "103"}}));
@@ -108,7 +100,7 @@ TEST(TradeWindow, TheLastShipOrderPaysTheGiftsAndAnAltarOrderIsFilledByHand) {
   run.Play("until state city /map 30001 within 90s\nwait 3s\nquit\n", 100000);
   if (run.NoWindow()) GTEST_SKIP() << run.output;
   ASSERT_EQ(run.status, 0) << run.output;
-  SeedBoards(run.StartServer());
+  SeedBoards(run.StartServer(), true);
   if (::testing::Test::HasFatalFailure()) return;
 
   const std::string inWorld = "until state city /map 30001 within 90s\nwait 4s\n";
@@ -168,7 +160,7 @@ TEST(TradeWindow, TheLastShipOrderPaysTheGiftsAndAnAltarOrderIsFilledByHand) {
   EXPECT_EQ(reward["icons"], 7);
   EXPECT_EQ(Read(run.dir / "ship_after.json")["open"], false) << "the board closed with the set";
 
-  SeedBoards(run.StartServer());
+  SeedBoards(run.StartServer(), false);
   if (::testing::Test::HasFatalFailure()) return;
   const auto [altarPan, altarPoint] = reach(5020, altarAt, "altar");
   ASSERT_TRUE(altarPoint.is_array()) << run.output;
@@ -178,14 +170,31 @@ TEST(TradeWindow, TheLastShipOrderPaysTheGiftsAndAnAltarOrderIsFilledByHand) {
            100000);
   ASSERT_EQ(run.status, 0) << run.output;
   const json_t altarLook = Read(run.dir / "altar_look.json");
-  ASSERT_EQ(altarLook["cards"].size(), 3u) << altarLook.dump();
-  EXPECT_EQ(altarLook["cards"][0]["item"], 4001);
-  ASSERT_TRUE(altarLook["cards"][0]["deliver"].is_array()) << altarLook.dump();
+  ASSERT_FALSE(altarLook["cards"].empty()) << altarLook.dump();
+  const json_t order = altarLook["cards"][0];
+  ASSERT_TRUE(order["buy"].is_array()) << "short of the goods, the card offers to buy them: " << altarLook.dump();
 
-  // The carrots handed in: the count drops, the first slot is marked, and the
+  // The goods of the first order, three more than it asks, come in (from the
+  // fields, as far as the altar knows); the card then offers to hand them in.
+  {
+    Client c(run.StartServer());
+    ASSERT_EQ(c.Login("dev", "cityfarm-dev-2026").result, 1);
+    c.Send(net::TableRecord<MsgBaseDataSave>(IntIntTable{{order["item"].get<int>(), order["need"].get<int>() + 3}}));
+    c.Send(MsgBaseDataReq{});
+    ASSERT_GT(c.Expect<MsgBaseDataRsp>(5000).lenArray, 0);
+  }
+  run.Play(toAltar + "until state altar_board /open true within 20s\nwait 1s\ndump state altar_board " +
+               at("altar_stocked.json") + "\nquit\n",
+           100000);
+  ASSERT_EQ(run.status, 0) << run.output;
+  const json_t stocked = Read(run.dir / "altar_stocked.json");
+  ASSERT_EQ(stocked["cards"][0]["item"], order["item"]) << "the board is the one dealt before";
+  ASSERT_TRUE(stocked["cards"][0]["deliver"].is_array()) << stocked.dump();
+
+  // The order handed in: the count drops, the first slot is marked, and the
   // story's altar task pays its reward, which flies to the counters.
   run.Play(toAltar + "until state altar_board /open true within 20s\nwait 1s\nscreenshot " +
-               at("altar_board.png") + "\nclick " + Xy(altarLook["cards"][0]["deliver"]) +
+               at("altar_board.png") + "\nclick " + Xy(stocked["cards"][0]["deliver"]) +
                "\nuntil state altar_board /finishedOrderNum 1 within 10s\nwait 0.5s\ndump state altar_board " +
                at("altar_after.json") + "\nscreenshot " + at("altar_handed_in.png") +
                "\nuntil state board_reward /inFlight true within 20s\nscreenshot " + at("altar_fly.png") +
@@ -193,7 +202,9 @@ TEST(TradeWindow, TheLastShipOrderPaysTheGiftsAndAnAltarOrderIsFilledByHand) {
            100000);
   ASSERT_EQ(run.status, 0) << run.output;
   const json_t after = Read(run.dir / "altar_after.json");
-  EXPECT_EQ(after["cards"][0]["owned"], 3) << "5 carrots less the order's 2";
+  EXPECT_EQ(Read(run.dir / "altar_after.json")["finishedOrderNum"], 1);
+  for (const json_t& card : after["cards"])
+    if (card["item"] == order["item"]) EXPECT_EQ(card["owned"], 3) << "the order's goods went";
   EXPECT_EQ(after["slots"][0], "finished");
   EXPECT_GT(Read(run.dir / "altar_fly.json")["flying"].get<int>(), 0);
   if (!::testing::Test::HasFailure()) fs::remove_all(run.dir);
