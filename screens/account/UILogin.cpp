@@ -409,6 +409,8 @@ std::string UILogin::DumpShown() const {
   // What the dialog panel shows, the hub's results included.
   j["tip"] = UITipSimple::Instance().GetView().open ? UITipSimple::Instance().GetView().text : std::string();
   j["account"] = userName_l ? userName_l->text() : std::string();
+  // Whether the saved password came back from the credential store (never the password itself).
+  j["passwordFilled"] = password_l && !password_l->text().empty();
   j["cardY"] = LoginPanel ? LoginPanel->GetTransform().localEulerAngles().y : 0.0f;
   return j.dump();
 }
