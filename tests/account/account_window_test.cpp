@@ -120,9 +120,10 @@ click 640 193
 until state login /loginFace true within 10s
 until state login /account newplayer1 within 10s
 until state login /passwordFilled true within 5s
-wait 10
+wait 60
 screenshot SHOTS/8-returning.png
 click 473 293
+until state login /agreed true within 5s
 click 527 207
 until state login /open false within 60s
 until state anti /waiting false within 30s
@@ -146,8 +147,9 @@ screenshot SHOTS/12-logged-out.png
 click 640 193
 until state login /loginFace true within 10s
 until state login /passwordFilled true within 5s
-wait 10
+wait 60
 click 473 293
+until state login /agreed true within 5s
 click 527 207
 until state login /open false within 60s
 until state anti /waiting false within 30s

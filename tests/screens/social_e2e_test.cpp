@@ -106,7 +106,9 @@ std::string Profile(const fs::path& dir) {
   s += "click " + At(180, -300, 1) + "\nuntil state social /profile/headId 2 within 20s\nwait 0.5s\n";
   s += "dump state social " + (dir / "icon.json").string() + "\n";
   s += "click " + At(220, -120, 1) + "\nwait 0.5s\n";         // rename
-  s += "click " + At(0, 40, 1) + "\nwait 0.3s\ntext 麦田\n";
+  // Twice, as in the chat: the field takes the text once it has the focus.
+  s += "click " + At(0, 40, 1) + "\nwait 0.3s\nclick " + At(0, 40, 1) + "\nwait 0.3s\ntext 麦田\n";
+  s += "until state social /profile/nameInput 麦田 within 5s\nwait 0.3s\n";
   s += "screenshot " + (dir / "rename.png").string() + "\n";
   s += "click " + At(160, -160, 1) + "\n";
   return s;
