@@ -128,7 +128,8 @@ click 527 207
 until state login /open false within 60s
 until state anti /waiting false within 30s
 until state city /map 30001 within 60s
-wait 60
+until state tasks /chains/0/index 15 within 30s
+wait 10
 screenshot SHOTS/9-town.png
 click 47 47
 until state setting /open true within 10s
@@ -154,7 +155,8 @@ click 527 207
 until state login /open false within 60s
 until state anti /waiting false within 30s
 until state city /map 30001 within 60s
-wait 120
+until state tasks /chains/0/index 15 within 30s
+wait 30
 screenshot SHOTS/13-world-again.png
 dump state setting SHOTS/setting.json
 quit

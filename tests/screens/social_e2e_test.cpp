@@ -38,12 +38,14 @@ std::string At(float x, float y, float s) {
 }
 constexpr float kFriends = 0.8f, kChat = 0.84f;
 constexpr const char* kInWorld = "until state game /state STATE_WORLD within 120s\nuntil state city /map 30001 within 60s\n";
+// The main screen's buttons answer once the story list has started where the seed put it.
+constexpr const char* kPastOpening = "until state tasks /chains/0/index 15 within 30s\n";
 constexpr const char* kPassword = "cityfarm-e2e-2026";
 
 // A player seeded past the opening logs in to a town whose main screen
 // answers at once: the world, then the friends screen.
 std::string ToFriends(const fs::path& dir, const std::string& who) {
-  std::string s = std::string(kInWorld) + "wait 2s\n";
+  std::string s = std::string(kInWorld) + kPastOpening + "wait 1s\n";
   s += "screenshot " + (dir / (who + "-world.png")).string() + "\n";
   s += "click 1213 320\nuntil state social /friends/open true within 10s\nwait 0.5s\n";
   return s;
@@ -98,7 +100,7 @@ struct Player {
 // On the profile from the main screen: the head icon opens the picker, the
 // second icon is saved (the server stores it), then a rename to "麦田" is asked.
 std::string Profile(const fs::path& dir) {
-  std::string s = std::string(kInWorld) + "wait 2s\n";
+  std::string s = std::string(kInWorld) + kPastOpening + "wait 1s\n";
   s += "click 52 668\nuntil state social /profile/open true within 10s\nwait 0.5s\n";
   s += "click " + At(-280, 40, 1) + "\nwait 0.5s\n";          // the head icon opens the picker
   s += "click " + At(-115, 160, 1) + "\nuntil state social /profile/chosen 2 within 5s\n";  // the second icon
