@@ -27,12 +27,13 @@ struct GameRun {
   std::string output;
 };
 
+// `extra`: more flags for the game, each with a leading space.
 GameRun Play(const fs::path& dir, const harness::ServerProcess& server, const std::string& name,
-             const std::string& steps) {
+             const std::string& steps, const std::string& extra = "") {
   std::ofstream(dir / (name + ".txt")) << steps;
   const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
                           std::string(GAME_BINARY) + " --window --fast --size 1280x720 --server 127.0.0.1:" +
-                          std::to_string(server.port()) + " --persistent " + (dir / "p").string() + " --scenario " +
+                          std::to_string(server.port()) + extra + " --persistent " + (dir / "p").string() + " --scenario " +
                           (dir / (name + ".txt")).string() + " > " + (dir / (name + ".out")).string() + " 2>&1";
   GameRun r;
   const int raw = std::system(cmd.c_str());
@@ -193,6 +194,26 @@ TEST(AccountWindow, NewPlayerRegistersPassesTheGateThenLogsOutAndInAgain) {
   const std::string setting((std::istreambuf_iterator<char>(dumped)), {});
   EXPECT_NE(setting.find("\"Music\":1"), std::string::npos) << "the music stays off across the log-out: " << setting;
   if (!::testing::Test::HasFailure() && !std::getenv("ACCOUNT_WINDOW_KEEP")) fs::remove_all(dir);
+}
+
+TEST(AccountWindow, NewPlayerRegistersOverTls) {
+  // The game started with --tls-ca against a server that speaks only TLS:
+  // the registration typed on the account screen goes through.
+  const fs::path dir = fs::temp_directory_path() / ("account-tls-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "shots");
+  const std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
+  ASSERT_EQ(std::system(("openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -keyout " + key +
+                         " -out " + cert + " >/dev/null 2>&1").c_str()),
+            0);
+  harness::ServerProcess server((dir / "server.db").string(), {"--tls-cert", cert, "--tls-key", key});
+  std::string steps = kSteps;
+  steps = steps.substr(0, steps.find("wait 20\nscreenshot SHOTS/3-registered.png")) + "quit\n";
+  const GameRun r = Play(dir, server, "tls", WithShots(steps, dir / "shots"), " --tls-ca " + cert);
+  if (r.output.find("no window") != std::string::npos) GTEST_SKIP() << "no offscreen window here";
+  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  EXPECT_NE(r.output.find("over TLS"), std::string::npos);
+  if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
 }  // namespace
