@@ -118,6 +118,8 @@ class UICanteenControl : public Singleton<UICanteenControl>, public BuildingScre
   void QuickGuide(int id);
   void ClickUpgrade();
   int TableSize() const;
+  // "canteen" state dump: the shown canteen, its table, the meal and the energy.
+  std::string DumpShown() const;
 
  protected:
   int ShownBuildingId() const override;
