@@ -88,6 +88,8 @@ class UICanteen : public Singleton<UICanteen> {
   void DoClose();
   UIWidgetBinds* Panel() const { return mono.Get(); }
   void ReactScreenRotate(bool isHorizontal);
+  // The eat panel, or the kitchen button in its place.
+  void ShowEatPanel(bool on);
 
  private:
   engine::Ref<UIWidgetBinds> mono;

@@ -27,9 +27,9 @@ namespace fs = std::filesystem;
 using harness::Client;
 using nlohmann::json;
 
-// Instance ids of the layout's house, kitchen and canteen, its two fields, and
+// Instance ids of the layout's house and canteen, its two fields, and
 // the field the player bought (above every layout id).
-constexpr int kHouse = 100004, kKitchen = 100005, kCanteen = 100006, kFieldA = 100008, kFieldB = 100009,
+constexpr int kHouse = 100004, kCanteen = 100006, kFieldA = 100008, kFieldB = 100009,
               kFieldC = 200001;
 
 // Cell corners and footprint sizes on map 30001.
@@ -49,16 +49,13 @@ constexpr const char* kMakeBread = "1064 611";
 constexpr const char* kFirstSlot = "221 547";
 constexpr const char* kAdvertOption = "627 193";
 constexpr const char* kManufactoryExit = "1130 673";
-// The upgrade screen: the hand-in buttons of its two material cards, the
-// upgrade button, the exit. The canteen: the first food's put-on-table
-// button, the eat button, the exit.
-constexpr const char* kFirstCardUse = "480 83";
-constexpr const char* kSecondCardUse = "646 83";
+// The upgrade screen: the hand-in button of the first of its two material
+// cards, the upgrade button. The canteen: the first food's put-on-table
+// button, the eat button.
+constexpr const char* kFirstCardUse = "505 84";
 constexpr const char* kUpgrade = "1046 160";
-constexpr const char* kUpgradeExit = "1110 650";
 constexpr const char* kServeFirstFood = "1064 620";
 constexpr const char* kStartEating = "224 187";
-constexpr const char* kCanteenExit = "1136 680";
 
 struct View {
   double x = 0, y = 0, size = 1;
@@ -243,11 +240,11 @@ TEST_F(BuildingsWindow, UpgradeTheHouseAndFeedTheCharactersByHand) {
   const std::string house = std::to_string(kHouse);
   std::ostringstream s;
   s << kSettle;
-  // The house: both materials handed in from storage, then the upgrade.
+  // The house: the planks handed in from storage, then the upgrade button
+  // hands in the stone and starts the upgrade (the screen closes).
   s << Click(Centre(start, kHouseCells)) << "until state upgrade /open true within 20s\nwait 1s\n"
     << Dump("upgrade", "house.json") << Shot("upgrade.png");
-  s << Click(kFirstCardUse) << "until state upgrade /cards/0/done true within 10s\nwait 0.5s\n";
-  s << Click(kSecondCardUse) << "until state upgrade /cards/1/done true within 10s\nwait 1s\n"
+  s << Click(kFirstCardUse) << "until state upgrade /cards/0/done true within 10s\nwait 1s\n"
     << Dump("upgrade", "handed.json") << Shot("upgrade-handed.png");
   s << Click(kUpgrade) << "until state upgrade /saved/" << house << "/uplv 1 within 10s\nwait 2s\n"
     << Dump("upgrade", "upgrading.json") << Shot("upgrade-started.png");
@@ -265,14 +262,21 @@ TEST_F(BuildingsWindow, UpgradeTheHouseAndFeedTheCharactersByHand) {
   ASSERT_TRUE(opened.is_object()) << Tail(run.output);
   EXPECT_EQ(opened["building"], kHouse);
   ASSERT_EQ(opened["cards"].size(), 2u) << opened.dump();
+  EXPECT_EQ(opened["cards"][0]["owned"], 3);
+  EXPECT_EQ(opened["cards"][0]["need"], 3);
   const json handed = Load(run.dir / "handed.json");
   ASSERT_TRUE(handed.is_object());
-  for (const json& card : handed["cards"]) EXPECT_TRUE(card["done"].get<bool>()) << handed.dump();
-  EXPECT_EQ(handed["diamonds"], 50) << "handing in from storage costs no diamonds";
+  EXPECT_TRUE(handed["cards"][0]["done"].get<bool>()) << handed.dump();
+  EXPECT_FALSE(handed["cards"][1]["done"].get<bool>()) << handed.dump();
   const json upgrading = Load(run.dir / "upgrading.json");
   ASSERT_TRUE(upgrading.is_object());
+  EXPECT_EQ(upgrading["diamonds"], 50) << "materials from storage cost no diamonds";
   EXPECT_EQ(upgrading["saved"][house]["lv"], 10) << upgrading.dump();
   EXPECT_EQ(upgrading["saved"][house]["uplv"], 1) << upgrading.dump();
+  const json canteen = Load(run.dir / "canteen.json");
+  ASSERT_TRUE(canteen.is_object());
+  EXPECT_EQ(canteen["building"], kCanteen);
+  EXPECT_EQ(canteen["foods"]["5501"], 1) << canteen.dump();
   const json served = Load(run.dir / "served.json");
   ASSERT_TRUE(served.is_object());
   EXPECT_EQ(served["total"], 5) << served.dump();
