@@ -2,6 +2,10 @@
 
 #include <asio.hpp>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -58,15 +62,44 @@ class HashPool {
         auto& from = urgent_.empty() ? jobs_ : urgent_;
         job = std::move(from.front());
         from.pop_front();
+        ++inFlight_;
       }
       job();
+      {
+        std::lock_guard lock(m_);
+        --inFlight_;
+        lastDone_ = Clock::now();
+        hashedSinceTrim_ = true;
+      }
     }
   }
+
+ public:
+  // scrypt takes 128·r·N bytes a hash (8 MB at the default cost). The
+  // allocator keeps a freed buffer in the arena of the thread that used it,
+  // which is what makes the next hash on that thread cheap, but an idle server
+  // with 14 hash threads then held over 200 MB. Once the pool has been idle
+  // for `quiet`, the arenas' free pages go back to the system.
+  void TrimIfIdle(Clock::time_point now, Clock::duration quiet) {
+    {
+      std::lock_guard lock(m_);
+      if (!hashedSinceTrim_ || inFlight_ > 0 || !urgent_.empty() || !jobs_.empty() || now - lastDone_ < quiet) return;
+      hashedSinceTrim_ = false;
+    }
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+  }
+
+ private:
   std::mutex m_;
   std::condition_variable cv_;
   std::deque<std::function<void()>> urgent_;
   std::deque<std::function<void()>> jobs_;
   bool stop_ = false;
+  int inFlight_ = 0;
+  bool hashedSinceTrim_ = false;
+  Clock::time_point lastDone_{};
   std::vector<std::thread> threads_;
 };
 
@@ -486,6 +519,7 @@ void GameServer::Impl::Sweep() {
   all.reserve(sessions.size());
   for (auto& [sid, s] : sessions) all.push_back(s);
   for (auto& s : all) s->CheckDeadlines(now);
+  pool.TrimIfIdle(now, std::chrono::seconds(1));
 }
 
 void GameServer::Impl::StopNow() {

@@ -661,6 +661,35 @@ TEST_F(EffectsTest, NodesOfOneMaterialShareOneMesh) {
   EXPECT_EQ(batch->m_BatchNodes.size(), 2u);
 }
 
+// A world held in a static (as a benchmark holds it) goes down at exit, after
+// the statics made later than it: its batch nodes, disabled then, must find
+// the manager's signals still there. Run in a fresh process so those statics
+// are first made after the world.
+TEST(DynamicBatchTeardown, AWorldInAStaticWithBatchNodesGoesDownAtExit) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        struct World {
+          engine::HeadlessBackend backend;
+          World() { backend.Init(); }
+        };
+        static World world;
+        {
+          auto cam = SceneObject::Create("Camera");
+          cam->AddComponent<engine::Camera>()->orthographic = true;
+          BatchScene sparkle("Sparkle"), smoke("Smoke");
+          for (int i = 0; i < 4; ++i) {
+            sparkle.Node({static_cast<float>(i), 0, 0}, i);
+            smoke.Node({0, 0, static_cast<float>(i)}, i, false);
+          }
+          world.backend.Frame();
+          if (DynamicBatchManager::Instance()->m_BatchDict.size() != 2) std::_Exit(3);
+        }
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(EffectsTest, WhatSeparatesBatches) {
   DynamicBatchManager* manager = DynamicBatchManager::Instance();
   BatchScene sparkle("Sparkle"), smoke("Smoke");
