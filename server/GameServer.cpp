@@ -33,6 +33,14 @@ using Clock = std::chrono::steady_clock;
 class HashPool {
  public:
   explicit HashPool(int threads) {
+#if defined(__GLIBC__)
+    // One allocator arena for the whole server, set before the hash threads
+    // first allocate. scrypt takes 128·r·N bytes a hash (8 MB at the default
+    // cost); with an arena per thread each kept its last buffer, and 14 idle
+    // hash threads held over 200 MB. A hash allocates only a few times, so
+    // sharing the arena costs no measurable time.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Loop(); });
   }
   ~HashPool() {
@@ -75,11 +83,8 @@ class HashPool {
   }
 
  public:
-  // scrypt takes 128·r·N bytes a hash (8 MB at the default cost). The
-  // allocator keeps a freed buffer in the arena of the thread that used it,
-  // which is what makes the next hash on that thread cheap, but an idle server
-  // with 14 hash threads then held over 200 MB. Once the pool has been idle
-  // for `quiet`, the arenas' free pages go back to the system.
+  // Hash buffers freed out of order leave free pages inside the arena; once
+  // the pool has been idle for `quiet` they go back to the system.
   void TrimIfIdle(Clock::time_point now, Clock::duration quiet) {
     {
       std::lock_guard lock(m_);

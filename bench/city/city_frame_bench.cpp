@@ -61,7 +61,7 @@ class Ticker final : public engine::Component {
 
 struct City {
   engine::HeadlessBackend backend;
-  engine::HookToken spawn, recycle, text, images, terrain, areas;
+  engine::HookToken spawn, recycle, text, images, terrain, areas, areaTypes;
   std::map<int, engine::ObjectTemplate> templates;
   CitySceneManager* city = nullptr;
   std::vector<BaseItemScript*> walkers;
@@ -106,6 +106,7 @@ struct City {
     });
     // The whole map is one unlocked area.
     areas = ground->hooks.areaUnlocked.Install([](int) -> std::optional<bool> { return true; });
+    areaTypes = ground->hooks.unlockedAreaTypes.Install([]() -> std::optional<std::vector<int>> { return std::vector<int>{1}; });
     auto bound = engine::SceneObject::Create("CameraBound");
     auto* boundScript = bound->AddComponent<CameraBoundScript>();
     auto rig = engine::SceneObject::Create("CameraRig");
@@ -192,6 +193,31 @@ BENCHMARK(BM_CityFrame)
     ->ArgsProduct({{1000, 3000, 10000}, {1, 0}})
     ->ArgNames({"items", "list"})
     ->Unit(benchmark::kMicrosecond);
+
+// Characters setting off on a stroll to a random free cell, as they do
+// between tasks: the search for a cell, the path and the walk's start. The
+// counter is the allocations one stroll start makes (the goal is none).
+void BM_StrollStart(benchmark::State& state) {
+  City c(1000 - kWalkers);
+  engine::RenderSystem::SetBuildEveryFrame(false);
+  long long allocs = 0, starts = 0, tries = 0;
+  for (auto _ : state) {
+    for (BaseItemScript* w : c.walkers) {
+      state.PauseTiming();
+      w->Walker->CancelWalk(false);
+      w->DoWalkInit();
+      state.ResumeTiming();
+      const long long before = bench::Allocations();
+      const bool started = w->WalkRandom();
+      allocs += bench::Allocations() - before;
+      starts += started ? 1 : 0;
+      ++tries;
+    }
+  }
+  state.counters["started"] = static_cast<double>(starts) / static_cast<double>(tries);
+  state.counters["allocs_per_start"] = starts > 0 ? static_cast<double>(allocs) / static_cast<double>(starts) : -1;
+}
+BENCHMARK(BM_StrollStart)->Unit(benchmark::kMicrosecond);
 
 // For scale: the runtime's frame over as many plain components.
 void BM_PlainComponentFrame(benchmark::State& state) {

@@ -297,10 +297,10 @@ void BM_ServerMemory(benchmark::State& state) {
     RegisterAll(srv.port(), "m", 4 * kHashThreads);
     const double busy = ResidentMb(srv.pid());
     // The pool gives its buffers back after a quiet second.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
     const double idle = ResidentMb(srv.pid());
     RegisterAll(srv.port(), "c", kClients);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
     const double before = ResidentMb(srv.pid());
     std::vector<std::unique_ptr<harness::Client>> crowd(kClients);
     std::atomic<int> next{0}, connected{0};
@@ -317,7 +317,7 @@ void BM_ServerMemory(benchmark::State& state) {
         }
       });
     for (auto& x : t) x.join();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
     const double after = ResidentMb(srv.pid());
     state.SetIterationTime(1);
     state.counters["hash_threads"] = kHashThreads;
