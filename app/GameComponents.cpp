@@ -5,6 +5,7 @@
 #include "map/camera/CameraManager.h"
 #include "map/ground/GroundManager.h"
 #include "city/scene/CitySceneManager.h"
+#include "quests/lucky/LuckyOfferItem.h"
 #include "city/scene/SceneContainers.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "mapitems/Register.h"
@@ -37,6 +38,7 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<CameraManager>("CameraManager");
   engine::ComponentRegistry::Register<AkGameObj>("AkGameObj");
   engine::ComponentRegistry::Register<UIButtonSound>("UIButtonSound");
+  engine::ComponentRegistry::Register<LuckyOfferItem>("LuckyOfferItem");
   engine::ComponentRegistry::Register<ZVK::SoundManager::SoundLoopController>("SoundLoopController");
   engine::ComponentRegistry::Register<NetManagerMono>("NetManagerMono");
   engine::ComponentRegistry::Register<Login>("Login");

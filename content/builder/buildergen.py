@@ -2,6 +2,9 @@
 """Writes the builder data "Data/Builder/Item.json" and "Data/Builder/Sprite.json"
 from builder.tsv and the drawn images (their sizes place each image).
 
+The outlines written here are the images' rectangles; spritetool then
+replaces them by the outlines of their opaque pixels.
+
 Every image is drawn with the footprint's front corner at the bottom centre, 10 px
 above the edge (content/art/iso.py). The quad sits at the footprint's centre, so the
 image's centre lies (h / 2 - 10) px above the front corner, and the front corner lies

@@ -12,6 +12,9 @@
 #include "mapitems/render/BaseItemEditorScript.h"
 #include "mapitems/render/BaseItemModelScript.h"
 #include "mapitems/render/BaseItemRendererScript.h"
+#include "playerdata/models/AltarData.h"
+#include "playerdata/models/CanteenData.h"
+#include "playerdata/models/ProducterData.h"
 #include "tables/CSVEditor.h"
 #include "tables/GlobalValues.h"
 
@@ -249,4 +252,13 @@ void BaseItemScript::OnDisable() {
   if (itemData) FogCoverDestory();
   DestoryExplosion();
   if (renderer) renderer->DoDestory();
+}
+
+const CSVBuild_info* BaseItemScript::BuildRow() const {
+  // The kinds in the order the building screens look them up.
+  const BuildData* build = CurBuildData.get();
+  if (!build) build = CurProducterData.get();
+  if (!build) build = CurCanteenData.get();
+  if (!build) build = CurAltarData.get();
+  return build ? build->CSVBuildInfo.get() : nullptr;
 }

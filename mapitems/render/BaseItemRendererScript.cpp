@@ -10,6 +10,7 @@
 #include "mapitems/render/RenderedItem.h"
 #include "mapitems/render/MapItemPool.h"
 #include "mapitems/render/RenderQuadScript.h"
+#include "tables/CSVBuild_info.h"
 #include "tables/CSVRole_info.h"
 #include "tables/GlobalValues.h"
 
@@ -275,4 +276,17 @@ float BaseItemRendererScript::GetHeightInt() const {
 }
 float BaseItemRendererScript::GetPosOffsetY() const {
   return _renderQuads.empty() ? 0.0f : _renderQuads.front()->GetTransform().position().y;
+}
+
+std::shared_ptr<engine::Sprite> BaseItemRendererScript::GetSpriteByLevel(int level) const {
+  if (level < 0 || !baseItem || !baseItem->BuilderItem()) return nullptr;
+  const std::vector<int>* ids = baseItem->BuilderItem()->GetSprites(level);
+  if (!ids || ids->empty()) return nullptr;
+  auto sprite = Sprites::GetSprite(ids->front());
+  return sprite ? sprite->bottomTexture.sprite : nullptr;
+}
+
+std::shared_ptr<engine::Sprite> BaseItemRendererScript::GetNextLevelImage() const {
+  const CSVBuild_info* row = baseItem ? baseItem->BuildRow() : nullptr;
+  return row ? GetSpriteByLevel(row->nextlevel) : nullptr;
 }

@@ -55,6 +55,10 @@ class BaseItemRendererScript : public engine::Component {
   float GetHeight() const;
   float GetHeightInt() const;
   float GetPosOffsetY() const;
+  // The bottom image of the first sprite listed for `level`, for the building screens.
+  std::shared_ptr<engine::Sprite> GetSpriteByLevel(int level) const;
+  // The image of the building's next level; none for other kinds.
+  std::shared_ptr<engine::Sprite> GetNextLevelImage() const;
   // Whether the facing mirrors the container (left-hand facings; bottom-left only for characters).
   static bool IsMirrored(Common::Direction direction, bool isRole);
 

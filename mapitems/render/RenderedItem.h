@@ -8,6 +8,8 @@
 #include "mapitems/builder/BuilderTables.h"
 #include "tables/CSVData_info.h"
 
+class CSVBuild_info;
+
 class BaseItemRendererScript;
 
 class RenderedItem {
@@ -30,4 +32,6 @@ class RenderedItem {
   virtual engine::Ref<engine::SceneObject> RenderContainer() const = 0;
   virtual engine::Ref<engine::SceneObject> ModelStage() const = 0;
   virtual BaseItemRendererScript* ItemRenderer() const = 0;
+  // The building row of a building, producer, canteen or altar; none for other kinds.
+  virtual const CSVBuild_info* BuildRow() const { return nullptr; }
 };

@@ -125,6 +125,10 @@ void UIReward::Mirror() {
 }
 
 void UIReward::ClearIcons() {
+  // A popup closed while icons still pop stops their chimes and the refresh.
+  for (auto& seq : sequences)
+    if (seq) seq->Kill();
+  sequences.clear();
   for (auto& icon : icons)
     if (engine::SceneObject* o = icon.Get()) {
       engine::Tweens::Kill(o);
@@ -154,20 +158,31 @@ void UIReward::PlaceIcons() {
     if (auto* c = icon->Find("BG/Count"))
       if (auto* text = c->GetComponent<engine::Text>()) text->SetText("x" + std::to_string(count));
     Scale(icon->Find("BG/NewTip"), 0);
-    // Pops in one after another.
+    // Pops in one after another, each with its chime 0.08 s after it starts.
     Scale(icon.Get(), 0);
+    const float start = 0.2f + 0.08f * static_cast<float>(cell - 1);
     auto seq = engine::Tweens::NewSequence();
-    seq->AppendInterval(0.2f + 0.08f * static_cast<float>(cell - 1));
+    seq->AppendInterval(start);
     seq->Append(engine::Tweens::Scale(icon, 1.5f, 0.2f));
     seq->Append(engine::Tweens::Scale(icon, 1.0f, 0.1f));
+    seq->InsertCallback(start + 0.08f, [] { WAudioManager::Instance().PostEvent(true, 100028, false); });
+    sequences.push_back(seq);
     icons.push_back(icon);
   }
-  Scale(NodeOf(binds->Widget<engine::Transform>("TitleLayout")), 1);
+  // The title banner grows in first; the exit button follows the last icon,
+  // when the top bar shows what was credited.
+  if (engine::SceneObject* banner = NodeOf(binds->Widget<engine::Transform>("TitleLayout"))) {
+    Scale(banner, 0);
+    engine::Tweens::Scale(engine::Ref<engine::SceneObject>(banner), 1.0f, 0.2f);
+  }
+  auto done = engine::Tweens::NewSequence();
+  done->AppendInterval(0.2f + 0.08f * static_cast<float>(cell));
+  done->AppendCallback([] { ZVK::EventManager::Instance().Notify(EventDefine::MenuRefreshInfo, 0); });
   if (auto* b = binds->Widget<engine::Button>("ExitBtn")) {
     engine::Ref<engine::SceneObject> exit(&b->GetSceneObject());
-    auto seq = engine::Tweens::NewSequence();
-    seq->AppendInterval(0.2f + 0.08f * static_cast<float>(cell));
-    seq->Append(engine::Tweens::Scale(exit, 1.3f, 0.2f));
-    seq->Append(engine::Tweens::Scale(exit, 1.0f, 0.1f));
+    Scale(exit.Get(), 0);
+    done->Append(engine::Tweens::Scale(exit, 1.3f, 0.2f));
+    done->Append(engine::Tweens::Scale(exit, 1.0f, 0.1f));
   }
+  sequences.push_back(done);
 }

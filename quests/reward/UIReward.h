@@ -9,6 +9,7 @@
 #include "engine/core/Hook.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Ref.h"
+#include "engine/tween/Tween.h"
 #include "framework/Singleton.h"
 #include "ui/manager/UIWidgetTable.h"
 
@@ -59,4 +60,5 @@ class UIReward : public Singleton<UIReward> {
   View view;
   engine::Ref<UIWidgetBinds> mono;
   std::vector<engine::Ref<engine::SceneObject>> icons;
+  std::vector<engine::SequenceRef> sequences;  // the icons' pops and the exit's
 };

@@ -395,3 +395,26 @@ TEST_F(CameraRig, WidgetScaleFollowsTheZoomBetweenReferenceAndMaximum) {
     EXPECT_FLOAT_EQ(cameraManager->GetSpriteScaleFactorBySize(), factor) << size;
   }
 }
+
+TEST_F(MapItems, BuildingScreensGetTheImageOfALevelAndOfTheNextOne) {
+  Load({Rec(100003, 5001, 6, 22), Rec(100010, 4203, 20, 12)});
+  BaseItemScript* house = ItemAt(100003);
+  BaseItemScript* tree = ItemAt(100010);
+  ASSERT_TRUE(house && tree);
+  struct Case {
+    int level;
+    int sprite;  // 0: none
+  };
+  for (const Case& c : {Case{10, 500110}, Case{20, 500120}, Case{30, 500130}, Case{40, 0}, Case{-1, 0}}) {
+    auto image = house->renderer->GetSpriteByLevel(c.level);
+    if (c.sprite == 0) {
+      EXPECT_FALSE(image) << c.level;
+    } else {
+      ASSERT_TRUE(image) << c.level;
+      EXPECT_EQ(image, Sprites::GetSprite(c.sprite)->bottomTexture.sprite) << c.level;
+    }
+  }
+  EXPECT_EQ(house->renderer->GetNextLevelImage(), Sprites::GetSprite(500120)->bottomTexture.sprite)
+      << "the storehouse at level 10 goes to 20";
+  EXPECT_FALSE(tree->renderer->GetNextLevelImage()) << "a tree has no building row";
+}

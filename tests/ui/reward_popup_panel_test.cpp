@@ -6,6 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "framework/core/EventDefine.h"
+#include "framework/core/EventManager.h"
+#include "platform/audio/WAudioManager.h"
 #include "quests/reward/UIReward.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/manager/EUIType.h"
@@ -65,6 +68,65 @@ TEST_F(RewardPopupPanel, LayoutBindsAndShowsTheRewardsOnTheGrid) {
   ui()->CloseUI(EUIType::UIReward);
   Frames(2);
   EXPECT_EQ(UIReward::Instance().IconCount(), 0u);
+}
+
+// Each icon chimes as it pops, the banner grows in, and the top bar is told
+// to show what was credited once the last icon is in; a popup closed early
+// stops the rest.
+TEST_F(RewardPopupPanel, IconsChimeTheBannerGrowsAndTheTopBarRefreshesAtTheEnd) {
+  static std::vector<int> asked;
+  asked.clear();
+  WAudioManager::SetSoundTable([](int id) -> std::optional<WAudioManager::SoundRow> {
+    asked.push_back(id);
+    return std::nullopt;
+  });
+  engine::Ref<engine::SceneObject> uiSound = engine::SceneObject::Create("UIObj");
+  WAudioManager::Instance().SetUIObj(uiSound);
+  int refreshed = 0;
+  ZVK::EventManager::Instance().AddEventListener(
+      EventDefine::MenuRefreshInfo, ZVK::EventManager::EventDelegate::Keyed(this, 1, [&](const ZVK::EventArgs& a) {
+        if (a.size() == 1 && std::any_cast<int>(a[0]) == 0) ++refreshed;
+      }));
+  const engine::HookToken panel = UIReward::RegisterPanel();
+  Panel(EUIType::UIReward, Read("templates/ui/panels/UIReward.prefab"));
+  layouts[UIReward::kRewardIconAsset] = Read("templates/ui/UIRewardIcon.prefab");
+  auto chimes = [] { return std::count(asked.begin(), asked.end(), 100028); };
+  struct Case {
+    int rewards;
+    int closeAfterFrames;  // -1: left open
+    long chimes;
+    int refreshes;
+  };
+  for (const Case& c : {Case{3, -1, 3, 1}, Case{0, -1, 0, 1}, Case{6, 14, 1, 0}}) {
+    asked.clear();
+    refreshed = 0;
+    ui()->OpenUI(EUIType::UIReward);
+    Frames(2);
+    IntDict rewards;
+    for (int i = 0; i < c.rewards; ++i) rewards.insert(4001 + i, 2);
+    UIReward::Instance().Init(1, rewards, "萨满给你的礼物");
+    auto* binds = dynamic_cast<UIWidgetBinds*>(ui()->GetUIByType(EUIType::UIReward));
+    ASSERT_NE(binds, nullptr);
+    Frames(6);  // 0.1 s: the banner is half grown
+    const float banner = binds->Widget<engine::Transform>("TitleLayout")->localScale().x;
+    EXPECT_GT(banner, 0.2f) << c.rewards;
+    EXPECT_LT(banner, 0.9f) << c.rewards;
+    if (c.closeAfterFrames >= 0) {
+      Frames(c.closeAfterFrames);
+      ui()->CloseUI(EUIType::UIReward);
+    }
+    Frames(90);
+    EXPECT_EQ(chimes(), c.chimes) << c.rewards << " rewards";
+    EXPECT_EQ(refreshed, c.refreshes) << c.rewards << " rewards";
+    if (c.closeAfterFrames < 0) {
+      EXPECT_NEAR(binds->Widget<engine::Button>("ExitBtn")->GetTransform().localScale().x, 1, 1e-3f);
+      ui()->CloseUI(EUIType::UIReward);
+      Frames(2);
+    }
+  }
+  ZVK::EventManager::Instance().RemoveAllEventListener(EventDefine::MenuRefreshInfo);
+  WAudioManager::SetSoundTable(nullptr);
+  WAudioManager::Instance().Clear();
 }
 
 }  // namespace
