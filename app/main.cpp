@@ -67,6 +67,7 @@ struct Options {
   std::optional<GameServerEndpoint> server;
   bool fast = false;      // no real-time pacing
   int exitInWorld = -1;   // frames to run in the world state, then stop
+  std::int64_t clockStart = 0;  // local seconds since 1970 the game's clock starts at; 0: now
   bool framesGiven = false;
   enum class Backend { Auto, Headless, Window } backend = Backend::Auto;
   std::filesystem::path screenshot;
@@ -95,6 +96,7 @@ void Usage() {
   std::fprintf(stderr,
                "usage: game [--data DIR] [--persistent DIR] [--frames N] [--frame-ms MS] [--server IP:PORT]\n"
                "            [--tls-ca FILE] [--account-file FILE] [--exit-in-world N] [--fast]\n"
+               "            [--clock-start SECONDS]\n"
                "            [--headless | --window] [--size WxH] [--screenshot FILE] [--scenario FILE]\n"
                "  --data DIR          packaged output folder (Scenes, Resources, StreamingAssets)\n"
                "  --persistent DIR    writable data folder (default $XDG_DATA_HOME/cityfarm)\n"
@@ -106,6 +108,7 @@ void Usage() {
                "                      without one the account screen logs in)\n"
                "  --exit-in-world N   stop N frames after reaching the world\n"
                "  --fast              do not pace frames to real time\n"
+               "  --clock-start S     the game's clock starts at local time S (seconds since 1970)\n"
                "  --headless          no window (the default without a display)\n"
                "  --window            a window even without a display variable\n"
                "  --size WxH          window size in points (default 1280x720)\n"
@@ -182,6 +185,16 @@ bool Parse(int argc, char** argv, Options& o) {
       o.exitInWorld = static_cast<int>(n);
     } else if (a == "--fast") {
       o.fast = true;
+    } else if (a == "--clock-start") {
+      const char* v = value("--clock-start");
+      if (!v) return false;
+      char* end = nullptr;
+      const long long n = std::strtoll(v, &end, 10);
+      if (!end || *end || n <= 0 || n > 32503680000LL) {
+        std::fprintf(stderr, "game: --clock-start wants seconds since 1970\n");
+        return false;
+      }
+      o.clockStart = n;
     } else if (a == "--headless") {
       o.backend = Options::Backend::Headless;
     } else if (a == "--window") {
@@ -252,6 +265,7 @@ int main(int argc, char** argv) {
 
   engine::HeadlessConfig config;
   config.persistentDataPath = opt.persistent;
+  config.wallClockStartMs = opt.clockStart * 1000;
   config.streamingAssetsPath = opt.data / "StreamingAssets";
   config.resourcesPath = opt.data / "Resources";
   config.sceneFolder = opt.data / "Scenes";

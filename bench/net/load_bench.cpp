@@ -112,7 +112,9 @@ double Percentile(std::vector<double> v, double p) {
 void BM_ServerLoad(benchmark::State& state) {
   const int inFlight = static_cast<int>(state.range(0));
   // Every client comes from 127.0.0.1: lift the cap on one address's connections not logged in.
-  std::vector<std::string> extra{"--quiet", "--max-per-address", "4096"};
+  // Every client comes from one address: its doors are opened wide.
+  std::vector<std::string> extra{"--quiet", "--max-per-address", "4096", "--max-players-per-address", "100000",
+                                 "--registrations-per-minute", "1000000"};
   if (const char* cost = std::getenv("BENCH_SCRYPT_LOG2N")) {
     extra.push_back("--scrypt-log2n");
     extra.push_back(cost);

@@ -84,7 +84,8 @@ class Server {
   explicit Server(int hashThreads = HashThreads())
       : proc_((dir_ / "bench.db").string(),
               {"--quiet", "--hash-threads", std::to_string(hashThreads), "--max-per-address", "4096",
-               "--kept-for-players", "0", "--max-connections", "8192"},
+               "--kept-for-players", "0", "--max-connections", "8192", "--max-players-per-address", "100000",
+               "--registrations-per-minute", "1000000"},
               /*cheapHash=*/false) {}
   uint16_t port() const { return proc_.port(); }
   pid_t pid() const { return proc_.pid(); }
