@@ -340,6 +340,8 @@ int main(int argc, char** argv) {
 #else
   const bool windowed = false;
 #endif
+  // Headless, nothing shows a frame: the draw list is built only for a screenshot or a pick.
+  if (!windowed) engine::RenderSystem::SetBuildEveryFrame(false);
 #ifdef GAME_HAS_AUDIO
   // The window plays sound; without a device it stays silent and runs on.
   if (windowed) engine::AudioEngine::Install(engine::CreateDesktopAudioEngine());
