@@ -10,7 +10,9 @@
 #include "playerdata/models/FarmlandData.h"
 #include "playerdata/models/ModelTools.h"
 #include "playerdata/models/RoleData.h"
+#include "quests/lucky/LuckyOfferItem.h"
 #include "playerdata/store/UserData.h"
+#include "framework/core/TimeUtil.h"
 
 namespace {
 
@@ -49,6 +51,8 @@ std::string PlayState() {
   return json{{"world", true},
               {"map", UserData::Instance().CurMapId},
               {"exp", UserData::Exp()},
+              {"energy", UserData::Power()},
+              {"clock", static_cast<long long>(ZVK::TimeUtil::GetTimeStemp())},
               {"cameraMoving", cm && cm->IsMovingToTarget()},
               {"selected", city->curSelectItem ? city->curSelectItem->instanceId : 0},
               {"items", std::move(items)},
@@ -63,5 +67,7 @@ std::string PlayState() {
 std::vector<engine::HookToken> RegisterPlayDumps() {
   std::vector<engine::HookToken> tokens;
   tokens.push_back(engine::Scenario::RegisterStateDump("play", PlayState));
+  tokens.push_back(engine::Scenario::RegisterStateDump(
+      "lucky", [] { return nlohmann::json{{"paid", LuckyOfferItem::paidCount}}.dump(); }));
   return tokens;
 }

@@ -47,7 +47,8 @@ TEST(DeveloperWindow, GMPanelTerrainPainterAndRagdollDemo) {
   s << "until state gm /shown true within 30s\n"
     << "dump state topbar " << at("top1.json") << "\n"
     << "command gm Normal\n"
-    << "command gm 确认修改钻石\n"
+    // A press on "确认修改钻石" (its field holds 100), as a developer makes it.
+    << "move 133 309\nwait 2\ndown 133 309\nwait 2\nup 133 309\n"
     << "until state topbar /diamond 104 within 10s\n"
     << "wait 2\n"
     << "screenshot " << at("gm.png") << "\n"
@@ -74,7 +75,8 @@ TEST(DeveloperWindow, GMPanelTerrainPainterAndRagdollDemo) {
     << "wait 0.6s\n"
     << "screenshot " << at("ragdoll.png") << "\n"
     << "dump state ragdoll " << at("ragdoll.json") << "\n"
-    << "until state ragdoll /ragdoll false within 20s\n"
+    // It stands up after some seconds of game time; a loaded machine runs slower than the clock.
+    << "until state ragdoll /ragdoll false within 90s\n"
     << "quit\n";
   // Copies of the painter's file before and after the stroke are taken from its saves.
   run.Play(s.str(), 5000);

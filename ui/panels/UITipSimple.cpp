@@ -227,9 +227,10 @@ void UITipSimple::CloseWhenEmpty() {
 void UITipSimple::Reveal() {
   if (!mono) return;
   if (!mono->IsActive()) mono->SetActive(true);
-  // A full-screen panel opened after this one (the account screen) switches
-  // its canvas off; a box the player has to answer must still be seen and
-  // take its taps.
+  // The panel stays open between dialogs, so a full-screen panel opened
+  // meanwhile (the account screen, the loading screen after a restart) has
+  // switched its canvas off: a box the player must answer would be neither
+  // drawn nor tappable.
   if (engine::Canvas* c = mono->canvas(); c && !c->Enabled()) c->SetEnabled(true);
   if (auto* rc = mono->GetComponent<engine::GraphicRaycaster>(); rc && !rc->Enabled()) rc->SetEnabled(true);
 }
