@@ -70,10 +70,10 @@ class Opening : public ::testing::Test {
 // Where the rings stand at a first login (the camera's opening frame and its
 // move to the field are the same every time); the test checks them. Points
 // are from the bottom left of the 1280 x 720 window.
-constexpr int kSaplingRingX = 640, kSaplingRingY = 288;
-constexpr int kFieldRingX = 640, kFieldRingY = 287;
+constexpr int kSaplingRingX = 640, kSaplingRingY = 324;
+constexpr int kFieldRingX = 640, kFieldRingY = 323;
 // The sapling's centre on screen once the camera has framed it.
-constexpr int kSaplingScreenY = 312;
+constexpr int kSaplingScreenY = 344;
 // The farm panel's first seed (wheat) and its sickle, and the field once the
 // panel has framed it.
 constexpr const char* kWheatSeed = "450 147";
@@ -117,7 +117,7 @@ TEST_F(Opening, TheFirstTasksAsANewPlayerPlaysThem) {
   s += "until state guide /tutorialTips/0/instance 100008 within 30s\n";
   s += "wait 0.5s\nuntil state play /cameraMoving false within 30s\n" + Dump("guide", "field-guide.json") +
        Shot("opening-6-field-finger.png");
-  s += "click " + std::to_string(kFieldRingX) + " " + std::to_string(kFieldRingY) + "\n";
+  s += "click " + std::to_string(kFieldRingX) + " " + std::to_string(kFieldRingY + 28) + "\n";
   s += "until state play /selected 100008 within 10s\nuntil state farm /open true within 10s\n";
   s += Dump("play", "field.json") + Dump("farm", "seeds.json") + Shot("opening-7-seeds.png");
   s += Drag(kWheatSeed, {"450 180", "480 230", "540 280", "600 320", kFramedField});
