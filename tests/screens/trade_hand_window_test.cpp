@@ -177,7 +177,8 @@ TEST(TradeWindow, TheLastShipOrderPaysTheGiftsAndAnAltarOrderIsFilledByHand) {
   ASSERT_TRUE(order["buy"].is_array()) << "short of the goods, the card offers to buy them: " << altarLook.dump();
 
   // The goods of the first order, three more than it asks, come in (from the
-  // fields, as far as the altar knows); the card then offers to hand them in.
+  // fields, as far as the altar knows); the card then offers to hand them in
+  // where it offered to buy them.
   {
     Client c(run.StartServer());
     ASSERT_EQ(c.Login("dev", "cityfarm-dev-2026").result, 1);
@@ -185,26 +186,20 @@ TEST(TradeWindow, TheLastShipOrderPaysTheGiftsAndAnAltarOrderIsFilledByHand) {
     c.Send(MsgBaseDataReq{});
     ASSERT_GT(c.Expect<MsgBaseDataRsp>(5000).lenArray, 0);
   }
-  run.Play(toAltar + "until state altar_board /open true within 20s\nwait 1s\ndump state altar_board " +
-               at("altar_stocked.json") + "\nquit\n",
-           100000);
-  ASSERT_EQ(run.status, 0) << run.output;
-  const json_t stocked = Read(run.dir / "altar_stocked.json");
-  ASSERT_EQ(stocked["cards"][0]["item"], order["item"]) << "the board is the one dealt before";
-  ASSERT_TRUE(stocked["cards"][0]["deliver"].is_array()) << stocked.dump();
-
-  // The order handed in: the count drops, the first slot is marked, and the
-  // story's altar task pays its reward, which flies to the counters.
   // The order handed in: the story's altar task ends with it, its next step
   // takes the screen (the board closes) and the task's reward flies to the
   // counters.
   run.Play(toAltar + "until state altar_board /open true within 20s\nwait 1s\nscreenshot " + at("altar_board.png") +
-               "\nclick " + Xy(stocked["cards"][0]["deliver"]) + "\ndump state altar_board " + at("altar_after.json") +
+               "\ndump state altar_board " + at("altar_stocked.json") + "\nclick " + Xy(order["buy"]) +
+               "\ndump state altar_board " + at("altar_after.json") +
                "\nscreenshot " + at("altar_handed_in.png") +
                "\nuntil state board_reward /inFlight true within 20s\nscreenshot " + at("altar_fly.png") +
                "\ndump state board_reward " + at("altar_fly.json") + "\nwait 3s\nquit\n",
            100000);
   ASSERT_EQ(run.status, 0) << run.output;
+  const json_t stocked = Read(run.dir / "altar_stocked.json");
+  EXPECT_EQ(stocked["cards"][0]["item"], order["item"]) << "the board is the one dealt before";
+  EXPECT_EQ(stocked["cards"][0]["deliver"], order["buy"]) << "the tap was on the hand-in button";
   EXPECT_GT(Read(run.dir / "altar_fly.json")["flying"].get<int>(), 0);
   // What the server holds now: the order's goods gone, the task's 3 diamonds
   // in, and the altar's first order handed in.
