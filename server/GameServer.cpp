@@ -2,6 +2,10 @@
 
 #include <asio.hpp>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -16,6 +20,7 @@
 #include "net/protocol/Proto.h"
 #include "net/protocol/ProtoCodeDef.h"
 #include "server/ReceiveBuffer.h"
+#include "server/RefusalLog.h"
 #include "server/ServerTlsContext.h"
 
 namespace server {
@@ -29,6 +34,14 @@ using Clock = std::chrono::steady_clock;
 class HashPool {
  public:
   explicit HashPool(int threads) {
+#if defined(__GLIBC__)
+    // One allocator arena for the whole server, set before the hash threads
+    // first allocate. scrypt takes 128·r·N bytes a hash (8 MB at the default
+    // cost); with an arena per thread each kept its last buffer, and 14 idle
+    // hash threads held over 200 MB. A hash allocates only a few times, so
+    // sharing the arena costs no measurable time.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Loop(); });
   }
   ~HashPool() {
@@ -58,15 +71,41 @@ class HashPool {
         auto& from = urgent_.empty() ? jobs_ : urgent_;
         job = std::move(from.front());
         from.pop_front();
+        ++inFlight_;
       }
       job();
+      {
+        std::lock_guard lock(m_);
+        --inFlight_;
+        lastDone_ = Clock::now();
+        hashedSinceTrim_ = true;
+      }
     }
   }
+
+ public:
+  // Hash buffers freed out of order leave free pages inside the arena; once
+  // the pool has been idle for `quiet` they go back to the system.
+  void TrimIfIdle(Clock::time_point now, Clock::duration quiet) {
+    {
+      std::lock_guard lock(m_);
+      if (!hashedSinceTrim_ || inFlight_ > 0 || !urgent_.empty() || !jobs_.empty() || now - lastDone_ < quiet) return;
+      hashedSinceTrim_ = false;
+    }
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+  }
+
+ private:
   std::mutex m_;
   std::condition_variable cv_;
   std::deque<std::function<void()>> urgent_;
   std::deque<std::function<void()>> jobs_;
   bool stop_ = false;
+  int inFlight_ = 0;
+  bool hashedSinceTrim_ = false;
+  Clock::time_point lastDone_{};
   std::vector<std::thread> threads_;
 };
 
@@ -91,7 +130,7 @@ class Session;
 struct GameServer::Impl {
   explicit Impl(ServerConfig c)
       : cfg(std::move(c)),
-        budget(cfg.limits.receiveBudget),
+        budget(cfg.limits.receiveBudget, cfg.limits.receiveSharePerAddress),
         acceptor(io),
         db(cfg.dbPath),
         service(db, cfg.service),
@@ -111,9 +150,14 @@ struct GameServer::Impl {
   // Closes the oldest connection (of `address`, when given) that has waited
   // past the login deadline without logging in; false when there is none.
   bool EvictOldest(const std::string* address);
+  // A full waiting room: the address holding the most of it gives its oldest
+  // slot up, whatever its age, when it holds clearly more than the newcomer's.
+  bool EvictFromBusiest(const std::string& newcomer);
   void Sweep();
   void ArmSweep();
+  void WaitForBudget(Session& s);
   void WakeBudgetWaiters();
+  void ServeBudgetWaiters();
   void StopNow();
 
   ServerConfig cfg;
@@ -132,19 +176,29 @@ struct GameServer::Impl {
   // Connections not logged in yet, oldest first, and their count per address.
   std::list<Session*> waiting;
   std::unordered_map<std::string, size_t> waitingAt;
-  std::deque<std::weak_ptr<Session>> budgetWaiters;
+  // Connections waiting for receive budget, per address; the addresses take
+  // turns, so one with many waiting cannot keep the others out.
+  struct BudgetQueue {
+    std::deque<std::weak_ptr<Session>> waiting;
+    bool inTurns = false;
+  };
+  std::unordered_map<std::string, BudgetQueue> budgetWaiters;
+  std::deque<std::string> budgetTurns;
+  bool budgetServeQueued = false;
   uint64_t nextId = 1;
   bool stopping = false;
-  // Refusals are logged at most once a second, with how many there were.
-  Clock::time_point lastRefusalLog{};
-  size_t refusalsUnlogged = 0;
+  RefusalLog refusals;
 };
 
 // One client connection. Everything here runs on the logic thread.
 class Session : public Peer, public std::enable_shared_from_this<Session> {
  public:
   Session(GameServer::Impl& srv, asio::ip::tcp::socket socket, uint64_t sessionId, std::string addr)
-      : srv_(srv), socket_(std::move(socket)), buffer_(srv.budget), opened_(Clock::now()), lastFrame_(opened_) {
+      : srv_(srv),
+        socket_(std::move(socket)),
+        buffer_(srv.budget, ReceiveBuffer::kOwnSize, addr),
+        opened_(Clock::now()),
+        lastFrame_(opened_) {
     id = sessionId;
     address = std::move(addr);
     waitingAt_ = srv_.waiting.insert(srv_.waiting.end(), this);
@@ -214,15 +268,27 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
     if (closed_) return;
     const ConnectionLimits& lim = srv_.cfg.limits;
     if (kickDeadline_ && now >= *kickDeadline_) return Close("kicked");
-    if (frameStart_ && !waitingForBudget_ && now - *frameStart_ > lim.frameDeadline)
+    if (largeFrom_) {
+      // A large frame: slow is fine while it keeps to the floor on average.
+      const auto took = now - largeFrom_->first;
+      const double seconds = std::chrono::duration<double>(took - lim.largeFrameGrace).count();
+      const size_t got = buffer_.Partial() - std::min(buffer_.Partial(), largeFrom_->second);
+      if (seconds > 0 && static_cast<double>(got) < seconds * static_cast<double>(lim.largeFrameBytesPerSecond))
+        return Close("a large frame too slow: " + std::to_string(got) + " bytes in " + Ms(took) + " (" +
+                     std::to_string(buffer_.Partial()) + " bytes of it)");
+    } else if (frameStart_ && !waitingForBudget_ && now - *frameStart_ > lim.frameDeadline) {
       return Close("a frame not whole after " + Ms(now - *frameStart_) + " (" + std::to_string(buffer_.Partial()) +
                    " bytes of it)");
+    }
     if (!loggedIn_ && now - opened_ > lim.loginLimit) return Close("not logged in after " + Ms(now - opened_));
     if (!paused_ && now - lastFrame_ > lim.idleTimeout) return Close("no frame for " + Ms(now - lastFrame_));
   }
 
   bool Evictable(Clock::time_point now) const { return !closed_ && now - opened_ >= srv_.cfg.limits.loginDeadline; }
   Clock::duration Age(Clock::time_point now) const { return now - opened_; }
+
+  // What its waiting frame needs of the budget (0: it no longer waits).
+  size_t BudgetNeeded() const { return closed_ || !waitingForBudget_ ? 0 : buffer_.Waiting(); }
 
   // Called when budget came back while this connection waited for it.
   void BudgetFreed() {
@@ -298,13 +364,15 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
           return;
         case ReceiveBuffer::Status::WaitForBudget:
           waitingForBudget_ = true;
-          srv_.budgetWaiters.push_back(weak_from_this());
+          srv_.WaitForBudget(*this);
           return;
         case ReceiveBuffer::Status::NeedMore:
           if (buffer_.Partial() == 0)
             frameStart_.reset();
           else if (!frameStart_)
             frameStart_ = Clock::now();
+          // Its pace is measured from when it got its budget.
+          if (buffer_.Extra() > 0 && !largeFrom_) largeFrom_.emplace(Clock::now(), buffer_.Partial());
           ReadMore();
           return;
         case ReceiveBuffer::Status::Frame:
@@ -313,6 +381,7 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
       ++handled;
       lastFrame_ = Clock::now();
       frameStart_.reset();
+      largeFrom_.reset();
       if (large) srv_.WakeBudgetWaiters();
       std::optional<Deferred> work = srv_.service.Handle(*this, f);
       NoteLogin();
@@ -388,6 +457,7 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
   Clock::time_point opened_;
   Clock::time_point lastFrame_;
   std::optional<Clock::time_point> frameStart_;
+  std::optional<std::pair<Clock::time_point, size_t>> largeFrom_;  // budget taken: when, and bytes then
   std::optional<Clock::time_point> kickDeadline_;
   std::deque<Bytes> out_;
   size_t queued_ = 0;
@@ -418,13 +488,29 @@ void GameServer::Impl::Accept() {
 void GameServer::Impl::Refuse(asio::ip::tcp::socket& socket, const char* why) {
   asio::error_code ignored;
   socket.close(ignored);
-  ++refusalsUnlogged;
+  refusals.Note("Connection refused (" + std::string(why) + ")");
+}
+
+bool GameServer::Impl::EvictFromBusiest(const std::string& newcomer) {
+  const std::string* busiest = nullptr;
+  size_t most = 0;
+  for (const auto& [addr, n] : waitingAt)
+    if (n > most) {
+      most = n;
+      busiest = &addr;
+    }
+  const auto mine = waitingAt.find(newcomer);
+  const size_t own = mine == waitingAt.end() ? 0 : mine->second;
+  // Between equals the oldest past the deadline gives way instead: no churn.
+  if (!busiest || most <= own + 1) return false;
   const auto now = Clock::now();
-  if (now - lastRefusalLog < std::chrono::seconds(1)) return;
-  engine::Debug::LogWarning("Connection refused (" + std::string(why) + "); " + std::to_string(refusalsUnlogged) +
-                            " refused since the last such line");
-  lastRefusalLog = now;
-  refusalsUnlogged = 0;
+  for (Session* s : waiting)
+    if (s->address == *busiest) {
+      s->Close("gave its slot up to another address: its address held " + std::to_string(most) +
+               " waiting slots (this one " + Ms(s->Age(now)) + " old)");
+      return true;
+    }
+  return false;
 }
 
 bool GameServer::Impl::EvictOldest(const std::string* address) {
@@ -449,7 +535,7 @@ void GameServer::Impl::Admit(asio::ip::tcp::socket socket) {
   const ConnectionLimits& lim = cfg.limits;
   if (open >= lim.maxConnections) return Refuse(socket, "the server is full");
   const size_t waitingRoom = lim.maxConnections - std::min(lim.keptForPlayers, lim.maxConnections);
-  if (waiting.size() >= waitingRoom && !EvictOldest(nullptr))
+  if (waiting.size() >= waitingRoom && !EvictFromBusiest(addr) && !EvictOldest(nullptr))
     return Refuse(socket, "every slot for connections not logged in is taken");
   if (auto it = waitingAt.find(addr); it != waitingAt.end() && it->second >= lim.maxPerAddress && !EvictOldest(&addr))
     return Refuse(socket, "too many connections not logged in from one address");
@@ -460,18 +546,65 @@ void GameServer::Impl::Admit(asio::ip::tcp::socket socket) {
   s->Start();
 }
 
+void GameServer::Impl::WaitForBudget(Session& s) {
+  BudgetQueue& q = budgetWaiters[s.address];
+  q.waiting.push_back(s.weak_from_this());
+  if (!q.inTurns) {
+    q.inTurns = true;
+    budgetTurns.push_back(s.address);
+  }
+}
+
 void GameServer::Impl::WakeBudgetWaiters() {
-  std::deque<std::weak_ptr<Session>> all;
-  all.swap(budgetWaiters);
-  for (auto& w : all)
-    if (auto s = w.lock()) asio::post(io, [s] { s->BudgetFreed(); });
+  if (budgetServeQueued) return;
+  budgetServeQueued = true;
+  asio::post(io, [this] { ServeBudgetWaiters(); });
+}
+
+// Each address with waiters has a turn, in order: its first waiter starts
+// when its frame fits, and the address goes to the back of the line; one
+// whose frame does not fit yet keeps its place.
+void GameServer::Impl::ServeBudgetWaiters() {
+  budgetServeQueued = false;
+  std::deque<std::string> keepPlace, served;
+  while (!budgetTurns.empty()) {
+    const std::string addr = std::move(budgetTurns.front());
+    budgetTurns.pop_front();
+    auto it = budgetWaiters.find(addr);
+    if (it == budgetWaiters.end()) continue;
+    auto& line = it->second.waiting;
+    std::shared_ptr<Session> first;
+    while (!line.empty() && !first) {
+      first = line.front().lock();
+      if (!first || first->BudgetNeeded() == 0) {
+        first.reset();
+        line.pop_front();
+      }
+    }
+    bool started = false;
+    if (first && budget.Fits(first->BudgetNeeded(), addr)) {
+      line.pop_front();
+      first->BudgetFreed();
+      started = true;
+      it = budgetWaiters.find(addr);
+    }
+    if (it == budgetWaiters.end()) continue;
+    if (it->second.waiting.empty()) {
+      budgetWaiters.erase(it);
+      continue;
+    }
+    (started ? served : keepPlace).push_back(addr);
+  }
+  budgetTurns = std::move(keepPlace);
+  budgetTurns.insert(budgetTurns.end(), served.begin(), served.end());
 }
 
 void GameServer::Impl::ArmSweep() {
   const ConnectionLimits& lim = cfg.limits;
   const auto shortest = std::min({lim.frameDeadline, lim.loginLimit, lim.idleTimeout});
-  const auto tick = std::clamp<std::chrono::milliseconds>(shortest / 4, std::chrono::milliseconds(5),
-                                                          std::chrono::milliseconds(1000));
+  // A slow large frame holds budget others wait for: it is looked at more often.
+  const auto tick = std::clamp<std::chrono::milliseconds>(
+      std::min(shortest / 4, lim.largeFrameGrace / 8), std::chrono::milliseconds(5), std::chrono::milliseconds(1000));
   sweep.expires_after(tick);
   sweep.async_wait([this](const asio::error_code& ec) {
     if (ec || stopping) return;
@@ -486,6 +619,7 @@ void GameServer::Impl::Sweep() {
   all.reserve(sessions.size());
   for (auto& [sid, s] : sessions) all.push_back(s);
   for (auto& s : all) s->CheckDeadlines(now);
+  pool.TrimIfIdle(now, std::chrono::seconds(1));
 }
 
 void GameServer::Impl::StopNow() {

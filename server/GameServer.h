@@ -20,11 +20,16 @@ struct ConnectionLimits {
   // Slots that only logged-in players may fill: connections that have not
   // logged in hold at most maxConnections - keptForPlayers.
   size_t keptForPlayers = 1024;
-  // Connections of one address that have not logged in (players who share an
-  // address are not limited once logged in).
+  // Connections of one address that have not logged in (the players logged in
+  // from one address have a cap of their own, in the service's config).
   size_t maxPerAddress = 64;
-  // A frame must be whole this long after its first byte arrived.
+  // A frame that fits a connection's own buffer must be whole this long
+  // after its first byte arrived.
   std::chrono::milliseconds frameDeadline{10000};
+  // A larger frame holds shared budget instead: after a grace it must keep
+  // arriving at this many bytes a second on average, however large it is.
+  std::chrono::milliseconds largeFrameGrace{750};
+  size_t largeFrameBytesPerSecond = 64u << 10;
   // A connection that has not logged in this long after it opened gives its
   // slot up to a newcomer when the server (or its address) is full...
   std::chrono::milliseconds loginDeadline{10000};
@@ -34,8 +39,11 @@ struct ConnectionLimits {
   std::chrono::milliseconds idleTimeout{180000};
   // Init and login bodies are tiny; larger frames wait until a login.
   int32_t maxFrameBeforeLogin = 4096;
-  // Bytes of frames larger than a connection's own buffer, all connections together.
+  // Bytes of frames larger than a connection's own buffer, all connections
+  // together, and the part of them the connections of one address may hold.
+  // Connections waiting for budget are served in turn by address.
   size_t receiveBudget = 64u << 20;
+  size_t receiveSharePerAddress = 4u << 20;
   // Replies waiting for a peer that does not read; past this it is closed
   // (a frame alone is always let through).
   size_t maxQueuedBytesPerConnection = 8u << 20;

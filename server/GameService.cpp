@@ -28,7 +28,11 @@ bool ExpectsReply(uint16_t id) {
 
 }  // namespace
 
-GameService::GameService(Database& db, ServiceConfig cfg) : db_(db), cfg_(std::move(cfg)), throttle_(cfg_.throttle) {}
+GameService::GameService(Database& db, ServiceConfig cfg)
+    : db_(db),
+      cfg_(std::move(cfg)),
+      throttle_(cfg_.throttle),
+      registrations_(cfg_.registrationsPerMinute, cfg_.throttle.maxTracked) {}
 
 int64_t GameService::Now() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -45,6 +49,20 @@ void GameService::Error(Peer& peer, int32_t code, uint16_t msgId) {
 Peer* GameService::Online(int64_t playerId) {
   auto it = online_.find(playerId);
   return it == online_.end() ? nullptr : it->second;
+}
+
+size_t GameService::OnlineAt(const std::string& address) const {
+  auto it = onlineAt_.find(address);
+  return it == onlineAt_.end() ? 0 : it->second;
+}
+
+void GameService::CountOnline(const Peer& peer, int step) {
+  if (step > 0) {
+    ++onlineAt_[peer.address];
+    return;
+  }
+  auto it = onlineAt_.find(peer.address);
+  if (it != onlineAt_.end() && --it->second == 0) onlineAt_.erase(it);
 }
 
 PlayerFriend GameService::Record(int64_t playerId) {

@@ -15,6 +15,7 @@
 #include "server/Database.h"
 #include "server/LoginThrottle.h"
 #include "server/PasswordHash.h"
+#include "server/RefusalLog.h"
 
 namespace server {
 
@@ -54,6 +55,10 @@ struct ServiceConfig {
   std::vector<std::string> notices;  // the texts of the notice reply
   std::chrono::seconds ticketLife{120};
   ThrottleConfig throttle;
+  // Players logged in at once from one address, and accounts one address may
+  // register a minute: one host cannot fill the server with its own players.
+  size_t maxPlayersPerAddress = 128;
+  int registrationsPerMinute = 20;
 };
 
 // Codes of the error record (104) the server sends for a request it cannot answer
@@ -104,6 +109,7 @@ class GameService {
   void OnClosed(Peer& peer);
 
   size_t OnlineCount() const { return online_.size(); }
+  size_t OnlineAt(const std::string& address) const;
 
  private:
   template <class R>
@@ -129,6 +135,7 @@ class GameService {
 
   PlayerFriend Record(int64_t playerId);
   Peer* Online(int64_t playerId);
+  void CountOnline(const Peer& peer, int step);
   template <class R>
   void Push(int64_t playerId, const R& rec);
   static int64_t Now();
@@ -136,7 +143,12 @@ class GameService {
   Database& db_;
   ServiceConfig cfg_;
   LoginThrottle throttle_;
+  AddressRate registrations_;
   std::unordered_map<int64_t, Peer*> online_;
+  std::unordered_map<std::string, size_t> onlineAt_;  // players logged in, per address
+  RefusalLog loginRefusals_;
+  RefusalLog registrationRefusals_;
+  RefusalLog playerCapRefusals_;
 };
 
 }  // namespace server

@@ -37,6 +37,11 @@ std::optional<Deferred> GameService::OnInit(Peer& peer, const net::Frame& f) {
       answer(LoginResult::AccountExists);
       return std::nullopt;
     }
+    if (!registrations_.Take(peer.address)) {
+      registrationRefusals_.Note("Registration refused from " + peer.address + ": too many from that address");
+      answer(ServerResult::Failed);
+      return std::nullopt;
+    }
     const ScryptCost cost = cfg_.cost;
     Peer* p = &peer;
     return Deferred{[this, p, rsp, cost, account = req.account, password = req.passwd]() mutable {
@@ -62,20 +67,24 @@ std::optional<Deferred> GameService::OnInit(Peer& peer, const net::Frame& f) {
     }, false};
   }
 
-  // A password check: its turn comes from the throttle, and every outcome is counted there.
+  // A password check: its turn comes from the throttle, and every outcome is
+  // counted there. A name with no account counts against its address only, so
+  // a spray of made-up names cannot crowd real accounts out of the throttle.
+  const auto account = db_.FindAccount(req.account);
+  const std::string throttled = account ? req.account : std::string();
   const auto now = std::chrono::steady_clock::now();
-  const std::optional<std::chrono::steady_clock::duration> wait = throttle_.Admit(req.account, peer.address, now);
+  const std::optional<std::chrono::steady_clock::duration> wait = throttle_.Admit(throttled, peer.address, now);
   if (!wait) {
-    Warn("Login refused from " + peer.address + ": too many failed attempts for that account or address");
+    loginRefusals_.Note("Login refused from " + peer.address +
+                        ": too many failed attempts for that account or address");
     answer(ServerResult::Failed);
     return std::nullopt;
   }
   const auto delay = std::chrono::ceil<std::chrono::milliseconds>(*wait);
   Peer* p = &peer;
-  const auto account = db_.FindAccount(req.account);
   if (!account) {
-    auto notFound = [this, p, rsp, name = req.account]() mutable {
-      throttle_.Failed(name, p->address, std::chrono::steady_clock::now());
+    auto notFound = [this, p, rsp]() mutable {
+      throttle_.Failed(std::string(), p->address, std::chrono::steady_clock::now());
       // The typed name is not logged: people type passwords into it.
       Warn("Login failed from " + p->address + ": no such account");
       rsp.result = LoginResult::AccountNotFound;
@@ -136,12 +145,26 @@ void GameService::OnLogin(Peer& peer, const net::Frame& f) {
     Reply(peer, rsp);
     return;
   }
+  Peer* older = Online(req.playerId);
+  if (older == &peer) older = nullptr;
+  // The cap counts this connection unless it is logged in already, or takes
+  // the place of the same player's connection from this address.
+  const bool adds = peer.playerId == 0 && !(older && older->address == peer.address);
+  if (adds && OnlineAt(peer.address) >= cfg_.maxPlayersPerAddress) {
+    playerCapRefusals_.Note("Login refused from " + peer.address + ": " + std::to_string(OnlineAt(peer.address)) +
+                            " players logged in from that address already");
+    rsp.result = ServerResult::Failed;
+    Reply(peer, rsp);
+    return;
+  }
   if (peer.playerId != 0 && peer.playerId != req.playerId) OnClosed(peer);  // switching players on one connection
-  if (Peer* older = Online(req.playerId); older && older != &peer) {
+  if (older) {
     Info("Player " + std::to_string(req.playerId) + " logged in again; kicking " + Who(*older));
+    CountOnline(*older, -1);
     older->playerId = 0;
     older->Kick();
   }
+  if (peer.playerId == 0) CountOnline(peer, +1);
   peer.playerId = req.playerId;
   online_[req.playerId] = &peer;
   db_.SetLastLogin(req.playerId, Now());
@@ -158,6 +181,7 @@ void GameService::OnLogin(Peer& peer, const net::Frame& f) {
 
 void GameService::OnClosed(Peer& peer) {
   if (peer.playerId == 0) return;
+  CountOnline(peer, -1);
   auto it = online_.find(peer.playerId);
   if (it != online_.end() && it->second == &peer) {
     online_.erase(it);

@@ -1,6 +1,7 @@
 #include "server/LoginThrottle.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace server {
 
@@ -11,73 +12,125 @@ LoginThrottle::Clock::duration LoginThrottle::DelayAfter(int failures) const {
   return std::min<Clock::duration>(d, cfg_.maxDelay);
 }
 
-void LoginThrottle::Prune(Map& m, Clock::time_point now) {
-  if (m.size() < cfg_.maxTracked) return;
-  std::erase_if(m, [&](const auto& kv) {
-    const Entry& e = kv.second;
-    return e.inFlight == 0 && e.nextTurn <= now && now - e.lastFailure > cfg_.forgetAfter;
-  });
-  // Still full: forget everything not in flight rather than grow without end.
-  if (m.size() >= cfg_.maxTracked) std::erase_if(m, [](const auto& kv) { return kv.second.inFlight == 0; });
+std::string LoginThrottle::PairKey(const std::string& account, const std::string& address) {
+  // The length first: no account name can pass for another pair's.
+  return std::to_string(account.size()) + ':' + account + address;
 }
 
-LoginThrottle::Entry& LoginThrottle::Get(Map& m, const std::string& key, Clock::time_point now) {
-  auto it = m.find(key);
-  if (it == m.end()) {
-    Prune(m, now);
-    it = m.emplace(key, Entry{}).first;
+bool LoginThrottle::Forgettable(const Entry& e, Clock::time_point now) const {
+  return e.inFlight == 0 && e.nextTurn <= now && (e.failures == 0 || now - e.lastFailure > cfg_.forgetAfter);
+}
+
+void LoginThrottle::Prune(Map& m, Clock::time_point now) {
+  // Down to seven eighths, so the next prune is far off; those idle longest
+  // go first, and never one with recent failures or a check in flight.
+  const size_t keep = cfg_.maxTracked - std::min(cfg_.maxTracked, std::max<size_t>(cfg_.maxTracked / 8, 1));
+  std::vector<std::pair<Clock::time_point, const std::string*>> idle;
+  for (const auto& [key, e] : m.entries)
+    if (Forgettable(e, now)) idle.emplace_back(e.lastUse, &key);
+  const size_t excess = m.entries.size() > keep ? m.entries.size() - keep : 0;
+  if (idle.size() > excess) {
+    std::nth_element(idle.begin(), idle.begin() + static_cast<std::ptrdiff_t>(excess), idle.end());
+    idle.resize(excess);
+  }
+  std::vector<std::string> gone;
+  gone.reserve(idle.size());
+  for (const auto& [when, key] : idle) gone.push_back(*key);
+  for (const auto& key : gone) m.entries.erase(key);
+  if (m.entries.size() >= cfg_.maxTracked) m.fullUntil = now + std::chrono::seconds(1);
+}
+
+LoginThrottle::Entry* LoginThrottle::Get(Map& m, const std::string& key, Clock::time_point now) {
+  auto it = m.entries.find(key);
+  if (it == m.entries.end()) {
+    if (m.entries.size() >= cfg_.maxTracked) {
+      if (now < m.fullUntil) return nullptr;
+      Prune(m, now);
+      if (m.entries.size() >= cfg_.maxTracked) return nullptr;
+    }
+    it = m.entries.emplace(key, Entry{}).first;
   }
   Entry& e = it->second;
   if (e.inFlight == 0 && e.failures > 0 && now - e.lastFailure > cfg_.forgetAfter) e = Entry{};
-  return e;
+  e.lastUse = now;
+  return &e;
+}
+
+LoginThrottle::Entry* LoginThrottle::Find(Map& m, const std::string& key) {
+  auto it = m.entries.find(key);
+  return it == m.entries.end() ? nullptr : &it->second;
 }
 
 std::optional<LoginThrottle::Clock::duration> LoginThrottle::Admit(const std::string& account,
                                                                    const std::string& address, Clock::time_point now) {
-  Entry& a = Get(accounts_, account, now);
-  Entry& b = Get(addresses_, address, now);
-  const Clock::time_point accountTurn = std::max(now, a.nextTurn);
-  const Clock::time_point addressTurn = std::max(now, b.nextTurn);
-  const Clock::time_point turn = std::max(accountTurn, addressTurn);
+  // When the addresses or pairs remembered are all recent failures, a
+  // newcomer is not refused for it: it goes at the account's own pace, as
+  // one that has failed there would. Only a name with no account, or an
+  // account that cannot be remembered either, is refused.
+  Entry* b = Get(addresses_, address, now);
+  Entry* a = nullptr;
+  Entry* p = nullptr;
+  if (account.empty()) {
+    if (!b) return std::nullopt;
+  } else {
+    a = Get(accounts_, account, now);
+    if (!a) return std::nullopt;
+    p = Get(pairs_, PairKey(account, address), now);
+  }
+  const Clock::time_point addressTurn = b ? std::max(now, b->nextTurn) : now;
+  Clock::time_point turn = addressTurn;
+  Clock::time_point pairTurn{};
+  const bool failedHere = a && (!p || p->failures > 0);
+  if (p) {
+    pairTurn = std::max(now, p->nextTurn);
+    turn = std::max(turn, pairTurn);
+  }
+  if (failedHere) turn = std::max(turn, a->nextTurn);
   if (turn - now > cfg_.maxDelay) return std::nullopt;
-  // Until it is answered, a check counts as a failure of its account, so
-  // guesses at one account cannot run side by side. An address is spaced by
-  // its failures only: many players behind one address log in at once.
-  ++a.inFlight;
-  a.nextTurn = accountTurn + DelayAfter(a.failures + a.inFlight);
-  ++b.inFlight;
-  if (const auto gap = DelayAfter(b.failures); gap > Clock::duration::zero()) b.nextTurn = addressTurn + gap;
+  // Until it is answered, a check counts as a failure of its pair, so one
+  // address cannot guess an account side by side. An address is spaced by its
+  // failures only: many players behind one address log in at once.
+  if (p) {
+    ++p->inFlight;
+    p->nextTurn = pairTurn + DelayAfter(p->failures + p->inFlight);
+  }
+  if (a) {
+    ++a->inFlight;
+    if (failedHere) a->nextTurn = std::max(a->nextTurn, turn) + DelayAfter(a->failures + a->inFlight);
+  }
+  if (b) {
+    ++b->inFlight;
+    if (const auto gap = DelayAfter(b->failures); gap > Clock::duration::zero()) b->nextTurn = addressTurn + gap;
+  }
   return turn - now;
 }
 
-void LoginThrottle::Done(Map& m, const std::string& key) {
-  auto it = m.find(key);
-  if (it != m.end() && it->second.inFlight > 0) --it->second.inFlight;
-}
-
 int LoginThrottle::Failed(const std::string& account, const std::string& address, Clock::time_point now) {
-  Done(accounts_, account);
-  Done(addresses_, address);
-  int accountFailures = 0;
-  for (auto* m : {&accounts_, &addresses_}) {
-    Entry& e = (*m)[m == &accounts_ ? account : address];
-    ++e.failures;
-    e.lastFailure = now;
-    e.nextTurn = std::max(e.nextTurn, now + DelayAfter(e.failures + (m == &accounts_ ? e.inFlight : 0)));
-    if (m == &accounts_) accountFailures = e.failures;
-  }
-  return accountFailures;
+  auto count = [&](Entry* e, bool spaceByInFlight) {
+    if (!e) return 0;
+    if (e->inFlight > 0) --e->inFlight;
+    ++e->failures;
+    e->lastFailure = now;
+    e->nextTurn = std::max(e->nextTurn, now + DelayAfter(e->failures + (spaceByInFlight ? e->inFlight : 0)));
+    return e->failures;
+  };
+  const int atAddress = count(Find(addresses_, address), false);
+  if (account.empty()) return atAddress;
+  count(Find(pairs_, PairKey(account, address)), true);
+  return count(Find(accounts_, account), false);
 }
 
 void LoginThrottle::Succeeded(const std::string& account, const std::string& address) {
-  Done(addresses_, address);
-  auto it = accounts_.find(account);
-  if (it == accounts_.end()) return;
-  if (it->second.inFlight <= 1)
-    accounts_.erase(it);
-  else {
-    --it->second.inFlight;
-    it->second.failures = 0;
+  if (Entry* b = Find(addresses_, address); b && b->inFlight > 0) --b->inFlight;
+  for (auto [m, key] : {std::pair{&accounts_, account}, std::pair{&pairs_, PairKey(account, address)}}) {
+    auto it = m->entries.find(key);
+    if (it == m->entries.end()) continue;
+    if (it->second.inFlight <= 1) {
+      m->entries.erase(it);
+    } else {
+      --it->second.inFlight;
+      it->second.failures = 0;
+    }
   }
 }
 

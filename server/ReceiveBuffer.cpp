@@ -1,6 +1,7 @@
 #include "server/ReceiveBuffer.h"
 
 #include <cstring>
+#include <utility>
 
 namespace server {
 namespace {
@@ -22,12 +23,13 @@ void Cut(const uint8_t* p, size_t len, net::Frame& out) {
 
 }  // namespace
 
-ReceiveBuffer::ReceiveBuffer(ReceiveBudget& budget, size_t ownSize)
+ReceiveBuffer::ReceiveBuffer(ReceiveBudget& budget, size_t ownSize, std::string owner)
     : budget_(budget),
+      owner_(std::move(owner)),
       ownSize_(ownSize < static_cast<size_t>(net::kHeaderSize) ? static_cast<size_t>(net::kHeaderSize) : ownSize),
       own_(new uint8_t[ownSize_]) {}
 
-ReceiveBuffer::~ReceiveBuffer() { budget_.Give(big_.size()); }
+ReceiveBuffer::~ReceiveBuffer() { budget_.Give(big_.size(), owner_); }
 
 std::span<uint8_t> ReceiveBuffer::WriteSpan() {
   if (!big_.empty()) return {big_.data() + bigFill_, big_.size() - bigFill_};
@@ -47,9 +49,15 @@ void ReceiveBuffer::Commit(size_t n) {
 }
 
 void ReceiveBuffer::Drop() {
-  budget_.Give(big_.size());
+  budget_.Give(big_.size(), owner_);
   std::vector<uint8_t>().swap(big_);
   bigFill_ = 0;
+}
+
+size_t ReceiveBuffer::Waiting() const {
+  if (broken_ || !big_.empty() || end_ - start_ < 4) return 0;
+  const int32_t len = ReadI32(own_.get() + start_);
+  return len > 0 && static_cast<size_t>(len) > ownSize_ ? static_cast<size_t>(len) : 0;
 }
 
 size_t ReceiveBuffer::Partial() const { return big_.empty() ? end_ - start_ : bigFill_; }
@@ -59,7 +67,7 @@ ReceiveBuffer::Status ReceiveBuffer::Next(net::Frame& out, int32_t maxFrame) {
   if (!big_.empty()) {
     if (bigFill_ < big_.size()) return Status::NeedMore;
     Cut(big_.data(), big_.size(), out);
-    budget_.Give(big_.size());
+    budget_.Give(big_.size(), owner_);
     std::vector<uint8_t>().swap(big_);  // freed, not kept for the next one
     bigFill_ = 0;
     return Status::Frame;
@@ -82,7 +90,7 @@ ReceiveBuffer::Status ReceiveBuffer::Next(net::Frame& out, int32_t maxFrame) {
     return Status::Frame;
   }
   // Larger than the own buffer: everything held is the start of this frame.
-  if (!budget_.Take(n)) return Status::WaitForBudget;
+  if (!budget_.Take(n, owner_)) return Status::WaitForBudget;
   big_.resize(n);
   std::memcpy(big_.data(), p, have);
   bigFill_ = have;

@@ -25,8 +25,10 @@ int Usage(const char* why) {
                "    [--frame-deadline-ms N] [--login-deadline-ms N] [--login-limit-ms N] [--idle-timeout-ms N]\n"
                "    [--max-frame-before-login BYTES] [--max-queued-before-login BYTES] [--receive-budget BYTES]\n"
                "    [--frames-per-turn N] [--reply-delay-ms MS]\n"
+               "    [--receive-share-per-address BYTES] [--large-frame-grace-ms N] [--large-frame-min-bytes-per-s N]\n"
+               "    [--max-players-per-address N] [--registrations-per-minute N]\n"
                "  password guessing: [--login-free-failures N] [--login-first-delay-ms N] [--login-max-delay-ms N]\n"
-               "    [--login-forget-s N]\n",
+               "    [--login-forget-s N] [--login-max-tracked N]\n",
                why);
   return 2;
 }
@@ -67,6 +69,17 @@ const Limit kLimits[] = {
     {"--login-max-delay-ms", 0, 3600000, [](auto& c, long v) { c.service.throttle.maxDelay = milliseconds(v); }},
     {"--login-forget-s", 1, 86400 * 30,
      [](auto& c, long v) { c.service.throttle.forgetAfter = std::chrono::seconds(v); }},
+    {"--login-max-tracked", 1, 100000000,
+     [](auto& c, long v) { c.service.throttle.maxTracked = static_cast<size_t>(v); }},
+    {"--receive-share-per-address", 1 << 16, 1L << 34,
+     [](auto& c, long v) { c.limits.receiveSharePerAddress = static_cast<size_t>(v); }},
+    {"--large-frame-grace-ms", 0, 3600000, [](auto& c, long v) { c.limits.largeFrameGrace = milliseconds(v); }},
+    {"--large-frame-min-bytes-per-s", 0, 1L << 30,
+     [](auto& c, long v) { c.limits.largeFrameBytesPerSecond = static_cast<size_t>(v); }},
+    {"--max-players-per-address", 1, 1000000,
+     [](auto& c, long v) { c.service.maxPlayersPerAddress = static_cast<size_t>(v); }},
+    {"--registrations-per-minute", 1, 1000000,
+     [](auto& c, long v) { c.service.registrationsPerMinute = static_cast<int>(v); }},
 };
 
 const Limit* FindLimit(const std::string& arg) {

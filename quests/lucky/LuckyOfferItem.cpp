@@ -160,5 +160,6 @@ void LuckyOfferItem::OpenEnergyTimerAdv() {
     // The reward flies from where the bubble stood, and is credited as it lands.
     const engine::Vector3 from = self ? self->GetTransform().position() : engine::Vector3{};
     if (auto* tool = UIRewardTool::Instance()) tool->FlyRewardIcon(true, from, item, amount, true);
+    ++paidCount;
   });
 }

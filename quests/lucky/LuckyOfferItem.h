@@ -34,6 +34,8 @@ class LuckyOfferItem : public engine::Component {
   int RewardCount = 0;
   int offerID = 0;
   int oldTime = -1;
+  // Offers paid out since start, for the scenario dumps.
+  static inline int paidCount = 0;
 
   void ReadFields(const engine::FieldReader& fields) override;
   void Start() override;

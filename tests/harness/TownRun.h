@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "net/protocol/SaveDataMessages.h"
@@ -55,7 +56,7 @@ class TownRun {
     StartServer();
     std::ofstream(dir / "steps.txt") << steps;
     const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-                            std::string(GAME_BINARY) + " --window --fast --size 1280x720 --frames 6000 --account-file " + DevAccountFile().string() + " --server 127.0.0.1:" +
+                            std::string(GAME_BINARY) + " --window" + std::string(fast ? " --fast" : "") + " --size 1280x720 --frames 6000 --account-file " + DevAccountFile().string() + " --server 127.0.0.1:" +
                             std::to_string(server->port()) + " --persistent " + (dir / "p").string() +
                             " --exit-in-world " + std::to_string(exitInWorld) + extraArgs + " --scenario " +
                             (dir / "steps.txt").string() + " > " + (dir / "out.txt").string() + " 2>&1";
@@ -71,6 +72,7 @@ class TownRun {
 
   const std::filesystem::path dir;
   std::string extraArgs;  // more flags for the game, each with a leading space
+  bool fast = true;       // frames unpaced; off where the game must keep the wall clock's pace
   int status = -1;
   std::string output;
 
@@ -81,10 +83,12 @@ class TownRun {
 // Puts the development account's saved story at the opening chain's last step
 // (an altar order), as for a player who has played the opening: no tutorial
 // block holds the main screen's buttons. The account must have logged in once
-// (a first Play) so the server holds its town.
-inline void SeedPastOpening(uint16_t port) {
+// (a first Play) so the server holds its town. Another account that has
+// logged in once is seeded the same way with its own login.
+inline void SeedPastOpening(uint16_t port, const std::string& account = "dev",
+                            const std::string& password = "cityfarm-dev-2026") {
   Client c(port);
-  if (c.Login("dev", "cityfarm-dev-2026").result != 1) throw std::runtime_error("the development account did not log in");
+  if (c.Login(account, password).result != 1) throw std::runtime_error("account " + account + " did not log in");
   c.Send(net::TableRecord<MsgTaskDataSave>(IntStrTable{
       {1, R"({"PID":1,"PIndex":15,"PSubTaskID":1000012,"PSubTaskProcess":[0],"isNewProcess":0})"}}));
   c.Send(MsgBaseDataReq{});

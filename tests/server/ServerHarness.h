@@ -123,7 +123,12 @@ class ServerProcess {
 
 class Client {
  public:
-  explicit Client(uint16_t port) : socket_(io_) {
+  // `from`: the loopback address to connect from (127.0.0.2 and on stand for other hosts).
+  explicit Client(uint16_t port, const std::string& from = {}) : socket_(io_) {
+    if (!from.empty()) {
+      socket_.open(asio::ip::tcp::v4());
+      socket_.bind(asio::ip::tcp::endpoint(asio::ip::make_address_v4(from), 0));
+    }
     socket_.connect(asio::ip::tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), port));
     socket_.set_option(asio::ip::tcp::no_delay(true));
   }

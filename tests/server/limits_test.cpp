@@ -28,13 +28,14 @@ class ServerLimitsTest : public ::testing::Test {
     server_.reset();
   }
   void TearDown() override { Stop(); }
-  std::unique_ptr<Client> Connect() {
-    auto c = std::make_unique<Client>(server_->port());
+  // `from`: another loopback address, standing for another host.
+  std::unique_ptr<Client> Connect(const std::string& from = {}) {
+    auto c = std::make_unique<Client>(server_->port(), from);
     c->waitMs = 2000;
     return c;
   }
-  std::unique_ptr<Client> Player(const std::string& account) {
-    auto c = Connect();
+  std::unique_ptr<Client> Player(const std::string& account, const std::string& from = {}) {
+    auto c = Connect(from);
     c->Register(account, "pw");
     EXPECT_EQ(c->Login(account, "pw").result, 1) << account;
     return c;
@@ -244,6 +245,128 @@ TEST_F(ServerLimitsTest, BusyConnectionTakesTurnsWithTheOthers) {
     ++pushesFirst;
   }
   EXPECT_LT(pushesFirst, kLines / 2);
+}
+
+// A save of about `bytes` bytes, larger than a connection's own buffer.
+harness::Bytes LargeSave(int key, size_t bytes) {
+  MsgItemDataSave save;
+  for (size_t left = bytes; left > 0;) {
+    const size_t n = std::min<size_t>(left, 60000);
+    save.tempBaseData.emplace_back(key++, std::string(n, 's'));
+    left -= n;
+  }
+  return *net::BuildFrame(save);
+}
+
+// The save went through: the read after it sees it.
+::testing::AssertionResult Saved(Client& c, size_t entries, int timeoutMs) {
+  try {
+    c.Send(MsgItemDataReq{});
+    const auto rsp = c.Expect<MsgItemDataRsp>(timeoutMs);
+    if (rsp.tempBaseData.size() != entries)
+      return ::testing::AssertionFailure() << rsp.tempBaseData.size() << " entries saved";
+    return ::testing::AssertionSuccess();
+  } catch (const std::exception& e) {
+    return ::testing::AssertionFailure() << e.what();
+  }
+}
+
+TEST_F(ServerLimitsTest, AFullWaitingRoomMakesTheBusiestAddressGiveWay) {
+  Start({"--max-connections", "7", "--kept-for-players", "1", "--max-per-address", "100", "--login-deadline-ms",
+         "60000"});
+  std::vector<std::unique_ptr<Client>> hog;
+  for (int i = 0; i < 6; ++i) {
+    hog.push_back(Connect("127.0.0.2"));
+    ASSERT_TRUE(Served(*hog.back())) << i;
+  }
+  // Every slot young, all of one address: its oldest gives way to another host.
+  auto guest = Connect("127.0.0.3");
+  EXPECT_TRUE(Served(*guest));
+  EXPECT_TRUE(hog.front()->ClosedByServer(1000));
+  for (size_t i = 1; i < hog.size(); ++i) EXPECT_TRUE(Served(*hog[i])) << i;
+  // The busy address itself gains nothing by coming again.
+  auto again = Connect("127.0.0.2");
+  EXPECT_TRUE(again->ClosedByServer(1000));
+  EXPECT_TRUE(Served(*guest));
+}
+
+TEST_F(ServerLimitsTest, OneAddressRegistersAndLogsInFewAccounts) {
+  Start({"--max-players-per-address", "1", "--registrations-per-minute", "2"});
+  auto c = Connect("127.0.0.2");
+  EXPECT_EQ(c->Register("ann2", "pw").result, 1);
+  EXPECT_EQ(c->Register("ben2", "pw").result, 1);
+  EXPECT_EQ(c->Register("cat2", "pw").result, 0) << "a third registration in the minute";
+  EXPECT_EQ(c->Login("ann2", "pw").result, 1);
+  auto d = Connect("127.0.0.2");
+  EXPECT_EQ(d->Login("ben2", "pw").result, 0) << "a second player from the same address";
+  auto e = Connect("127.0.0.3");
+  EXPECT_EQ(e->Login("ben2", "pw").result, 1);
+  EXPECT_EQ(e->Register("cat2", "pw").result, 1);
+}
+
+TEST_F(ServerLimitsTest, OneAddressHoldsOnlyItsShareOfTheReceiveBudget) {
+  Start({"--receive-budget", "1048576", "--receive-share-per-address", "524288", "--large-frame-grace-ms", "60000",
+         "--frame-deadline-ms", "60000"});
+  auto a1 = Player("hog1", "127.0.0.2");
+  auto a2 = Player("hog2", "127.0.0.2");
+  auto good = Player("fair", "127.0.0.3");
+  const auto f1 = LargeSave(100, 400000);
+  const auto f2 = LargeSave(200, 400000);
+  // Two frames begun and left: the second is past the address's share and waits.
+  Write(*a1, harness::Bytes(f1.begin(), f1.begin() + 5000));
+  std::this_thread::sleep_for(100ms);
+  Write(*a2, harness::Bytes(f2.begin(), f2.begin() + 5000));
+  std::this_thread::sleep_for(100ms);
+  good->SendRaw(LargeSave(300, 400000));
+  EXPECT_TRUE(Saved(*good, 7, 3000));
+  // The waiting frame goes on once its address's first is whole.
+  Write(*a1, harness::Bytes(f1.begin() + 5000, f1.end()));
+  Write(*a2, harness::Bytes(f2.begin() + 5000, f2.end()));
+  EXPECT_TRUE(Saved(*a1, 7, 5000));
+  EXPECT_TRUE(Saved(*a2, 7, 5000));
+}
+
+TEST_F(ServerLimitsTest, ALargeFrameMustKeepArrivingAtTheFloorRate) {
+  Start({"--receive-budget", "1048576", "--large-frame-grace-ms", "300", "--large-frame-min-bytes-per-s", "65536",
+         "--frame-deadline-ms", "60000"});
+  auto stalled = Player("stall", "127.0.0.2");
+  auto slow = Player("slow", "127.0.0.4");
+  auto good = Player("fair2", "127.0.0.3");
+  const auto big = LargeSave(100, 900000);
+  Write(*stalled, harness::Bytes(big.begin(), big.begin() + 5000));
+  std::this_thread::sleep_for(100ms);
+  // Held with nothing more sent: closed after the grace, not at the frame deadline.
+  good->SendRaw(LargeSave(300, 100000));
+  EXPECT_TRUE(Saved(*good, 2, 3000));
+  EXPECT_TRUE(stalled->ClosedByServer(2000));
+  // Slow but above the floor all along (about 130 KB a second for 1.2 s): kept.
+  const auto steady = LargeSave(400, 160000);
+  for (size_t at = 0; at < steady.size(); at += 8000) {
+    slow->SendRaw(harness::Bytes(steady.begin() + static_cast<std::ptrdiff_t>(at),
+                                 steady.begin() + static_cast<std::ptrdiff_t>(std::min(at + 8000, steady.size()))));
+    std::this_thread::sleep_for(60ms);
+  }
+  EXPECT_TRUE(Saved(*slow, 3, 3000));
+}
+
+TEST_F(ServerLimitsTest, AddressesTakeTurnsForTheReceiveBudget) {
+  Start({"--receive-budget", "1048576", "--receive-share-per-address", "4194304", "--large-frame-grace-ms", "400",
+         "--large-frame-min-bytes-per-s", "65536", "--frame-deadline-ms", "60000"});
+  std::vector<std::unique_ptr<Client>> hog;
+  for (int i = 0; i < 4; ++i) hog.push_back(Player("queue" + std::to_string(i), "127.0.0.2"));
+  auto good = Player("fair3", "127.0.0.3");
+  // Four frames of one address that never finish, one at a time in the budget.
+  for (auto& h : hog) {
+    const auto f = LargeSave(100, 600000);
+    Write(*h, harness::Bytes(f.begin(), f.begin() + 5000));
+    std::this_thread::sleep_for(50ms);
+  }
+  // Queued behind three of them, the other address's frame goes second, not
+  // after all of that address's frames have had their turn.
+  good->SendRaw(LargeSave(300, 600000));
+  EXPECT_TRUE(Saved(*good, 10, 10000));
+  EXPECT_TRUE(hog[0]->ClosedByServer(100));
+  EXPECT_TRUE(hog[3]->Quiet(50)) << "the last of the queue is still waiting";
 }
 
 }  // namespace

@@ -132,11 +132,12 @@ TEST(LoginThrottle, ChecksInFlightTakeTurnsAsIfTheyFailed) {
   cfg.maxDelay = milliseconds(1000);
   LoginThrottle t(cfg);
   const auto now = LoginThrottle::Clock::now();
-  // Many connections guessing one account at once: two run, the rest queue
-  // behind them with growing gaps, and those past the maximum are refused.
+  // Many connections of one address guessing one account at once: two run,
+  // the rest queue behind them with growing gaps, and those past the maximum
+  // are refused.
   std::vector<int64_t> waits;
   for (int i = 0; i < 8; ++i) {
-    const auto w = t.Admit("acct", "addr" + std::to_string(i), now);
+    const auto w = t.Admit("acct", "addr", now);
     waits.push_back(w ? std::chrono::duration_cast<milliseconds>(*w).count() : -1);
   }
   EXPECT_EQ(waits, (std::vector<int64_t>{0, 0, 100, 300, 700, -1, -1, -1}));
@@ -175,17 +176,25 @@ TEST(LoginThrottle, FailuresAreForgottenAfterAQuietWhile) {
 TEST(LoginThrottle, StaysBoundedUnderManyNames) {
   server::ThrottleConfig cfg;
   cfg.maxTracked = 100;
+  cfg.forgetAfter = std::chrono::seconds(60);
   LoginThrottle t(cfg);
-  const auto now = LoginThrottle::Clock::now();
+  auto now = LoginThrottle::Clock::now();
+  int admitted = 0;
   for (int i = 0; i < 10000; ++i) {
     const std::string name = "n" + std::to_string(i);
     const std::string addr = "a" + std::to_string(i);
-    ASSERT_TRUE(t.Admit(name, addr, now));
+    if (!t.Admit(name, addr, now)) continue;
+    ++admitted;
     t.Failed(name, addr, now);
   }
-  // The names did not grow the memory past its bound: an old one was
-  // forgotten and starts afresh.
-  EXPECT_EQ(t.Failed("n0", "other", now), 1);
+  // The names did not grow the memory past its bound, and no recent failure
+  // was forgotten to make room: the newcomers were refused instead.
+  EXPECT_LE(t.Tracked(), 3 * cfg.maxTracked);
+  EXPECT_LT(admitted, 200);
+  EXPECT_EQ(t.Failed("n0", "a0", now), 2);
+  // Once those failures are old, room is made again.
+  now += std::chrono::seconds(120);
+  EXPECT_TRUE(t.Admit("late", "elsewhere", now));
 }
 
 }  // namespace

@@ -98,10 +98,13 @@ TEST(GameServiceLogin, OtherAddressesAndAccountsAreNotSlowedAndSuccessClearsTheA
   // Another address, another account: no wait.
   EXPECT_EQ(Handle(fx.svc, b, InitReq("2", "xia", "pw")), milliseconds(0));
   EXPECT_EQ(b.Take<MsgInitRsp>().result, 1);
-  // The guessed account waits from any address; the right password still logs in.
-  const auto d = Handle(fx.svc, b, InitReq("2", "wes", "pw"));
+  // The guessed account waits from the guessing address, even with the right
+  // password; from an address with no failures of its own it runs at once.
+  const auto d = Handle(fx.svc, a, InitReq("2", "wes", "pw"));
   ASSERT_TRUE(d.has_value());
   EXPECT_GT(d->count(), 500);
+  EXPECT_EQ(a.Take<MsgInitRsp>().result, 1);
+  EXPECT_EQ(Handle(fx.svc, b, InitReq("2", "wes", "pw")), milliseconds(0));
   EXPECT_EQ(b.Take<MsgInitRsp>().result, 1);
   // Cleared: the account's next check from a clean address runs at once.
   FakePeer c;

@@ -1,0 +1,426 @@
+// server-flood: floods a game-server from many loopback addresses, as a
+// hostile host would, and reports what a good client still gets.
+//
+//   server-flood FLOOD [--server PATH] [--seconds N]
+//
+//   accounts  one address registers and logs in all it can; then a good client
+//             from elsewhere tries to register and log in (served k of 3)
+//   churn     60 addresses connect 600 times a second, each socket
+//             closed after 8 s; a good client connects once a second
+//   budget    1,000 logged-in players from 50 addresses each begin a 1 MiB
+//             frame and stop; a good player saves 200 KB (its latency)
+//   storm     20 addresses guess one account; its owner logs in every 2 s
+//             (admitted k of n), then how long the owner waits after a 20-s storm
+//   forget    an account guessed once (its wait: 300 s), then 100,000 made-up
+//             names from as many addresses; is the guessing address still held back?
+//
+// Each flood starts its own server (the build's game-server, or --server) on a
+// temporary database, with only flags every version of the server knows, and
+// sends traffic to 127.0.0.1 only. Counts of refusal lines in the server's log
+// are printed with each flood.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "tests/server/ServerHarness.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+std::string Addr(int host) { return "127.0.0." + std::to_string(host); }
+
+// A game-server of its own, its log in a file.
+class Server {
+ public:
+  Server(const std::string& binary, std::vector<std::string> flags) {
+    log_ = (dir_ / "server.log").string();
+    std::vector<std::string> args{binary, "--port", "0", "--db", (dir_ / "flood.db").string(), "--scrypt-log2n", "10"};
+    args.insert(args.end(), flags.begin(), flags.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      const int err = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(out[1], 1);
+      if (err >= 0) ::dup2(err, 2);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    std::string line;
+    char c;
+    pollfd p{out[0], POLLIN, 0};
+    while (line.size() < 200 && ::poll(&p, 1, 10000) > 0 && ::read(out[0], &c, 1) == 1 && c != '\n') line += c;
+    ::close(out[0]);
+    const std::string prefix = "listening 127.0.0.1:";
+    if (line.rfind(prefix, 0) != 0) throw std::runtime_error("game-server said: " + line);
+    port_ = static_cast<uint16_t>(std::stoi(line.substr(prefix.size())));
+  }
+  ~Server() {
+    ::kill(pid_, SIGTERM);
+    int st = 0;
+    ::waitpid(pid_, &st, 0);
+  }
+  uint16_t port() const { return port_; }
+  // Lines of the log so far that contain `text`.
+  size_t LogLines(const std::string& text) const {
+    std::ifstream in(log_);
+    size_t n = 0;
+    for (std::string l; std::getline(in, l);)
+      if (l.find(text) != std::string::npos) ++n;
+    return n;
+  }
+
+ private:
+  harness::TempDir dir_;
+  std::string log_;
+  pid_t pid_ = 0;
+  uint16_t port_ = 0;
+};
+
+void ReportLog(const Server& s, Clock::duration over) {
+  std::printf("  log: %zu 'Login refused' lines, %zu 'Connection refused' lines in %.0f s\n",
+              s.LogLines("Login refused"), s.LogLines("Connection refused"), Seconds(over));
+  std::printf("  closed: %zu frames not whole in time, %zu large frames too slow, %zu broken frames\n",
+              s.LogLines("a frame not whole"), s.LogLines("a large frame too slow"), s.LogLines("broken frame"));
+}
+
+// A connection that logs in, or nullptr (refused, closed, or slow).
+std::unique_ptr<harness::Client> Player(uint16_t port, const std::string& from, const std::string& account,
+                                        bool registerFirst = true) {
+  try {
+    auto c = std::make_unique<harness::Client>(port, from);
+    c->waitMs = 10000;
+    if (registerFirst && c->Register(account, "pw").result != 1) return nullptr;
+    if (c->Login(account, "pw").result != 1) return nullptr;
+    return c;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+bool Pings(harness::Client& c) {
+  try {
+    c.Send(MsgPing{});
+    const auto f = c.Next(2000);
+    return f && f->msgId == ProtoCodeDef::MsgPong;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// A plain socket from `from`, connected or -1.
+int RawConnect(uint16_t port, const std::string& from) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  ::inet_pton(AF_INET, from.c_str(), &a.sin_addr);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(port);
+  ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+      ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void FloodAccounts(const std::string& binary) {
+  Server s(binary, {"--max-connections", "600", "--kept-for-players", "100"});
+  // 400 accounts made beforehand, 20 from each of 20 addresses: the host logs
+  // them all in, then registers and logs in all the new ones it can.
+  constexpr int kMadeBefore = 400;
+  for (int i = 0; i < kMadeBefore; ++i) {
+    harness::Client c(s.port(), Addr(120 + i / 20));
+    c.Register("hog" + std::to_string(i), "pw");
+  }
+  const auto t0 = Clock::now();
+  std::atomic<int> loggedIn{0}, failedInARow{0};
+  std::mutex m;
+  std::vector<std::unique_ptr<harness::Client>> held;
+  std::vector<std::thread> threads;
+  std::atomic<int> next{0};
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&] {
+      while (Clock::now() - t0 < 30s && failedInARow < 50) {
+        const int n = next++;
+        auto c = Player(s.port(), Addr(2), "hog" + std::to_string(n), n >= kMadeBefore);
+        if (!c) {
+          ++failedInARow;
+          continue;
+        }
+        failedInARow = 0;
+        ++loggedIn;
+        std::lock_guard lock(m);
+        held.push_back(std::move(c));
+      }
+    });
+  for (auto& t : threads) t.join();
+  const auto took = Clock::now() - t0;
+  int served = 0;
+  for (int i = 0; i < 3; ++i)
+    if (auto c = Player(s.port(), Addr(9), "fair" + std::to_string(i)); c && Pings(*c)) ++served;
+  std::printf("accounts: one address held %d logged-in players after %.0f s; good client served %d of 3\n",
+              loggedIn.load(), Seconds(took), served);
+  ReportLog(s, Clock::now() - t0);
+}
+
+void FloodChurn(const std::string& binary, int seconds) {
+  Server s(binary, {});
+  std::atomic<bool> stop{false};
+  std::atomic<long> opened{0};
+  std::thread churn([&] {
+    std::deque<std::pair<int, Clock::time_point>> open;
+    int host = 0;
+    auto next = Clock::now();
+    while (!stop) {
+      const auto now = Clock::now();
+      while (!open.empty() && open.front().second <= now) {
+        ::close(open.front().first);
+        open.pop_front();
+      }
+      if (now < next) {
+        std::this_thread::sleep_until(std::min(next, open.empty() ? next : open.front().second));
+        continue;
+      }
+      next += std::chrono::microseconds(1000000 / 600);
+      const int fd = RawConnect(s.port(), Addr(10 + host++ % 60));
+      if (fd >= 0) {
+        ++opened;
+        open.emplace_back(fd, now + 8s);
+      }
+    }
+    for (auto& [fd, when] : open) ::close(fd);
+  });
+  const auto t0 = Clock::now();
+  std::this_thread::sleep_for(10s);  // the flood fills the room first
+  int tries = 0, served = 0;
+  while (Clock::now() - t0 < std::chrono::seconds(10 + seconds)) {
+    ++tries;
+    try {
+      harness::Client c(s.port(), Addr(200));
+      if (Pings(c)) ++served;
+    } catch (const std::exception&) {}
+    std::this_thread::sleep_for(1s);
+  }
+  stop = true;
+  churn.join();
+  std::printf("churn: %ld connections opened from 60 addresses in %.0f s; good client got in %d of %d\n", opened.load(),
+              Seconds(Clock::now() - t0), served, tries);
+  ReportLog(s, Clock::now() - t0);
+}
+
+harness::Bytes Save(int key, size_t bytes) {
+  MsgItemDataSave save;
+  for (size_t left = bytes; left > 0;) {
+    const size_t n = std::min<size_t>(left, 60000);
+    save.tempBaseData.emplace_back(key++, std::string(n, 's'));
+    left -= n;
+  }
+  return *net::BuildFrame(save);
+}
+
+void FloodBudget(const std::string& binary) {
+  Server s(binary, {});
+  auto good = Player(s.port(), Addr(250), "fair");
+  if (!good) throw std::runtime_error("the good player could not log in");
+  // The start of a save of the largest length a frame may have, never finished.
+  KeldMemoryStream header;
+  net::WriteHeader(header, net::kMaxFrameLength, 2, 0, ProtoCodeDef::MsgItemDataSave);
+  harness::Bytes start = header.ToArray();
+  start.resize(5000, 0);
+  std::vector<std::unique_ptr<harness::Client>> hogs(1000);
+  std::vector<std::thread> threads;
+  std::atomic<int> ready{0};
+  const auto t0 = Clock::now();
+  for (int t = 0; t < 50; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 20; ++i) {
+        const int n = t * 20 + i;
+        auto c = Player(s.port(), Addr(100 + t), "hog" + std::to_string(n));
+        if (!c) continue;
+        try {
+          c->SendRaw(start);
+          ++ready;
+        } catch (const std::exception&) {}
+        hogs[static_cast<size_t>(n)] = std::move(c);
+      }
+    });
+  for (auto& t : threads) t.join();
+  std::printf("budget: %d logged-in players began a 1 MiB frame in %.0f s\n", ready.load(), Seconds(Clock::now() - t0));
+  std::this_thread::sleep_for(1s);
+  for (int round = 0; round < 3; ++round) {
+    const auto sent = Clock::now();
+    bool ok = false;
+    try {
+      good->waitMs = 200000;
+      good->SendRaw(Save(10000 + round * 10, 200000));
+      good->Send(MsgItemDataReq{});
+      ok = good->Expect<MsgItemDataRsp>().tempBaseData.size() == 4u * static_cast<size_t>(round + 1);
+    } catch (const std::exception&) {}
+    std::printf("  good player's 200 KB save answered %s after %.2f s\n", ok ? "whole" : "NOT",
+                Seconds(Clock::now() - sent));
+    if (!ok) break;
+  }
+  ReportLog(s, Clock::now() - t0);
+}
+
+// Guessers from 20 addresses, three connections each, for `seconds`; each
+// check waits at most 2 s for its answer before the guesser hangs up and tries again.
+void Guess(uint16_t port, int seconds, std::atomic<long>& guesses) {
+  std::vector<std::thread> threads;
+  const auto until = Clock::now() + std::chrono::seconds(seconds);
+  for (int a = 0; a < 20; ++a)
+    for (int k = 0; k < 3; ++k)
+      threads.emplace_back([&, a] {
+        while (Clock::now() < until) {
+          try {
+            harness::Client c(port, Addr(30 + a));
+            c.waitMs = 2000;
+            while (Clock::now() < until) {
+              const auto r = c.Init("2", "owner", "guess" + std::to_string(guesses++));
+              if (r.result == 0) std::this_thread::sleep_for(20ms);
+            }
+          } catch (const std::exception&) {}
+        }
+      });
+  for (auto& t : threads) t.join();
+}
+
+void FloodStorm(const std::string& binary, int seconds) {
+  Server s(binary, {});
+  if (!Player(s.port(), Addr(240), "owner")) throw std::runtime_error("the owner could not register");
+  std::atomic<long> guesses{0};
+  const auto t0 = Clock::now();
+  std::thread storm([&] { Guess(s.port(), seconds, guesses); });
+  std::this_thread::sleep_for(3s);
+  int tries = 0, admitted = 0;
+  while (Clock::now() - t0 < std::chrono::seconds(seconds - 2)) {
+    ++tries;
+    if (Player(s.port(), Addr(240), "owner", false)) ++admitted;
+    std::this_thread::sleep_for(2s);
+  }
+  storm.join();
+  std::printf("storm: %ld guesses from 20 addresses in %d s; owner admitted %d of %d\n", guesses.load(), seconds,
+              admitted, tries);
+  ReportLog(s, Clock::now() - t0);
+
+  // A short storm, then how long the owner waits once it has stopped.
+  Server s2(binary, {});
+  if (!Player(s2.port(), Addr(240), "owner")) throw std::runtime_error("the owner could not register");
+  Guess(s2.port(), 20, guesses);
+  const auto stopped = Clock::now();
+  while (!Player(s2.port(), Addr(240), "owner", false) && Clock::now() - stopped < 120s)
+    std::this_thread::sleep_for(500ms);
+  std::printf("  after a 20-s storm the owner got in %.1f s later\n", Seconds(Clock::now() - stopped));
+}
+
+void FloodForget(const std::string& binary) {
+  // One failure holds the account back for 300 s from the guessing address.
+  Server s(binary,
+           {"--login-free-failures", "0", "--login-first-delay-ms", "150000", "--login-max-delay-ms", "300000"});
+  if (!Player(s.port(), Addr(240), "target")) throw std::runtime_error("the target could not register");
+  {
+    harness::Client c(s.port(), Addr(50));
+    if (c.Init("2", "target", "wrong").result != 113) throw std::runtime_error("the first guess was not checked");
+  }
+  const auto guessed = Clock::now();
+  // 100,000 made-up names, one from each of as many addresses (an address's
+  // first failure is answered at once).
+  std::atomic<long> sprayed{0};
+  std::atomic<int> nextHost{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&] {
+      for (int h; (h = nextHost++) < 100000;) {
+        const int n = 65536 + h;  // from 127.1.0.0 on
+        const std::string from =
+            "127." + std::to_string(n >> 16) + "." + std::to_string((n >> 8) & 255) + "." + std::to_string(n & 255);
+        try {
+          harness::Client c(s.port(), from);
+          c.waitMs = 20000;
+          c.Init("2", "nobody-" + std::to_string(h), "x");
+          ++sprayed;
+        } catch (const std::exception&) {}
+      }
+    });
+  for (auto& t : threads) t.join();
+  const double left = 300 - Seconds(Clock::now() - guessed);
+  harness::Client c(s.port(), Addr(50));
+  c.waitMs = 5000;
+  const auto t = Clock::now();
+  bool answered = false;
+  try {
+    answered = c.Init("2", "target", "wrong").result != 0;
+  } catch (const std::exception&) {}
+  std::printf(
+      "forget: %ld made-up names answered in %.0f s; the guessing address, with %.0f s of its wait left, %s\n",
+      sprayed.load(), Seconds(Clock::now() - guessed), left,
+      answered
+          ? ("was checked after " + std::to_string(Seconds(Clock::now() - t)) + " s: its wait was forgotten").c_str()
+          : "got no check within 5 s: still held back");
+  ReportLog(s, Clock::now() - guessed);
+}
+
+int Usage() {
+  std::fprintf(stderr, "usage: server-flood accounts|churn|budget|storm|forget [--server PATH] [--seconds N]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  const std::string flood = argv[1];
+  std::string binary = GAME_SERVER_PATH;
+  int seconds = 60;
+  for (int i = 2; i + 1 < argc; i += 2) {
+    const std::string arg = argv[i];
+    if (arg == "--server")
+      binary = argv[i + 1];
+    else if (arg == "--seconds")
+      seconds = std::max(10, std::atoi(argv[i + 1]));
+    else
+      return Usage();
+  }
+  ::signal(SIGPIPE, SIG_IGN);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  try {
+    if (flood == "accounts")
+      FloodAccounts(binary);
+    else if (flood == "churn")
+      FloodChurn(binary, seconds);
+    else if (flood == "budget")
+      FloodBudget(binary);
+    else if (flood == "storm")
+      FloodStorm(binary, seconds);
+    else if (flood == "forget")
+      FloodForget(binary);
+    else
+      return Usage();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "server-flood: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
