@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <utility>
 #include <vector>
@@ -176,19 +177,39 @@ TEST_F(CatalogueByHand, APavilionIsBoughtPlacedStoredTakenOutAndTheMapChanged) {
   const json middle = ScreenOf(Dump(run.dir / "lift_play.json"), kPavilion);
   ASSERT_TRUE(middle.is_array());
 
-  // Three cells along x on the screen (a cell along z is the mirror image).
-  // The item snaps to the cell under the pointer's way from where the drag
-  // began, rounded down: the pointer goes 3.5 cells along x and half a cell
-  // along z, into the middle of the cell it aims at.
+  // Three cells along x or z, whichever way has no other item near where the
+  // pavilion would stand (items are at most 3 cells wide; characters walk off).
+  // A cell along z is the mirror image of one along x on the screen. The item
+  // snaps to the cell under the pointer's way from where the drag began,
+  // rounded down: the pointer goes half a cell further along x and z, into
+  // the middle of the cell it aims at.
   const auto [stepX, stepY] = CellStepX(Dump(run.dir / "lift_play.json"), liftCity);
   ASSERT_GT(std::hypot(stepX, stepY), 10) << "a cell is some pixels wide";
-  const double dx = 3 * stepX, dy = 3 * stepY;
+  int cx = 0, cz = 0;
+  for (const auto& [tx, tz] : std::vector<std::pair<int, int>>{{3, 0}, {-3, 0}, {0, 3}, {0, -3}}) {
+    const int x = from["x"].get<int>() + tx, z = from["z"].get<int>() + tz;
+    bool free = x >= 6 && x <= 24 && z >= 10 && z <= 24;  // inside the village, off its edges
+    for (const json& i : liftCity["items"])
+      if (i["itd"] != kPavilion && i["layer"] != 3 && std::abs(i["x"].get<int>() - x) <= 2 &&
+          std::abs(i["z"].get<int>() - z) <= 2)
+        free = false;
+    if (free) {
+      cx = tx;
+      cz = tz;
+      break;
+    }
+  }
+  ASSERT_TRUE(cx || cz) << "no free spot three cells away: " << liftCity.dump();
+  const double sx = stepX, sy = stepY;
+  auto screenOf = [sx, sy](double ax, double az) { return std::pair<double, double>{(ax - az) * sx, (ax + az) * sy}; };
+  const auto [dx, dy] = screenOf(cx, cz);
+  const auto [wayX, wayY] = screenOf(cx + 0.5, cz + 0.5);
   const json grab = middle;
-  const double wayX = 3 * stepX, wayY = 4 * stepY, start = 12 / std::hypot(stepX, stepY);
+  const double start = 12 / std::hypot(wayX, wayY);
   std::ostringstream place;
   place << openShop << "dump state catalogue " << File("prebuy_shop.json") << "\ndump state city " << File("prebuy_city.json")
         << "\nclick " << At(card["button"]) << "\nuntil state catalogue /shop false within 10s\nwait 1.5s\n"
-        << "down " << At(grab) << "\nwait 3\nmove " << At(grab, stepX * start, stepY * start) << "\nwait 3\n";
+        << "down " << At(grab) << "\nwait 3\nmove " << At(grab, wayX * start, wayY * start) << "\nwait 3\n";
   for (int i = 1; i <= 6; ++i) place << "move " << At(grab, wayX * i / 6, wayY * i / 6) << "\nwait 3\n";
   place << "wait 10\nup " << At(grab, wayX, wayY) << "\nwait 1s\nscreenshot " << File("dragged.png") << "\n"
         << "dump state selection " << File("dragged_selection.json") << "\n"
@@ -206,8 +227,8 @@ TEST_F(CatalogueByHand, APavilionIsBoughtPlacedStoredTakenOutAndTheMapChanged) {
   EXPECT_EQ(placed["last"]["onMap"], 1);
   const json at = ItemOf(placedCity, kPavilion);
   ASSERT_TRUE(at.is_object()) << placedCity.dump();
-  EXPECT_EQ(at["x"].get<int>() - from["x"].get<int>(), 3) << at.dump() << " from " << from.dump();
-  EXPECT_EQ(at["z"], from["z"]);
+  EXPECT_EQ(at["x"].get<int>() - from["x"].get<int>(), cx) << at.dump() << " from " << from.dump();
+  EXPECT_EQ(at["z"].get<int>() - from["z"].get<int>(), cz) << at.dump() << " from " << from.dump();
 
   // The next login: the pavilion is saved where it was put. A held press
   // lifts it with its store button; leaving then keeps it where it was.

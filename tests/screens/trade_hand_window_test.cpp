@@ -174,11 +174,12 @@ TEST(TradeWindow, TheLastShipOrderPaysTheGiftsAndAnAltarOrderIsFilledByHand) {
   const json_t altarLook = Read(run.dir / "altar_look.json");
   ASSERT_FALSE(altarLook["cards"].empty()) << altarLook.dump();
   const json_t order = altarLook["cards"][0];
-  ASSERT_TRUE(order["buy"].is_array()) << "short of the goods, the card offers to buy them: " << altarLook.dump();
+  // Short of the goods the card offers to buy them, else to hand them in, in one place.
+  const json_t button = order["buy"].is_array() ? order["buy"] : order["deliver"];
+  ASSERT_TRUE(button.is_array()) << altarLook.dump();
 
   // The goods of the first order, three more than it asks, come in (from the
-  // fields, as far as the altar knows); the card then offers to hand them in
-  // where it offered to buy them.
+  // fields, as far as the altar knows); the card then offers to hand them in.
   {
     Client c(run.StartServer());
     ASSERT_EQ(c.Login("dev", "cityfarm-dev-2026").result, 1);
@@ -190,7 +191,7 @@ TEST(TradeWindow, TheLastShipOrderPaysTheGiftsAndAnAltarOrderIsFilledByHand) {
   // takes the screen (the board closes) and the task's reward flies to the
   // counters.
   run.Play(toAltar + "until state altar_board /open true within 20s\nwait 1s\nscreenshot " + at("altar_board.png") +
-               "\ndump state altar_board " + at("altar_stocked.json") + "\nclick " + Xy(order["buy"]) +
+               "\ndump state altar_board " + at("altar_stocked.json") + "\nclick " + Xy(button) +
                "\ndump state altar_board " + at("altar_after.json") +
                "\nscreenshot " + at("altar_handed_in.png") +
                "\nuntil state board_reward /inFlight true within 20s\nscreenshot " + at("altar_fly.png") +
@@ -199,7 +200,7 @@ TEST(TradeWindow, TheLastShipOrderPaysTheGiftsAndAnAltarOrderIsFilledByHand) {
   ASSERT_EQ(run.status, 0) << run.output;
   const json_t stocked = Read(run.dir / "altar_stocked.json");
   EXPECT_EQ(stocked["cards"][0]["item"], order["item"]) << "the board is the one dealt before";
-  EXPECT_EQ(stocked["cards"][0]["deliver"], order["buy"]) << "the tap was on the hand-in button";
+  EXPECT_EQ(stocked["cards"][0]["deliver"], button) << "the tap was on the hand-in button";
   EXPECT_GT(Read(run.dir / "altar_fly.json")["flying"].get<int>(), 0);
   // What the server holds now: the order's goods gone, the task's 3 diamonds
   // in, and the altar's first order handed in.
