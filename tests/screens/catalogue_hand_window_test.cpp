@@ -190,8 +190,9 @@ TEST_F(CatalogueByHand, APavilionIsBoughtPlacedStoredTakenOutAndTheMapChanged) {
     const int x = from["x"].get<int>() + tx, z = from["z"].get<int>() + tz;
     bool free = x >= 6 && x <= 24 && z >= 10 && z <= 24;  // inside the village, off its edges
     for (const json& i : liftCity["items"])
-      if (i["itd"] != kPavilion && i["layer"] != 3 && std::abs(i["x"].get<int>() - x) <= 2 &&
-          std::abs(i["z"].get<int>() - z) <= 2)
+      // An item covers at most 3 cells from its corner, the pavilion 2.
+      if (const int ox = i["x"].get<int>() - x, oz = i["z"].get<int>() - z;
+          i["itd"] != kPavilion && i["layer"] != 3 && ox >= -2 && ox <= 1 && oz >= -2 && oz <= 1)
         free = false;
     if (free) {
       cx = tx;
