@@ -231,17 +231,20 @@ TEST_F(CatalogueByHand, APavilionIsBoughtPlacedStoredTakenOutAndTheMapChanged) {
   EXPECT_EQ(at["x"].get<int>() - from["x"].get<int>(), cx) << at.dump() << " from " << from.dump();
   EXPECT_EQ(at["z"].get<int>() - from["z"].get<int>(), cz) << at.dump() << " from " << from.dump();
 
-  // The next login: the pavilion is saved where it was put. A held press
-  // lifts it with its store button; leaving then keeps it where it was.
-  const json moved = {grab[0].get<double>() + dx, grab[1].get<double>() + dy};
-  const std::string hold = "down " + At(moved) + "\nwait 1.5s\nup " + At(moved) + "\nwait 1s\n";
-  Play("hold", "dump state city " + File("saved_city.json") + "\n" + hold + "dump state selection " +
-                   File("hold_selection.json") + "\nscreenshot " + File("hold.png") + "\n");
+  // The next login: the pavilion is saved where it was put, and the camera
+  // frames the town anew. A held press there lifts it with its store button;
+  // leaving then keeps it where it was.
+  Play("find", "dump state city " + File("saved_city.json") + "\ndump state play " + File("saved_play.json") + "\n");
   ASSERT_EQ(run.status, 0) << run.output;
   const json saved = ItemOf(Dump(run.dir / "saved_city.json"), kPavilion);
   ASSERT_TRUE(saved.is_object()) << "the placed pavilion came back with the login";
   EXPECT_EQ(saved["x"], at["x"]);
   EXPECT_EQ(saved["z"], at["z"]);
+  const json moved = ScreenOf(Dump(run.dir / "saved_play.json"), kPavilion);
+  ASSERT_TRUE(moved.is_array());
+  const std::string hold = "down " + At(moved) + "\nwait 1.5s\nup " + At(moved) + "\nwait 1s\n";
+  Play("hold", hold + "dump state selection " + File("hold_selection.json") + "\nscreenshot " + File("hold.png") + "\n");
+  ASSERT_EQ(run.status, 0) << run.output;
   const json storeBtn = ButtonOf(Dump(run.dir / "hold_selection.json"), 3);
   ASSERT_TRUE(storeBtn.is_array()) << Dump(run.dir / "hold_selection.json").dump();
 
