@@ -17,6 +17,9 @@
 #include "mapitems/render/RenderQuadScript.h"
 #include "mapitems/render/TimedObjects.h"
 #include "tests/mapitems/CityFixture.h"
+#include "mapitems/kinds/MapItemModelLink.h"
+#include "playerdata/models/RoleData.h"
+#include "framework/core/EventManager.h"
 
 using citytest::CityFixture;
 using citytest::Rec;
@@ -417,4 +420,68 @@ TEST_F(MapItems, BuildingScreensGetTheImageOfALevelAndOfTheNextOne) {
   EXPECT_EQ(house->renderer->GetNextLevelImage(), Sprites::GetSprite(500120)->bottomTexture.sprite)
       << "the storehouse at level 10 goes to 20";
   EXPECT_FALSE(tree->renderer->GetNextLevelImage()) << "a tree has no building row";
+}
+
+TEST_F(MapItems, ACharacterKeepsAHiddenPortraitCopyForTheDialog) {
+  UserData::Instance().SetValue(10001, 1, false);
+  Load({Rec(100001, 10001, 16, 14, 10, 1, 3)});
+  BaseItemScript* lead = ItemAt(100001);
+  ASSERT_TRUE(lead && lead->CurRoleData);
+  auto* view = dynamic_cast<MapItemModelView*>(lead->CurRoleData->uiRole_model());
+  ASSERT_TRUE(view && view->object);
+  engine::SceneObject& copy = *view->object;
+  EXPECT_FALSE(copy.ActiveSelf()) << "hidden until the dialog asks";
+  EXPECT_EQ(copy.GetTransform().Parent(), &lead->Container->GetTransform());
+  EXPECT_EQ(copy.GetTransform().position(), lead->ModelContainer->GetTransform().position());
+  EXPECT_EQ(copy.Layer(), 18);
+  for (engine::Transform* c : copy.GetTransform().Children())
+    if (!c->GetSceneObject().GetComponent<engine::Camera>()) EXPECT_EQ(c->GetSceneObject().Layer(), 18) << c->GetSceneObject().Name();
+  auto* portrait = copy.GetComponent<BaseItemModelScript>();
+  ASSERT_TRUE(portrait && portrait->IsUI && portrait->UIRoleRenderCamera);
+  EXPECT_EQ(portrait->UIRoleRenderCamera->cullingMask, 1 << 18);
+
+  const engine::RenderTexture* rt = lead->CurRoleData->GetUIRoleRenderTexture(true);
+  ASSERT_TRUE(rt);
+  EXPECT_EQ(rt->width(), 768);
+  EXPECT_TRUE(copy.ActiveSelf());
+  EXPECT_TRUE(portrait->UIRoleRenderCamera->GetSceneObject().ActiveSelf());
+  EXPECT_EQ(portrait->UIRoleRenderCamera->GetTransform().localPosition(), portrait->UIRoleCamPosL);
+  ZVK::EventManager::Instance().Notify(EventDefine::CloseUIRoleModelRT, 10001);
+  EXPECT_FALSE(copy.ActiveSelf());
+  EXPECT_FALSE(portrait->UIRoleRenderCamera->GetSceneObject().ActiveSelf());
+}
+
+TEST_F(MapItems, TheMapModelPlaysWhatTheCharacterDoes) {
+  UserData::Instance().SetValue(10001, 1, false);
+  Load({Rec(100001, 10001, 16, 14, 10, 1, 3)});
+  BaseItemScript* lead = ItemAt(100001);
+  ASSERT_TRUE(lead && lead->CurRoleData && lead->modelObject);
+  auto* frames = lead->modelObject->GetComponent<ModelFrameScript>();
+  ASSERT_TRUE(frames);
+  RoleData& role = *lead->CurRoleData;
+  struct Step {
+    void (RoleData::*act)();
+    const char* state;
+  } steps[] = {{&RoleData::PlayWalk, "walk"}, {&RoleData::PlayRun, "run"}, {&RoleData::PlayIdle, "idle"},
+               {&RoleData::PlayCollect, "collect"}};
+  for (const Step& s : steps) {
+    (role.*s.act)();
+    EXPECT_EQ(frames->stateName, s.state);
+  }
+}
+
+TEST_F(MapItems, AnExpressionTakesTheCharactersOwnFaceElseTheDefault) {
+  Load({Rec(100003, 5001, 6, 22)});
+  struct Case {
+    int role, type;
+    const char* texture;
+  } cases[] = {
+      {10001, 1002, "Emoji/lead_smile"},  // its own smile
+      {10002, 1002, "Emoji/smile"},       // the type's default
+      {10001, 1001, "Emoji/normal"},      // a default below 1
+      {10002, 4242, "Emoji/normal"},      // an unknown expression
+      {77777, 1002, ""},                  // not a character
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(BaseItemModelScript::EmojiTextureName(c.role, c.type), c.texture) << c.role << " " << c.type;
 }
