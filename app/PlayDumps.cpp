@@ -7,6 +7,8 @@
 #include "city/scene/CitySceneManager.h"
 #include "engine/backend/headless/Scenario.h"
 #include "mapitems/item/BaseItemScript.h"
+#include "playerdata/models/FarmlandData.h"
+#include "playerdata/models/ModelTools.h"
 #include "playerdata/models/RoleData.h"
 #include "quests/lucky/LuckyOfferItem.h"
 #include "playerdata/store/UserData.h"
@@ -21,18 +23,30 @@ std::string PlayState() {
   CameraManager* cm = CameraManager::instance;
   engine::Camera* cam = cm ? cm->Cam() : nullptr;
   json items = json::object(), roles = json::object();
-  int collectors = 0;
+  int collectors = 0, choppers = 0;
   for (BaseItemScript* item : city->GetAllItems()) {
     json e{{"itd", item->id()}, {"taken", !item->isActive}};
     if (cam) {
       const engine::Vector3 p = cam->WorldToScreenPoint(item->GetCenterPosition(false));
       e["screen"] = {{"x", static_cast<int>(p.x)}, {"y", static_cast<int>(p.y)}};
     }
-    items[std::to_string(item->instanceId)] = std::move(e);
     if (RoleData* role = item->CurRoleData.get()) {
       collectors += role->collect_baseItem != nullptr;
-      roles[std::to_string(item->instanceId)] = {{"busy", role->isBusy}, {"collecting", role->collect_baseItem != nullptr}};
+      // Chopping: at the target, playing the collect until it calls CollectFinish.
+      const bool chopping = role->collect_seq != nullptr;
+      choppers += chopping;
+      json r{{"busy", role->isBusy}, {"collecting", role->collect_baseItem != nullptr}, {"chopping", chopping},
+             {"walking", role->baseItem && role->baseItem->IsWalking()}};
+      if (e.contains("screen")) r["screen"] = e["screen"];
+      roles[std::to_string(item->instanceId)] = std::move(r);
     }
+    // A field: what it grows (0 empty) and whether it is ripe for the sickle.
+    if (const FarmlandData* field = item->CurFarmlandData.get()) {
+      e["grows"] = field->grow ? field->g_id : 0;
+      // Read, not ripened: the field itself finishes its growth when it is next looked at.
+      e["ripe"] = field->grow && (field->is_grow_finish || playerdata::models::Now() - field->g_st >= field->p_cost_time);
+    }
+    items[std::to_string(item->instanceId)] = std::move(e);
   }
   return json{{"world", true},
               {"map", UserData::Instance().CurMapId},
@@ -43,7 +57,8 @@ std::string PlayState() {
               {"selected", city->curSelectItem ? city->curSelectItem->instanceId : 0},
               {"items", std::move(items)},
               {"roles", std::move(roles)},
-              {"collectors", collectors}}
+              {"collectors", collectors},
+              {"choppers", choppers}}
       .dump();
 }
 

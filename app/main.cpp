@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "app/DevTools.h"
+#include "app/TestCity.h"
 #include "app/GameComponents.h"
 #include "app/GameHooks.h"
 #include "app/PlayDumps.h"
@@ -73,6 +74,8 @@ struct Options {
   std::filesystem::path screenshot;
   std::filesystem::path scenario;
   int width = 1280, height = 720;
+  bool sizeGiven = false;  // headless keeps its own screen size unless told
+  bool testCity = false;   // the city without the login road (a developer tool)
   bool developer = false;          // the developer tools (also "developer.json" in the persistent folder)
   std::filesystem::path devFolder;  // developer files; default PERSISTENT/developer
 };
@@ -111,11 +114,12 @@ void Usage() {
                "  --clock-start S     the game's clock starts at local time S (seconds since 1970)\n"
                "  --headless          no window (the default without a display)\n"
                "  --window            a window even without a display variable\n"
-               "  --size WxH          window size in points (default 1280x720)\n"
+               "  --size WxH          window size in points (default 1280x720; headless, the screen size)\n"
                "  --screenshot FILE   write the last frame as PNG when the run ends\n"
                "  --scenario FILE     run the steps of a scenario file, then stop (see README)\n"
                "  --developer         the developer tools (GM panel, cheats, developer keys)\n"
-               "  --dev-folder DIR    where developer files go (default PERSISTENT/developer)\n");
+               "  --dev-folder DIR    where developer files go (default PERSISTENT/developer)\n"
+               "  --test-city         with --developer: the city from the local saves, without the login\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -210,6 +214,7 @@ bool Parse(int argc, char** argv, Options& o) {
       }
       o.width = w;
       o.height = h;
+      o.sizeGiven = true;
     } else if (a == "--screenshot") {
       const char* v = value("--screenshot");
       if (!v) return false;
@@ -218,6 +223,8 @@ bool Parse(int argc, char** argv, Options& o) {
       const char* v = value("--scenario");
       if (!v) return false;
       o.scenario = v;
+    } else if (a == "--test-city") {
+      o.testCity = true;
     } else if (a == "--developer") {
       o.developer = true;
     } else if (a == "--dev-folder") {
@@ -267,6 +274,11 @@ int main(int argc, char** argv) {
   config.persistentDataPath = opt.persistent;
   config.wallClockStartMs = opt.clockStart * 1000;
   config.streamingAssetsPath = opt.data / "StreamingAssets";
+  if (opt.sizeGiven) {
+    // Headless draws and hit-tests the screen the scenario's points were taken on.
+    config.screenWidth = opt.width;
+    config.screenHeight = opt.height;
+  }
   config.resourcesPath = opt.data / "Resources";
   config.sceneFolder = opt.data / "Scenes";
   // "dump state city FILE": the city's item registries.
@@ -328,6 +340,8 @@ int main(int argc, char** argv) {
 #else
   const bool windowed = false;
 #endif
+  // Headless, nothing shows a frame: the draw list is built only for a screenshot or a pick.
+  if (!windowed) engine::RenderSystem::SetBuildEveryFrame(false);
 #ifdef GAME_HAS_AUDIO
   // The window plays sound; without a device it stays silent and runs on.
   if (windowed) engine::AudioEngine::Install(engine::CreateDesktopAudioEngine());
@@ -346,7 +360,7 @@ int main(int argc, char** argv) {
                                     engine::Screen::height(), file);
   };
   engine::SceneManager::SetSceneFolder(config.sceneFolder);
-  engine::SceneManager::SetBuildScenes({"Start", "Main", "Logo", "Login", "World"});
+  engine::SceneManager::SetBuildScenes({"Start", "Main", "Logo", "Login", "World", "TestCity"});
   RegisterGameComponents();
   InstallGameServices();
   const GameHooks hooks;
@@ -360,6 +374,7 @@ int main(int argc, char** argv) {
   engine::DeveloperGate::SetFolder(opt.devFolder);
   if (engine::DeveloperGate::IsOn()) std::printf("developer tools on\n");
   const DevTools devTools;
+  const TestCity testCityTool;
   GameServerEndpoint::SetOverride(opt.server);
   std::optional<DevAccount> account;
   if (!opt.accountFile.empty()) {
@@ -383,7 +398,11 @@ int main(int argc, char** argv) {
   });
   bus.AddEventListener(EventDefine::LOGIN_STATE, printSteps);
 
-  engine::SceneManager::LoadScene("Start");
+  if (opt.testCity) {
+    if (!TestCity::Start()) return 2;
+  } else {
+    engine::SceneManager::LoadScene("Start");
+  }
 
   ZVK::StateDefine shown = ZVK::STATE_NONE;
   int worldFrames = 0;

@@ -256,7 +256,9 @@ std::string Login::ResultText(int32_t result) {
 }
 
 void Login::ShowResultTip(const std::string& text) {
-  UITipSimple::Instance().ShowTip(true, text, "确定", "取消", true, nullptr, nullptr);
+  // A result only needs acknowledging: a second button that does what the
+  // first does would only ask the player a question that is not there.
+  UITipSimple::Instance().ShowTip(true, text, "确定", "", true, nullptr, nullptr);
 }
 
 void Login::OnMsgInitRsp(const Bytes& msg) {

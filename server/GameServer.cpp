@@ -2,6 +2,10 @@
 
 #include <asio.hpp>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -30,6 +34,14 @@ using Clock = std::chrono::steady_clock;
 class HashPool {
  public:
   explicit HashPool(int threads) {
+#if defined(__GLIBC__)
+    // One allocator arena for the whole server, set before the hash threads
+    // first allocate. scrypt takes 128·r·N bytes a hash (8 MB at the default
+    // cost); with an arena per thread each kept its last buffer, and 14 idle
+    // hash threads held over 200 MB. A hash allocates only a few times, so
+    // sharing the arena costs no measurable time.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Loop(); });
   }
   ~HashPool() {
@@ -59,15 +71,41 @@ class HashPool {
         auto& from = urgent_.empty() ? jobs_ : urgent_;
         job = std::move(from.front());
         from.pop_front();
+        ++inFlight_;
       }
       job();
+      {
+        std::lock_guard lock(m_);
+        --inFlight_;
+        lastDone_ = Clock::now();
+        hashedSinceTrim_ = true;
+      }
     }
   }
+
+ public:
+  // Hash buffers freed out of order leave free pages inside the arena; once
+  // the pool has been idle for `quiet` they go back to the system.
+  void TrimIfIdle(Clock::time_point now, Clock::duration quiet) {
+    {
+      std::lock_guard lock(m_);
+      if (!hashedSinceTrim_ || inFlight_ > 0 || !urgent_.empty() || !jobs_.empty() || now - lastDone_ < quiet) return;
+      hashedSinceTrim_ = false;
+    }
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+  }
+
+ private:
   std::mutex m_;
   std::condition_variable cv_;
   std::deque<std::function<void()>> urgent_;
   std::deque<std::function<void()>> jobs_;
   bool stop_ = false;
+  int inFlight_ = 0;
+  bool hashedSinceTrim_ = false;
+  Clock::time_point lastDone_{};
   std::vector<std::thread> threads_;
 };
 
@@ -581,6 +619,7 @@ void GameServer::Impl::Sweep() {
   all.reserve(sessions.size());
   for (auto& [sid, s] : sessions) all.push_back(s);
   for (auto& s : all) s->CheckDeadlines(now);
+  pool.TrimIfIdle(now, std::chrono::seconds(1));
 }
 
 void GameServer::Impl::StopNow() {

@@ -142,6 +142,9 @@ class AssetManager : public ZVK::Singleton<AssetManager> {
   engine::Routine GetSrcDataInfo();
   void GetDesDataInfo();
   void ComparedVersionDone();
+  // With the stamps in order: the persistent bundles against their list; any
+  // damage is removed and the packaged bundles are copied again.
+  void CheckPersistentBundles();
   // Where the copied files are assembled before they replace their persistent copies.
   std::string StagingFolder() const { return des + ".copying"; }
 
@@ -178,6 +181,8 @@ class AssetManager : public ZVK::Singleton<AssetManager> {
   bool m_Copying = false;
   // Names of the copy in copy order (the stamp last): the files moved into place at the end.
   std::vector<std::string> m_CopyNames;
+  // The packaged list's size and version of each name, to check each copied file by.
+  std::map<std::string, std::pair<std::string, std::int64_t>> m_CopyListed;
 };
 
 }  // namespace ZVK

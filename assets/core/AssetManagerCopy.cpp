@@ -6,20 +6,27 @@
 // packaged list does not name (downloaded bundles, unpacked scripts) stay. A
 // failed copy leaves the persistent bundles as they were (none on a first run:
 // the packaged ones are used) and login goes on with step 1 instead of the
-// restart prompt.
+// restart prompt. A copied file that disagrees with the packaged list fails
+// the copy. At every start with the stamps in order, the persistent bundles
+// are checked against their list (size, and md5 where cheap): a damaged one
+// is removed and the packaged bundles are copied again, so a cut write or a
+// flipped bit does not fail every later run.
 #include <filesystem>
 #include <system_error>
 
 #include "assets/core/AssetManager.h"
+#include "assets/core/BundleCheck.h"
 #include "assets/core/FileList.h"
 #include "assets/core/PersistentRoutines.h"
 #include "engine/device/Application.h"
 #include "engine/device/Log.h"
+#include "engine/resources/AssetDecoder.h"
 #include "engine/resources/SafePath.h"
 #include "engine/web/WebRequest.h"
 #include "framework/core/EventDefine.h"
 #include "framework/core/EventManager.h"
 #include "framework/utils/AtomicFile.h"
+#include "framework/utils/Crypto.h"
 #include "framework/utils/FileUtil.h"
 
 namespace ZVK {
@@ -106,6 +113,18 @@ bool AssetManager::ReadFileLists() {
     LogError("CopyStreamingFileToPersistentpath: cannot create " + staging + ": " + ec.message());
     return false;
   }
+  m_CopyListed.clear();
+  {
+    const std::string text = request->text();
+    std::size_t start = 0;
+    while (start <= text.size()) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      if (auto e = FileList::ParseLine(std::string_view(text).substr(start, end - start)))
+        m_CopyListed[e->name] = {e->version, e->size};
+      start = end + 1;
+    }
+  }
   for (const auto& name : FileList::ParseNames(request->text())) {
     if (IsStampName(name)) continue;  // copied last, below
     auto target = engine::ResolveInside(staging, name);
@@ -136,6 +155,23 @@ engine::Routine AssetManager::Download(std::string name) {
     auto target = engine::ResolveInside(staging, name);
     std::string error;
     const auto bytes = request->TakeBytes();
+    if (auto listed = m_CopyListed.find(name); listed != m_CopyListed.end()) {
+      // A packaged file that is not what its list says would be found damaged at
+      // the next start and copied again, start after start.
+      const auto& [version, size] = listed->second;
+      std::string mismatch;
+      if (static_cast<std::int64_t>(bytes.size()) != size) {
+        mismatch = std::to_string(bytes.size()) + " bytes, the list says " + std::to_string(size);
+      } else if (BundleCheck::IsDigest(version) && size <= BundleCheck::kMaxHashedFile) {
+        auto digest = Crypto::Md5Hex(bytes);
+        if (!digest || engine::ToLowerAscii(*digest) != engine::ToLowerAscii(version))
+          mismatch = "md5 " + digest.value_or("?") + ", the list says " + version;
+      }
+      if (!mismatch.empty()) {
+        FinishCopy(false, "the packaged " + name + " does not match its list: " + mismatch);
+        co_return;
+      }
+    }
     if (!target ||
         !AtomicFile::Write(*target, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                            error)) {
@@ -176,6 +212,7 @@ void AssetManager::FinishCopy(bool ok, const std::string& why) {
   std::error_code ec;
   fs::remove_all(StagingFolder(), ec);
   m_CopyNames.clear();
+  m_CopyListed.clear();
   if (!ok) {
     if (!reason.empty()) LogError("CopyStreamingFileToPersistentpath Error " + reason);
     LocalFiles.clear();
@@ -209,8 +246,9 @@ void AssetManager::GetDesDataInfo() {
   }
   Log("ComparedVersion : des_text:" + des_text);
   if (des_text.empty()) {
-    LogError("ComparedVersion Error: 有路径情况下无法读取des_text" + des_dataFile);
-    NotifyStep(1);
+    // A stamp that is there but empty was cut short: the copy it closes is suspect.
+    LogError("ComparedVersion Error: 有路径情况下无法读取des_text" + des_dataFile + "; copying the packaged bundles again");
+    NoneComparedVersion();
     return;
   }
   ComparedVersionDone();
@@ -224,9 +262,15 @@ void AssetManager::ComparedVersionDone() {
   }
   const auto srcStamp = FileList::ParseInt64(src_text);
   const auto desStamp = FileList::ParseInt64(des_text);
-  if (!srcStamp || !desStamp) {
-    LogError("ComparedVersion Error a stamp is not a number: src_text=" + src_text + " des_text=" + des_text);
+  if (!srcStamp) {
+    LogError("ComparedVersion Error the packaged stamp is not a number: src_text=" + src_text);
     NotifyStep(1);
+    return;
+  }
+  if (!desStamp) {
+    LogError("ComparedVersion Error the persistent stamp is not a number: des_text=" + des_text +
+             "; copying the packaged bundles again");
+    NoneComparedVersion();
     return;
   }
   if (*desStamp < *srcStamp) {
@@ -235,7 +279,34 @@ void AssetManager::ComparedVersionDone() {
     return;
   }
   Log("CopyStreamingFileToPersistentpath：Streaming ab日期 == persistent ab日期");
-  NotifyStep(1);
+  CheckPersistentBundles();
+}
+
+void AssetManager::CheckPersistentBundles() {
+  const std::string listPath = des + "/filelist.txt";
+  const auto list = FileUtil::ReadAllText(listPath);
+  if (!list) {
+    LogError("Persistent bundles: " + listPath + " is missing; copying the packaged bundles again");
+    NoneComparedVersion();
+    return;
+  }
+  const auto damage = BundleCheck::Check(des, *list);
+  if (damage.empty()) {
+    NotifyStep(1);
+    return;
+  }
+  for (const auto& d : damage) {
+    LogError("Persistent bundles: " + (d.name.empty() ? listPath : d.name) + " is damaged (" + d.why + ")");
+    // A damaged bundle the package does not hold is downloaded again by the
+    // update check. Not recursive: an empty folder in a file's place goes, a
+    // full one stays (and fails the copy, logged).
+    if (auto path = d.name.empty() ? std::nullopt : engine::ResolveInside(des, d.name)) {
+      std::error_code ec;
+      fs::remove(*path, ec);
+    }
+  }
+  Log("Persistent bundles: " + std::to_string(damage.size()) + " damaged; copying the packaged bundles again");
+  NoneComparedVersion();
 }
 
 }  // namespace ZVK

@@ -1,10 +1,13 @@
-// One headless frame of the city: about 1,000 placed map items and 30 walking
-// characters on an 80 x 80 map (item updates, walkers, the scene manager's
-// ticks and the frame's draw list), beside the runtime's plain loop over as
-// many components for scale. Counts allocations in the steady frames.
+// One headless frame of the city: 1,000, 3,000 and 10,000 placed map items with
+// 30 walking characters on a map sized to hold them (item updates, walkers, the
+// scene manager's ticks, and the draw list when `list` is 1; 0 is a headless
+// run that shows nothing), beside the runtime's plain loop over as many
+// components for scale. per_item should stay flat as the city grows; counts
+// allocations in the steady frames.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <new>
@@ -20,6 +23,7 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Template.h"
@@ -33,9 +37,10 @@
 
 namespace {
 
-constexpr int kSide = 80;
-constexpr int kItems = 970;
 constexpr int kWalkers = 30;
+
+// Resources sit on every other cell of odd rows and columns, so a side of 2n+2 holds n*n.
+int SideFor(int items) { return 2 * static_cast<int>(std::ceil(std::sqrt(static_cast<double>(items)))) + 2; }
 
 std::string ReadFile(const std::string& path) {
   FILE* f = std::fopen(path.c_str(), "rb");
@@ -56,12 +61,13 @@ class Ticker final : public engine::Component {
 
 struct City {
   engine::HeadlessBackend backend;
-  engine::HookToken spawn, recycle, text, images, terrain, areas;
+  engine::HookToken spawn, recycle, text, images, terrain, areas, areaTypes;
   std::map<int, engine::ObjectTemplate> templates;
   CitySceneManager* city = nullptr;
   std::vector<BaseItemScript*> walkers;
+  int side;
 
-  City() {
+  explicit City(int items) : side(SideFor(items)) {
     engine::HeadlessConfig cfg;
     cfg.resourcesPath = std::string(GAME_PACKAGED_DIR) + "/Resources";
     backend.Init(cfg);
@@ -92,14 +98,15 @@ struct City {
     city = manager->AddComponent<CitySceneManager>();
     auto groundGo = engine::SceneObject::Create("GroundManager");
     GroundManager* ground = groundGo->AddComponent<GroundManager>();
-    terrain = ground->hooks.loadText.Install([](const std::string&, const std::string&) -> std::optional<std::string> {
+    terrain = ground->hooks.loadText.Install([this](const std::string&, const std::string&) -> std::optional<std::string> {
       std::vector<NodeInfo> cells;
-      for (int x = 0; x < kSide; ++x)
-        for (int z = 0; z < kSide; ++z) cells.emplace_back(x, z, 1);
-      return NodeDataToJson(NodeData(30001, kSide, kSide, std::move(cells)));
+      for (int x = 0; x < side; ++x)
+        for (int z = 0; z < side; ++z) cells.emplace_back(x, z, 1);
+      return NodeDataToJson(NodeData(30001, side, side, std::move(cells)));
     });
     // The whole map is one unlocked area.
     areas = ground->hooks.areaUnlocked.Install([](int) -> std::optional<bool> { return true; });
+    areaTypes = ground->hooks.unlockedAreaTypes.Install([]() -> std::optional<std::vector<int>> { return std::vector<int>{1}; });
     auto bound = engine::SceneObject::Create("CameraBound");
     auto* boundScript = bound->AddComponent<CameraBoundScript>();
     auto rig = engine::SceneObject::Create("CameraRig");
@@ -116,14 +123,14 @@ struct City {
     // Resources on every other cell of odd rows and columns; lanes between them stay free.
     ItemDict dict;
     int ind = 100001, placed = 0;
-    for (int x = 1; x < kSide && placed < kItems; x += 2)
-      for (int z = 1; z < kSide && placed < kItems; z += 2, ++placed) {
+    for (int x = 1; x < side && placed < items; x += 2)
+      for (int z = 1; z < side && placed < items; z += 2, ++placed) {
         const int itd = (placed % 3 == 0) ? 4207 : 4203;
         dict.Set(ind, std::make_shared<ItemData>(ind, itd, 1, 0, x, z, 10));
         ++ind;
       }
     for (int k = 0; k < kWalkers; ++k) {
-      dict.Set(ind, std::make_shared<ItemData>(ind, k % 2 ? 10002 : 10001, 1, 3, (k * 2) % kSide, 0, 10));
+      dict.Set(ind, std::make_shared<ItemData>(ind, k % 2 ? 10002 : 10001, 1, 3, (k * 2) % side, 0, 10));
       ++ind;
     }
     UserData::Instance().SceneDataDic.Set(30001, std::move(dict));
@@ -144,8 +151,8 @@ struct City {
   void RestartWalks() {
     for (BaseItemScript* w : walkers) {
       if (w->Walker->isWalking) continue;
-      const int x = ZVK::GameRandom::Range(0, kSide / 2) * 2;
-      const int z = ZVK::GameRandom::Range(0, kSide / 2) * 2;
+      const int x = ZVK::GameRandom::Range(0, side / 2) * 2;
+      const int z = ZVK::GameRandom::Range(0, side / 2) * 2;
       w->Walker->WalkToPosition({x, 0, z}, false);
     }
   }
@@ -157,7 +164,8 @@ struct City {
 };
 
 void BM_CityFrame(benchmark::State& state) {
-  City c;
+  City c(static_cast<int>(state.range(0)) - kWalkers);
+  engine::RenderSystem::SetBuildEveryFrame(state.range(1) != 0);
   if (c.walkers.size() != static_cast<std::size_t>(kWalkers)) {
     state.SkipWithError("characters did not get walkers");
     return;
@@ -181,13 +189,41 @@ void BM_CityFrame(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(items), benchmark::Counter::kIsIterationInvariantRate |
                                                          benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_CityFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CityFrame)
+    ->ArgsProduct({{1000, 3000, 10000}, {1, 0}})
+    ->ArgNames({"items", "list"})
+    ->Unit(benchmark::kMicrosecond);
+
+// Characters setting off on a stroll to a random free cell, as they do
+// between tasks: the search for a cell, the path and the walk's start. The
+// counter is the allocations one stroll start makes (the goal is none).
+void BM_StrollStart(benchmark::State& state) {
+  City c(1000 - kWalkers);
+  engine::RenderSystem::SetBuildEveryFrame(false);
+  long long allocs = 0, starts = 0, tries = 0;
+  for (auto _ : state) {
+    for (BaseItemScript* w : c.walkers) {
+      state.PauseTiming();
+      w->Walker->CancelWalk(false);
+      w->DoWalkInit();
+      state.ResumeTiming();
+      const long long before = bench::Allocations();
+      const bool started = w->WalkRandom();
+      allocs += bench::Allocations() - before;
+      starts += started ? 1 : 0;
+      ++tries;
+    }
+  }
+  state.counters["started"] = static_cast<double>(starts) / static_cast<double>(tries);
+  state.counters["allocs_per_start"] = starts > 0 ? static_cast<double>(allocs) / static_cast<double>(starts) : -1;
+}
+BENCHMARK(BM_StrollStart)->Unit(benchmark::kMicrosecond);
 
 // For scale: the runtime's frame over as many plain components.
 void BM_PlainComponentFrame(benchmark::State& state) {
   engine::Runtime::Reset();
   std::vector<engine::Ref<engine::SceneObject>> objects;
-  for (int i = 0; i < kItems + kWalkers; ++i) {
+  for (int i = 0; i < state.range(0); ++i) {
     auto go = engine::SceneObject::Create("ticker");
     go->AddComponent<Ticker>();
     objects.push_back(go);
@@ -199,7 +235,7 @@ void BM_PlainComponentFrame(benchmark::State& state) {
   }
   engine::Runtime::Reset();
 }
-BENCHMARK(BM_PlainComponentFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainComponentFrame)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // 500 clients on loopback against one game-server: each registers, logs in,
-// sends 100 saves and reads them back. Reports logins per second, login times
-// (init with the password until the login reply) and any save or client lost.
+// sends 100 saves and reads them back. Reports logins per second (every login
+// reply, beside the password hashes the run paid: a registration hashes too),
+// login times (init with the password until the login reply) and any save or
+// client lost.
 //
 // The server runs with its default password-hash cost and hash threads;
 // BENCH_SCRYPT_LOG2N=<n> and BENCH_HASH_THREADS=<n> pick others.
@@ -23,6 +25,8 @@ constexpr int kSaves = 100;
 
 struct Outcome {
   bool served = false;
+  bool registered = false;
+  bool loggedIn = false;
   double loginMs = 0;
   int savesLost = kSaves;
 };
@@ -35,8 +39,10 @@ Outcome RunClient(uint16_t port, int index) {
     const std::string account = "load" + std::to_string(index);
     const std::string password = "pw-" + std::to_string(index * 7919);
     if (c.Register(account, password).result != 1) return out;
+    out.registered = true;
     const auto t0 = std::chrono::steady_clock::now();
     if (c.Login(account, password).result != 1) return out;
+    out.loggedIn = true;
     out.loginMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 
     // Twenty saves of each of five kinds, each with its own key.
@@ -132,8 +138,10 @@ void BM_ServerLoad(benchmark::State& state) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     std::vector<double> logins;
-    int served = 0, lost = 0;
+    int served = 0, lost = 0, loggedIn = 0, hashes = 0;
     for (const Outcome& o : results) {
+      loggedIn += o.loggedIn ? 1 : 0;
+      hashes += (o.registered ? 1 : 0) + (o.loggedIn ? 1 : 0);
       if (o.served) {
         ++served;
         logins.push_back(o.loginMs);
@@ -143,7 +151,8 @@ void BM_ServerLoad(benchmark::State& state) {
     state.SetIterationTime(seconds);
     state.counters["clients_served"] = served;
     state.counters["saves_lost"] = lost;
-    state.counters["logins_per_s"] = served / seconds;
+    state.counters["logins_per_s"] = loggedIn / seconds;
+    state.counters["hashes_per_s"] = hashes / seconds;
     state.counters["login_p50_ms"] = Percentile(logins, 0.50);
     state.counters["login_p99_ms"] = Percentile(logins, 0.99);
     state.counters["login_max_ms"] = Percentile(logins, 1.0);

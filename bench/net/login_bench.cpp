@@ -12,6 +12,9 @@
 //                           (or at half the pool's measured rate); goal: p99 under twice
 //                           one hash's time; and a save's round trip (a save, then a ping
 //                           answered after it; goal: p99 under 5 ms)
+//   BM_ServerMemory         the server's resident memory with 14 hash threads: at start,
+//                           idle after every thread has hashed (goal: under 40 MB), and per
+//                           logged-in client with 1,000 connected
 //
 // The server runs with its default hash cost and threads (one per core but
 // one); BENCH_HASH_THREADS=<n> picks another count.
@@ -21,6 +24,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -77,13 +81,14 @@ int HashThreads() {
 
 class Server {
  public:
-  Server()
+  explicit Server(int hashThreads = HashThreads())
       : proc_((dir_ / "bench.db").string(),
-              {"--quiet", "--hash-threads", std::to_string(HashThreads()), "--max-per-address", "4096",
+              {"--quiet", "--hash-threads", std::to_string(hashThreads), "--max-per-address", "4096",
                "--kept-for-players", "0", "--max-connections", "8192", "--max-players-per-address", "100000",
                "--registrations-per-minute", "1000000"},
               /*cheapHash=*/false) {}
   uint16_t port() const { return proc_.port(); }
+  pid_t pid() const { return proc_.pid(); }
 
  private:
   harness::TempDir dir_;
@@ -267,6 +272,64 @@ BENCHMARK(BM_ServeWithIdle)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// Resident memory of a process in MB (0 when it cannot be read).
+double ResidentMb(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string key;
+  while (in >> key) {
+    if (key == "VmRSS:") {
+      double kb = 0;
+      in >> kb;
+      return kb / 1024;
+    }
+    in.ignore(4096, '\n');
+  }
+  return 0;
+}
+
+void BM_ServerMemory(benchmark::State& state) {
+  constexpr int kHashThreads = 14;
+  constexpr int kClients = 1000;
+  for (auto _ : state) {
+    Server srv(kHashThreads);
+    const double atStart = ResidentMb(srv.pid());
+    // Enough registrations at once that every hash thread takes some.
+    RegisterAll(srv.port(), "m", 4 * kHashThreads);
+    const double busy = ResidentMb(srv.pid());
+    // The pool gives its buffers back after a quiet second.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    const double idle = ResidentMb(srv.pid());
+    RegisterAll(srv.port(), "c", kClients);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    const double before = ResidentMb(srv.pid());
+    std::vector<std::unique_ptr<harness::Client>> crowd(kClients);
+    std::atomic<int> next{0}, connected{0};
+    std::vector<std::thread> t;
+    for (int k = 0; k < 32; ++k)
+      t.emplace_back([&] {
+        for (int i; (i = next++) < kClients;) {
+          auto c = std::make_unique<harness::Client>(srv.port());
+          c->waitMs = 60000;
+          if (c->Login(Account("c", i), "pw").result == 1) {
+            crowd[static_cast<size_t>(i)] = std::move(c);
+            ++connected;
+          }
+        }
+      });
+    for (auto& x : t) x.join();
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    const double after = ResidentMb(srv.pid());
+    state.SetIterationTime(1);
+    state.counters["hash_threads"] = kHashThreads;
+    state.counters["start_mb"] = atStart;
+    state.counters["busy_mb"] = busy;
+    state.counters["idle_mb"] = idle;
+    state.counters["clients"] = connected.load();
+    state.counters["kb_per_client"] = connected > 0 ? (after - before) * 1024 / connected.load() : 0;
+  }
+}
+BENCHMARK(BM_ServerMemory)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 

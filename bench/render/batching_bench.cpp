@@ -2,8 +2,10 @@
 // drawn batched (a DynamicBatchNode on each: one mesh per sheet) and unbatched
 // (each its own renderer and material copy), one frame per iteration: updates,
 // the batch rebuild, the draw list and, when an offscreen window opens, the GL
-// draw. BM_BatchedOverUnbatched times both in one loop and reports the ratio.
+// draw up to a finished frame (glFinish: without it the GPU's work is left out).
+// BM_BatchedOverUnbatched times both in one loop and reports the ratio.
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -96,7 +98,13 @@ struct Scene {
   void Show(bool batch) {
     unbatched->SetActive(!batch);
     batched->SetActive(batch);
-    for (int i = 0; i < 5; ++i) backend.Frame(16);  // started, storage grown
+    for (int i = 0; i < 5; ++i) Frame();  // started, storage grown
+  }
+
+  // One frame, finished on the GPU when a window draws it.
+  void Frame() {
+    backend.Frame(16);
+    if (windowed) glFinish();
   }
 
   std::size_t Items() const {
@@ -117,7 +125,7 @@ void Run(benchmark::State& state, bool batch) {
   long long allocs = 0;
   for (auto _ : state) {
     const long long before = bench::Allocations();
-    s.backend.Frame(16);
+    s.Frame();
     allocs += bench::Allocations() - before;
   }
   state.counters["draw_items"] = static_cast<double>(s.Items());
@@ -141,10 +149,10 @@ void BM_BatchedOverUnbatched(benchmark::State& state) {
       state.PauseTiming();
       s.unbatched->SetActive(batch == 0);
       s.batched->SetActive(batch == 1);
-      s.backend.Frame(16);  // the switch's own frame is not counted
+      s.Frame();  // the switch's own frame is not counted
       state.ResumeTiming();
       const auto t0 = Clock::now();
-      for (int f = 0; f < 4; ++f) s.backend.Frame(16);
+      for (int f = 0; f < 4; ++f) s.Frame();
       spent[batch] += Clock::now() - t0;
     }
   }

@@ -3,7 +3,8 @@
 // parsing alone, and parsing and building the same records into the same
 // dictionary (like with like). The limit is a memcpy of the table file's
 // bytes in the same run. Goals: the load at least 10x faster than simdjson
-// building the same records, and our parse within 3x of the memcpy. Times
+// building the same records, and our parse (every row's values read, no
+// records built) within 3x of the memcpy. Times
 // are wall clock where helper threads take part.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
@@ -202,19 +203,31 @@ void BM_TableLoadOneThread(benchmark::State& state) {
   RowChunks::maxThreads = 0;
 }
 
-// Parse alone (rows kept raw, decoded on demand as the game does).
+// Parse, then read every value of every row as the load does (tags, numbers,
+// text checked and decoded), into one record rewritten row after row: the
+// load's parsing without its records.
 void BM_TableParse(benchmark::State& state) {
   const Inputs& in = Data();
+  CSVBench_rows scratch;
+  std::size_t rows = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::vector<std::uint8_t> copy = in.table;
     state.ResumeTiming();
     auto table = CSVTable::Parse(std::move(copy), "bench_rows");
+    rows = 0;
+    for (auto& [key, row] : table->GetAllCSVBytesData()) {
+      row.BeginLoad();
+      scratch.DecodeColumns(row);
+      ++rows;
+    }
+    benchmark::DoNotOptimize(scratch);
     benchmark::DoNotOptimize(table);
     state.PauseTiming();
     table.reset();
     state.ResumeTiming();
   }
+  if (rows != static_cast<std::size_t>(kRows)) state.SkipWithError("rows missing");
   Rates(state, in.table.size());
 }
 

@@ -1,11 +1,14 @@
 // One frame of 1,000 running tweens of mixed kinds and eases, beside a plain
-// loop that evaluates the same eases into an array; and a reward fly-out of
+// loop doing the same work (the same eases and yoyo legs written into the same
+// kinds of target), also timed in one loop as a ratio; and a reward fly-out of
 // ten icons from start to end. Counters: allocations per frame (the goal is
 // none in a steady frame) and the frame's cost against the plain loop.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -97,22 +100,98 @@ void BM_TweenFrame1000(benchmark::State& state) {
 }
 BENCHMARK(BM_TweenFrame1000);
 
-// The same eases, progress and durations written into an array by hand.
-void BM_PlainEaseLoop1000(benchmark::State& state) {
-  std::vector<float> out(kTweens), elapsed(kTweens, 0), dur(kTweens);
-  for (int i = 0; i < kTweens; ++i) dur[i] = 0.5f + 0.01f * static_cast<float>(i % 50);
-  for (auto _ : state) {
+// The same work by hand: the same eases, durations and yoyo legs, each value
+// written into the same kind of target the tween writes (a float through a
+// callback, a transform's scale or position, a group's alpha).
+struct PlainWork {
+  std::vector<float> values, elapsed, dur;
+  std::vector<std::function<void(float)>> setters;
+  std::vector<engine::Ref<engine::SceneObject>> objects;
+  std::vector<engine::Transform*> transforms;
+  std::vector<engine::CanvasGroup*> groups;
+  std::vector<engine::Vector3> from;
+
+  PlainWork()
+      : values(kTweens, 0), elapsed(kTweens, 0), dur(kTweens), setters(kTweens), transforms(kTweens),
+        groups(kTweens), from(kTweens) {
+    objects.reserve(kTweens);
+    for (int i = 0; i < kTweens; ++i) {
+      auto go = engine::SceneObject::CreateRect("P" + std::to_string(i));
+      groups[i] = go->AddComponent<engine::CanvasGroup>();
+      transforms[i] = &go->GetTransform();
+      from[i] = i % 4 == 1 ? transforms[i]->localScale() : transforms[i]->localPosition();
+      setters[i] = [this, i](float v) { values[i] = v; };
+      objects.push_back(go);
+      dur[i] = 0.5f + 0.01f * static_cast<float>(i % 50);
+    }
+  }
+
+  void Step() {
+    const engine::Vector3 moveTo{50, 20, 0};
     for (int i = 0; i < kTweens; ++i) {
       elapsed[i] += kFrame;
-      float t = elapsed[i] / dur[i];
-      t -= static_cast<float>(static_cast<int>(t));
-      out[i] = 100.0f * engine::Evaluate(EaseOf(i), t);
+      const float loops = elapsed[i] / dur[i];
+      const int loop = static_cast<int>(loops);
+      float t = loops - static_cast<float>(loop);
+      if (loop & 1) t = 1 - t;
+      const float e = engine::Evaluate(EaseOf(i), t);
+      const engine::Vector3 f = from[i];
+      switch (i % 4) {
+        case 0: setters[i](100.0f * e); break;
+        case 1: {
+          const float k = f.x + (1.2f - f.x) * e;
+          transforms[i]->SetLocalScale({k, k, k});
+          break;
+        }
+        case 2:
+          transforms[i]->SetLocalPosition(
+              {f.x + (moveTo.x - f.x) * e, f.y + (moveTo.y - f.y) * e, f.z + (moveTo.z - f.z) * e});
+          break;
+        case 3: groups[i]->alpha = 1 - e; break;
+      }
     }
-    benchmark::DoNotOptimize(out.data());
+    benchmark::DoNotOptimize(values.data());
     benchmark::ClobberMemory();
   }
+};
+
+void BM_PlainEaseLoop1000(benchmark::State& state) {
+  engine::HeadlessBackend backend;
+  backend.Init();
+  {
+    PlainWork plain;
+    for (auto _ : state) plain.Step();
+  }
+  backend.Shutdown();
 }
 BENCHMARK(BM_PlainEaseLoop1000);
+
+// Both in one loop, so the machine's noise falls on both alike; the goal is
+// tween_over_plain under 2.
+void BM_TweenOverPlainLoop1000(benchmark::State& state) {
+  Scene scene;
+  PlainWork plain;
+  using Clock = std::chrono::steady_clock;
+  Clock::duration spent[2] = {};
+  for (auto _ : state) {
+    for (int k = 0; k < 2; ++k) {
+      const auto t0 = Clock::now();
+      for (int f = 0; f < 8; ++f) {
+        if (k == 0)
+          Tweens::Step(kFrame, kFrame);
+        else
+          plain.Step();
+      }
+      spent[k] += Clock::now() - t0;
+    }
+  }
+  const double tween = std::chrono::duration<double>(spent[0]).count();
+  const double byHand = std::chrono::duration<double>(spent[1]).count();
+  state.counters["tween_over_plain"] = byHand > 0 ? tween / byHand : 0;
+  state.counters["tween_us_per_frame"] = tween * 1e6 / (8.0 * static_cast<double>(state.iterations()));
+  state.counters["plain_us_per_frame"] = byHand * 1e6 / (8.0 * static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_TweenOverPlainLoop1000)->Unit(benchmark::kMicrosecond);
 
 // 1,000 tween components of the panels' kinds, stepped by the frame.
 void BM_TweenComponentsFrame1000(benchmark::State& state) {

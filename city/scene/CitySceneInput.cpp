@@ -123,7 +123,10 @@ bool CitySceneManager::OnItemLongTapStart(BaseItemScript* item, bool isForceDrag
   const bool canDrag = BaseItemDrag::Of(*item).CheckCanDrag();
   if (!canDrag || draggedItem) return false;
   draggedItem = item;
-  if (CameraManager* cm = CameraManager::instance) cm->MoveScene2Tar(item->GetCenterPosition(true));
+  // A held press keeps the camera still, so the item stays under the finger and
+  // the same drag carries it; an item placed from the shop is brought into view.
+  if (isForceDrag)
+    if (CameraManager* cm = CameraManager::instance) cm->MoveScene2Tar(item->GetCenterPosition(true));
   BaseItemDrag::Of(*item).OnItemLongTapStartDrag(isForceDrag);
   return true;
 }

@@ -291,8 +291,10 @@ void CitySceneManager::LoadScene(int curMapId) {
     else
       setAside_.push_back(data);
   }
-  // Items left new, bought, taken out, moving or exploding do not survive a load.
-  for (auto it = setAside_.rbegin(); it != setAside_.rend(); ++it) user.RemoveItemData(false, false, *it);
+  // Items left new, bought, taken out, moving or exploding do not survive a
+  // load. The login counted every saved record as placed, so the count goes
+  // too: a purchase left lifted when the game closed is no second copy.
+  for (auto it = setAside_.rbegin(); it != setAside_.rend(); ++it) user.RemoveItemData(true, false, *it);
   setAside_.clear();
   user.RefreshCurVolume();
   if (g) g->InitAreaNodes();

@@ -3,6 +3,7 @@
 #include "assets/core/AssetManager.h"
 #include "map/camera/CameraManager.h"
 #include "city/scene/CitySceneManager.h"
+#include "city/scene/LockedAreaShade.h"
 #include "engine/device/Log.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -55,6 +56,7 @@ void RegisterCitySceneComponents() {
   engine::ComponentRegistry::Register<CitySceneManager>("CitySceneManager");
   engine::ComponentRegistry::Register<BackGroundScript>("BackGroundScript");
   engine::ComponentRegistry::Register<BackGroundCell>("BackGroundCell");
+  engine::ComponentRegistry::Register<LockedAreaShade>("LockedAreaShade");
   engine::ComponentRegistry::Register<SceneItemsContainer>("SceneItemsContainer");
   engine::ComponentRegistry::Register<SceneBgContainer>("SceneBgContainer");
   engine::ComponentRegistry::Register<CameraBoundScript>("CameraBoundScript");

@@ -2,7 +2,9 @@
 
 import math
 
+import badgemarks
 import iso
+import mapground
 from iso import Canvas, box, door_x, door_z, gable_roof, ground, pyramid_roof, shade, shadow, window_x, window_z
 
 
@@ -76,43 +78,6 @@ def house(p):
         c.raw('<line x1="%s" y1="%s" x2="%s" y2="%s" stroke="#5d4037" stroke-width="4"/>'
               % (iso.fmt(fx), iso.fmt(fy), iso.fmt(fx), iso.fmt(fy - 50)))
         c.poly2([(fx, fy - 50), (fx + 30, fy - 42), (fx, fy - 34)], "#ffca28")
-    return c.svg()
-
-
-def kitchen(p):
-    p = dict(p)
-    p.setdefault("wall", "#fff3e0")
-    p.setdefault("roof", "#ef6c00")
-    p["chimney"] = "1"
-    return house(p)
-
-
-def canteen(p):
-    """A long hall with a striped awning and tables in front."""
-    sx, sz = _grid(p, "grid", (3, 3))
-    lv = _lvl(p)
-    c = _canvas(p, sx, sz, 2.4)
-    ground(c, 0, 0, sx, sz, "#d7c29a", edge=0.05)
-    x0, z0, x1, z1 = 0.3, 1.0, sx - 0.3, sz - 0.3
-    wh = 1.0 + 0.2 * (lv - 1)
-    box(c, x0, z0, x1, z1, 0.05, wh, p.get("wall", "#ffe0b2"))
-    door_x(c, (x0 + x1) / 2 - 0.25, z0, 0.5, 0.65, "#795548")
-    window_x(c, x0 + 0.25, z0, 0.4, 0.35, 0.3)
-    window_x(c, x1 - 0.6, z0, 0.4, 0.35, 0.3)
-    window_z(c, x0, z0 + 0.4, 0.4, 0.35, 0.3)
-    gable_roof(c, x0, z0, x1, z1, wh, 0.7, p.get("roof", "#c62828"))
-    # awning stripes
-    n = 8
-    for k in range(n):
-        xa = x0 + (x1 - x0) * k / n
-        xb = x0 + (x1 - x0) * (k + 1) / n
-        col = "#ffffff" if k % 2 == 0 else "#e53935"
-        c.poly([(xa, wh - 0.1, z0), (xb, wh - 0.1, z0), (xb, wh - 0.35, z0 - 0.4), (xa, wh - 0.35, z0 - 0.4)], col,
-               "#00000022", 1)
-    for k in range(1 + (lv >= 2)):
-        tx = x0 + 0.5 + k * 1.2
-        box(c, tx, 0.25, tx + 0.5, 0.65, 0.25, 0.32, "#a1887f")
-        box(c, tx + 0.2, 0.4, tx + 0.3, 0.5, 0.0, 0.25, "#6d4c41")
     return c.svg()
 
 
@@ -650,6 +615,25 @@ def icon(p):
         iso.flat_rect(c, cx - 10 * k, cy - 46 * k, 20 * k, 16 * k, 3 * k, "#eceff1")
         c.poly2([(cx + 4 * k, cy - 18 * k), (cx - 10 * k, cy + 6 * k), (cx, cy + 6 * k), (cx - 4 * k, cy + 28 * k),
                  (cx + 10 * k, cy), (cx, cy)], "#fff176")
+    elif what == "tomato":
+        c.circle(cx, cy + 6 * k, 40 * k, col, 'stroke="#00000030" stroke-width="%s"' % iso.fmt(3 * k))
+        c.ellipse(cx - 14 * k, cy - 8 * k, 10 * k, 6 * k, "#ffffff", 'opacity="0.45"')
+        for a in range(5):
+            ang = -math.pi / 2 + a * 2 * math.pi / 5
+            c.poly2([(cx, cy - 32 * k), (cx + math.cos(ang - 0.3) * 10 * k, cy - 32 * k + math.sin(ang - 0.3) * 10 * k),
+                     (cx + math.cos(ang) * 24 * k, cy - 32 * k + math.sin(ang) * 14 * k),
+                     (cx + math.cos(ang + 0.3) * 10 * k, cy - 32 * k + math.sin(ang + 0.3) * 10 * k)], "#43a047")
+        c.raw('<path d="M%s %s q2 -10 8 -14" stroke="#2e7d32" stroke-width="%s" fill="none" stroke-linecap="round"/>'
+              % (iso.fmt(cx), iso.fmt(cy - 32 * k), iso.fmt(5 * k)))
+    elif what == "storage":
+        # the warehouse's load: crates stacked two and one
+        for bx, by, s_ in ((-40, 4, 40), (2, 4, 40), (-19, -36, 40)):
+            x0, y0 = cx + bx * k, cy + by * k
+            iso.flat_rect(c, x0, y0, s_ * k, s_ * k, 4 * k, col, 'stroke="#6d4c41" stroke-width="%s"' % iso.fmt(3 * k))
+            c.raw('<path d="M%s %s l%s %s M%s %s l%s %s" stroke="#6d4c41" stroke-width="%s"/>'
+                  % (iso.fmt(x0 + 4 * k), iso.fmt(y0 + 4 * k), iso.fmt((s_ - 8) * k), iso.fmt((s_ - 8) * k),
+                     iso.fmt(x0 + (s_ - 4) * k), iso.fmt(y0 + 4 * k), iso.fmt(-(s_ - 8) * k), iso.fmt((s_ - 8) * k),
+                     iso.fmt(3 * k)))
     elif what == "tv":
         iso.flat_rect(c, cx - 44 * k, cy - 30 * k, 88 * k, 60 * k, 8 * k, col, 'stroke="#00000040" stroke-width="3"')
         c.poly2([(cx - 10 * k, cy - 16 * k), (cx + 16 * k, cy), (cx - 10 * k, cy + 16 * k)], "#ffffff")
@@ -690,46 +674,6 @@ def portrait(p):
 def _hills(c, w, h, sea):
     c.raw('<rect width="%d" height="%d" fill="%s"/>' % (w, h, c.gradient("#9be37a", "#6cc35a") if not sea else
                                                           c.gradient("#7fd3f0", "#3aa0d8")))
-
-
-def background(p):
-    """The painted ground of a whole map, later cut into 8 by 8 tiles."""
-    w, h = int(p.get("w", 2048)), int(p.get("h", 1024))
-    c = Canvas(w, h, 0, 0)
-    isle = p.get("set") == "isle"
-    if isle:
-        c.raw('<rect width="%d" height="%d" fill="%s"/>' % (w, h, c.gradient("#5ec4ea", "#2f8fc9")))
-        for k in range(40):
-            x = (k * 397) % w
-            y = (k * 211) % h
-            c.raw('<path d="M%d %d q20 -10 40 0" stroke="#ffffff" stroke-width="4" fill="none" opacity="0.5"/>' % (x, y))
-        c.ellipse(w / 2, h / 2, w * 0.36, h * 0.40, "#f6e3a8", 'stroke="#fff4cf" stroke-width="30"')
-        c.ellipse(w / 2, h / 2, w * 0.30, h * 0.32, "#8fd16b")
-        for k in range(14):
-            a = k * 2 * math.pi / 14
-            c.circle(w / 2 + math.cos(a) * w * 0.27, h / 2 + math.sin(a) * h * 0.28, 40, "#6fbf55", 'opacity="0.7"')
-    else:
-        c.raw('<rect width="%d" height="%d" fill="%s"/>' % (w, h, c.gradient("#a4e07e", "#74c35f")))
-        for k in range(160):
-            x = (k * 523) % w
-            y = (k * 307) % h
-            r = 6 + (k % 5) * 3
-            c.circle(x, y, r, "#5fae4a" if k % 3 else "#b9ec93", 'opacity="0.55"')
-        # a river along the bottom edge and a winding path
-        c.raw('<path d="M0 %d C %d %d %d %d %d %d L %d %d L 0 %d Z" fill="#4fb8e8"/>'
-              % (h * 0.86, w * 0.3, h * 0.78, w * 0.6, h * 0.95, w, h * 0.84, w, h, h))
-        c.raw('<path d="M0 %d C %d %d %d %d %d %d" stroke="#ffffff" stroke-width="10" fill="none" opacity="0.5"/>'
-              % (h * 0.86, w * 0.3, h * 0.78, w * 0.6, h * 0.95, w, h * 0.84))
-        c.raw('<path d="M%d 0 C %d %d %d %d %d %d" stroke="#e8d29a" stroke-width="46" fill="none" '
-              'stroke-linecap="round"/>' % (w * 0.2, w * 0.35, h * 0.3, w * 0.25, h * 0.6, w * 0.5, h * 0.8))
-        for k in range(30):
-            x = (k * 811) % w
-            y = (k * 389) % (int(h * 0.7))
-            col = ("#ffffff", "#fff176", "#f48fb1")[k % 3]
-            for a in range(5):
-                ang = a * 2 * math.pi / 5
-                c.circle(x + 5 * math.cos(ang), y + 5 * math.sin(ang), 4, col)
-    return c.svg()
 
 
 def map_card(p):
@@ -817,6 +761,8 @@ def badge(p):
     elif mark == "flag":
         c.raw('<path d="M%s %s v%s" stroke="#ffffff" stroke-width="6"/>' % (iso.fmt(s * 0.36), iso.fmt(s * 0.26), iso.fmt(s * 0.5)))
         c.poly2([(s * 0.38, s * 0.26), (s * 0.72, s * 0.36), (s * 0.38, s * 0.48)], "#ffffff")
+    elif badgemarks.draw(c, mark, s / 2, s / 2, s / 128.0, "#ffffff", col):
+        pass
     elif mark == "text":
         iso.text(c, s / 2, s / 2 + s * 0.12, s * 0.32, p.get("label", ""), "#ffffff")
     return c.svg()
@@ -1018,6 +964,8 @@ def hud_button(p):
         c.raw('<path d="M%s %s H%s M%s %s V%s" %s/>' % (
             iso.fmt(cx - 30 * k), iso.fmt(cy), iso.fmt(cx + 30 * k), iso.fmt(cx), iso.fmt(cy - 30 * k),
             iso.fmt(cy + 30 * k), line % (w, iso.fmt(14 * k))))
+    elif badgemarks.draw(c, mark, cx, cy, k, w, col):
+        pass
     elif mark == "text":
         iso.text(c, cx, cy + 14 * k, 40 * k, p.get("label", ""), w)
     return c.svg()
@@ -1033,11 +981,11 @@ def hud_label(p):
 
 
 SHAPES = {
-    "house": house, "kitchen": kitchen, "canteen": canteen, "well": well, "altar": altar, "ship": ship, "pier": pier,
+    "house": house, "well": well, "altar": altar, "ship": ship, "pier": pier,
     "field": field, "small_tree": small_tree, "big_tree": big_tree, "stone": stone, "weed": weed,
     "flowerbed": flowerbed, "windmill": windmill, "lantern": lantern, "barrel": barrel, "fog": fog, "crate": crate,
     "shadow": shadow_blob, "person": person, "animal": animal, "face": face, "icon": icon, "portrait": portrait,
-    "background": background, "map_card": map_card, "loading": loading, "tab": tab, "badge": badge, "ui_panel": ui_panel, "hud_button": hud_button, "hud_label": hud_label,
+    "background": mapground.background, "map_card": map_card, "loading": loading, "tab": tab, "badge": badge, "ui_panel": ui_panel, "hud_button": hud_button, "hud_label": hud_label,
     "guide_arrow": guide_arrow, "guide_ring": guide_ring,
     "ground_ring": ground_ring,
     "drag_cell": drag_cell, "drag_button": drag_button,
@@ -1047,6 +995,10 @@ SHAPES = {
 import fxshapes  # noqa: E402
 
 SHAPES.update(fxshapes.SHAPES)
+
+import buildings  # noqa: E402
+
+SHAPES.update(buildings.SHAPES)
 
 
 def logo(p):

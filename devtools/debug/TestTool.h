@@ -1,6 +1,11 @@
 #pragma once
-// The map-editing switches of the test harness, which the GM panel's
-// "Editor" section drives. The section shows only while a harness exists.
+// A stand-alone driver of the city scene: the scene "TestCity" carries it, and
+// `game --developer --test-city` opens that scene instead of the logo and the
+// login. It loads the tables from the bundles, the player's local saves and
+// the city, then ticks the city and the input each frame. It also holds the
+// map-editing switches that the GM panel's "Editor" section drives; the
+// section shows only while a driver exists.
+#include "engine/core/Hook.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -18,5 +23,21 @@ class TestTool : public engine::Component {
   bool FogCollider = false;
 
   void Awake() override;
+  void Start() override;
+  void Update() override;
+  void LateUpdate() override;
   void OnDestroy() override;
+
+  // Fixed orientation when rotateSetting is 1, else every orientation by the sensor.
+  void LockScreenControl();
+  void InitScreenRotate() { LockScreenControl(); }
+  void ScreenRotateControl() {}
+
+  // Frames ticked since the start (for scenarios that wait on the driver).
+  int frames() const { return frames_; }
+
+ private:
+  engine::HookToken tableLoader_;
+  bool started_ = false;
+  int frames_ = 0;
 };

@@ -6,9 +6,11 @@
 namespace engine {
 
 std::uint32_t PackColor(Color c) {
+  // Rounds half up by adding a half and truncating: every sprite vertex of
+  // every frame packs a colour, and lround is a library call. NaN packs as 0.
   auto b = [](float v) {
-    const float x = v <= 0 ? 0 : (v >= 1 ? 1 : v);
-    return static_cast<std::uint32_t>(std::lround(x * 255.0f));
+    const float x = !(v > 0) ? 0 : (v >= 1 ? 1 : v);
+    return static_cast<std::uint32_t>(x * 255.0f + 0.5f);
   };
   return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
 }

@@ -1,9 +1,11 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/device/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -28,6 +30,8 @@ struct State {
   bool building = false;
   std::vector<Ref<Camera>> asked;  // Render() outside the render phase: drawn next frame
   int preRenderDepth = 0;
+  bool everyFrame = true;
+  std::int64_t builtAt = -1;  // frame count when the list was last built
 };
 
 State& S() {
@@ -55,9 +59,20 @@ void RenderSystem::EnsureInstalled() {
   auto& s = S();
   if (s.installed) return;
   s.installed = true;
-  Runtime::AddPhaseHook(FramePhase::Render, [] { BuildFrame(); });
+  Runtime::AddPhaseHook(FramePhase::Render, [] {
+    auto& st = S();
+    if (st.everyFrame || st.presenter) {
+      BuildFrame();
+    } else {
+      // Nothing shows this frame: its list is built only if someone reads it.
+      st.asked.clear();
+      st.builtAt = -1;
+    }
+  });
   Runtime::AddResetHook([] {
     S().list.Clear();
+    S().builtAt = -1;
+    S().everyFrame = true;
     RenderTexture::ClearPool();
   }, 100);
 }
@@ -78,7 +93,13 @@ void RenderSystem::RemoveSource(DrawSource* source) {
       if (e.source == source) e.source = nullptr;
 }
 
-const DrawList& RenderSystem::LastFrame() { return S().list; }
+const DrawList& RenderSystem::LastFrame() {
+  auto& s = S();
+  if (!s.everyFrame && !s.presenter && !s.building && s.builtAt != Time::frameCount()) BuildFrame();
+  return s.list;
+}
+
+void RenderSystem::SetBuildEveryFrame(bool every) { S().everyFrame = every; }
 unsigned RenderSystem::FrameCount() { return S().frames; }
 
 RenderSystem::Presenter RenderSystem::SetPresenter(Presenter presenter) {
@@ -174,6 +195,7 @@ void RenderSystem::BuildFrame() {
   }
 
   ++s.frames;
+  s.builtAt = Time::frameCount();
   if (s.presenter) s.presenter(s.list);
 }
 

@@ -4,7 +4,8 @@
 // culling mask sees and the camera draw sources; then the screen overlay pass
 // (pixels, origin bottom left) with the overlay draw sources (canvases). The
 // list stays readable until the next frame: headless tests read it, the window
-// backend draws it. Main thread only.
+// backend draws it. A headless run that shows nothing can have it built only
+// when it is read (SetBuildEveryFrame(false)). Main thread only.
 #include <functional>
 
 #include "engine/render/DrawList.h"
@@ -32,8 +33,12 @@ class RenderSystem {
   static void AddCameraSource(DrawSource* source, int order = 0);
   static void RemoveSource(DrawSource* source);
 
-  // The last frame's list.
+  // The last frame's list. When frames do not build it, the first read in a
+  // frame builds it from the scene as it stands.
   static const DrawList& LastFrame();
+  // false: the render phase builds no list unless a presenter (a window) is
+  // set; readers (a screenshot, picking) build it when they ask. Default true.
+  static void SetBuildEveryFrame(bool every);
   // Builds the list now (the render phase calls it; tests may too).
   static void BuildFrame();
   // Renders a camera once (see Camera::Render).

@@ -338,7 +338,7 @@ Vector2 MeasureText(std::string_view text, const TextSettings& settings, float m
 }
 
 void SubmitText(DrawPass& pass, const TextLayoutResult& layout, const Matrix4x4& m, float scale,
-                const DrawState& base) {
+                const DrawState& base, const Color* solid) {
   const auto& g = layout.glyphs;
   std::size_t i = 0;
   while (i < g.size()) {
@@ -354,7 +354,8 @@ void SubmitText(DrawPass& pass, const TextLayoutResult& layout, const Matrix4x4&
     pass.Reserve(4 * n, 6 * n, state, &v, &idx);
     for (std::uint32_t k = 0; k < n; ++k) {
       const GlyphQuad& q = g[i + k];
-      const std::uint32_t c = PackColor(q.color);
+      const std::uint32_t c =
+          PackColor(solid ? Color{solid->r, solid->g, solid->b, solid->a * q.color.a} : q.color);
       const float x0 = q.rect.x * scale, y0 = q.rect.y * scale;
       const float x1 = q.rect.xMax() * scale, y1 = q.rect.yMax() * scale;
       v[4 * k + 0] = {m.MultiplyPoint3x4({x0, y0, 0}), {q.uv0.x, q.uv0.y}, c};

@@ -114,8 +114,10 @@ void LayoutText(std::string_view text, const TextSettings& settings, Rect box, T
 Vector2 MeasureText(std::string_view text, const TextSettings& settings, float maxWidth = 0);
 
 // Submits laid-out glyphs: each rect point p becomes transform * (p * scale) in world space.
+// With `solid`, every glyph takes that colour (its alpha times the glyph's), as
+// an outline drawn under the text does.
 void SubmitText(DrawPass& pass, const TextLayoutResult& layout, const Matrix4x4& transform, float scale,
-                const DrawState& state);
+                const DrawState& state, const Color* solid = nullptr);
 
 // UTF-8 decoding by engine/core/Utf8.h; each malformed sequence gives one U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);

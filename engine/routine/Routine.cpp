@@ -74,12 +74,10 @@ void Finish(RoutinePromise* p) {
     Finish(child);
   }
   Detach(p);
-  for (auto& slot : s.list)
-    if (slot == p) {
-      slot = nullptr;
-      ++s.ended;
-      break;
-    }
+  if (p->slot < s.list.size() && s.list[p->slot] == p) {
+    s.list[p->slot] = nullptr;
+    ++s.ended;
+  }
   RoutinePromise* parent = p->parent;
   const bool completed = p->finished && !p->stop;
   p->parent = nullptr;
@@ -99,6 +97,7 @@ void Register(RoutinePromise* p, RoutineHost* host) {
   p->host = host;
   p->id = ++s.lastId;
   ++detail::RoutineAccess::Live(*host);
+  p->slot = s.list.size();
   s.list.push_back(p);
   s.byId.emplace(p->id, p);
 }
@@ -124,6 +123,7 @@ void Compact() {
   auto& s = S();
   if (s.passRunning || s.ended == 0) return;
   std::erase(s.list, nullptr);
+  for (std::size_t i = 0; i < s.list.size(); ++i) s.list[i]->slot = i;
   s.ended = 0;
 }
 

@@ -65,6 +65,7 @@ struct RoutinePromise {
   RoutinePromise* parent = nullptr;
   RoutineHost* host = nullptr;
   std::uint64_t id = 0;
+  std::size_t slot = 0;  // index in the scheduler's list, so ending one is constant time
   bool finished = false;
   bool running = false;  // inside resume()
   bool stop = false;     // stop requested while running

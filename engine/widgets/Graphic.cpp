@@ -121,6 +121,8 @@ void Text::ReadFields(const FieldReader& fields) {
   style.lineSpacing = fields.GetFloat("lineSpacing", style.lineSpacing);
   style.richText = fields.GetBool("richText", style.richText);
   wrap = fields.GetBool("wrap", wrap);
+  outlineColor = fields.GetColor("outlineColor", outlineColor);
+  outlineWidth = fields.GetFloat("outlineWidth", outlineWidth);
   alignment = EnumField(fields, "alignment", alignment,
                         {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
                          "LowerCenter", "LowerRight"});

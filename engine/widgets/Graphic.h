@@ -97,6 +97,10 @@ class Text final : public Graphic {
   TextStyle style;
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wrap = true;  // wrap to the rect's width
+  // A ring of this colour round the glyphs, outlineWidth canvas units wide (0: none):
+  // text that must be read over light art.
+  Color outlineColor{0, 0, 0, 1};
+  float outlineWidth = 0;
 
   // Size of the whole text: unwrapped width, height at the rect's width.
   TextSize Measured() const;

@@ -304,6 +304,15 @@ class WidgetDrawSource final : public DrawSource {
         case WidgetDraw::Kind::Text: {
           const auto* text = static_cast<const Text*>(d.graphic);
           const TextLayoutResult& layout = text->LayoutFor(d.rect, d.scale, d.color);
+          if (text->outlineWidth > 0) {
+            const float w = text->outlineWidth * d.scale;
+            Color ring = text->outlineColor;
+            ring.a *= d.color.a;
+            static constexpr float kRing[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f},
+                                                  {0.7f, -0.7f}, {-0.7f, -0.7f}};
+            for (const auto& o : kRing)
+              SubmitText(pass, layout, Matrix4x4::Translate({o[0] * w, o[1] * w, 0}), 1.0f, st, &ring);
+          }
           SubmitText(pass, layout, Matrix4x4::identity(), 1.0f, st);
           break;
         }

@@ -196,9 +196,9 @@ bool GroundGrid::GetWalkablePosNearPos(Vector3Int position, Vector3Int& outputPo
 
 bool GroundGrid::GetRandomFreePositionForItem(const GroundItem& item, int sizeX, int sizeZ, Vector3Int& outputPos) {
   outputPos = {};
-  std::vector<int> repeat;
+  randomTried.clear();
   for (int i = 0; i < config.GetRandomFreePositionForItemLoopTime; ++i)
-    if (GetRandomFreePositionForItemMpl(item, sizeX, sizeZ, outputPos, repeat)) return true;
+    if (GetRandomFreePositionForItemMpl(item, sizeX, sizeZ, outputPos, randomTried)) return true;
   return false;
 }
 

@@ -193,5 +193,6 @@ class GroundGrid : public ZVK::EventOwner {
   BoolGrid pathNodes;     // the copy a path search runs on
   BoolGrid checkNodes;    // the copy a reachability test runs on
   std::vector<Vector3Int> candidates;
+  std::vector<int> randomTried;  // the cells a random pick tried, kept so a stroll allocates nothing
   Path scratchPath;
 };

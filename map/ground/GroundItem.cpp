@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/device/Log.h"
 #include "map/ground/GroundGrid.h"
 #include "tables/CSVEditor.h"
 
@@ -12,6 +13,11 @@ void GroundItem::SetSize(int x, int z) {
 }
 
 void GroundItem::SetPosition(engine::Vector3 position) {
+  if (!CellCoordinateInRange(position.x) || !CellCoordinateInRange(position.z)) {
+    engine::Debug::LogError("GroundItem: position (" + std::to_string(position.x) + ", " + std::to_string(position.z) +
+                            ") is outside the map's range; the item stays where it was");
+    return;
+  }
   localPosition = position;
   RefreshPos();
 }

@@ -73,12 +73,26 @@ class Grid2D {
 using BoolGrid = Grid2D<std::uint8_t>;
 using IntGrid = Grid2D<int>;
 
+// The largest cell coordinate of either sign the map takes. Grids are at most
+// 1,024 cells a side, and item sizes and the widening search rings add to a
+// cell: within this bound that arithmetic stays far from int overflow. A saved
+// or authored coordinate outside it is refused before any cell is computed.
+inline constexpr int kMaxCellCoordinate = 1 << 16;
+inline bool CellCoordinateInRange(double v) {
+  return std::isfinite(v) && v >= -kMaxCellCoordinate && v <= kMaxCellCoordinate;
+}
+// A rounded coordinate as a cell: NaN reads as 0 and anything past the bound
+// stops at it, so a float that slipped past the checks is never an
+// out-of-range conversion.
+inline int ClampCell(double rounded) {
+  if (!(rounded == rounded)) return 0;
+  if (rounded < -kMaxCellCoordinate) return -kMaxCellCoordinate;
+  if (rounded > kMaxCellCoordinate) return kMaxCellCoordinate;
+  return static_cast<int>(rounded);
+}
+
 // The cell conventions in use on the map: an item's cell rounds its position
 // up, sizes and ground hits truncate toward zero, drag targets round down.
-inline Vector3Int CeilCell(float x, float z) {
-  return {static_cast<int>(std::ceil(x)), 0, static_cast<int>(std::ceil(z))};
-}
-inline Vector3Int TruncateCell(float x, float z) { return {static_cast<int>(x), 0, static_cast<int>(z)}; }
-inline Vector3Int FloorCell(float x, float z) {
-  return {static_cast<int>(std::floor(x)), 0, static_cast<int>(std::floor(z))};
-}
+inline Vector3Int CeilCell(float x, float z) { return {ClampCell(std::ceil(x)), 0, ClampCell(std::ceil(z))}; }
+inline Vector3Int TruncateCell(float x, float z) { return {ClampCell(std::trunc(x)), 0, ClampCell(std::trunc(z))}; }
+inline Vector3Int FloorCell(float x, float z) { return {ClampCell(std::floor(x)), 0, ClampCell(std::floor(z))}; }

@@ -137,11 +137,13 @@ void WalkerScript::SetPathEndNodeOccupy() {
     OnCloseEndPointOccpuy = nullptr;
     previous();
   }
-  const Vector3Int end = _path.nodes.back();
-  OnCloseEndPointOccpuy = [this, end] {
-    if (_baseItem && ground) ground->UpdateBaseItemNodes(*_baseItem, end, GroundGrid::Action::REMOVE, false);
+  // The cell lives in the walker, so the callback holds only `this` and
+  // needs no allocation.
+  occupiedEnd_ = _path.nodes.back();
+  OnCloseEndPointOccpuy = [this] {
+    if (_baseItem && ground) ground->UpdateBaseItemNodes(*_baseItem, occupiedEnd_, GroundGrid::Action::REMOVE, false);
   };
-  ground->UpdateBaseItemNodes(*_baseItem, end, GroundGrid::Action::ADD, false);
+  ground->UpdateBaseItemNodes(*_baseItem, occupiedEnd_, GroundGrid::Action::ADD, false);
 }
 
 void WalkerScript::FinishWalk() {
@@ -203,6 +205,13 @@ std::optional<GroundGrid::Path> WalkerScript::GetPath(GroundItem& target_item) {
 GroundGrid::Path WalkerScript::GetPath(Vector3Int target) {
   if (!_baseItem || !ground || !pathFinder) return {};
   return ground->GetPath(*pathFinder, *searchParameter, _baseItem->GetPositionInt(), target, true);
+}
+
+const GroundGrid::Path& WalkerScript::FindPathTo(Vector3Int target) {
+  foundPath_.nodes.clear();
+  if (_baseItem && ground && pathFinder)
+    ground->GetPath(*pathFinder, *searchParameter, _baseItem->GetPositionInt(), target, true, foundPath_);
+  return foundPath_;
 }
 
 void WalkerScript::WalkToPositionWithoutCheck(Vector3Int position, bool is_run) {

@@ -87,6 +87,9 @@ class WalkerScript : public engine::Component {
   void CancelWalk(bool stop_anim);
   std::optional<GroundGrid::Path> GetPath(GroundItem& target_item);
   GroundGrid::Path GetPath(Vector3Int target);
+  // The same into a path the walker keeps (valid until its next search), so
+  // starting a stroll allocates nothing.
+  const GroundGrid::Path& FindPathTo(Vector3Int target);
   bool WalkThePath(const GroundGrid::Path& path, std::function<void()> callback, bool is_run);
   bool WalkToPosition(Vector3Int position, bool is_run);
   void WalkToPositionWithoutCheck(Vector3Int position, bool is_run);
@@ -103,4 +106,6 @@ class WalkerScript : public engine::Component {
   engine::Vector3 ContainerForward();
   void PlaceOn(engine::Vector3 position);
   unsigned walkSerial = 0;  // counts started walks, so a finish callback that starts one is noticed
+  GroundGrid::Path foundPath_;  // FindPathTo's result
+  Vector3Int occupiedEnd_;      // the path end a walk holds until OnCloseEndPointOccpuy
 };

@@ -83,13 +83,16 @@ void DynamicBatchManager::EvDestroyNode(DynamicBatchNode* node, const std::share
 
 // ---- node
 
+// Never destroyed: a world held in a static (a benchmark's) is torn down at
+// exit after the statics made later than it, and its nodes, disabled then,
+// must still find these signals.
 engine::Signal<DynamicBatchNode*, const std::shared_ptr<Material>&>& DynamicBatchNode::CreateNodeEvent() {
-  static engine::Signal<DynamicBatchNode*, const std::shared_ptr<Material>&> s;
-  return s;
+  static auto* s = new engine::Signal<DynamicBatchNode*, const std::shared_ptr<Material>&>();
+  return *s;
 }
 engine::Signal<DynamicBatchNode*, const std::shared_ptr<Material>&>& DynamicBatchNode::DestroyNodeEvent() {
-  static engine::Signal<DynamicBatchNode*, const std::shared_ptr<Material>&> s;
-  return s;
+  static auto* s = new engine::Signal<DynamicBatchNode*, const std::shared_ptr<Material>&>();
+  return *s;
 }
 
 const std::array<engine::Vector2, 4>& DynamicBatchNode::UV() const {

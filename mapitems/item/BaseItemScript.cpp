@@ -66,6 +66,12 @@ bool BaseItemScript::SetItemData(const ItemDataPtr& data, int idx) {
   item_collection = nullptr;
   CSVDataInfo = nullptr;
   if (!data) return false;
+  if (!CellCoordinateInRange(data->x) || !CellCoordinateInRange(data->z)) {
+    // A saved or authored cell far off the map would overflow every cell sum.
+    engine::Debug::LogError("Map item " + std::to_string(data->ind) + " at (" + std::to_string(data->x) + ", " +
+                            std::to_string(data->z) + ") is outside the map's range");
+    return false;
+  }
   itemId = data->itd;
   num = data->n;
   layer = data->l;
@@ -186,6 +192,8 @@ void BaseItemScript::ReleaseModel() {
 
 void BaseItemScript::SetPosition(engine::Vector3 position) {
   WalkerItem::SetPosition(position);
+  // A refused position (logged there) leaves the picture where the cell is.
+  if (!CellCoordinateInRange(position.x) || !CellCoordinateInRange(position.z)) return;
   GetTransform().SetLocalPosition(position);
 }
 

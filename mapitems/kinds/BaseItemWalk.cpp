@@ -73,7 +73,7 @@ bool BaseItemScript::WalkRandom() {
   Vector3Int cell;
   if (!grid->GetRandomFreePositionForItem(*this, size.x, size.z, cell)) return false;
   Walker->CancelWalk(false);
-  GroundGrid::Path path = Walker->GetPath(cell);
+  const GroundGrid::Path& path = Walker->FindPathTo(cell);
   if (path.nodes.empty()) return false;
   const Vector3Int from = CellPos;
   Walker->WalkThePath(path, [this] { WalkRandomLoop(); }, false);

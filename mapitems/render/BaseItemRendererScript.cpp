@@ -17,6 +17,7 @@
 namespace {
 constexpr int kRenderQuadAsset = 200003;
 constexpr int kModelQuadAsset = 200013;
+constexpr float kHeldLift = 0.35f;  // units a held item's pictures rise
 
 using Tables::GlobalFloat;
 
@@ -153,6 +154,7 @@ void BaseItemRendererScript::Clear() {
   for (RenderQuadScript* q : _renderQuads)
     if (q && !q->IsDestroyed()) MapItemPool::Recycle(engine::Ref<engine::SceneObject>(&q->GetSceneObject()));
   _renderQuads.clear();
+  heldLift_ = 0;  // new quads start on the ground
   _groundPatch = nullptr;
   if (_renderMeshObject) MapItemPool::Recycle(_renderMeshObject);
   _renderMeshObject = {};
@@ -201,9 +203,16 @@ void BaseItemRendererScript::RefreshQuadOrderByPosZ() {
 
 void BaseItemRendererScript::SetRenderQuadsOrder() {
   const int drag = engine::LayerMask::NameToLayer("DragBaseItemCollider");
+  // A held item's pictures stand a little raised, so the grid on the ground
+  // under it shows in front of it.
+  const float lift = heldLift_ == 0 ? kHeldLift : 0;
+  heldLift_ += lift;
   for (RenderQuadScript* q : _renderQuads) {
     SetLayerRecursive(q->GetSceneObject(), drag);
     q->SetRenderQuadsOrder();
+    engine::Transform& t = q->GetTransform();
+    const engine::Vector3 p = t.localPosition();
+    t.SetLocalPosition({p.x, p.y + lift, p.z});
   }
   if (_renderMesh) {
     _renderMesh->SetSortingLayerName("Sprite");
@@ -216,7 +225,11 @@ void BaseItemRendererScript::ResetRenderQuadsOrder() {
   for (RenderQuadScript* q : _renderQuads) {
     SetLayerRecursive(q->GetSceneObject(), rest);
     q->ResetRenderQuadsOrder();
+    engine::Transform& t = q->GetTransform();
+    const engine::Vector3 p = t.localPosition();
+    t.SetLocalPosition({p.x, p.y - heldLift_, p.z});
   }
+  heldLift_ = 0;
   if (_renderMesh) {
     _renderMesh->SetSortingLayerName("Default");
     SetLayerRecursive(_renderMesh->GetSceneObject(), rest);

@@ -66,6 +66,8 @@ class BaseItemRendererScript : public engine::Component {
   void StepFade(float deltaTime);
 
  private:
+  // How far the pictures stand raised while the item is held (0 otherwise).
+  float heldLift_ = 0;
   // The texture data of each sprite layer for the item's state and facing.
   void CurrentImageLayers(std::vector<const SpriteCollection::TextureData*>& out) const;
   std::vector<const SpriteCollection::TextureData*> layersScratch_;

@@ -1,5 +1,6 @@
 #include "platform/antiaddiction/AntiAddictionSystemManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -373,7 +374,9 @@ bool AntiAddictionSystemManager::CheckMouthPass() {
   return true;
 }
 
-bool AntiAddictionSystemManager::CheckMoney(int amount) {
+bool AntiAddictionSystemManager::CheckMoney(int amount) { return FitsMonth(amount, true); }
+
+bool AntiAddictionSystemManager::FitsMonth(int amount, bool count) {
   CheckMouthPass();
   int cap = 0;
   if (Age <= 16)
@@ -384,13 +387,27 @@ bool AntiAddictionSystemManager::CheckMoney(int amount) {
     return true;
   const long long total = static_cast<long long>(Money) + amount;
   if (amount < 0 || total > cap) return false;
+  if (!count) return true;
   Money = static_cast<int>(total);
   // Counted money is saved at once, so it cannot be spent twice.
   InfoSave();
   return true;
 }
 
-bool AntiAddictionSystemManager::CheckAge(int amount) {
+bool AntiAddictionSystemManager::CheckAge(int amount) { return Gate(amount, true); }
+
+bool AntiAddictionSystemManager::CheckSpend(int amount) { return Gate(amount, false); }
+
+void AntiAddictionSystemManager::CountSpend(int amount) {
+  if (CurrentAntiType == kAdult || Age > 18 || amount <= 0) return;
+  CheckMouthPass();
+  // The payment went through: it is counted even past the cap (a second
+  // payment approved meanwhile), so the next check refuses.
+  Money = static_cast<int>(std::min<long long>(static_cast<long long>(Money) + amount, 1 << 30));
+  InfoSave();
+}
+
+bool AntiAddictionSystemManager::Gate(int amount, bool count) {
   if (CurrentAntiType == kAdult) return true;
   openPanel(kUITipSimple);
   if (Age <= 8) {
@@ -402,7 +419,7 @@ bool AntiAddictionSystemManager::CheckAge(int amount) {
       Refuse("您未满16周岁,单次充值金额不得超过50元人民币");
       return false;
     }
-    if (!CheckMoney(amount)) {
+    if (!FitsMonth(amount, count)) {
       Refuse("您未满16周岁,每月充值金额累计不得超过200元人民币,未成年账号充值金额已达上限,无法充值");
       return false;
     }
@@ -413,7 +430,7 @@ bool AntiAddictionSystemManager::CheckAge(int amount) {
       Refuse("您未满18周岁,单次充值金额不得超过100元人民币");
       return false;
     }
-    if (!CheckMoney(amount)) {
+    if (!FitsMonth(amount, count)) {
       Refuse("您未满18周岁,每月充值金额累计不得超过400元人民币,未成年账号充值金额已达上限,无法充值");
       return false;
     }

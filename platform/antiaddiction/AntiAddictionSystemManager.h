@@ -132,6 +132,11 @@ class AntiAddictionSystemManager : public SingletonBehaviour<AntiAddictionSystem
   // Purchase gate (amount in yuan): true lets the purchase go on.
   bool CheckAge(int amount);
   bool CheckMoney(int amount);
+  // The gate split around a payment: the check counts nothing, and the amount
+  // joins the month's total only once the payment is approved, so a denied or
+  // cancelled payment leaves the limit as it was.
+  bool CheckSpend(int amount);
+  void CountSpend(int amount);
   bool CheckMouthPass();
   int GetMoney() const { return Money; }
 
@@ -145,6 +150,9 @@ class AntiAddictionSystemManager : public SingletonBehaviour<AntiAddictionSystem
  private:
   void ResetState();
   static int SaveInterval();
+  // The age rules and the month's cap; `count` adds an allowed amount at once.
+  bool Gate(int amount, bool count);
+  bool FitsMonth(int amount, bool count);
 
   TimeSpanTicks VistorModeTime;
   TimeSpanTicks AntiModeTime;

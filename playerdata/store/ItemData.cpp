@@ -50,7 +50,10 @@ bool ItemData::CheckCanSave(int curLevel) const {
 bool ItemData::CheckCanDelect(int curLevel) const {
   auto row = CSVData_info::GetData_info(itd);
   if (!row || curLevel < row->data_unlock_level) return false;
-  return HasDataType(row, ItemDataType::LayoutRemovalRecorded) && UserData::Instance().CheckInOriginalScene(ind);
+  // Every starting-layout item the player takes off the map (felled, collected,
+  // put into storage) stays off it: the layout would otherwise bring it back at
+  // the next login. Type 25 only keeps an item out of the scene data.
+  return UserData::Instance().CheckInOriginalScene(ind);
 }
 
 bool ItemData::CheckCanReStore() const { return HasDataType(itd, ItemDataType::RecordByItemId); }

@@ -168,6 +168,14 @@ std::string UIDialog::SpeakerName(int iconID) {
   return {};
 }
 
+std::string UIDialog::SpeakingFace() const {
+  const engine::RawImage* image = isLeft ? CharacterIconLeft.Get() : CharacterIconRight.Get();
+  if (!image || !image->GetSceneObject().ActiveInHierarchy()) return {};
+  const int id = isLeft ? leftRoleID : rightRoleID;
+  if (image->renderTexture) return "live:" + std::to_string(id != 0 ? id : singleRoleID);
+  return image->texture;
+}
+
 bool UIDialog::SetPortrait(engine::RawImage* image, int itemId, bool relativeLeft) {
   if (!image) return false;
   const engine::RenderTexture* rt = portrait ? portrait(itemId, relativeLeft) : nullptr;

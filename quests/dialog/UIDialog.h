@@ -66,6 +66,8 @@ class UIDialog : public Singleton<UIDialog> {
   // The speaker's name as shown: animal or role name, "player" as the player.
   static std::string SpeakerName(int iconID);
   static float ChoiceButtonWidth(const std::string& a, const std::string& b);
+  // The picture on the speaking side as shown; empty while it is switched off.
+  std::string SpeakingFace() const;
 
   // The player's role name from the login (net layer).
   static inline engine::Hook<std::string()> playerName;

@@ -14,6 +14,7 @@
 #include "engine/widgets/Selectable.h"
 #include "engine/widgets/WidgetSystem.h"
 #include "playerdata/store/UserData.h"
+#include "quests/dialog/UIDialog.h"
 #include "quests/dialog/UIDialogControl.h"
 #include "framework/core/RoutineRunner.h"
 #include "platform/audio/WAudioManager.h"
@@ -338,12 +339,14 @@ std::string UITaskControl::DumpShown() {
   if (UIDialogControl::HasInstance()) {
     const UIDialogControl& d = UIDialogControl::Instance();
     out["dialog"] = {{"showing", d.isShowingDialog}, {"chain", d.processID}, {"order", d.curDialogOrder}};
+    if (UIDialog::HasInstance()) out["dialog"]["face"] = UIDialog::Instance().SpeakingFace();
   }
   nlohmann::json chains = nlohmann::json::array();
   for (const auto& [id, pi] : UserData::Instance().ProcessData)
     if (pi) chains.push_back({{"chain", id}, {"index", pi->json.PIndex}, {"subTask", pi->json.PSubTaskID}});
   out["chains"] = chains;
   out["exp"] = UserData::Exp();
+  out["rewarded"] = lastRewardedTask_;
   return out.dump();
 }
 

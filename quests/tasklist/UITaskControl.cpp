@@ -536,6 +536,7 @@ void UITaskControl::FlyTaskReward(int processID, const std::shared_ptr<const CSV
   auto rewards = CSVManager::GetDictionary(row->task_reward, 0);
   if (!rewards || rewards->empty()) return;
   TaskWorld::FlyReward(processID, *rewards);
+  lastRewardedTask_ = row->task_id;
 }
 
 std::function<void()> UITaskControl::RefreshStep(int processID) {

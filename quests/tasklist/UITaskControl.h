@@ -202,4 +202,6 @@ class UITaskControl : public Singleton<UITaskControl> {
   std::deque<ZVK::EventArgs> pendingActions_;
   // The running presentation's queue; later completions join it.
   std::deque<std::pair<int, std::shared_ptr<const CSVTask_info>>> presentQueue_;
+  // The last task whose reward was handed out (its icons may still fly).
+  int lastRewardedTask_ = 0;
 };

@@ -109,6 +109,10 @@ void UILogin::DoStart(UIWidgetBinds* view) {
   LoginPanel_r = object("LoginPanel_r");
   clientToggle_l = engine::Ref<engine::Toggle>(view->Widget<engine::Toggle>("clientToggle_l"));
   clientToggle_r = engine::Ref<engine::Toggle>(view->Widget<engine::Toggle>("clientToggle_r"));
+  // The tick shows what the toggle holds: a fresh screen has not agreed yet,
+  // and a tick drawn over an off toggle would promise an agreement not given.
+  for (engine::Toggle* t : {clientToggle_l.Get(), clientToggle_r.Get()})
+    if (t && t->graphic) t->graphic->SetEnabled(t->isOn());
   if (SkipBtn) SkipBtn->GetTransform().SetLocalScale({0, 0, 0});
   for (auto& undo : eventUndo)
     if (undo) undo();
@@ -409,6 +413,9 @@ std::string UILogin::DumpShown() const {
   // What the dialog panel shows, the hub's results included.
   j["tip"] = UITipSimple::Instance().GetView().open ? UITipSimple::Instance().GetView().text : std::string();
   j["account"] = userName_l ? userName_l->text() : std::string();
+  // Whether the saved password came back from the credential store (never the password itself).
+  j["passwordFilled"] = password_l && !password_l->text().empty();
+  j["agreed"] = clientToggle_l && clientToggle_l->isOn();
   j["cardY"] = LoginPanel ? LoginPanel->GetTransform().localEulerAngles().y : 0.0f;
   return j.dump();
 }

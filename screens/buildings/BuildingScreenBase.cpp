@@ -208,7 +208,10 @@ void BuildingScreenBase::ApplyLayout(UIWidgetBinds* view, const std::vector<Plac
   const float hand = UserData::isRightHandLayout() ? 1.f : -1.f;
   for (const Placement& p : table) {
     if (!isHorizontal && !p.portrait) continue;
+    // Buttons, texts and images are bound by their component, not their
+    // transform: those are found by name below the panel.
     engine::Transform* t = view->Widget<engine::Transform>(p.widget);
+    if (!t) t = view->GetSceneObject().GetTransform().Find(p.widget);
     if (!t) continue;
     const engine::Vector2 pos = isHorizontal ? p.landscapePos : p.portraitPos;
     const engine::Vector2 size = isHorizontal ? p.landscapeSize : p.portraitSize;

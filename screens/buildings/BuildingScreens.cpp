@@ -14,10 +14,12 @@ std::vector<engine::HookToken> InstallBuildingScreens() {
   tokens.push_back(UIFarm::RegisterScreen());
   tokens.push_back(UIBuilding::RegisterScreen());
   tokens.push_back(UICanteen::RegisterScreen());
-  // "dump state manufactory|farm FILE" and the scenarios' waits.
+  // "dump state manufactory|farm|upgrade|canteen FILE" and the scenarios' waits.
   tokens.push_back(engine::Scenario::RegisterStateDump("manufactory", [] {
     return UIManufactoryControl::Instance().DumpShown();
   }));
   tokens.push_back(engine::Scenario::RegisterStateDump("farm", [] { return UIFarmControl::Instance().DumpShown(); }));
+  tokens.push_back(engine::Scenario::RegisterStateDump("upgrade", [] { return UIBuildingControl::Instance().DumpShown(); }));
+  tokens.push_back(engine::Scenario::RegisterStateDump("canteen", [] { return UICanteenControl::Instance().DumpShown(); }));
   return tokens;
 }

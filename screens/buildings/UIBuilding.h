@@ -127,6 +127,9 @@ class UIBuildingControl : public Singleton<UIBuildingControl>, public BuildingSc
   void CloseQuickGuide();
   void QuickGuide();
 
+  // "upgrade" state dump: the shown building, its level and timer, and each card.
+  std::string DumpShown() const;
+
  protected:
   int ShownBuildingId() const override;
   IModelItem* ShownMapItem() const override;

@@ -53,8 +53,9 @@ const std::vector<BuildingScreenBase::Placement>& Layout() {
       {"SVLeftBG", {411, 16}, {693.88f, 957}, {124, -109}, {693.88f, 957}},
       {"SVRightBG", {-622, 130.82f}, {226.7f, 683.42f}, {-329, 17.73f}, {226.7f, 664.65f}},
       {"UpGradeBtn", {-29.89f, -403.95f}, {196.62f, 96.84f}, {-151.2f, 427.3f}, {196.62f, 96.84f}},
-      {"BuildingName", {-267.6f, -369}, {415.7f, 126}, {-199.5f, 501}, {415.7f, 126}},
-      {"BuildingLevel", {-344.4f, -409.6f}, {263.9f, 115.6f}, {-275.7f, 437.1f}, {263.9f, 115.6f}},
+      // The name and level start clear of the eat panel's right edge.
+      {"BuildingName", {-222.6f, -369}, {415.7f, 126}, {-199.5f, 501}, {415.7f, 126}},
+      {"BuildingLevel", {-299.4f, -409.6f}, {263.9f, 115.6f}, {-275.7f, 437.1f}, {263.9f, 115.6f}},
       {"BuildingIcon", {-222, 55}, {483.6f, 483.6f}, {180, 576}, {447, 447}},
       {"EatPanel", {-623.4999f, -338.5254f}, {315.1394f, 321.6014f}, {-318.5f, -460.5f}, {315.1394f, 321.6014f}},
       {"ToKitchenBtn", {-628.4999f, -260.5f}, {119.4504f, 122.4182f}, {}, {}, false},
@@ -254,8 +255,15 @@ void UICanteen::DoStart(UIWidgetBinds* view) {
   StartEatBtnEnergyTip = text("StartEatBtnEnergyTip");
   UpGradeBtnTip = text("UpGradeBtnTip");
   BuildingIcon = engine::Ref<engine::Image>(view->Widget<engine::Image>("BuildingIcon"));
-  BuildingScreenBase::Show(EatPanel.Get(), false);
+  ShowEatPanel(false);
   CantBuildMat = "UI/GrayMat";
+}
+
+// The kitchen button stands where the eat button does: it shows only while
+// the table is empty, when there is nothing to eat.
+void UICanteen::ShowEatPanel(bool on) {
+  BuildingScreenBase::Show(EatPanel.Get(), on);
+  BuildingScreenBase::Show(ToKitchenBtn ? &ToKitchenBtn->GetSceneObject() : nullptr, !on);
 }
 
 void UICanteen::OnEventListen() {
@@ -346,7 +354,7 @@ void UICanteenControl::Refresh() {
   table.clear();
   energyTotal = 0;
   buildings::SetText(ui->StartEatBtnEnergyTip.Get(), "0");
-  Show(ui->EatPanel.Get(), false);
+  ui->ShowEatPanel(false);
   engine::Transform* left = ui->ScrollViewLeft ? &ui->ScrollViewLeft->GetTransform() : nullptr;
   engine::Transform* right = ui->ScrollViewRight ? &ui->ScrollViewRight->GetTransform() : nullptr;
   buildings::GiveBackAll(left);
@@ -404,7 +412,7 @@ bool UICanteenControl::EatFood(FoodItem& food) {
     auto* icon = Part<engine::Image>(food.GetSceneObject(), "Icon");
     slot->Place(key, food.info->id, food.foodEnergy, icon ? icon->sprite : food.info->path);
     table[key] = engine::Ref<TableFoodItem>(slot);
-    if (ui && !Shown(ui->EatPanel.Get())) Show(ui->EatPanel.Get(), true);
+    if (ui && !Shown(ui->EatPanel.Get())) ui->ShowEatPanel(true);
     energyTotal += food.foodEnergy;
     if (ui) buildings::SetText(ui->StartEatBtnEnergyTip.Get(), std::to_string(energyTotal));
     return true;
@@ -421,7 +429,7 @@ void UICanteenControl::CancelEatFood(int key, int foodId, int energy) {
   if (ui) buildings::SetText(ui->StartEatBtnEnergyTip.Get(), std::to_string(energyTotal));
   EventManager::Instance().Notify(EventDefine::CanteenCancelEatFood, foodId);
   if (slot) slot->Clear();
-  if (table.empty() && ui) Show(ui->EatPanel.Get(), false);
+  if (table.empty() && ui) ui->ShowEatPanel(false);
 }
 
 void UICanteenControl::ConfirmEatFood(int bonus) {

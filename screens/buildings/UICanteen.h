@@ -88,6 +88,8 @@ class UICanteen : public Singleton<UICanteen> {
   void DoClose();
   UIWidgetBinds* Panel() const { return mono.Get(); }
   void ReactScreenRotate(bool isHorizontal);
+  // The eat panel, or the kitchen button in its place.
+  void ShowEatPanel(bool on);
 
  private:
   engine::Ref<UIWidgetBinds> mono;
@@ -118,6 +120,8 @@ class UICanteenControl : public Singleton<UICanteenControl>, public BuildingScre
   void QuickGuide(int id);
   void ClickUpgrade();
   int TableSize() const;
+  // "canteen" state dump: the shown canteen, its table, the meal and the energy.
+  std::string DumpShown() const;
 
  protected:
   int ShownBuildingId() const override;

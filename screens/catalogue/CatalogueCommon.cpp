@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/widgets/WidgetSystem.h"
 #include "framework/core/Tips.h"
 #include "platform/audio/WAudioManager.h"
 #include "tables/CSVTips_info.h"
@@ -37,6 +38,16 @@ bool IsOpen(int uiId) {
 
 void Close(int uiId) {
   if (UIManager* m = UIManager::Find()) m->CloseUI(uiId);
+}
+
+std::string ScreenPointJson(engine::SceneObject* obj) {
+  if (!obj || !obj->ActiveInHierarchy()) return "null";
+  const engine::RectTransform* rt = obj->GetTransform().AsRect();
+  if (!rt) return "null";
+  const engine::Rect r = engine::WidgetSystem::ScreenRect(*rt);
+  if (r.width < 1 || r.height < 1) return "null";  // scaled to nothing: not there to tap
+  return "[" + std::to_string(static_cast<int>(r.x + r.width / 2)) + "," +
+         std::to_string(static_cast<int>(r.y + r.height / 2)) + "]";
 }
 
 }  // namespace catalogue

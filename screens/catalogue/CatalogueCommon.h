@@ -27,6 +27,9 @@ constexpr int kTabAsset = 300016;
 constexpr int kCardAsset = 300060;
 constexpr int kTutorialInScreens = 100000;
 
+// The item of the card last used or bought, for the state dump's counts.
+inline int lastCardItem = 0;
+
 struct Hooks {
   // A UI sound by sound table id. Unset: the audio front's UI object.
   engine::Hook<void(int id)> playSound;
@@ -40,5 +43,8 @@ void SetScale(engine::SceneObject* obj, float s);
 inline void SetScale(const engine::Ref<engine::SceneObject>& obj, float s) { SetScale(obj.Get(), s); }
 bool IsOpen(int uiId);
 void Close(int uiId);
+// "[x,y]": the centre of a widget in screen pixels (from the bottom left), or
+// "null" when it is hidden or has no rectangle; for the scenarios' clicks.
+std::string ScreenPointJson(engine::SceneObject* obj);
 
 }  // namespace catalogue

@@ -1,6 +1,7 @@
 #include <sstream>
 
 #include "engine/backend/headless/Scenario.h"
+#include "engine/widgets/Selectable.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "platform/antiaddiction/AntiAddictionSystemManager.h"
 #include "platform/payment/PaymentStandIn.h"
@@ -51,7 +52,26 @@ std::string DumpShown() {
     << ",\"storeTab\":" << UIStoreBoxModel::Instance().CurId << ",\"curMap\":" << UserData::Instance().CurMapId
     << ",\"list\":";
   InfiniteScrollView* list = InfiniteScrollView::Instance.Get();
-  o << (list && list->GetSceneObject().ActiveInHierarchy() ? list->DumpShown() : std::string("null")) << "}";
+  o << (list && list->GetSceneObject().ActiveInHierarchy() ? list->DumpShown() : std::string("null"));
+  // Where the open screen's tabs and exit are, for the scenarios' taps.
+  const TabBar* bar = IsOpen(kShopUI) ? &UIShop::Instance().tabs : IsOpen(kStoreBoxUI) ? &UIStoreBox::Instance().tabs : nullptr;
+  o << ",\"tabs\":{";
+  bool first = true;
+  if (bar)
+    for (const auto& [id, tab] : bar->ScrollViewTypeBtns) {
+      if (!tab) continue;
+      o << (first ? "" : ",") << "\"" << id << "\":" << ScreenPointJson(&tab->GetSceneObject());
+      first = false;
+    }
+  engine::Button* exit = IsOpen(kShopUI)       ? UIShop::Instance().ExitBtn.Get()
+                         : IsOpen(kStoreBoxUI) ? UIStoreBox::Instance().ExitBtn.Get()
+                         : IsOpen(kMapUI)      ? UIMap::Instance().ExitBtn.Get()
+                                               : nullptr;
+  o << "},\"exit\":" << ScreenPointJson(exit ? &exit->GetSceneObject() : nullptr);
+  UserData& store = UserData::Instance();
+  o << ",\"diamonds\":" << store.GetValue(103) << ",\"last\":{\"id\":" << lastCardItem
+    << ",\"owned\":" << (lastCardItem ? store.GetValue(lastCardItem) : 0)
+    << ",\"onMap\":" << (lastCardItem ? store.GetItemDataNumInScene(lastCardItem) : 0) << "}}";
   return o.str();
 }
 
@@ -68,15 +88,17 @@ std::vector<engine::HookToken> RegisterCatalogueScreens() {
     if (InfiniteScrollView* list = InfiniteScrollView::Instance.Get()) list->ChangeScrollView(tab);
     UIShopControl::Instance().EnforceChangeScrollViewTypeBtn(tab);
   }));
-  // Money purchases pass the anti-addiction gate before the payment.
+  // Money purchases pass the anti-addiction gate before the payment; the
+  // month's total grows only when the payment is approved.
   tokens.push_back(PaymentStandIn::checkSpend.Install([](int yuan) {
     if (!AntiAddictionSystemManager::HasInstance()) return true;
     AntiAddictionSystemManager* gate = AntiAddictionSystemManager::Instance();
-    return !gate || gate->CheckAge(yuan);
+    return !gate || gate->CheckSpend(yuan);
   }));
-  // The gate adds the amount to the month at its check; nothing is left to
-  // count here until it splits the check from the count.
-  tokens.push_back(PaymentStandIn::countSpend.Install([](int) {}));
+  tokens.push_back(PaymentStandIn::countSpend.Install([](int yuan) {
+    if (!AntiAddictionSystemManager::HasInstance()) return;
+    if (AntiAddictionSystemManager* gate = AntiAddictionSystemManager::Instance()) gate->CountSpend(yuan);
+  }));
   tokens.push_back(engine::Scenario::RegisterStateDump("catalogue", [] { return DumpShown(); }));
   return tokens;
 }

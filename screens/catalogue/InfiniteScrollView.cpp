@@ -285,7 +285,12 @@ std::string InfiniteScrollView::DumpShown() const {
     if (!first) o << ",";
     first = false;
     const int item = c->propInfo ? c->propInfo->id : c->mapInfo ? c->mapInfo->id : 0;
-    o << "{\"index\":" << index << ",\"id\":" << item << ",\"price\":\"" << c->PriceText() << "\"}";
+    std::string count;
+    if (c->PropCount)
+      if (auto* t = c->PropCount->GetComponent<engine::Text>()) count = t->text();
+    o << "{\"index\":" << index << ",\"id\":" << item << ",\"price\":\"" << c->PriceText() << "\",\"count\":\""
+      << count << "\",\"owned\":" << (c->propInfo ? UserData::Instance().GetValue(item) : 0)
+      << ",\"button\":" << catalogue::ScreenPointJson(c->ActionButton()) << "}";
   });
   o << "]}";
   return o.str();

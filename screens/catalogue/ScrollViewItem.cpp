@@ -379,6 +379,7 @@ void ScrollViewItem::Use() {
   catalogue::Click();
   if (!propInfo) return;
   const int item = propInfo->id;
+  catalogue::lastCardItem = item;
   if (PlacementRefused(item)) return;
   const int progress = CurScrollViewType == kOwnedMinusPlacedTab ? 2 : 0;
   UIShopControl::Instance().ExitUI(true);
@@ -406,6 +407,7 @@ void ScrollViewItem::Buy() {
   if (!propInfo) return;
   const std::shared_ptr<const CSVData_info> keep = propInfo;
   const CSVData_info& row = *keep;
+  catalogue::lastCardItem = row.id;
   UserData& store = UserData::Instance();
   if (!IsPackage(row) && (Contains(row.data_type, 18) || Contains(row.data_type, 10)) && PlacementRefused(row.id)) return;
   if (priceText_ == kFree) {

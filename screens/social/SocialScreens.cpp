@@ -5,6 +5,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/widgets/Graphic.h"
+#include "engine/widgets/InputField.h"
 #include "net/client/NetManager.h"
 #include "playerdata/store/UserData.h"
 #include "screens/social/account/IconItem.h"
@@ -57,7 +58,8 @@ std::string DumpState() {
   const UIPlayerInfo& p = UIPlayerInfo::Instance();
   j["profile"] = {{"open", p.HasView()}, {"roleName", NetManager::Instance().roleName},
                   {"headId", NetManager::Instance().headId}, {"chosen", p.ChangeIconID},
-                  {"diamonds", UserData::Diam()}};
+                  {"diamonds", UserData::Diam()},
+                  {"nameInput", p.ChangeNameField ? p.ChangeNameField->text() : std::string()}};
   return j.dump();
 }
 

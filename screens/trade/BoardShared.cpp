@@ -7,6 +7,7 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
 #include "engine/widgets/Graphic.h"
+#include "engine/widgets/WidgetSystem.h"
 #include "framework/core/EventDefine.h"
 #include "screens/trade/BoardWidgets.h"
 #include "screens/buildings/BuildingScreenBase.h"
@@ -96,6 +97,15 @@ void HideBubble(const QuickGuideWidgets& w, engine::TweenRef& tween) {
   engine::Ref<engine::SceneObject> close(w.close);
   tween = engine::Tweens::Scale(engine::Ref<engine::SceneObject>(w.bubble), 0.0f, 0.1f);
   tween->OnComplete([close] { BuildingScreenBase::Show(close.Get(), false); });
+}
+
+std::optional<engine::Vector2> ScreenPoint(const engine::SceneObject* obj) {
+  if (!obj || !obj->ActiveInHierarchy()) return std::nullopt;
+  const engine::RectTransform* rt = obj->GetTransform().AsRect();
+  if (!rt) return std::nullopt;
+  const engine::Rect r = engine::WidgetSystem::ScreenRect(*rt);
+  if (r.width < 1 || r.height < 1) return std::nullopt;
+  return engine::Vector2{r.x + r.width / 2, r.y + r.height / 2};
 }
 
 }  // namespace boards

@@ -2,6 +2,7 @@
 // The parts the ship and altar boards share beyond the building-screen
 // rules: their pooled objects, the gift tip and the quick-guide bubble.
 // Private to screens/trade. Main thread only.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,5 +72,9 @@ struct QuickGuideWidgets {
 };
 void ShowBubble(const QuickGuideWidgets& w, const std::string& text, engine::Vector3 at, engine::TweenRef& tween);
 void HideBubble(const QuickGuideWidgets& w, engine::TweenRef& tween);
+
+// A widget's centre in screen pixels (from the bottom left), for the state
+// dumps that scenarios tap by; none when it is hidden or scaled to nothing.
+std::optional<engine::Vector2> ScreenPoint(const engine::SceneObject* obj);
 
 }  // namespace boards

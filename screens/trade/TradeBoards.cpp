@@ -1,13 +1,22 @@
 #include "screens/trade/TradeBoards.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/backend/headless/Scenario.h"
+#include "quests/reward/UIReward.h"
 #include "screens/trade/BoardWidgets.h"
 #include "screens/trade/UIAltarTrade.h"
 #include "screens/trade/UIAltarTradeControl.h"
 #include "screens/trade/UIShipTrade.h"
 #include "screens/trade/UIShipTradeControl.h"
+#include "ui/feedback/UIRewardTool.h"
+#include "ui/manager/UIManager.h"
 
 namespace TradeBoards {
+
+namespace {
+constexpr int kRewardPopupUI = 100026;
+}  // namespace
 
 void RegisterComponents() { RegisterBoardComponents(); }
 
@@ -21,6 +30,22 @@ std::vector<engine::HookToken> Install() {
   }));
   tokens.push_back(engine::Scenario::RegisterStateDump("altar_board", [] {
     return UIAltarTradeControl::HasInstance() ? UIAltarTradeControl::Instance().StateJson() : std::string("null");
+  }));
+  // "dump state board_reward FILE": what an order set's end paid out: the
+  // reward popup and its icons, and the fly-out's icons in flight.
+  tokens.push_back(engine::Scenario::RegisterStateDump("board_reward", [] {
+    UIManager* ui = UIManager::Find();
+    const UIReward::View& v = UIReward::Instance().GetView();
+    nlohmann::json rewards = nlohmann::json::object();
+    for (const auto& [id, n] : v.rewards) rewards[std::to_string(id)] = n;
+    UIRewardTool* tool = UIRewardTool::HasInstance() ? UIRewardTool::Instance() : nullptr;
+    return nlohmann::json{{"popup", ui && ui->IsHasUI(kRewardPopupUI)},
+                          {"title", v.title},
+                          {"icons", UIReward::Instance().IconCount()},
+                          {"rewards", rewards},
+                          {"flying", tool ? tool->IconsInScene : 0},
+                          {"inFlight", tool && tool->IconsInScene > 0}}
+        .dump();
   }));
   return tokens;
 }

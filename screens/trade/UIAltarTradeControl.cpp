@@ -275,6 +275,13 @@ void UIAltarTradeControl::RecoveryScrollView() {
     if (auto* sv = ui->TradeCardSV->GetComponent<engine::ScrollRect>()) sv->SetEnabled(true);
 }
 
+namespace {
+nlohmann::json PointJson(const engine::SceneObject* obj) {
+  const std::optional<engine::Vector2> p = boards::ScreenPoint(obj);
+  return p ? nlohmann::json::array({static_cast<int>(p->x), static_cast<int>(p->y)}) : nlohmann::json();
+}
+}  // namespace
+
 std::string UIAltarTradeControl::StateJson() const {
   nlohmann::json j;
   j["open"] = IsOpen();
@@ -288,7 +295,9 @@ std::string UIAltarTradeControl::StateJson() const {
                     {"item", c->altarData->id},
                     {"need", c->altarData->max},
                     {"owned", UserData::Instance().GetValue(c->altarData->id)},
-                    {"shown", Shown(&c->GetSceneObject())}});
+                    {"shown", Shown(&c->GetSceneObject())},
+                    {"deliver", PointJson(c->Part("TradeBtn"))},
+                    {"buy", PointJson(c->Part("BuyBtn"))}});
   }
   j["cards"] = list;
   nlohmann::json marks = nlohmann::json::array();

@@ -343,6 +343,13 @@ void UIShipTradeControl::RecoveryScrollView() {
     if (auto* sv = ui->TradeCardSV->GetComponent<engine::ScrollRect>()) sv->SetEnabled(true);
 }
 
+namespace {
+nlohmann::json PointJson(const engine::SceneObject* obj) {
+  const std::optional<engine::Vector2> p = boards::ScreenPoint(obj);
+  return p ? nlohmann::json::array({static_cast<int>(p->x), static_cast<int>(p->y)}) : nlohmann::json();
+}
+}  // namespace
+
 std::string UIShipTradeControl::StateJson() const {
   nlohmann::json j;
   j["open"] = IsOpen();
@@ -359,7 +366,9 @@ std::string UIShipTradeControl::StateJson() const {
                     {"item", c->tradeData->id},
                     {"need", c->tradeData->finishedCount},
                     {"owned", UserData::Instance().GetValue(c->tradeData->id)},
-                    {"shown", Shown(&c->GetSceneObject())}});
+                    {"shown", Shown(&c->GetSceneObject())},
+                    {"deliver", PointJson(c->Part("TradeBtn"))},
+                    {"buy", PointJson(c->Part("BuyBtn"))}});
   }
   j["cards"] = list;
   nlohmann::json marks = nlohmann::json::array();

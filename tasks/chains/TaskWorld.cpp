@@ -1,7 +1,10 @@
 #include "tasks/chains/TaskWorld.h"
 
+#include <charconv>
 #include <cstdlib>
-#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "engine/device/Log.h"
 
 #include "framework/core/Tips.h"
 #include "playerdata/store/ItemData.h"
@@ -112,9 +115,18 @@ std::vector<int> TaskWorld::ProductionQueue(const TaskMapItem& item) {
   const int key = placed ? UserData::GetRecordKey(*placed) : item.instanceId;
   auto it = store.ProductorJsonDic.find(key);
   if (it == store.ProductorJsonDic.end()) return ids;
+  // The producer writes each entry as "id|done" (done 0 or 1).
   for (const std::string& entry : it->second.pd) {
-    nlohmann::json j = nlohmann::json::parse(entry, nullptr, false);
-    if (j.is_object() && j.contains("id") && j["id"].is_number_integer()) ids.push_back(j["id"].get<int>());
+    const std::size_t bar = entry.find('|');
+    const std::string_view head = std::string_view(entry).substr(0, bar);
+    int id = 0;
+    auto [end, ec] = std::from_chars(head.data(), head.data() + head.size(), id);
+    const bool doneOk = bar == std::string::npos || entry.substr(bar + 1) == "0" || entry.substr(bar + 1) == "1";
+    if (ec != std::errc() || end != head.data() + head.size() || id <= 0 || !doneOk) {
+      engine::Debug::LogError("production queue of " + std::to_string(key) + ": bad entry \"" + entry + "\"");
+      continue;
+    }
+    ids.push_back(id);
   }
   return ids;
 }

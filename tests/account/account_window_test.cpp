@@ -1,8 +1,11 @@
 // A new player in the game window against a real game-server, as a person
 // plays it: registers on the account screen, logs in, answers the real-name
-// entry and reaches the town (the log-out is the headless account road's:
-// the opening's tutorial holds the settings button for a new player). Waits
-// on the screens' dumped states; the screenshots stay beside the run.
+// entry and reaches the town. The server's story is then put past the
+// opening (whose tutorial holds the settings button for a new player), and
+// the player comes back: logs in on the filled-in account, switches the
+// music off in the settings, logs out there and logs in again into the
+// world. Waits on the screens' dumped states; the screenshots stay beside
+// the run.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +15,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/harness/TownRun.h"
 #include "tests/server/ServerHarness.h"
 
 namespace {
@@ -23,17 +27,18 @@ struct GameRun {
   std::string output;
 };
 
-GameRun Play(const fs::path& dir, const std::string& steps) {
-  harness::ServerProcess server((dir / "server.db").string());
-  std::ofstream(dir / "steps.txt") << steps;
+// `extra`: more flags for the game, each with a leading space.
+GameRun Play(const fs::path& dir, const harness::ServerProcess& server, const std::string& name,
+             const std::string& steps, const std::string& extra = "") {
+  std::ofstream(dir / (name + ".txt")) << steps;
   const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
                           std::string(GAME_BINARY) + " --window --fast --size 1280x720 --server 127.0.0.1:" +
-                          std::to_string(server.port()) + " --persistent " + (dir / "p").string() + " --scenario " +
-                          (dir / "steps.txt").string() + " > " + (dir / "out.txt").string() + " 2>&1";
+                          std::to_string(server.port()) + extra + " --persistent " + (dir / "p").string() + " --scenario " +
+                          (dir / (name + ".txt")).string() + " > " + (dir / (name + ".out")).string() + " 2>&1";
   GameRun r;
   const int raw = std::system(cmd.c_str());
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::ifstream in(dir / "out.txt");
+  std::ifstream in(dir / (name + ".out"));
   r.output.assign(std::istreambuf_iterator<char>(in), {});
   return r;
 }
@@ -67,7 +72,7 @@ until state login /tip 注册成功 within 30s
 until state login /loginFace true within 10s
 wait 20
 screenshot SHOTS/3-registered.png
-click 551 260
+click 640 260
 wait 30
 click 693 440
 wait 3
@@ -81,6 +86,10 @@ click 473 293
 click 527 207
 # the gate: a new account is a visitor on its first play
 until state anti /firstPlay true within 60s
+wait 20
+# the login's result box stands over it until it is answered
+screenshot SHOTS/4-logged-in.png
+click 640 260
 wait 20
 screenshot SHOTS/4-first-play.png
 click 636 234
@@ -106,13 +115,69 @@ screenshot SHOTS/7-town.png
 quit
 )";
 
-TEST(AccountWindow, NewPlayerRegistersAndPassesTheGateIntoTheTown) {
+// The player comes back: the account screen offers the account, the login
+// goes through; in the town the settings switch the music off and log out;
+// the account screen again, and a second login reaches the world.
+const char* kReturnSteps = R"(# a returning player: the account is filled in
+until state login /open true within 90s
+wait 20
+click 640 193
+until state login /loginFace true within 10s
+until state login /account newplayer1 within 10s
+until state login /passwordFilled true within 5s
+wait 60
+screenshot SHOTS/8-returning.png
+click 473 293
+until state login /agreed true within 5s
+click 527 207
+until state login /open false within 60s
+until state anti /waiting false within 30s
+until state city /map 30001 within 60s
+until state tasks /chains/0/index 15 within 30s
+wait 10
+screenshot SHOTS/9-town.png
+click 47 47
+until state setting /open true within 10s
+wait 40
+screenshot SHOTS/10-settings.png
+click 773 473
+until state setting /Music 1 within 5s
+until state setting /musicOn false within 5s
+wait 20
+screenshot SHOTS/11-music-off.png
+click 753 153
+until state login /open true within 30s
+until state login /account newplayer1 within 10s
+wait 20
+screenshot SHOTS/12-logged-out.png
+click 640 193
+until state login /loginFace true within 10s
+until state login /passwordFilled true within 5s
+wait 60
+click 473 293
+until state login /agreed true within 5s
+click 527 207
+until state login /open false within 60s
+until state anti /waiting false within 30s
+until state city /map 30001 within 60s
+until state tasks /chains/0/index 15 within 30s
+wait 30
+screenshot SHOTS/13-world-again.png
+dump state setting SHOTS/setting.json
+quit
+)";
+
+std::string WithShots(std::string steps, const fs::path& shots) {
+  for (std::size_t at; (at = steps.find("SHOTS")) != std::string::npos;) steps.replace(at, 5, shots.string());
+  return steps;
+}
+
+TEST(AccountWindow, NewPlayerRegistersPassesTheGateThenLogsOutAndInAgain) {
   const fs::path dir = fs::temp_directory_path() / ("account-window-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "shots");
-  std::string steps = kSteps;
-  for (std::size_t at; (at = steps.find("SHOTS")) != std::string::npos;) steps.replace(at, 5, (dir / "shots").string());
-  const GameRun r = Play(dir, steps);
+  harness::ServerProcess server((dir / "server.db").string());
+  const GameRun r = Play(dir, server, "first", WithShots(kSteps, dir / "shots"));
   if (r.output.find("no window") != std::string::npos) GTEST_SKIP() << "no offscreen window here";
   ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
   EXPECT_NE(r.output.find("no development account"), std::string::npos);
@@ -123,7 +188,36 @@ TEST(AccountWindow, NewPlayerRegistersAndPassesTheGateIntoTheTown) {
   const std::string text((std::istreambuf_iterator<char>(settings)), {});
   EXPECT_NE(text.find("newplayer1"), std::string::npos) << "the account name is kept";
   EXPECT_EQ(text.find("abc123"), std::string::npos) << "the password is not";
+
+  harness::SeedPastOpening(server.port(), "newplayer1", "abc123");
+  const GameRun back = Play(dir, server, "back", WithShots(kReturnSteps, dir / "shots"));
+  ASSERT_EQ(back.status, 0) << back.output.substr(back.output.size() > 4000 ? back.output.size() - 4000 : 0);
+  for (const char* shot : {"8-returning", "10-settings", "11-music-off", "12-logged-out", "13-world-again"})
+    EXPECT_TRUE(fs::exists(dir / "shots" / (std::string(shot) + ".png"))) << shot;
+  std::ifstream dumped(dir / "shots" / "setting.json");
+  const std::string setting((std::istreambuf_iterator<char>(dumped)), {});
+  EXPECT_NE(setting.find("\"Music\":1"), std::string::npos) << "the music stays off across the log-out: " << setting;
+  if (!::testing::Test::HasFailure() && !std::getenv("ACCOUNT_WINDOW_KEEP")) fs::remove_all(dir);
+}
+
+TEST(AccountWindow, NewPlayerRegistersOverTls) {
+  // The game started with --tls-ca against a server that speaks only TLS:
+  // the registration typed on the account screen goes through.
+  const fs::path dir = fs::temp_directory_path() / ("account-tls-" + std::to_string(::getpid()));
   fs::remove_all(dir);
+  fs::create_directories(dir / "shots");
+  const std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
+  ASSERT_EQ(std::system(("openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -keyout " + key +
+                         " -out " + cert + " >/dev/null 2>&1").c_str()),
+            0);
+  harness::ServerProcess server((dir / "server.db").string(), {"--tls-cert", cert, "--tls-key", key});
+  std::string steps = kSteps;
+  steps = steps.substr(0, steps.find("wait 20\nscreenshot SHOTS/3-registered.png")) + "quit\n";
+  const GameRun r = Play(dir, server, "tls", WithShots(steps, dir / "shots"), " --tls-ca " + cert);
+  if (r.output.find("no window") != std::string::npos) GTEST_SKIP() << "no offscreen window here";
+  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+  EXPECT_NE(r.output.find("over TLS"), std::string::npos);
+  if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
 }  // namespace

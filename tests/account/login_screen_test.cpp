@@ -118,6 +118,21 @@ TEST_F(LoginScreen, RegisterChecksInTheirOrder) {
   EXPECT_TRUE(L().LoginPanel_r->ActiveSelf()) << "the card waits on the register face for the server";
 }
 
+TEST_F(LoginScreen, AgreementTicksShowWhatTheTogglesHold) {
+  // The shipped layout draws the tick; a fresh screen has not agreed, so no
+  // tick may show until the player taps, and it follows each tap.
+  for (engine::Toggle* t : {L().clientToggle_l.Get(), L().clientToggle_r.Get()}) {
+    ASSERT_NE(t, nullptr);
+    ASSERT_NE(t->graphic.Get(), nullptr);
+    EXPECT_FALSE(t->isOn());
+    EXPECT_FALSE(t->graphic->Enabled()) << "no tick over an agreement not given";
+    t->SetIsOn(true);
+    EXPECT_TRUE(t->graphic->Enabled());
+    t->SetIsOn(false);
+    EXPECT_FALSE(t->graphic->Enabled());
+  }
+}
+
 TEST_F(LoginScreen, AgreementDialogTurnsTheToggleOnAndSendsNothing) {
   Type(L().userName_l.Get(), "player1");
   Type(L().password_l.Get(), "abc123");

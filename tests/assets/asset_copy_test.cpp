@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "assets/core/AssetManager.h"
@@ -10,6 +11,7 @@
 #include "engine/device/Log.h"
 #include "framework/core/EventDefine.h"
 #include "framework/core/EventManager.h"
+#include "framework/utils/Crypto.h"
 #include "tests/assets/AssetFixtures.h"
 
 namespace {
@@ -86,14 +88,16 @@ TEST_F(AssetCopyTest, StampsDecide) {
       {"newer persistent", "22\nextra", 1},
       {"older persistent", "20", 99},
       {"no stamp file", "-", 99},
-      {"empty first line", "\n21", 1},
-      {"not a number", "abc", 1},
+      // A stamp that does not read closes no good copy: the bundles are copied again.
+      {"empty first line", "\n21", 99},
+      {"not a number", "abc", 99},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     rec_.steps.clear();
     fs::remove_all(Des(""));
     WriteFile(Des("a.ab"), "old and longer");
+    WriteFile(Des("filelist.txt"), "a.ab,v0,14\n");
     if (c.des != "-") WriteFile(Des("datainfo.txt"), c.des);
     engine::LogCapture log;
     EXPECT_EQ(Copy(), std::vector<int>{c.step});
@@ -161,6 +165,80 @@ TEST_F(AssetCopyTest, HostileNamesInThePackagedListAreSkipped) {
   int unsafe = 0;
   for (const auto& r : log.Records()) unsafe += r.message.find("unsafe file name") != std::string::npos;
   EXPECT_EQ(unsafe, 4);
+}
+
+// Bundles damaged after their copy are found at the next start by the list
+// beside them and copied again from the packaged data; the start after that
+// finds them whole and goes on without another copy.
+TEST_F(AssetCopyTest, DamagedPersistentBundlesAreCopiedAgainAtStart) {
+  const auto md5 = [](std::string_view bytes) { return ZVK::Crypto::Md5Hex(bytes).value(); };
+  const std::string list = "a.ab," + md5("AAAA") + ",4\nui/panels/b.ab," + md5("BB") + ",2\n";
+  WriteFile(Src("filelist.txt"), list);
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    int step;
+  };
+  const Case cases[] = {
+      {"whole", [] {}, 1},
+      {"cut short", [&] { WriteFile(Des("a.ab"), "AA"); }, 99},
+      {"grown", [&] { WriteFile(Des("a.ab"), "AAAAA"); }, 99},
+      {"a flipped bit", [&] { WriteFile(Des("ui/panels/b.ab"), "BC"); }, 99},
+      {"gone", [&] { fs::remove(Des("ui/panels/b.ab")); }, 99},
+      {"a folder in its place", [&] { fs::remove(Des("a.ab")); fs::create_directories(Des("a.ab")); }, 99},
+      {"a list line that does not read", [&] { WriteFile(Des("filelist.txt"), list + "a.ab,x\n"); }, 99},
+      {"no list", [&] { fs::remove(Des("filelist.txt")); }, 99},
+      {"a garbage stamp", [&] { WriteFile(Des("datainfo.txt"), "\x01\x02zz"); }, 99},
+      {"a damaged download the package does not hold",
+       [&] {
+         WriteFile(Des("filelist.txt"), list + "extra.ab," + md5("EEE") + ",3\n");
+         WriteFile(Des("extra.ab"), "EEX");
+       },
+       99},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Des(""));
+    rec_.steps.clear();
+    ASSERT_EQ(Copy(), std::vector<int>{99}) << "the first start copies";
+    c.damage();
+    rec_.steps.clear();
+    engine::LogCapture log;
+    EXPECT_EQ(Copy(), std::vector<int>{c.step});
+    if (c.step == 99) EXPECT_TRUE(log.Contains("copying the packaged bundles again")) << "the damage is logged";
+    EXPECT_EQ(ReadFile(Des("a.ab")), "AAAA");
+    EXPECT_EQ(ReadFile(Des("ui/panels/b.ab")), "BB");
+    EXPECT_EQ(ReadFile(Des("filelist.txt")), list);
+    EXPECT_EQ(ReadFile(Des("datainfo.txt")), " 21\n");
+    EXPECT_FALSE(fs::exists(Des("extra.ab"))) << "a damaged download is removed for the update to fetch";
+    rec_.steps.clear();
+    EXPECT_EQ(Copy(), std::vector<int>{1}) << "repaired: no copy at the next start";
+  }
+}
+
+// A packaged file that is not what the packaged list says is never copied, so
+// the persistent bundles stay as they were and no start ends in a restart.
+TEST_F(AssetCopyTest, APackagedFileThatDisagreesWithItsListFailsTheCopy) {
+  const std::string good = "a.ab," + ZVK::Crypto::Md5Hex(std::string_view("AAAA")).value() + ",4\n";
+  struct Case {
+    const char* what;
+    std::string list;
+  } cases[] = {
+      {"another md5", good},
+      {"another size", "a.ab,v1,5\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Des(""));
+    WriteFile(Src("a.ab"), c.list == good ? "AAAB" : "AAAA");
+    WriteFile(Src("filelist.txt"), c.list);
+    rec_.steps.clear();
+    engine::LogCapture log;
+    EXPECT_EQ(Copy(), std::vector<int>{1});
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "the packaged a.ab does not match its list"));
+    EXPECT_FALSE(fs::exists(Des("a.ab")));
+    EXPECT_FALSE(fs::exists(Des("datainfo.txt")));
+  }
 }
 
 }  // namespace

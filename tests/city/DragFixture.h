@@ -46,7 +46,7 @@ class DragFixture : public CityFixture {
       city->RemoveItem(&item, clear_all);
     });
   }
-  // A held press on the item, then the camera's move to it.
+  // A held press on the item (the camera stays where it is).
   void Lift(BaseItemScript* item) {
     const engine::Vector2 at = ScreenOf(item->GetCenterPosition(false));
     Mouse(engine::InputEvent::Kind::MouseMove, at);

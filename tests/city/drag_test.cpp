@@ -178,6 +178,9 @@ namespace {
 TEST_F(Drag, MouseDragMovesTheLiftedItemByWholeCellsAndPansOtherwise) {
   Load({Rec(100003, 5001, 6, 22)});
   BaseItemScript* store = ItemAt(100003);
+  // In the middle of the view, clear of the edges that scroll it along.
+  cameraManager->MoveScene2Tar(store->GetCenterPosition(true));
+  backend.Advance(1000);
   Lift(store);
   ASSERT_EQ(city->draggedItem, store);
   // 3.5 cells along +x in 12 steps; the offset counts from where the drag began

@@ -2,6 +2,10 @@
 // random pick.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
 #include "tests/city/GroundFixture.h"
 
 using groundtest::MakeItem;
@@ -135,4 +139,47 @@ TEST(RingSearch, ReachTestKeepsCellsThatReachTheStart) {
   grid.UpdateBaseItemNodes(wall[2], Action::REMOVE);
   auto& open = item.GetOuterCellsBase(grid, {1, 1}, false, false, true, false, false, false, -1, true, false);
   EXPECT_EQ(open, (std::vector<Vector3Int>{{3, 0, 0}, {3, 0, 2}}));
+}
+
+// Coordinates from a saved scene or an authored layout can be anything; cells
+// stay defined for every float, and an item refuses a position off the map's
+// range before its cell is computed.
+TEST(Footprint, CoordinatesOutsideTheMapsRangeAreRefused) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    float x, z;
+    bool accepted;
+    Vector3Int ceil;  // what CeilCell gives either way
+  };
+  const Case cases[] = {
+      {"int max", 2147483647.0f, 3.0f, false, {kMaxCellCoordinate, 0, 3}},
+      {"int min", 3.0f, -2147483648.0f, false, {3, 0, -kMaxCellCoordinate}},
+      {"1e30", 1e30f, 1e30f, false, {kMaxCellCoordinate, 0, kMaxCellCoordinate}},
+      {"infinite", -inf, 0.0f, false, {-kMaxCellCoordinate, 0, 0}},
+      {"not a number", std::nanf(""), 1.0f, false, {0, 0, 1}},
+      {"just past the bound", kMaxCellCoordinate + 1.0f, 0.0f, false, {kMaxCellCoordinate, 0, 0}},
+      {"at the bound", static_cast<float>(kMaxCellCoordinate), 0.0f, true, {kMaxCellCoordinate, 0, 0}},
+      {"far side of a big map", 1023.5f, -12.0f, true, {1024, 0, -12}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(CeilCell(c.x, c.z), c.ceil);
+    const Vector3Int t = TruncateCell(c.x, c.z), f = FloorCell(c.x, c.z);
+    EXPECT_LE(std::abs(t.x), kMaxCellCoordinate);
+    EXPECT_LE(std::abs(f.z), kMaxCellCoordinate);
+
+    GroundItem item = MakeItem(1, 5, 7, 2, 3);
+    engine::LogCapture log;
+    item.SetPosition(engine::Vector3(c.x, 0, c.z));
+    if (c.accepted) {
+      EXPECT_EQ(item.GetPositionInt(), c.ceil);
+      EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "outside the map's range"));
+    } else {
+      EXPECT_EQ(item.GetPositionInt(), Vector3Int(5, 0, 7)) << "the item stays where it was";
+      EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "outside the map's range"));
+      // Its cells and rings are still sums of small numbers.
+      EXPECT_EQ(item.GetPointsInt().front(), Vector3Int(5, 0, 7));
+    }
+  }
 }

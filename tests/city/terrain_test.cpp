@@ -192,9 +192,12 @@ TEST(SampleTerrain, HomeMapHasItsFourAreas) {
   struct Case {
     int x, z, area;
   };
+  // The ship's berth: open water round the ship's own cells (14-17, 1-3), between shore cells.
   const Case cases[] = {{4, 0, 2},   {35, 7, 2},  {4, 8, 1},   {27, 27, 1}, {28, 8, 3}, {37, 31, 3},
                         {4, 28, 4},  {27, 37, 4}, {0, 0, 0},   {3, 10, 0},  {36, 0, 0}, {38, 20, 0},
-                        {28, 32, 0}, {4, 38, 0},  {39, 39, 0}, {28, 7, 2},  {36, 7, 0}};
+                        {28, 32, 0}, {4, 38, 0},  {39, 39, 0}, {28, 7, 2},  {36, 7, 0}, {15, 0, 0},
+                        {13, 2, 0},  {18, 3, 0},  {12, 0, 2},  {19, 0, 2}, {15, 1, 2}, {17, 3, 2},
+                        {15, 4, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.z << ")");
     EXPECT_EQ(grid.areaNodes[c.x][c.z], c.area);

@@ -125,7 +125,7 @@ TEST_F(Touch, HoldingTimesTheShortAndTheLongPress) {
   }
 }
 
-TEST_F(Touch, AcceptedLongPressSelectsCentresAndBansButtons) {
+TEST_F(Touch, AcceptedLongPressSelectsKeepsTheItemUnderTheFingerAndBansButtons) {
   Load({Rec(100003, 5001, 6, 22)});
   BaseItemScript* store = ItemAt(100003);
   Heard bans(200012);
@@ -139,7 +139,7 @@ TEST_F(Touch, AcceptedLongPressSelectsCentresAndBansButtons) {
   EXPECT_TRUE(std::any_cast<bool>(bans.got[0].at(0)));
   EXPECT_EQ(tapped, nullptr) << "releasing after the pick-up taps nothing";
   backend.Advance(1000);
-  EXPECT_NE(camera->GetTransform().position(), before) << "the camera moved to the item";
+  EXPECT_EQ(camera->GetTransform().position(), before) << "the camera stays, so the lifted item stays under the finger";
 }
 
 TEST_F(Touch, DragPansWithItsMinimumDeltaAndCoastsAfterRelease) {

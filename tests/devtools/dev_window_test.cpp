@@ -47,7 +47,8 @@ TEST(DeveloperWindow, GMPanelTerrainPainterAndRagdollDemo) {
   s << "until state gm /shown true within 30s\n"
     << "dump state topbar " << at("top1.json") << "\n"
     << "command gm Normal\n"
-    << "command gm 确认修改钻石\n"
+    // A press on "确认修改钻石" (its field holds 100), as a developer makes it.
+    << "move 133 309\nwait 2\ndown 133 309\nwait 2\nup 133 309\n"
     << "until state topbar /diamond 104 within 10s\n"
     << "wait 2\n"
     << "screenshot " << at("gm.png") << "\n"

@@ -1,16 +1,29 @@
-// The frame-rate tools, the double back press, and the channel logging.
+// The frame-rate tools, the double back press, the channel logging, the
+// dancing model and the demo map's quest file.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <stdexcept>
 
+#include "devtools/debug/BrambleDataView.h"
 #include "devtools/debug/DebugUtil.h"
+#include "devtools/debug/TestComponents.h"
 #include "devtools/fps/FPSTools.h"
 #include "devtools/fps/FPSUtils.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Time.h"
 #include "engine/device/Log.h"
+#include "engine/device/DeveloperGate.h"
+#include "engine/device/Screen.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
+#include "map/camera/CameraManager.h"
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <unistd.h>
 
 namespace {
 
@@ -131,6 +144,107 @@ TEST(ChannelLog, MasksTagsAndFormats) {
     EXPECT_EQ(what.substr(what.find('>') + 1), "bad 3");
   }
   EXPECT_NO_THROW(DebugUtil::Assert(true, "fine"));
+}
+
+// A tap casts from the city camera; only an object named "Seagull" makes the
+// model dance, either dance by an even chance.
+TEST_F(Tools, ATapOnASeagullMakesTheModelDance) {
+  auto camObject = engine::SceneObject::Create("MainCamera");
+  auto* cam = camObject->AddComponent<engine::Camera>();
+  cam->orthographic = true;
+  cam->orthographicSize = 5;
+  camObject->GetTransform().SetPosition({0, 0, -10});
+  auto rig = engine::SceneObject::Create("CameraManager");
+  auto* cams = rig->AddComponent<CameraManager>();
+  cams->MainCamera = camObject;
+  CameraManager::instance = cams;
+  auto place = [](const char* name, engine::Vector3 at) {
+    auto o = engine::SceneObject::Create(name);
+    o->GetTransform().SetPosition(at);
+    o->AddComponent<engine::BoxCollider>();
+    return o;
+  };
+  auto gull = place("Seagull", {0, 0, 0});
+  auto crow = place("Crow", {3, 0, 0});
+  auto& model = Add<TempModelAni>();
+  backend.Frame();
+  ASSERT_TRUE(model.ani) << "an animator is added when the object has none";
+  const float cx = engine::Screen::width() / 2.0f, cy = engine::Screen::height() / 2.0f;
+  const float perUnit = engine::Screen::height() / 10.0f;
+  struct Case {
+    const char* what;
+    float x, y;
+    bool dances;
+  } cases[] = {
+      {"the seagull", cx, cy, true},
+      {"another bird", cx + 3 * perUnit, cy, false},
+      {"empty sky", cx - 3 * perUnit, cy + 3 * perUnit, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(model.TapAt(c.x, c.y), c.dances);
+  }
+  std::set<std::string> dances;
+  for (int i = 0; i < 64; ++i) {
+    model.TapAt(cx, cy);
+    dances.insert(model.lastDance());
+  }
+  EXPECT_EQ(dances, (std::set<std::string>{"Dance1", "Dance2"}));
+  CameraManager::instance = nullptr;
+}
+
+TEST_F(Tools, TheEditorsStatisticsTipTakesItselfOff) {
+  Add<EditorStatsTips>();
+  ASSERT_NE(go->GetComponent<EditorStatsTips>(), nullptr);
+  backend.Frame();
+  backend.Frame();
+  EXPECT_EQ(go->GetComponent<EditorStatsTips>(), nullptr);
+  EXPECT_TRUE(go->ActiveSelf()) << "only the component goes";
+}
+
+// The demo map's quest file is read from the developer folder: its first line
+// is the collection; a missing or broken file gives none.
+TEST_F(Tools, TheDemoMapsQuestFileLoadsFromTheDeveloperFolder) {
+  const auto dir = std::filesystem::temp_directory_path() / ("bramble-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  engine::DeveloperGate::SetFolder(dir);
+  const auto file = BrambleDataView::FilePath();
+  EXPECT_EQ(file, dir / "Bramble_cove_data" / "quests.json");
+  ItemsCollection one;
+  auto item = std::make_shared<ItemsCollection::ItemData>();
+  item->id = 4203;
+  item->name = "tree";
+  one.list.push_back(item);
+  struct Case {
+    const char* what;
+    std::string text;  // "-" for no file
+    int items;         // -1 for none
+  } cases[] = {
+      {"no file", "-", -1},
+      {"not JSON", "{{{\n", -1},
+      {"one item, then more lines", one.ToJson() + "\nignored\n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir);
+    if (c.text != "-") {
+      std::filesystem::create_directories(file.parent_path());
+      std::ofstream(file, std::ios::binary) << c.text;
+    }
+    engine::LogCapture log;
+    auto loaded = BrambleDataView::LoadJson();
+    if (c.items < 0) {
+      EXPECT_EQ(loaded, nullptr);
+      EXPECT_FALSE(log.Contains("Item加载成功"));
+    } else {
+      ASSERT_NE(loaded, nullptr);
+      ASSERT_EQ(static_cast<int>(loaded->list.size()), c.items);
+      EXPECT_EQ(loaded->list[0]->id, 4203);
+      EXPECT_TRUE(log.Contains("Item加载成功"));
+    }
+  }
+  engine::DeveloperGate::SetFolder({});
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

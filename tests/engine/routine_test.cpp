@@ -167,6 +167,44 @@ TEST_F(RoutineTest, HostDestroyedOrDeactivatedEndsItsRoutines) {
   }
 }
 
+// Routines stopped in a scattered order, across the frames that close the
+// gaps they leave, end exactly those routines and no others.
+TEST_F(RoutineTest, StoppingInAnyOrderEndsOnlyThoseRoutines) {
+  constexpr int kCount = 8;
+  int ticks[kCount] = {}, ended[kCount] = {};
+  RoutineHandle handles[kCount];
+  for (int i = 0; i < kCount; ++i) handles[i] = host->StartRoutine(Forever(&ticks[i], &ended[i]));
+  backend.Frame();
+  // Each round stops some, then runs a frame (which closes the gaps).
+  const std::vector<std::vector<int>> rounds = {{1, 6}, {7, 2}, {0}, {5}};
+  std::vector<bool> stopped(kCount, false);
+  for (const auto& round : rounds) {
+    for (int i : round) {
+      host->StopRoutine(handles[i]);
+      stopped[i] = true;
+    }
+    const int before[kCount] = {ticks[0], ticks[1], ticks[2], ticks[3], ticks[4], ticks[5], ticks[6], ticks[7]};
+    backend.Frame();
+    for (int i = 0; i < kCount; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(ended[i], stopped[i] ? 1 : 0);
+      EXPECT_EQ(ticks[i], before[i] + (stopped[i] ? 0 : 1));
+      EXPECT_EQ(RoutineScheduler::IsRunning(handles[i]), !stopped[i]);
+    }
+  }
+  // One started after the gaps closed stops by its own handle too.
+  int lateTicks = 0, lateEnded = 0;
+  RoutineHandle late = host->StartRoutine(Forever(&lateTicks, &lateEnded));
+  backend.Frame();
+  host->StopRoutine(late);
+  host->StopRoutine(handles[3]);
+  backend.Frame();
+  EXPECT_EQ(lateEnded, 1);
+  EXPECT_EQ(ended[3], 1);
+  EXPECT_EQ(ended[4], 0);
+  EXPECT_EQ(host->RunningRoutineCount(), 1);
+}
+
 TEST_F(RoutineTest, InactiveHostRefusesToStart) {
   go->SetActive(false);
   LogCapture log;

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "net/protocol/SaveDataMessages.h"
@@ -82,10 +83,12 @@ class TownRun {
 // Puts the development account's saved story at the opening chain's last step
 // (an altar order), as for a player who has played the opening: no tutorial
 // block holds the main screen's buttons. The account must have logged in once
-// (a first Play) so the server holds its town.
-inline void SeedPastOpening(uint16_t port) {
+// (a first Play) so the server holds its town. Another account that has
+// logged in once is seeded the same way with its own login.
+inline void SeedPastOpening(uint16_t port, const std::string& account = "dev",
+                            const std::string& password = "cityfarm-dev-2026") {
   Client c(port);
-  if (c.Login("dev", "cityfarm-dev-2026").result != 1) throw std::runtime_error("the development account did not log in");
+  if (c.Login(account, password).result != 1) throw std::runtime_error("account " + account + " did not log in");
   c.Send(net::TableRecord<MsgTaskDataSave>(IntStrTable{
       {1, R"({"PID":1,"PIndex":15,"PSubTaskID":1000012,"PSubTaskProcess":[0],"isNewProcess":0})"}}));
   c.Send(MsgBaseDataReq{});

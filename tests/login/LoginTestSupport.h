@@ -35,13 +35,14 @@ inline bool WaitReadable(int fd, int ms) {
   return ::poll(&p, 1, ms) > 0;
 }
 
-inline int Listen(uint16_t& port) {
+// On loopback unless given another address (host order).
+inline int Listen(uint16_t& port, uint32_t address = INADDR_LOOPBACK) {
   int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   int one = 1;
   ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
   sockaddr_in a{};
   a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_addr.s_addr = htonl(address);
   a.sin_port = 0;
   if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 8) != 0) {
     ::close(fd);
@@ -158,8 +159,9 @@ class ScriptedPeer {
 // game sent, in order.
 class Relay {
  public:
-  explicit Relay(uint16_t upstream) : upstream_(upstream) {
-    listen_ = Listen(port_);
+  // Listens on loopback, or on another address of this machine (host order).
+  explicit Relay(uint16_t upstream, uint32_t address = INADDR_LOOPBACK) : upstream_(upstream) {
+    listen_ = Listen(port_, address);
     acceptor_ = std::thread([this] { AcceptLoop(); });
   }
   ~Relay() {

@@ -4,6 +4,7 @@
 // account the screen kept. Then the same login over TLS, and a clear login
 // refused for a server that is not on loopback.
 #include <gtest/gtest.h>
+#include <ifaddrs.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "screens/account/UILogin.h"
 #include "screens/account/UISetting.h"
 #include "tests/login/GameHarness.h"
+#include "tests/login/LoginTestSupport.h"
 #include "tests/server/ServerHarness.h"
 #include "ui/manager/UIManager.h"
 #include "ui/panels/UITipSimple.h"
@@ -161,6 +163,56 @@ TEST(AccountRoad, ClearInitRequestOnlyToLoopback) {
   net.Close();
   net.Shutdown();
   EXPECT_FALSE(net.CanSendSecret()) << "no connection, no secret";
+}
+
+// An IPv4 address of this machine that is not loopback (host order), or 0.
+uint32_t OutwardAddress() {
+  ifaddrs* all = nullptr;
+  if (::getifaddrs(&all) != 0) return 0;
+  uint32_t found = 0;
+  for (ifaddrs* i = all; i && !found; i = i->ifa_next) {
+    if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET) continue;
+    const uint32_t a = ntohl(reinterpret_cast<sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr);
+    if ((a >> 24) != 127) found = a;
+  }
+  ::freeifaddrs(all);
+  return found;
+}
+
+TEST(AccountRoad, ClearLoginToANetworkAddressIsRefusedOnScreen) {
+  // The server reached through this machine's network address, in clear: the
+  // player fills in the registration as usual, the screen says why nothing
+  // goes out, and no init request with the password crosses the wire.
+  const uint32_t outward = OutwardAddress();
+  if (!outward) GTEST_SKIP() << "no network address here";
+  TempDir dir;
+  ServerProcess server((dir / "server.db").string());
+  Relay relay(server.port(), outward);
+  ASSERT_NE(relay.port(), 0);
+  GameHarness game(server.port(), dir / "no-account.json", FreshDir("outward"));
+  game.player = std::make_unique<HeadlessPlayer>(std::nullopt);
+  in_addr a{htonl(outward)};
+  GameServerEndpoint::SetOverride(GameServerEndpoint{::inet_ntoa(a), relay.port()});
+  game.Boot();
+  ASSERT_TRUE(game.Pump([] { return L().HasView(); })) << "the account screen opens";
+  ASSERT_TRUE(game.Pump([] { return NetManager::Instance().IsConnected(); })) << "connected to " << ::inet_ntoa(a);
+  EXPECT_FALSE(NetManager::Instance().CanSendSecret());
+  const int sentBefore = L().framesSent;
+  Press(L().StartBtn.Get());
+  Press(L().RegiterBtn.Get());
+  L().userName_r->SetText("farplayer1");
+  L().password_r->SetText("abc123");
+  L().rePassword_r->SetText("abc123");
+  L().clientToggle_r->SetIsOn(true);
+  Press(L().ConfirmBtn.Get());
+  ASSERT_TRUE(game.Pump([] { return UITipSimple::Instance().GetView().open; }));
+  EXPECT_EQ(UITipSimple::Instance().GetView().text, "连接未加密，无法发送密码。请在设置文件中开启加密连接。");
+  int frames = 0;
+  game.Pump([&] { return ++frames > 30; });
+  EXPECT_EQ(relay.Count(ProtoCodeDef::MsgInitReq), 0u) << "the password never left";
+  EXPECT_EQ(L().framesSent, sentBefore);
+  harness::Client check(server.port());
+  EXPECT_EQ(check.Login("farplayer1", "abc123").result, LoginResult::AccountNotFound) << "nothing was registered";
 }
 
 }  // namespace

@@ -169,6 +169,9 @@ TEST_F(HubTest, InitResultsShowTheirDialog) {
     peer.Send(InitReply(c.result, c.entry, ++id));
     ASSERT_TRUE(PumpUntil([&] { return !TipText().empty(); }));
     EXPECT_EQ(TipText(), c.tip);
+    const UITipSimple::View& box = UITipSimple::Instance().GetView();
+    EXPECT_TRUE(box.confirmShown && box.confirmCaption == "确定") << "answered with 确定";
+    EXPECT_FALSE(box.cancelShown || box.cancelActive) << "and nothing else to choose";
     EXPECT_EQ(registered, c.registered);
     EXPECT_EQ(NetManager::Instance().playerId, id) << "the player id is taken whatever the result";
   }
@@ -199,6 +202,7 @@ TEST_F(HubTest, LoginReplyStartsTheDownloadOrSkipsItOnAFirstLogin) {
     EXPECT_EQ(net.roleName, "玩家42");
     EXPECT_EQ(net.headId, 7);
     EXPECT_EQ(TipText(), "登录成功");
+    EXPECT_FALSE(UITipSimple::Instance().GetView().cancelShown) << "one box, one button";
     // The hub itself asks for nothing: the login state sends the requests.
     EXPECT_FALSE(peer.NextOf(8001, 100));
     if (Login* hub = engine::FindObjectOfType<Login>()) engine::DestroyImmediate(hub->GetSceneObject());

@@ -169,3 +169,45 @@ TEST_F(EconomyE2E, ChangesToTheStartingLayoutStayAfterTheNextLogin) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EconomyE2E, AStartingFlowerbedPutIntoStorageStaysThereAfterTheNextLogin) {
+  constexpr int kFlowerbed = 100024, kFlowerbedItem = 5301;
+  harness::ServerProcess server((tmp / "server.db").string());
+  auto onMap = [] {
+    int n = 0;
+    for (BaseItemScript* item : CitySceneManager::Instance->GetAllItems()) n += item->id() == kFlowerbedItem;
+    return n;
+  };
+  auto stored = [] {
+    const UserData& user = UserData::Instance();
+    return user.GetValue(kFlowerbedItem) - user.GetItemDataNumInScene(kFlowerbedItem);
+  };
+  int storedBefore = 0;
+  {
+    GameHarness game(server.port(), kAccount, persistent);
+    game.Boot();
+    ASSERT_TRUE(game.PumpToWorld()) << "never reached the world";
+    ASSERT_TRUE(game.Pump([] { return Item(kFlowerbed) != nullptr; }, 5000));
+    storedBefore = stored();
+    CitySceneManager* city = CitySceneManager::Instance;
+    ASSERT_TRUE(city->OnItemLongTapStart(Item(kFlowerbed), true)) << "the flowerbed lifts";
+    BaseItemDrag::Of(*Item(kFlowerbed)).OnItemDragStart();
+    ASSERT_TRUE(city->OnDragButton(3, false, false, false)) << "its store button";
+    if (CameraManager* cam = CameraManager::instance) cam->SetDragState(nullptr);
+    EXPECT_EQ(Item(kFlowerbed), nullptr);
+    EXPECT_EQ(onMap(), 0);
+    EXPECT_EQ(stored(), storedBefore + 1) << "in storage";
+    game.Pump([] { return false; }, 800);  // the end-of-frame uploads reach the server
+  }
+  GameHarness game(server.port(), kAccount, persistent);
+  game.Boot();
+  ASSERT_TRUE(game.PumpToWorld()) << "never reached the world again";
+  ASSERT_TRUE(game.Pump([] { return Item(100003) != nullptr; }, 5000)) << "the town is back";
+  EXPECT_EQ(Item(kFlowerbed), nullptr) << "the stored flowerbed stays off the map";
+  EXPECT_EQ(onMap(), 0);
+  EXPECT_EQ(stored(), storedBefore + 1) << "and stays in storage";
+}
+
+}  // namespace

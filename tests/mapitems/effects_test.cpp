@@ -610,8 +610,9 @@ TEST_F(EffectsTest, TheMaterialVariantShiftsItsOwnMaterial) {
 struct BatchScene {
   std::shared_ptr<engine::Material> material;
   explicit BatchScene(const char* name) : material(std::make_shared<engine::Material>(name, engine::Shader::Find("Sprites/Default"))) {}
-  DynamicBatchNode* Node(engine::Vector3 at, int order = 0, bool animated = true, int cell = 0) {
-    auto go = SceneObject::Create("Quad");
+  DynamicBatchNode* Node(engine::Vector3 at, int order = 0, bool animated = true, int cell = 0,
+                         engine::Transform* parent = nullptr) {
+    auto go = SceneObject::Create("Quad", parent);
     go->SetActive(false);  // woken once set up, as a template is
     go->GetTransform().SetPosition(at);
     auto* r = go->AddComponent<engine::MeshRenderer>();
@@ -659,6 +660,41 @@ TEST_F(EffectsTest, NodesOfOneMaterialShareOneMesh) {
   EXPECT_EQ(batch->vertices.size(), 12u);  // room kept
   EXPECT_EQ(batch->m_Mesh->triangles().size(), 12u);
   EXPECT_EQ(batch->m_BatchNodes.size(), 2u);
+}
+
+// A world held in a static (as a benchmark holds it) goes down at exit, after
+// the statics made later than it. Its batch nodes are made with it but woken
+// only afterwards, so the batch manager comes later than the world; disabled
+// at exit, the nodes must still find the manager's signals.
+[[noreturn]] void BatchWorldInAStaticThenExit() {
+  struct World {
+    engine::HeadlessBackend backend;
+    BatchScene sparkle{"Sparkle"}, smoke{"Smoke"};
+    Ref<SceneObject> root;
+    World() {
+      backend.Init();
+      auto cam = SceneObject::Create("Camera");
+      cam->AddComponent<engine::Camera>()->orthographic = true;
+      root = SceneObject::Create("Batched");
+      root->SetActive(false);
+      for (int i = 0; i < 4; ++i) {
+        sparkle.Node({static_cast<float>(i), 0, 0}, i, true, 0, &root->GetTransform());
+        smoke.Node({0, 0, static_cast<float>(i)}, i, false, 0, &root->GetTransform());
+      }
+      backend.Frame();
+    }
+  };
+  static World world;
+  world.root->SetActive(true);
+  world.backend.Frame();
+  if (DynamicBatchManager::Instance()->m_BatchDict.size() != 2) std::_Exit(3);
+  std::exit(0);
+}
+
+// Run in a fresh process, so the manager's statics are first made after the world.
+TEST(DynamicBatchTeardown, AWorldInAStaticWithBatchNodesGoesDownAtExit) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(BatchWorldInAStaticThenExit(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(EffectsTest, WhatSeparatesBatches) {

@@ -611,3 +611,22 @@ TEST_F(World, NoWeedsBeforeTheirLevel) {
 }
 
 }  // namespace
+
+// Saved items whose cells are far outside any map are not placed (their
+// records stay in the player's data), and the items beside them load as usual.
+TEST_F(World, SavedItemsOutsideTheMapsRangeAreNotPlaced) {
+  engine::LogCapture log;
+  Load({Rec(100010, 4203, 20, 12), Rec(100011, 4203, 2147483647, 12), Rec(100012, 4203, 20, -2147483647 - 1),
+        Rec(100013, 4203, kMaxCellCoordinate + 1, 0), Rec(100014, 4203, 22, 10)});
+  EXPECT_TRUE(ItemAt(100010));
+  EXPECT_TRUE(ItemAt(100014));
+  int refused = 0;
+  for (const auto& r : log.Records()) refused += r.message.find("outside the map's range") != std::string::npos;
+  EXPECT_EQ(refused, 3);
+  for (int ind : {100011, 100012, 100013}) {
+    SCOPED_TRACE(ind);
+    EXPECT_FALSE(ItemAt(ind));
+    const ItemDict* saved = UserData::Instance().SceneDataDic.find(30001);
+    EXPECT_TRUE(saved && saved->contains(ind)) << "the record is kept";
+  }
+}

@@ -378,21 +378,23 @@ TEST_F(CameraRig, ClampPullsTheViewInsideAndCentresWhenTheBoundsAreNarrower) {
 }
 
 TEST_F(CameraRig, PinchStopsAtTheSoftLimitsAndTweensBack) {
-  camera->orthographicSize = 5;
+  // The shipped landscape range is 8 to 16, with a soft margin of 1.
+  camera->orthographicSize = 9;
   cameraManager->UpdateSceneZoom(-100);
-  EXPECT_FLOAT_EQ(camera->orthographicSize, 4 - 1) << "landscape minimum less the soft margin";
+  EXPECT_FLOAT_EQ(camera->orthographicSize, 8 - 1) << "landscape minimum less the soft margin";
   cameraManager->UpdateSceneZoomStop();
   for (int i = 0; i < 70; ++i) cameraManager->StepTweens(0.016f);
-  EXPECT_NEAR(camera->orthographicSize, 4, 1e-4f);
+  EXPECT_NEAR(camera->orthographicSize, 8, 1e-4f);
   cameraManager->UpdateSceneZoom(1000);
-  EXPECT_FLOAT_EQ(camera->orthographicSize, 14 + 1);
+  EXPECT_FLOAT_EQ(camera->orthographicSize, 16 + 1);
   cameraManager->UpdateSceneZoomStop();
   for (int i = 0; i < 70; ++i) cameraManager->StepTweens(0.016f);
-  EXPECT_NEAR(camera->orthographicSize, 14, 1e-4f);
+  EXPECT_NEAR(camera->orthographicSize, 16, 1e-4f);
 }
 
 TEST_F(CameraRig, WidgetScaleFollowsTheZoomBetweenReferenceAndMaximum) {
-  const std::pair<float, float> cases[] = {{3, 1}, {6, 1}, {9, 1.5f}, {14, 14.0f / 6}, {20, 14.0f / 6}};
+  // Reference 8 (the sprite factor), maximum 16.
+  const std::pair<float, float> cases[] = {{3, 1}, {8, 1}, {12, 1.5f}, {16, 2.0f}, {20, 2.0f}};
   for (auto [size, factor] : cases) {
     camera->orthographicSize = size;
     EXPECT_FLOAT_EQ(cameraManager->GetSpriteScaleFactorBySize(), factor) << size;

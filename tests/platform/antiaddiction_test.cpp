@@ -493,3 +493,44 @@ TEST_F(AntiAddictionTest, PanelsPromptsAndTheBadgeGoThroughTheGatesHooks) {
 }
 
 }  // namespace
+
+namespace {
+
+// A money purchase around its payment: the check counts nothing, and only an
+// approved payment joins the month's total (and its save).
+TEST_F(AntiAddictionTest, TheMonthsSpendGrowsOnlyWhenThePaymentIsApproved) {
+  struct Case {
+    const char* what;
+    std::vector<int> checks;    // amounts checked, each allowed
+    std::vector<int> approved;  // of those, the payments that went through
+    int money;
+    bool nextOneAllowed;  // a check of 1 yuan afterwards
+  } cases[] = {
+      {"a denied payment leaves the total", {50}, {}, 350, true},
+      {"an approved payment is counted", {50}, {50}, 400, false},
+      {"two checks before either answer both pass; both approvals count", {40, 40}, {40, 40}, 430, false},
+      {"of two checks one approved", {40, 40}, {40}, 390, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    record = R"({"Age":17,"IsFirstPlay":0,"IsLockUp":0,"CurrentAntiType":1,"LastMouth":3,"LastYear":2026,"Money":350})";
+    now = At(2026, 3, 4);
+    gate().DoInit();
+    gate().Skip();
+    const std::string before = *record;
+    for (int yuan : c.checks) EXPECT_TRUE(gate().CheckSpend(yuan)) << yuan;
+    EXPECT_EQ(gate().GetMoney(), 350) << "nothing counted at the check";
+    EXPECT_EQ(*record, before);
+    for (int yuan : c.approved) gate().CountSpend(yuan);
+    EXPECT_EQ(gate().GetMoney(), c.money);
+    EXPECT_EQ(AntiAdditionJson::FromJson(*record)->Money, c.money) << "saved at once";
+    EXPECT_EQ(gate().CheckSpend(1), c.nextOneAllowed);
+  }
+  // An adult's payments are never counted.
+  record.reset();
+  Enter(kAdult30);
+  gate().CountSpend(100);
+  EXPECT_EQ(gate().GetMoney(), 0);
+}
+
+}  // namespace

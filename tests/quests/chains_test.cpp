@@ -195,7 +195,7 @@ TEST_F(Quests, CountsPerActionAndFulfilledAtLeast) {
       [](int) { return std::optional<TaskMapItem>(TaskMapItem{5103, 555, 10, TaskItemKind::Productor, {}}); });
   ProductorJson queue;
   queue.is_p = 1;
-  queue.pd = {R"({"id":5501})", R"({"id":5502})", R"({"id":5501})"};
+  queue.pd = {"5501|1", "5502|0", "5501|0"};
   store->ProductorJsonDic[555] = queue;
   auto make = ChainAt(4, 0);
   make->taskInfo = CSVTask_info::GetTask_info(1000004);
@@ -222,6 +222,31 @@ TEST_F(Quests, CountsPerActionAndFulfilledAtLeast) {
   EXPECT_FALSE(level->CheckIsAlredayFinished());
   store->SetValue(UserData::kLevel, 3, false);
   EXPECT_TRUE(level->CheckIsAlredayFinished());
+}
+
+TEST_F(Quests, AMakeTaskReadsTheQueueAsTheProducerWritesIt) {
+  auto token = TaskWorld::findProductor.Install(
+      [](int) { return std::optional<TaskMapItem>(TaskMapItem{5103, 555, 10, TaskItemKind::Productor, {}}); });
+  struct Case {
+    const char* name;
+    std::vector<std::string> entries;
+    int breads;  // entries of product 5501 counted
+  } cases[] = {
+      {"one made, one making", {"5501|1", "5501|0"}, 2},
+      {"other products are not counted", {"5502|0", "5501|0", "5503|1"}, 1},
+      {"an entry without its done flag", {"5501"}, 1},
+      {"empty queue", {}, 0},
+      {"broken entries are skipped", {"", "|1", "abc|0", "5501x|0", "5501|2", "-5501|0", R"({"id":5501})", "5501|1"}, 1},
+  };
+  auto make = ChainAt(4, 0);
+  make->taskInfo = CSVTask_info::GetTask_info(1000004);  // make 5501 at 5103
+  for (const Case& c : cases) {
+    ProductorJson queue;
+    queue.is_p = 1;
+    queue.pd = c.entries;
+    store->ProductorJsonDic[555] = queue;
+    EXPECT_EQ(make->CheckSubTaskFinished(4, 0, nullptr, 0), c.breads) << c.name;
+  }
 }
 
 TEST_F(Quests, CountsForEachSimpleActionAndItsArguments) {

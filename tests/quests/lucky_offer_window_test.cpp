@@ -31,7 +31,7 @@ TEST(LuckyOfferWindow, TheBubblePopsUpAndATapPaysItsEnergy) {
   const long long c0 = engine::WallClock::NowMilliseconds() / 1000;
   run.extraArgs = " --clock-start " + std::to_string(c0);
   run.fast = false;
-  run.Play("until state game /state STATE_WORLD within 120s\ndump state play " + (run.dir / "loaded.json").string() +
+  run.Play("until state city /map 30001 within 120s\ndump state play " + (run.dir / "loaded.json").string() +
                "\nwait 2s\nquit\n",
            100000);
   if (run.NoWindow()) GTEST_SKIP() << run.output;
@@ -56,7 +56,7 @@ TEST(LuckyOfferWindow, TheBubblePopsUpAndATapPaysItsEnergy) {
 
   const std::string bubble = "\"UIRoot/Canvas_MainFront/Menu/AdvRoot/LuckyOffer/Root\"";
   std::ostringstream steps;
-  steps << "until state game /state STATE_WORLD within 120s\nwait 2s\n"
+  steps << "until state city /map 30001 within 120s\nwait 2s\n"
         << "dump state play " << (run.dir / "before.json").string() << "\n"
         << "until object " << bubble << " active within 200s\nwait 1s\n"
         << "screenshot " << (run.dir / "bubble.png").string() << "\n"

@@ -1,7 +1,11 @@
 // A first login on the shipped sample town: chain 1 starts, its opening
 // dialog 2000001 runs and hands over to the first tutorial task.
+#include <set>
+
 #include "tasks/chains/ProcessInfo.h"
 #include "quests/dialog/UIDialogControl.h"
+#include "tables/CSVDialog_info.h"
+#include "tables/CSVSubDialog_info.h"
 #include "tables/CSVTask_info.h"
 #include "tests/playerdata/PlayerDataFixture.h"
 
@@ -63,3 +67,27 @@ TEST_F(SampleTown, AFirstLoginStartsChainOneWithItsOpeningDialog) {
 }
 
 }  // namespace
+
+// A one-portrait dialog keeps its first speaker's face for every line, so a
+// dialog in which more than one character speaks must show two portraits,
+// and both of its first portraits must be of characters that speak in it.
+TEST_F(SampleTown, EveryDialogShowsTheFaceOfWhoeverSpeaks) {
+  auto all = CSVDialog_info::GetAllDic(true);
+  ASSERT_TRUE(all);
+  ASSERT_GE(all->size(), 4u);
+  for (const auto& [key, row] : *all) {
+    ASSERT_TRUE(row);
+    std::set<int> speakers;
+    for (int line : row->subdialogID) {
+      auto sub = CSVSubDialog_info::GetSubDialog_info(line);
+      ASSERT_TRUE(sub) << row->id << " line " << line;
+      speakers.insert(sub->iconID);
+    }
+    if (row->differentCharacter == 1) {
+      EXPECT_EQ(speakers.size(), 1u) << row->id << ": one portrait for more than one speaker";
+    } else {
+      ASSERT_EQ(row->initCharacterPosID.size(), 2u) << row->id;
+      for (int face : row->initCharacterPosID) EXPECT_TRUE(speakers.count(face)) << row->id << " shows " << face;
+    }
+  }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,29 @@ TEST(SortingLayers, DefinedOnceInDrawOrderWithTheMisspeltAlias) {
   EXPECT_EQ(SortingLayers::IndexOf("Nope"), -1);
 }
 
+TEST(PackColor, RoundsEachChannelToTheNearestByteAndClamps) {
+  // Every byte value survives a round trip through a float channel.
+  for (std::uint32_t v = 0; v < 256; ++v) {
+    const float f = static_cast<float>(v) / 255.0f;
+    EXPECT_EQ(PackColor({f, 0, 0, 0}), v) << v;
+    EXPECT_EQ(PackColor({0, 0, 0, f}) >> 24, v) << v;
+  }
+  struct Case {
+    const char* name;
+    Color c;
+    std::uint32_t packed;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {
+      {"just under a half rounds down", {127.49f / 255, 0, 0, 0}, 0x7f},
+      {"a half rounds up", {0.5f, 0, 0, 0}, 0x80},
+      {"channels in r g b a byte order", {1, 0.5f, 0, 1}, 0xff0080ff},
+      {"below zero and above one clamp", {-3, 7, 0, 0}, 0x0000ff00},
+      {"not a number packs as zero", {nan, 1, nan, nan}, 0x0000ff00},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PackColor(c.c), c.packed) << c.name;
+}
+
 TEST_F(DrawListTest, SortsByLayerThenOrderThenDistanceBackToFront) {
   // Added in a shuffled order; names say where each must land.
   AddSprite("6 tips", "Tips", -5, 0);
@@ -99,6 +123,42 @@ TEST_F(DrawListTest, CullingMaskAndInactiveObjectsAreLeftOut) {
   AddSprite("disabled", "Default", 0, 0)->SetEnabled(false);
   camera->cullingMask = ~LayerMask::GetMask({"Role"});
   EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"seen"}));
+}
+
+// A headless run that shows nothing builds no list per frame; a read builds
+// the frame's list from the scene as it stands, once, and a window (a
+// presenter) has it built every frame again.
+TEST_F(DrawListTest, FramesThatShowNothingBuildTheListOnlyWhenRead) {
+  auto names = [] {
+    std::vector<std::string> out;
+    const DrawPass& pass = RenderSystem::LastFrame().passes()[0];
+    for (std::size_t i = 0; i < pass.size(); ++i) out.push_back(pass.Sorted(i).state.source->Name());
+    return out;
+  };
+  AddSprite("a", "Default", 0, 0);
+  RenderSystem::SetBuildEveryFrame(false);
+  const unsigned start = RenderSystem::FrameCount();
+  backend.RunFrames(3);
+  EXPECT_EQ(RenderSystem::FrameCount(), start);
+  EXPECT_EQ(names(), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(RenderSystem::FrameCount(), start + 1);  // read twice, built once
+
+  AddSprite("b", "Default", 1, 0);
+  EXPECT_EQ(names(), (std::vector<std::string>{"a"}));  // same frame: the list read already
+  backend.Frame();
+  EXPECT_EQ(names(), (std::vector<std::string>{"a", "b"}));
+
+  int presented = 0;
+  RenderSystem::SetPresenter([&](const DrawList&) { ++presented; });
+  backend.RunFrames(2);
+  EXPECT_EQ(presented, 2);
+  RenderSystem::SetPresenter(nullptr);
+
+  RenderSystem::SetBuildEveryFrame(true);
+  const unsigned before = RenderSystem::FrameCount();
+  backend.RunFrames(2);
+  EXPECT_EQ(RenderSystem::FrameCount(), before + 2);
 }
 
 TEST_F(DrawListTest, SpriteQuadFollowsPivotPixelsPerUnitFlipAndColour) {

@@ -139,4 +139,20 @@ TEST_F(Placement, ABuyOrATakingOutCancelledAtTheDragCostsNothingAndLeavesNothing
   }
 }
 
+// The game closed with a bought pavilion still lifted: its record reached the
+// server unplaced. The next login counts every saved record as placed; the
+// town's load drops the lifted one with its count, so the shop sees one
+// pavilion on the map, not two, and the server forgets the lifted one.
+TEST_F(Placement, APurchaseLeftLiftedWhenTheGameClosedIsGoneAtTheNextLoad) {
+  const std::vector<ItemData> saved = {citytest::Rec(300001, kPavilion, 20, 20), citytest::Rec(300002, kPavilion, 24, 20, 1)};
+  LoadTown(saved, 30001, [&] {
+    UserData::Instance().ItemDataNumDic.clear();
+    for (const ItemData& r : saved) UserData::Instance().ItemDataNumDic[r.itd] += 1;
+  });
+  EXPECT_EQ(OnMap(), 1);
+  EXPECT_EQ(SavedCount(kPavilion), 1);
+  EXPECT_TRUE(city->GetItem(300001));
+  EXPECT_FALSE(city->GetItem(300002));
+}
+
 }  // namespace

@@ -2,7 +2,10 @@
 // window, playing scenarios as people would: B opens the friends screen and
 // waits; A finds B by name and asks; B accepts from the request list; A opens
 // the chat from the friend row, sends a line and an energy gift; B opens the
-// chat, sees both lines and claims the gift. Each run waits on the other
+// chat, sees both lines and claims the gift; then A picks a head icon and
+// renames. A first run of each logs in and saves the town, and the server's
+// story is then put past the opening, so the first tutorial does not hold the
+// main screen's buttons. Each run waits on the other
 // through the "social" state it dumps, bounded on the real clock. The games
 // run at the real pace (no --fast): their pings go by the game clock and
 // their pong deadline by the real one, so slow sanitized frames on a fast
@@ -20,6 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/harness/TownRun.h"
 #include "tests/server/ServerHarness.h"
 
 namespace fs = std::filesystem;
@@ -33,12 +37,15 @@ std::string At(float x, float y, float s) {
   return std::to_string(px) + " " + std::to_string(py);
 }
 constexpr float kFriends = 0.8f, kChat = 0.84f;
+constexpr const char* kInWorld = "until state game /state STATE_WORLD within 120s\nuntil state city /map 30001 within 60s\n";
+// The main screen's buttons answer once the story list has started where the seed put it.
+constexpr const char* kPastOpening = "until state tasks /chains/0/index 15 within 30s\n";
+constexpr const char* kPassword = "cityfarm-e2e-2026";
 
-// Through the first-login story dialog to the main screen, then the friends screen.
+// A player seeded past the opening logs in to a town whose main screen
+// answers at once: the world, then the friends screen.
 std::string ToFriends(const fs::path& dir, const std::string& who) {
-  std::string s = "until state tasks /dialog/showing true within 90s\n";
-  for (int i = 0; i < 10; ++i) s += "click 640 200\nwait 0.8s\n";
-  s += "until state tasks /dialog/showing false within 20s\nwait 1s\n";
+  std::string s = std::string(kInWorld) + kPastOpening + "wait 1s\n";
   s += "screenshot " + (dir / (who + "-world.png")).string() + "\n";
   s += "click 1213 320\nuntil state social /friends/open true within 10s\nwait 0.5s\n";
   return s;
@@ -55,12 +62,26 @@ struct Player {
   fs::path dir;
   int status = -1;
   std::string output;
+  // The account file and the steps of the next run.
   void Write(const std::string& steps, const std::string& account) {
     fs::create_directories(dir / "p");
     std::ofstream(dir / "steps.txt") << steps;
-    std::ofstream(dir / "account.json") << R"({"account": ")" << account
-                                         << R"(", "password": "cityfarm-e2e-2026", "realName": "测试员", "idNumber": "110105200001011238"})";
+    std::ofstream(dir / "account.json") << R"({"account": ")" << account << R"(", "password": ")" << kPassword
+                                         << R"(", "realName": "测试员", "idNumber": "110105200001011238"})";
   }
+  // A first run logs the account in (registering it) and saves its town;
+  // then the server's story is put past the opening, as for a player who
+  // has played it, so no tutorial holds the main screen's buttons.
+  // False when there is no offscreen window here.
+  bool FirstVisit(const harness::ServerProcess& server, const std::string& account) {
+    Write(std::string(kInWorld) + "wait 3s\nquit\n", account);
+    Run(server.port());
+    if (output.find("no window") != std::string::npos) return false;
+    EXPECT_EQ(status, 0) << output.substr(output.size() > 6000 ? output.size() - 6000 : 0);
+    harness::SeedPastOpening(server.port(), account, kPassword);
+    return true;
+  }
+  std::string Tail() const { return output.substr(output.size() > 6000 ? output.size() - 6000 : 0); }
   void Run(int port) {
     const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
                             std::string(GAME_BINARY) + " --window --size 1280x720 --frames 400000 --server 127.0.0.1:" +
@@ -76,6 +97,25 @@ struct Player {
   }
 };
 
+// On the profile from the main screen: the head icon opens the picker, the
+// second icon is saved (the server stores it), then a rename to "麦田" is asked.
+std::string Profile(const fs::path& dir) {
+  std::string s = std::string(kInWorld) + kPastOpening + "wait 1s\n";
+  s += "click 52 668\nuntil state social /profile/open true within 10s\nwait 0.5s\n";
+  s += "click " + At(-280, 40, 1) + "\nwait 0.5s\n";          // the head icon opens the picker
+  s += "click " + At(-115, 160, 1) + "\nuntil state social /profile/chosen 2 within 5s\n";  // the second icon
+  s += "screenshot " + (dir / "picker.png").string() + "\n";
+  s += "click " + At(180, -300, 1) + "\nuntil state social /profile/headId 2 within 20s\nwait 0.5s\n";
+  s += "dump state social " + (dir / "icon.json").string() + "\n";
+  s += "click " + At(220, -120, 1) + "\nwait 0.5s\n";         // rename
+  // Twice, as in the chat: the field takes the text once it has the focus.
+  s += "click " + At(0, 40, 1) + "\nwait 0.3s\nclick " + At(0, 40, 1) + "\nwait 0.3s\ntext 麦田\n";
+  s += "until state social /profile/nameInput 麦田 within 5s\nwait 0.3s\n";
+  s += "screenshot " + (dir / "rename.png").string() + "\n";
+  s += "click " + At(160, -160, 1) + "\n";
+  return s;
+}
+
 TEST(SocialEndToEnd, TwoPlayersBefriendChatAndGiftEnergy) {
   const fs::path root = fs::temp_directory_path() / ("social-e2e-" + std::to_string(::getpid()));
   fs::remove_all(root);
@@ -84,6 +124,9 @@ TEST(SocialEndToEnd, TwoPlayersBefriendChatAndGiftEnergy) {
 
   Player b{"b", root / "b"}, a{"a", root / "a"};
   // B registers first, so B is the server's first role: "玩家1".
+  if (!b.FirstVisit(server, "e2e_b")) GTEST_SKIP() << b.output;
+  ASSERT_TRUE(a.FirstVisit(server, "e2e_a"));
+  ASSERT_FALSE(::testing::Test::HasFailure());
   std::string bs = ToFriends(b.dir, "b");
   bs += "until state social /friends/requestCount 1 within 120s\n";
   bs += "click " + At(-600, 340, kFriends) + "\nuntil state social /friends/curPanel AddFriendPanel within 10s\n";
@@ -153,6 +196,28 @@ TEST(SocialEndToEnd, TwoPlayersBefriendChatAndGiftEnergy) {
   EXPECT_EQ(after["chat"]["giftsGrey"], 1);
   EXPECT_EQ(after["chat"]["energy"].get<int>(), before["chat"]["energy"].get<int>() + 10);
   EXPECT_EQ(after["friends"]["friendCount"], 1);
+
+  // A, with diamonds enough, picks a head icon and renames: the server says
+  // yes, and only then are the diamonds taken.
+  {
+    harness::Client c(server.port());
+    ASSERT_EQ(c.Login("e2e_a", kPassword).result, 1);
+    c.Send(net::TableRecord<MsgBaseDataSave>(IntIntTable{{103, 45}}));
+    c.Send(MsgBaseDataReq{});
+    c.Expect<MsgBaseDataRsp>(5000);
+  }
+  a.Write(Profile(a.dir) + "until state social /profile/roleName 麦田 within 20s\nwait 0.5s\ndump state social " +
+              (a.dir / "renamed.json").string() + "\nscreenshot " + (a.dir / "renamed.png").string() + "\nquit\n",
+          "e2e_a");
+  a.Run(server.port());
+  ASSERT_EQ(a.status, 0) << a.Tail();
+  const auto icon = a.Dump("icon.json"), renamed = a.Dump("renamed.json");
+  ASSERT_FALSE(icon.is_discarded());
+  ASSERT_FALSE(renamed.is_discarded());
+  EXPECT_EQ(icon["profile"]["diamonds"], 45);
+  EXPECT_EQ(renamed["profile"]["headId"], 2);
+  EXPECT_EQ(renamed["profile"]["roleName"], "麦田");
+  EXPECT_EQ(renamed["profile"]["diamonds"], 45 - 20) << "the rename's price, once, on the server's yes";
   // A failing run keeps its folder: the frames and logs are there to look at.
   if (!::testing::Test::HasFailure() && !std::getenv("SOCIAL_E2E_KEEP")) fs::remove_all(root);
 }
@@ -166,22 +231,13 @@ TEST(SocialEndToEnd, APlayerPicksAHeadIconAndARenameItCannotPayIsRefused) {
   fs::create_directories(root);
   harness::ServerProcess server((root / "server.db").string());
   Player p("p", root / "p");
-  std::string s = "until state tasks /dialog/showing true within 90s\n";
-  for (int i = 0; i < 10; ++i) s += "click 640 200\nwait 0.8s\n";
-  s += "until state tasks /dialog/showing false within 20s\nwait 1s\n";
-  s += "click 52 668\nuntil state social /profile/open true within 10s\nwait 0.5s\n";
-  s += "click " + At(-280, 40, 1) + "\nwait 0.5s\n";          // the head icon opens the picker
-  s += "click " + At(-115, 160, 1) + "\nuntil state social /profile/chosen 2 within 5s\n";  // the second icon
-  s += "screenshot " + (p.dir / "picker.png").string() + "\n";
-  s += "click " + At(180, -300, 1) + "\nuntil state social /profile/headId 2 within 20s\nwait 0.5s\n";
-  s += "click " + At(220, -120, 1) + "\nwait 0.5s\n";         // rename
-  s += "click " + At(0, 40, 1) + "\nwait 0.3s\ntext 麦田\n";
-  s += "click " + At(160, -160, 1) + "\nwait 1s\n";
+  if (!p.FirstVisit(server, "e2e_p")) GTEST_SKIP() << p.output;
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  std::string s = Profile(p.dir) + "wait 1s\n";
   s += "dump state social " + (p.dir / "end.json").string() + "\n";
   s += "screenshot " + (p.dir / "refused.png").string() + "\nquit\n";
   p.Write(s, "e2e_p");
   p.Run(server.port());
-  if (p.output.find("no window") != std::string::npos) GTEST_SKIP() << p.output;
   ASSERT_EQ(p.status, 0) << p.output.substr(p.output.size() > 6000 ? p.output.size() - 6000 : 0);
   const auto end = p.Dump("end.json");
   ASSERT_FALSE(end.is_discarded());

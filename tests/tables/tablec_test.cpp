@@ -12,6 +12,7 @@
 
 #include "assets/table/CSVTable.h"
 #include "engine/device/Log.h"
+#include "framework/utils/Utf8.h"
 #include "tables/TableSchema.h"
 #include "tests/tables/TestBytes.h"
 #include "tools/tablec/TableCompiler.h"
@@ -259,4 +260,44 @@ TEST(TableCompiler, DumpWritesNullForARowThatDoesNotDecode) {
   std::ostringstream out;
   DumpTable(b, *FindTableSchema("tips_info"), out);
   EXPECT_EQ(out.str(), "{\"id\":1,\"msg\":\"好\"}\nnull\nnull\n");
+}
+
+// A hostile list cell is refused with a short line: nesting is counted before
+// the cell is parsed, and the error quotes only the cell's start.
+TEST(TableCompiler, DeepOrHugeListCellsAreRefusedWithAClippedMessage) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string deepInString = "[\"" + std::string(100, '[') + "\"]";
+  const std::string wide = "[" + std::string(1 << 20, '7') + "]";
+  const std::string chinese = "[\"" + std::string(40, 'a') + "\", " + [] {
+    std::string s;
+    for (int i = 0; i < 200; ++i) s += "体";
+    return s;
+  }() + "]";
+  struct Case {
+    const char* what;
+    std::string cell;
+    const char* error;  // "" for accepted
+  } cases[] = {
+      {"100,000 deep", deep, "nests deeper than 8"},
+      {"9 deep", std::string(9, '[') + std::string(9, ']'), "nests deeper than 8"},
+      {"objects count too", "[" + std::string(8, '{') + std::string(8, '}') + "]", "nests deeper than 8"},
+      {"brackets inside a string do not count", deepInString, ""},
+      {"8 deep is parsed and refused for its element", std::string(8, '[') + std::string(8, ']'),
+       "element 0 [[[[[[[]]]]]]] is not a string"},
+      {"a megabyte number", wide, "column 'award': list of string"},
+      {"a cut inside Chinese text stays UTF-8", chinese, "is not a list"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string source = "id\tpath\tvalue\tname\tdes\taward\n1\tp\t1\tn\td\t" + c.cell + "\n";
+    const std::string err = FirstError("achieve_info", source);
+    if (*c.error == 0) {
+      EXPECT_EQ(err, "");
+      continue;
+    }
+    EXPECT_NE(err.find(c.error), std::string::npos) << err.substr(0, 300);
+    EXPECT_LT(err.size(), 400u) << "the line quotes only the cell's start";
+    EXPECT_TRUE(ZVK::Utf8::IsValid(err));
+    if (c.cell.size() > 80) EXPECT_NE(err.find("(" + std::to_string(c.cell.size()) + " bytes)"), std::string::npos) << err;
+  }
 }

@@ -45,6 +45,7 @@ UIRow ShippedRow(int id) {
       if (head[i] == "layer_order") row.layer_order = std::stoi(v[i]);
       if (head[i] == "isUseAutoResetLayer") row.isUseAutoResetLayer = std::stoi(v[i]);
       if (head[i] == "needMask") row.needMask = std::stoi(v[i]);
+      if (head[i] == "fullFillScreen") row.fullFillScreen = std::stoi(v[i]);
     }
   }
   return row;
@@ -236,6 +237,37 @@ TEST_F(PanelsTest, TheSimpleDialogDrawsAboveTheMainScreenOpenedAfterIt) {
   ASSERT_GE(hud, 0);
   ASSERT_GE(tip, 0) << "the box is drawn";
   EXPECT_GT(tip, hud) << "the dialog's box draws over the main screen";
+}
+
+TEST_F(PanelsTest, ABoxShowsAndAnswersOverTheFullScreenAccountPanelOpenedAfterIt) {
+  // The account screen fills the screen and switches off the canvases of the
+  // panels opened before it, the dialog panel among them; a result box shown
+  // while it is up ("注册成功", "登录成功") must still be seen and take the tap.
+  rows[100032] = ShippedRow(100032);
+  rows[100007] = ShippedRow(100007);
+  ASSERT_EQ(rows[100007].fullFillScreen, 1);
+  layouts[100032] = Layout("UITipSimple.prefab");
+  layouts[100007] = R"({"name":"Account","rect":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},
+    "components":[{"type":"UIWidgetBinds"}],"children":[{"name":"Face","rect":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},
+    "components":[{"type":"Image"}]}]})";
+  const engine::HookToken screen = UITipSimple::RegisterScreen();
+  UIWidgetBinds* tipView = ui()->OpenUI(100032);
+  UIWidgetBinds* account = ui()->OpenUI(100007);
+  ASSERT_TRUE(tipView && account);
+  UITipSimple::Instance().ShowTip(true, "注册成功", "确定", "", true, nullptr, nullptr);
+  Frames(20);
+  ASSERT_NE(tipView->canvas(), nullptr);
+  EXPECT_TRUE(tipView->canvas()->Enabled()) << "the box's panel is drawn";
+  engine::WidgetSystem::Refresh();
+  engine::SceneObject* box = tipView->Root()->Find("Tip");
+  ASSERT_NE(box, nullptr);
+  bool drawn = false;
+  for (const auto& d : engine::WidgetSystem::DrawList()) drawn |= &d.graphic->GetSceneObject() == box;
+  EXPECT_TRUE(drawn) << "the box is drawn over the account screen";
+  engine::RaycastResult r;
+  const engine::Vector2 centre{engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f};
+  ASSERT_TRUE(engine::EventSystem::Raycast(centre, r));
+  EXPECT_NE(r.gameObject->Name(), "Face") << "a tap on the box does not reach the account screen";
 }
 
 }  // namespace

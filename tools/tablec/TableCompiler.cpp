@@ -1,5 +1,6 @@
 #include "tools/tablec/TableCompiler.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -16,6 +17,42 @@ namespace {
 
 constexpr std::string_view kKeyColumn = "@key";
 constexpr std::size_t kMaxErrors = 50;
+// No list of ours nests; a hostile cell nested thousands deep would walk the
+// parser and the error text's dump recursively until the stack runs out, so
+// nesting is counted before anything is parsed.
+constexpr int kMaxListDepth = 8;
+// A refusal quotes at most this much of a cell: a megabyte cell must not make
+// a megabyte error line.
+constexpr std::size_t kMaxQuoted = 80;
+
+// The text for an error line: cut at a character boundary, with the full size
+// said when it was cut.
+std::string Clip(std::string_view text) {
+  if (text.size() <= kMaxQuoted) return ZVK::Utf8::Sanitize(text);
+  return ZVK::Utf8::Sanitize(text, kMaxQuoted) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+std::string Quote(std::string_view text) {
+  if (text.size() <= kMaxQuoted) return "'" + ZVK::Utf8::Sanitize(text) + "'";
+  return "'" + ZVK::Utf8::Sanitize(text, kMaxQuoted) + "...' (" + std::to_string(text.size()) + " bytes)";
+}
+
+// The deepest bracket nesting of a JSON text, strings skipped.
+int NestingDepth(std::string_view text) {
+  int depth = 0, deepest = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') inString = true;
+    else if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
+    else if (c == ']' || c == '}') --depth;
+  }
+  return deepest;
+}
 
 std::optional<int> ParseIntCell(std::string_view s) {
   if (s.empty()) return std::nullopt;
@@ -107,14 +144,14 @@ std::optional<std::string> EncodeCell(ColumnType type, std::string_view cell, Ro
   switch (type) {
     case ColumnType::Int: {
       auto v = ParseIntCell(cell);
-      if (!v) return "'" + std::string(cell) + "' is not a 32-bit int";
+      if (!v) return Quote(cell) + " is not a 32-bit int";
       enc.Int(*v);
       if (intOut) *intOut = *v;
       return std::nullopt;
     }
     case ColumnType::Float: {
       auto v = ParseFloatCell(cell);
-      if (!v) return "'" + std::string(cell) + "' is not a 32-bit float";
+      if (!v) return Quote(cell) + " is not a 32-bit float";
       enc.Float(*v);
       return std::nullopt;
     }
@@ -129,9 +166,13 @@ std::optional<std::string> EncodeCell(ColumnType type, std::string_view cell, Ro
     enc.Count(0);
     return std::nullopt;
   }
+  if (NestingDepth(cell) > kMaxListDepth) {
+    return Quote(cell) + " nests deeper than " + std::to_string(kMaxListDepth) +
+           " (a list holds plain values, such as [1, 2])";
+  }
   nlohmann::json arr = nlohmann::json::parse(cell.begin(), cell.end(), nullptr, false);
   if (arr.is_discarded() || !arr.is_array()) {
-    return "'" + std::string(cell) + "' is not a list (write a JSON array such as [1, 2])";
+    return Quote(cell) + " is not a list (write a JSON array such as [1, 2])";
   }
   enc.Count(static_cast<int>(arr.size()));
   for (std::size_t i = 0; i < arr.size(); ++i) {
@@ -139,14 +180,14 @@ std::optional<std::string> EncodeCell(ColumnType type, std::string_view cell, Ro
     std::string at = "element " + std::to_string(i) + " ";
     if (type == ColumnType::IntList) {
       auto v = JsonInt(e);
-      if (!v) return at + e.dump() + " is not a 32-bit int";
+      if (!v) return at + Clip(e.dump()) + " is not a 32-bit int";
       enc.Int(*v);
     } else if (type == ColumnType::FloatList) {
       auto v = JsonFloat(e);
-      if (!v) return at + e.dump() + " is not a 32-bit float";
+      if (!v) return at + Clip(e.dump()) + " is not a 32-bit float";
       enc.Float(*v);
     } else {
-      if (!e.is_string()) return at + e.dump() + " is not a string";
+      if (!e.is_string()) return at + Clip(e.dump()) + " is not a string";
       enc.String(e.get<std::string>());
     }
   }
@@ -170,7 +211,7 @@ TableCompileResult CompileTableSource(const TableSchema& schema, std::string_vie
   auto fail = [&](int line, std::string_view column, const std::string& why) {
     if (result.errors.size() >= kMaxErrors) return;
     std::string msg = fileName + ":" + std::to_string(line) + ": ";
-    if (!column.empty()) msg += "column '" + std::string(column) + "': ";
+    if (!column.empty()) msg += "column " + Quote(column) + ": ";
     result.errors.push_back(msg + why);
   };
 
@@ -263,7 +304,7 @@ TableCompileResult CompileTableSource(const TableSchema& schema, std::string_vie
     if (keyCell >= 0) {
       auto given = ParseU64Cell(cells[keyCell]);
       if (!given) {
-        fail(lineNo, kKeyColumn, "'" + std::string(cells[keyCell]) + "' is not a decimal uint64");
+        fail(lineNo, kKeyColumn, Quote(cells[keyCell]) + " is not a decimal uint64");
         continue;
       }
       if (*given != key) {

@@ -212,7 +212,14 @@ void UITipSimple::CloseWhenEmpty() {
 }
 
 void UITipSimple::Reveal() {
-  if (mono && !mono->IsActive()) mono->SetActive(true);
+  if (!mono) return;
+  if (!mono->IsActive()) mono->SetActive(true);
+  // The panel stays open between dialogs, so a full-screen panel opened
+  // meanwhile (the account screen, the loading screen after a restart) has
+  // switched its canvas off: a box the player must answer would be neither
+  // drawn nor tappable.
+  if (engine::Canvas* c = mono->canvas(); c && !c->Enabled()) c->SetEnabled(true);
+  if (auto* rc = mono->GetComponent<engine::GraphicRaycaster>(); rc && !rc->Enabled()) rc->SetEnabled(true);
 }
 
 void UITipSimple::ApplyToWidgets() {

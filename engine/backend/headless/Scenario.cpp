@@ -20,6 +20,7 @@
 #include "engine/render/Text.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/widgets/Canvas.h"
 
 namespace engine {
 namespace {
@@ -91,6 +92,18 @@ nlohmann::json ComponentJson(const Component& c) {
   if (auto* col = dynamic_cast<const Collider*>(&c)) {
     const Bounds b = col->bounds();
     j["bounds"] = {{"center", Vec(b.center)}, {"size", Vec(b.size())}};
+  }
+  // What decides whether a panel draws above another and takes the taps.
+  if (auto* canvas = dynamic_cast<const Canvas*>(&c)) {
+    j["sortingLayer"] = canvas->sortingLayerName();
+    j["sortingOrder"] = canvas->sortingOrder;
+    j["overrideSorting"] = canvas->overrideSorting;
+    j["root"] = canvas->isRootCanvas();
+  }
+  if (auto* group = dynamic_cast<const CanvasGroup*>(&c)) {
+    j["alpha"] = group->alpha;
+    j["interactable"] = group->interactable;
+    j["blocksRaycasts"] = group->blocksRaycasts;
   }
   return j;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/backend/sdl/SdlFonts.h"
 #include "engine/device/Log.h"
@@ -81,6 +82,11 @@ GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
   if (!program_) return;
+  if (screen_.fbo) {
+    glDeleteFramebuffers(1, &screen_.fbo);
+    glDeleteTextures(1, &screen_.color);
+    glDeleteRenderbuffers(1, &screen_.depth);
+  }
   for (auto& [id, tex] : images_)
     if (tex != placeholder_) glDeleteTextures(1, &tex);
   for (auto& [id, t] : targets_) {
@@ -104,9 +110,10 @@ unsigned GlRenderer::MakeTexture(int w, int h, const void* rgba, bool nearest) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
-  // Repeat, so tiled offsets and scales wrap.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  // Clamped: a picture's edge texels never blend with the opposite edge, which
+  // drew light lines between background tiles. Sheets cut frames inside [0, 1].
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   return t;
 }
 
@@ -202,11 +209,25 @@ GlRenderer::Target& GlRenderer::TargetFor(const RenderTexture& rt) {
     glDeleteTextures(1, &t.color);
     glDeleteRenderbuffers(1, &t.depth);
   }
-  t.w = rt.width();
-  t.h = rt.height();
+  // Made mid-frame too (a pass samples a target first drawn later): the pass's framebuffer comes back bound.
+  int bound = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+  MakeFramebuffer(t, rt.width(), rt.height());
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    LogOnce(-rt.id(), "GL: render texture " + rt.name() + " is not complete");
+  // A fresh target reads as clear until a camera draws into it.
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(bound));
+  t.pixelsVersion = 0;
+  UploadPixels(rt, t);
+  return t;
+}
+
+void GlRenderer::MakeFramebuffer(Target& t, int w, int h) {
+  t.w = w;
+  t.h = h;
   t.color = MakeTexture(t.w, t.h, nullptr, false);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glGenFramebuffers(1, &t.fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
@@ -214,15 +235,31 @@ GlRenderer::Target& GlRenderer::TargetFor(const RenderTexture& rt) {
   glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t.w, t.h);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+}
+
+// The frame is drawn into a framebuffer of the drawable's size: a window whose
+// surface keeps its first size (the offscreen driver's) still gets every row of
+// a resized frame, and screenshots read the frame as drawn.
+unsigned GlRenderer::ScreenFramebuffer(int w, int h) {
+  if (screen_.fbo && screen_.w == w && screen_.h == h) return screen_.fbo;
+  if (screen_.fbo) {
+    glDeleteFramebuffers(1, &screen_.fbo);
+    glDeleteTextures(1, &screen_.color);
+    glDeleteRenderbuffers(1, &screen_.depth);
+    screen_ = {};
+  }
+  MakeFramebuffer(screen_, std::max(1, w), std::max(1, h));
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    LogOnce(-rt.id(), "GL: render texture " + rt.name() + " is not complete");
-  // A fresh target reads as clear until a camera draws into it.
-  glClearColor(0, 0, 0, 0);
-  glClear(GL_COLOR_BUFFER_BIT);
+    LogOnce(std::numeric_limits<int>::min(), "GL: the frame's framebuffer is not complete");
+  return screen_.fbo;
+}
+
+void GlRenderer::PresentTo(int w, int h) {
+  if (!screen_.fbo) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, screen_.w, screen_.h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  t.pixelsVersion = 0;
-  UploadPixels(rt, t);
-  return t;
 }
 
 void GlRenderer::UploadPixels(const RenderTexture& rt, Target& t) {
@@ -306,7 +343,8 @@ void GlRenderer::Draw(const DrawList& list, int fbW, int fbH, int screenW, int s
     }
 
   // The screen starts black: a frame without a camera shows nothing rather than last frame's leftovers.
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  const unsigned screenFbo = ScreenFramebuffer(fbW, fbH);
+  glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, fbW, fbH);
   glClearColor(0, 0, 0, 1);
@@ -320,7 +358,7 @@ void GlRenderer::Draw(const DrawList& list, int fbW, int fbH, int screenW, int s
       Target& t = TargetFor(*pass.target);
       glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     } else {
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
       if (screenW > 0 && screenH > 0) {
         kx = static_cast<float>(fbW) / screenW;
         ky = static_cast<float>(fbH) / screenH;
@@ -377,13 +415,15 @@ void GlRenderer::Draw(const DrawList& list, int fbW, int fbH, int screenW, int s
     }
   }
   glDisable(GL_SCISSOR_TEST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // Left bound, so overlays (the developer window) draw into the same frame.
+  glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
+  glViewport(0, 0, fbW, fbH);
 }
 
 bool GlRenderer::ReadScreen(int w, int h, std::vector<std::uint8_t>& rgba) {
   if (w <= 0 || h <= 0) return false;
   std::vector<std::uint8_t> raw(static_cast<std::size_t>(w) * h * 4);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
   rgba.resize(raw.size());

@@ -26,10 +26,13 @@ class GlRenderer {
   // False (with the reason logged) when the shaders do not build.
   bool Init();
   void SetFonts(SdlFonts* fonts) { fonts_ = fonts; }
-  // Draws every pass; the screen passes go to the default framebuffer of fbWidth x fbHeight,
+  // Draws every pass; the screen passes go to the frame's framebuffer of fbWidth x fbHeight,
   // their pixels (screen units, which a lower render resolution makes smaller) stretched to it.
+  // The frame's framebuffer stays bound afterwards.
   void Draw(const DrawList& list, int fbWidth, int fbHeight, int screenWidth, int screenHeight);
-  // RGBA rows, top row first, of the default framebuffer.
+  // Copies the last frame to the window's own framebuffer of width x height.
+  void PresentTo(int width, int height);
+  // RGBA rows, top row first, of the last frame.
   bool ReadScreen(int width, int height, std::vector<std::uint8_t>& rgba);
 
   int drawCalls() const { return drawCalls_; }
@@ -44,12 +47,15 @@ class GlRenderer {
   unsigned TextureFor(const TextureBinding& b);
   Target& TargetFor(const RenderTexture& rt);
   unsigned MakeTexture(int w, int h, const void* rgba, bool nearest);
+  void MakeFramebuffer(Target& t, int w, int h);
+  unsigned ScreenFramebuffer(int w, int h);
 
   unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
   int uViewProjection_ = -1, uTexture_ = -1, uCoverage_ = -1, uScreenUv_ = -1, uScreenST_ = -1, uViewport_ = -1;
   unsigned white_ = 0, placeholder_ = 0;
   std::unordered_map<int, unsigned> images_;  // by asset instance id
   std::unordered_map<int, Target> targets_;   // by render texture id
+  Target screen_;                             // the frame as drawn
   std::vector<unsigned> glyphPages_;
   std::vector<std::uint32_t> indices_;  // reused every frame
   std::size_t vboBytes_ = 0, iboBytes_ = 0;

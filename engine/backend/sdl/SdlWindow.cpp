@@ -90,6 +90,7 @@ bool SdlWindow::Open(const WindowConfig& config) {
       [this](const DrawList& list) {
         gl_->Draw(list, drawW_, drawH_, Screen::width(), Screen::height());
         devGui_->Draw();
+        gl_->PresentTo(drawW_, drawH_);
       });
   Log(LogLevel::Info, std::string("Window: ") + std::to_string(drawW_) + "x" + std::to_string(drawH_) + " on " +
                           SDL_GetCurrentVideoDriver() + ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));

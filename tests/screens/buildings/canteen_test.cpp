@@ -4,6 +4,9 @@
 // energy, and the canteen's upgrade rules.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "playerdata/models/CanteenData.h"
 #include "screens/buildings/UICanteen.h"
 #include "tables/CSVData_info.h"
@@ -189,6 +192,46 @@ TEST_F(Canteen, UpgradeRulesUseTheCanteensOwnComparison) {
     UIManager::Instance()->CloseUI(100024);
     Frames(1);
   }
+}
+
+TEST_F(Canteen, TheKitchenButtonStandsInOnlyWhileTheTableIsEmpty) {
+  // The two share a place on the screen: one of them shows at a time.
+  engine::SceneObject* panel = OpenOn(Make());
+  EXPECT_TRUE(ShownAt(panel, "ToKitchenBtn"));
+  EXPECT_FALSE(PanelShown());
+  ASSERT_TRUE(Press(Food(kBread), "EatBtn"));
+  EXPECT_FALSE(ShownAt(panel, "ToKitchenBtn"));
+  EXPECT_TRUE(PanelShown());
+  ASSERT_TRUE(Press(&Slots()[0]->GetSceneObject(), "CancelBtn"));
+  EXPECT_TRUE(ShownAt(panel, "ToKitchenBtn"));
+  EXPECT_FALSE(PanelShown());
+}
+
+TEST_F(Canteen, TheHeaderIsLaidOutInBothOrientationsClearOfTheEatPanel) {
+  engine::SceneObject* panel = OpenOn(Make());
+  ASSERT_NE(panel, nullptr);
+  auto rect = [panel](const char* name) {
+    engine::SceneObject* node = panel->Find(name);
+    return node ? node->GetTransform().AsRect() : nullptr;
+  };
+  auto left = [](engine::RectTransform* r) { return r->localPosition().x - r->sizeDelta().x * r->pivot().x; };
+  auto right = [](engine::RectTransform* r) { return r->localPosition().x + r->sizeDelta().x * (1 - r->pivot().x); };
+  // Texts, buttons and images move with the rotation as the boxes do.
+  const char* moved[] = {"BuildingName", "BuildingLevel", "UpGradeBtn", "BuildingIcon", "EatPanel"};
+  std::map<std::string, engine::Vector3> portrait;
+  UICanteen::Instance().ReactScreenRotate(false);
+  for (const char* name : moved) {
+    ASSERT_NE(rect(name), nullptr) << name;
+    portrait[name] = rect(name)->localPosition();
+  }
+  UICanteen::Instance().ReactScreenRotate(true);
+  for (const char* name : moved) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(rect(name)->localPosition().y, portrait[name].y);
+  }
+  // Side by side in landscape, the name and level start right of the eat panel.
+  EXPECT_GE(left(rect("BuildingName")), right(rect("EatPanel")));
+  EXPECT_GE(left(rect("BuildingLevel")), right(rect("EatPanel")));
 }
 
 }  // namespace

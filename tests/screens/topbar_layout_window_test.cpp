@@ -1,0 +1,98 @@
+// The top bar's layout in a landscape and a portrait window, drawn offscreen
+// over a pale ground: its panels (the head, the name and experience, the
+// energy, the diamonds) keep clear of each other and of the screen's edges in
+// both, and the energy count stands out from its yellow bar by its dark ring.
+// The pictures are kept where UI_TEST_SHOTS names. Skipped where no window can
+// be made.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/widgets/WidgetSystem.h"
+#include "tests/harness/OffscreenWindow.h"
+
+namespace {
+
+struct Shape {
+  const char* name;
+  int w, h;
+};
+
+class TopBarLayout : public harness::OffscreenWindowTest, public ::testing::WithParamInterface<Shape> {
+ protected:
+  void SetUp() override { Open("top bar", GetParam().w, GetParam().h, harness::RegisterWidgetsWithStubBinds); }
+};
+
+double Luma(std::array<int, 3> p) { return 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]; }
+
+TEST_P(TopBarLayout, PanelsKeepClearOfEachOtherAndTheEnergyCountReads) {
+  const Shape shape = GetParam();
+  auto canvas = AddCanvas(harness::GroundCanvas("#D8EFA8FF"));
+  ASSERT_TRUE(canvas);
+  auto top = Add("templates/ui/panels/UIMenuTop.prefab", &canvas->GetTransform());
+  ASSERT_TRUE(top);
+  top->Find("GMButton")->SetActive(false);  // the developer's button, off for a player
+  top->Find("NameExp/PlayerID")->GetComponent<engine::Text>()->SetText("松果镇长");
+  top->Find("EnergyBtn/EnergyBar/PlayerEnergy")->GetComponent<engine::Text>()->SetText("60 / 60");
+  top->Find("DiamondBtn/PlayerDiamond")->GetComponent<engine::Text>()->SetText("1280");
+  top->Find("EnergyBtn/EnergyBar/PlayerEnergySlider")->GetComponent<engine::Image>()->SetFillAmount(1.0f);  // full
+  harness::Pixels px;
+  ASSERT_TRUE(Settle(px));
+  KeepShot("UI_TEST_SHOTS", std::string("topbar-") + shape.name + ".png");
+
+  // Each panel with the parts that stick out of it (icons, plus buttons);
+  // nothing of one panel may lie over another panel.
+  struct Part {
+    int panel;
+    const char* path;
+    engine::Rect r;
+  };
+  std::vector<Part> parts;
+  const std::vector<std::vector<const char*>> panels = {
+      {"PlayerInfoBtn"},
+      {"NameExp"},
+      {"EnergyBtn", "EnergyBtn/EnergyIcon", "EnergyBtn/Plus"},
+      {"DiamondBtn", "DiamondBtn/PlayerDiamondIcon", "DiamondBtn/Button"}};
+  for (std::size_t i = 0; i < panels.size(); ++i)
+    for (const char* path : panels[i]) {
+      engine::SceneObject* o = top->Find(path);
+      ASSERT_NE(o, nullptr) << path;
+      parts.push_back({static_cast<int>(i), path, engine::WidgetSystem::ScreenRect(*o->GetRectTransform())});
+    }
+  for (const Part& p : parts) {
+    EXPECT_TRUE(p.r.x >= 0 && p.r.xMax() <= shape.w && p.r.y >= 0 && p.r.yMax() <= shape.h)
+        << shape.name << ": " << p.path << " leaves the screen: x " << p.r.x << ".." << p.r.xMax() << " of " << shape.w;
+    EXPECT_GT(p.r.width, 20) << shape.name << ": " << p.path << " has shrunk away";
+  }
+  for (const Part& a : parts)
+    for (const Part& b : parts) {
+      if (a.panel >= b.panel) continue;
+      const bool apart = a.r.xMax() <= b.r.x || b.r.xMax() <= a.r.x || a.r.yMax() <= b.r.y || b.r.yMax() <= a.r.y;
+      EXPECT_TRUE(apart) << shape.name << ": " << a.path << " (x " << a.r.x << ".." << a.r.xMax() << ") overlaps "
+                         << b.path << " (x " << b.r.x << ".." << b.r.xMax() << ")";
+    }
+
+  // The count's glyphs are white with a dark ring: inside the text's middle band
+  // there are both bright and dark pixels over the yellow fill.
+  engine::SceneObject* count = top->Find("EnergyBtn/EnergyBar/PlayerEnergy");
+  const engine::Rect t = engine::WidgetSystem::ScreenRect(*count->GetRectTransform());
+  double darkest = 255, brightest = 0;
+  const int y0 = static_cast<int>(t.y + t.height * 0.35), y1 = static_cast<int>(t.y + t.height * 0.65);
+  const int x0 = static_cast<int>(t.x + t.width * 0.3), x1 = static_cast<int>(t.x + t.width * 0.7);
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
+      const double l = Luma(px.FromBottom(std::clamp(x, 0, px.w - 1), std::clamp(y, 0, px.h - 1)));
+      darkest = std::min(darkest, l);
+      brightest = std::max(brightest, l);
+    }
+  EXPECT_GT(brightest, 235) << shape.name << ": the count's white glyphs are missing";
+  EXPECT_LT(darkest, 110) << shape.name << ": nothing dark rings the white count on the yellow bar";
+}
+
+INSTANTIATE_TEST_SUITE_P(Orientations, TopBarLayout,
+                         ::testing::Values(Shape{"landscape", 1280, 720}, Shape{"portrait", 720, 1280}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
