@@ -17,6 +17,10 @@
 #include "mapitems/render/RenderQuadScript.h"
 #include "mapitems/render/TimedObjects.h"
 #include "tests/mapitems/CityFixture.h"
+#include <cmath>
+#include "engine/scene/Object.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/Camera.h"
 #include "mapitems/kinds/MapItemModelLink.h"
 #include "playerdata/models/RoleData.h"
 #include "framework/core/EventManager.h"
@@ -486,4 +490,38 @@ TEST_F(MapItems, AnExpressionTakesTheCharactersOwnFaceElseTheDefault) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(BaseItemModelScript::EmojiTextureName(c.role, c.type), c.texture) << c.role << " " << c.type;
+}
+
+TEST_F(MapItems, AnIdleOwnedCharacterTurnsItsHeadToTheCamera) {
+  UserData::Instance().SetValue(10001, 1, false);
+  Load({Rec(100001, 10001, 16, 14, 10, 1, 3)});
+  BaseItemScript* lead = ItemAt(100001);
+  ASSERT_TRUE(lead && lead->CurRoleData && lead->modelObject);
+  // The scene camera, looking down the view angle as the world's does.
+  auto camObject = engine::SceneObject::Create("MainCamera");
+  camObject->SetTag("MainCamera");
+  camObject->AddComponent<engine::Camera>();
+  camObject->GetTransform().SetRotation(engine::Quaternion::Euler(30, 45, 0));
+  ASSERT_TRUE(engine::Camera::main());
+  // The player's model carries the simpler head turn (its rotate lock is set).
+  auto* head = lead->modelObject->GetComponent<BaseItemRoleScript>();
+  ASSERT_TRUE(head && head->spineBone);
+  RoleData& role = *lead->CurRoleData;
+  struct Case {
+    int state;
+    float lerpAfter;  // lerp_timer after a frame starting from 0.5
+    bool turns;
+  } cases[] = {{0, 1, false}, {2, 1, false}, {4, 1, false}, {3, 0, false}, {5, 0.5f, false}, {1, -1, true}};
+  for (const Case& c : cases) {
+    role.animator_state = c.state;
+    head->lerp_timer = 0.5f;
+    head->spineBone->GetTransform().SetLocalRotation(engine::Quaternion::identity());
+    const engine::Quaternion before = head->spineBone->GetTransform().rotation();
+    head->LateUpdate();
+    if (c.lerpAfter >= 0) EXPECT_FLOAT_EQ(head->lerp_timer, c.lerpAfter) << c.state;
+    const engine::Quaternion after = head->spineBone->GetTransform().rotation();
+    const bool turned = std::fabs(after.x - before.x) + std::fabs(after.y - before.y) + std::fabs(after.z - before.z) > 1e-4f;
+    EXPECT_EQ(turned, c.turns) << c.state;
+  }
+  engine::DestroyImmediate(*camObject);
 }
