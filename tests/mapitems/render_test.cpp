@@ -293,6 +293,55 @@ TEST_F(MapItems, RegistryDumpListsTheItems) {
   EXPECT_EQ(dump["storehouses"]["5001"], 100003);
 }
 
+TEST_F(MapItems, TheWindmillTurnsItsSailsOnAOneFrameQuad) {
+  // The shipped windmill is a 4 x 2 sheet at 8 frames a second: its quad is one
+  // frame big, stands on its footprint like a single picture, is tapped on the
+  // frame's outline and moves through the frames as time passes.
+  Load({Rec(100050, 5302, 12, 12)});
+  BaseItemScript* item = ItemAt(100050);
+  ASSERT_TRUE(item);
+  ASSERT_EQ(item->renderer->GetRenderQuads().size(), 1u);
+  RenderQuadScript* quad = item->renderer->GetRenderQuads().front();
+  auto sprite = Sprites::GetSprite(530200);
+  ASSERT_TRUE(sprite);
+  const auto& t = sprite->bottomTexture;
+  ASSERT_EQ(t.textureType, Common::SpriteTextureType::Animation);
+  ASSERT_EQ(t.numberOfColumns * t.numberOfRows, 8);
+  ASSERT_TRUE(t.sprite && t.sprite->texture());
+  const auto& frame = quad->spriteRenderer->sprite->rect();
+  EXPECT_FLOAT_EQ(frame.width, t.sprite->rect().width / t.numberOfColumns);
+  EXPECT_FLOAT_EQ(frame.height, t.sprite->rect().height / t.numberOfRows);
+  EXPECT_FLOAT_EQ(frame.y + frame.height, t.sprite->rect().y + t.sprite->rect().height) << "frame 0 is the top row";
+  ASSERT_TRUE(t.vertices && !t.vertices->empty());
+  for (const auto& v : *t.vertices) {
+    EXPECT_LE(std::fabs(v.x), frame.width / 20 + 0.1f) << "the tap outline is one frame's";
+    EXPECT_LE(std::fabs(v.y), frame.height / 20 + 0.1f);
+  }
+  backend.Frame();
+  const engine::Vector3 p = quad->GetTransform().localPosition();
+  const engine::Vector3 container = item->RendererContainer->GetTransform().position();
+  const engine::Vector3 up = item->RendererContainer->GetTransform().up();
+  const engine::Vector3 imageBottom = container + up * (p.y - frame.height / 200.0f + 0.1f);
+  EXPECT_NEAR(engine::Vector3::Dot(imageBottom - engine::Vector3(12, 0, 12), up), 0, 0.02f)
+      << "the frame's front corner is on the footprint's";
+  auto* sheet = quad->GetComponent<TextureSheetAnimationScript>();
+  ASSERT_TRUE(sheet);
+  auto offset = [&] {
+    engine::MaterialPropertyBlock block;
+    quad->spriteRenderer->GetPropertyBlock(block);
+    return block.GetVector("_MainTex_ST");
+  };
+  const engine::Vector4 first = offset();
+  EXPECT_FLOAT_EQ(first.x, 1.0f) << "the one-frame sprite is not shrunk again";
+  EXPECT_FLOAT_EQ(first.z, 0.0f);
+  backend.Advance(1000.0f / 8 * 1.5f);
+  const engine::Vector4 second = offset();
+  EXPECT_NEAR(second.z, 0.25f, 1e-4f) << "one frame on: the next column";
+  EXPECT_NEAR(second.w, first.w, 1e-4f);
+  backend.Advance(1000.0f / 8 * 4);
+  EXPECT_LT(offset().w, first.w - 0.1f) << "frames 4 to 7 are the bottom row";
+}
+
 TEST(SheetAnimation, FramesRunLeftToRightFromTheTopRow) {
   engine::HeadlessBackend backend;
   backend.Init();
