@@ -574,3 +574,27 @@ TEST_F(MapItems, AnIdleOwnedCharacterTurnsItsHeadToTheCamera) {
   }
   engine::DestroyImmediate(*camObject);
 }
+
+TEST_F(MapItems, ACharacterThePlayerDoesNotOwnTurnsItsHeadWhateverItDoes) {
+  Load({Rec(100002, 10002, 18, 14, 10, 1, 3)});
+  BaseItemScript* fu = ItemAt(100002);
+  ASSERT_TRUE(fu && fu->CurRoleData && fu->modelObject);
+  auto camObject = engine::SceneObject::Create("MainCamera");
+  camObject->SetTag("MainCamera");
+  camObject->AddComponent<engine::Camera>();
+  camObject->GetTransform().SetRotation(engine::Quaternion::Euler(30, 45, 0));
+  auto* model = fu->modelObject->GetComponent<BaseItemModelScript>();
+  ASSERT_TRUE(model && model->spineBone);
+  for (int state : {0, 1, 2, 5}) {
+    fu->CurRoleData->animator_state = state;
+    model->lerp_timer = 0.5f;
+    engine::Transform& head = model->spineBone->GetTransform();
+    head.SetLocalRotation(engine::Quaternion::identity());
+    const engine::Quaternion before = head.rotation();
+    model->LateUpdate();
+    const engine::Quaternion after = head.rotation();
+    EXPECT_GT(std::fabs(after.x - before.x) + std::fabs(after.y - before.y) + std::fabs(after.z - before.z), 1e-4f)
+        << state;
+  }
+  engine::DestroyImmediate(*camObject);
+}
