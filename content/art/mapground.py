@@ -26,14 +26,21 @@ SHALLOW, SAND, BANK = "#8fdcf2", "#f1dca2", "#c9a96a"
 
 def read_terrain(map_id):
     """(width, height, area grid) from origal/<map>.txt: later rectangles win."""
+    if not str(map_id).isdigit():
+        raise ValueError("map=%s: want a map id" % map_id)
+    try:
+        with open(os.path.join(TERRAIN_DIR, "origal", "%s.txt" % map_id), encoding="utf-8") as f:
+            lines = f.read().splitlines()
+    except OSError:
+        raise ValueError("no terrain for map %s" % map_id)
     w = h = 0
     grid = None
     ours = False
-    with open(os.path.join(TERRAIN_DIR, "origal", "%s.txt" % map_id), encoding="utf-8") as f:
-        for line in f:
-            words = line.split("#", 1)[0].split()
-            if not words:
-                continue
+    for n, line in enumerate(lines, 1):
+        words = line.split("#", 1)[0].split()
+        if not words:
+            continue
+        try:
             if words[0] == "map":
                 ours = int(words[1]) == int(map_id)
                 if ours:
@@ -46,8 +53,10 @@ def read_terrain(map_id):
                 for x in range(max(0, x0), min(w - 1, x1) + 1):
                     for z in range(max(0, z0), min(h - 1, z1) + 1):
                         grid[x][z] = a
+        except (IndexError, ValueError):
+            raise ValueError("terrain of map %s, line %d: %r does not read" % (map_id, n, line))
     if grid is None:
-        raise ValueError("terrain of map %s not found" % map_id)
+        raise ValueError("no terrain for map %s" % map_id)
     return w, h, grid
 
 

@@ -54,6 +54,8 @@ void Button::Press() {
 }
 
 void Toggle::Start() {
+  // A layout may draw the mark over an off toggle: show what the toggle holds.
+  if (Graphic* g = graphic.Get()) g->SetEnabled(isOn_);
   if (ToggleGroup* g = group.Get()) {
     g->Register(this);
     if (isOn_) g->NotifyToggleOn(this);

@@ -404,6 +404,15 @@ std::string UIFarmControl::DumpShown() const {
     out << (first ? "" : ", ") << "\"" << ind << "\": " << (js.grow ? js.g_id : 0);
     first = false;
   }
+  // Which of them are ripe now: growing takes wall-clock time.
+  out << "}, \"ripe\": {";
+  first = true;
+  for (const auto& [ind, js] : UserData::Instance().FarmlandJsonDic) {
+    auto plant = js.grow ? CSVPlant_info::GetPlant_info(js.g_id) : nullptr;
+    const bool ripe = plant && ZVK::TimeUtil::timestemp() - js.g_st >= plant->growth_time;
+    out << (first ? "" : ", ") << "\"" << ind << "\": " << (ripe ? "true" : "false");
+    first = false;
+  }
   out << "}}";
   return out.str();
 }

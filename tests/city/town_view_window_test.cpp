@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -84,8 +84,13 @@ void SeedTown(harness::TownRun& run) {
   harness::Client c(port);
   ASSERT_EQ(c.Login("dev", "cityfarm-dev-2026").result, 1);
   const double now = static_cast<double>(std::time(nullptr));
-  const nlohmann::json ship = {{"id", 5019}, {"state", 1}, {"o_st", now}, {"t_st", now}, {"pd", nlohmann::json::array()},
-                               {"curOrder", nlohmann::json::array()}, {"randomReward", nlohmann::json::array()},
+  const nlohmann::json ship = {{"id", 5019},
+                               {"state", 1},
+                               {"o_st", now},
+                               {"t_st", now},
+                               {"pd", nlohmann::json::array()},
+                               {"curOrder", nlohmann::json::array()},
+                               {"randomReward", nlohmann::json::array()},
                                {"tradeLv", 1}};
   c.Send(net::TableRecord<MsgItemDataSave>(IntStrTable{{100030, ship.dump()}}));
   c.Send(MsgBaseDataReq{});
@@ -102,7 +107,8 @@ void KeepShot(const fs::path& png) {
   }
 }
 
-const std::string kInTown = "until state city /map 30001 within 120s\nwait 4s\nuntil state play /cameraMoving false within 30s\n";
+const std::string kInTown =
+    "until state city /map 30001 within 120s\nwait 4s\nuntil state play /cameraMoving false within 30s\n";
 
 }  // namespace
 
@@ -211,8 +217,8 @@ TEST(TownView, TheWidestZoomShowsTheWholeIslandItsShipOnWaterAndItsLockedAreasDi
     auto [hits, n] = seamy(true, right, 0, shot->h);
     if (n < 10) continue;
     ++lines;
-    EXPECT_LT(hits * 2, n) << "a light line runs down the tile border at right = " << right << " (x " << px << "): "
-                           << hits << " of " << n << " pixels stand out";
+    EXPECT_LT(hits * 2, n) << "a light line runs down the tile border at right = " << right << " (x " << px
+                           << "): " << hits << " of " << n << " pixels stand out";
   }
   for (int j = 1; j < 8; ++j) {
     const double up = 29 - 3.75 * j;

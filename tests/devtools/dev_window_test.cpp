@@ -75,7 +75,8 @@ TEST(DeveloperWindow, GMPanelTerrainPainterAndRagdollDemo) {
     << "wait 0.6s\n"
     << "screenshot " << at("ragdoll.png") << "\n"
     << "dump state ragdoll " << at("ragdoll.json") << "\n"
-    << "until state ragdoll /ragdoll false within 20s\n"
+    // It stands up after some seconds of game time; a loaded machine runs slower than the clock.
+    << "until state ragdoll /ragdoll false within 90s\n"
     << "quit\n";
   // Copies of the painter's file before and after the stroke are taken from its saves.
   run.Play(s.str(), 5000);

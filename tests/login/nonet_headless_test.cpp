@@ -2,8 +2,6 @@
 // bundle copy's restart, then the loading screen): the no-network dialog is
 // drawn (its panel and 刷新 button in the CPU screenshot), and a tap on 刷新 at
 // its place on screen connects again.
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,21 +11,11 @@
 #include <iterator>
 #include <string>
 
+#include "tests/harness/TownRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Rgb {
-  int r, g, b;
-};
-
-Rgb PixelAt(SDL_Surface* s, int x, int yFromTop) {
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + yFromTop * rgba->pitch;
-  Rgb c{row[x * 4], row[x * 4 + 1], row[x * 4 + 2]};
-  SDL_FreeSurface(rgba);
-  return c;
-}
 
 int Count(const std::string& text, const std::string& what) {
   int n = 0;
@@ -50,7 +38,7 @@ TEST(NoNetworkHeadless, TheDialogIsDrawnAndItsRefreshButtonAnswersATap) {
   // Port 1 on loopback: nothing listens, every connect is refused at once.
   const std::string cmd = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " + std::string(GAME_BINARY) +
                           " --headless --fast --size 1280x720 --frames 20000 --server 127.0.0.1:1 --account-file " +
-                          (fs::path(GAME_BINARY).parent_path() / "dev-account.json").string() + " --persistent " +
+                          harness::DevAccountFile().string() + " --persistent " +
                           (dir / "p").string() + " --scenario " + (dir / "steps.txt").string() + " > " +
                           (dir / "out.txt").string() + " 2>&1";
   const int status = std::system(cmd.c_str());
@@ -63,8 +51,8 @@ TEST(NoNetworkHeadless, TheDialogIsDrawnAndItsRefreshButtonAnswersATap) {
   SDL_Surface* shot = IMG_Load((dir / "nonet.png").string().c_str());
   ASSERT_NE(shot, nullptr) << IMG_GetError();
   EXPECT_EQ(shot->w, 1280);
-  const Rgb panel = PixelAt(shot, 640, 250);   // the dialog's paper, above its text
-  const Rgb button = PixelAt(shot, 490, 460);  // the green 刷新 button, beside its caption
+  const harness::Rgb panel = harness::PixelAt(shot, 640, 250);   // the dialog's paper, above its text
+  const harness::Rgb button = harness::PixelAt(shot, 490, 460);  // the green 刷新 button, beside its caption
   SDL_FreeSurface(shot);
   EXPECT_GT(panel.r, 200);
   EXPECT_GT(panel.g, 190);

@@ -183,10 +183,13 @@ TEST_F(Overhead, TimerFacesTheCameraAtTheItemsHeightAndKeepsItsScreenSizeUnderZo
   EXPECT_NEAR(c->GetTransform().localPosition().y, house->renderer->GetHeight(), 1e-5);
   EXPECT_GT(house->renderer->GetHeight(), 1.0f) << "the house's picture is taller than a unit";
 
-  // Landscape: the sprite reference zoom is 6 and the widest 14 (editor row 0).
+  // Landscape: widgets keep their size down to the sprite reference zoom and
+  // stop growing at the widest (editor row 0's tuning).
+  const float ref = editor->minZoomSpriteFactorHoz, widest = editor->maxZoomFactorHoz;
+  ASSERT_GT(widest, ref * 1.5f);
   struct Case {
     float size, scale;
-  } cases[] = {{4, 1}, {6, 1}, {9, 1.5f}, {14, 14.f / 6}, {20, 14.f / 6}};
+  } cases[] = {{ref / 2, 1}, {ref, 1}, {ref * 1.5f, 1.5f}, {widest, widest / ref}, {widest + 6, widest / ref}};
   for (const Case& k : cases) {
     camera->orthographicSize = k.size;
     ZVK::EventManager::Instance().Notify(1001);
@@ -196,7 +199,7 @@ TEST_F(Overhead, TimerFacesTheCameraAtTheItemsHeightAndKeepsItsScreenSizeUnderZo
   house->ShowAutoProductSprite("");
   ui->ShowPointTipUI(true);
   ASSERT_TRUE(ui->pointTipUIInstance);
-  EXPECT_NEAR(ui->pointTipUIInstance->Container->GetTransform().localScale().x, 14.f / 6, 1e-4);
+  EXPECT_NEAR(ui->pointTipUIInstance->Container->GetTransform().localScale().x, widest / ref, 1e-4);
 }
 
 // ---------------- shown and hidden by the models ----------------

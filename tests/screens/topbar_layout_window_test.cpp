@@ -1,8 +1,8 @@
 // The top bar's layout in a landscape and a portrait window, drawn offscreen
 // over a pale ground: its panels (the head, the name and experience, the
 // energy, the diamonds) keep clear of each other and of the screen's edges in
-// both, and the energy count stands out from its yellow bar by its dark ring.
-// The pictures are kept where UI_TEST_SHOTS names. Skipped where no window can
+// both, and the energy count stands out from its yellow bar by its dark ring;
+// the welcome toast reads over pale grass. The pictures are kept where UI_TEST_SHOTS names. Skipped where no window can
 // be made.
 #include <gtest/gtest.h>
 
@@ -89,6 +89,37 @@ TEST_P(TopBarLayout, PanelsKeepClearOfEachOtherAndTheEnergyCountReads) {
     }
   EXPECT_GT(brightest, 235) << shape.name << ": the count's white glyphs are missing";
   EXPECT_LT(darkest, 110) << shape.name << ": nothing dark rings the white count on the yellow bar";
+}
+
+class WelcomeToast : public harness::OffscreenWindowTest {
+ protected:
+  void SetUp() override { Open("toast", 1280, 720, harness::RegisterWidgetsWithStubBinds); }
+};
+
+TEST_F(WelcomeToast, ReadsOverPaleGrass) {
+  auto canvas = AddCanvas(harness::GroundCanvas("#DDF2B4FF"));
+  ASSERT_TRUE(canvas);
+  auto tips = Add("templates/ui/panels/UITip.prefab", &canvas->GetTransform());
+  ASSERT_TRUE(tips);
+  for (const char* other : {"BuyTip", "NoticeTip"})
+    if (engine::SceneObject* o = tips->Find(other)) o->SetActive(false);
+  engine::SceneObject* toast = tips->Find("LoginSuccessTip");
+  ASSERT_NE(toast, nullptr);
+  toast->SetActive(true);
+  toast->Find("PlayerName")->GetComponent<engine::Text>()->SetText("欢迎来到松果镇，玩家1！");
+  harness::Pixels px;
+  ASSERT_TRUE(Settle(px));
+  KeepShot("UI_TEST_SHOTS", "welcome-toast.png");
+  const engine::Rect r = engine::WidgetSystem::ScreenRect(*toast->GetRectTransform());
+  std::vector<double> lumas;
+  for (int y = static_cast<int>(r.y + r.height * 0.2); y < r.y + r.height * 0.8; y += 2)
+    for (int x = static_cast<int>(r.x + r.width * 0.1); x < r.x + r.width * 0.9; x += 2)
+      lumas.push_back(Luma(px.FromBottom(std::clamp(x, 0, px.w - 1), std::clamp(y, 0, px.h - 1))));
+  ASSERT_FALSE(lumas.empty());
+  std::sort(lumas.begin(), lumas.end());
+  const double backing = lumas[lumas.size() / 2], ink = lumas[lumas.size() * 99 / 100];
+  EXPECT_LT(backing, 90) << "the toast's backing is too pale to carry white text over the grass";
+  EXPECT_GT(ink - backing, 120) << "the welcome text does not stand out from its backing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Orientations, TopBarLayout,

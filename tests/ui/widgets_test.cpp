@@ -94,6 +94,21 @@ TEST_F(WidgetsTest, ClicksReachButtonsOnlyWhenInteractable) {
   }
 }
 
+TEST_F(WidgetsTest, AToggleShowsItsMarkOnlyWhileOn) {
+  for (bool on : {false, true}) {
+    // The layout draws the mark enabled either way.
+    Canvas(Box("Toggle", 0, 0, std::string(R"(,{"type":"Toggle","graphic":"Canvas/Toggle/Mark","isOn":)") +
+                                   (on ? "true" : "false") + "}",
+               Box("Mark", 0, 0)));
+    backend.RunFrames(1);
+    auto* mark = root->Find("Canvas/Toggle/Mark")->GetComponent<engine::Image>();
+    EXPECT_EQ(mark->Enabled(), on) << (on ? "on" : "off");
+    engine::EventSystem::current()->Click({960, 540});
+    EXPECT_EQ(mark->Enabled(), !on) << "a tap flips it";
+    engine::DestroyImmediate(*root);
+  }
+}
+
 TEST_F(WidgetsTest, TheEventSystemSwitchedOffDeliversNothing) {
   Canvas(Box("Btn", 0, 0, R"(,{"type":"Button"})"));
   int clicks = 0;

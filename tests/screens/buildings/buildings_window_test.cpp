@@ -3,9 +3,9 @@
 // the town; the server then holds a third field, the goods the screens need
 // and the story past its tutorials. A look run learns where the camera stands
 // at start and once a field is tapped; the play runs then tap and drag where a
-// player would: seed three fields with one drag of the wheat, bake bread and
-// finish it at once, collect it; upgrade the house with its materials and feed
-// the characters at the canteen. The pictures stay beside the test (or in
+// player would: seed three fields with one drag of the wheat and harvest them
+// with one of the sickle; bake bread, finish it at once and collect it;
+// upgrade the house with its materials and feed the characters at the canteen. The pictures stay beside the test (or in
 // $UI_TEST_SHOTS) for a person to look at.
 #include <gtest/gtest.h>
 
@@ -42,9 +42,10 @@ constexpr Footprint kHouseCells{10, 22, 3}, kKitchenCells{14, 22, 3}, kCanteenCe
     kFieldACells{8, 12, 2}, kFieldBCells{11, 12, 2}, kFieldCCells{14, 12, 2};
 
 // Panel points (canvas units x 2/3, from the bottom left): the wheat, first
-// seed of the farm panel; the manufactory's first product's make button, its
+// seed of the farm panel, and the sickle over a ripe field; the manufactory's first product's make button, its
 // first queue slot, the advert option of the finish-now tip, its exit.
 constexpr const char* kWheatSeed = "450 147";
+constexpr const char* kSickle = "640 106";
 constexpr const char* kMakeBread = "1064 611";
 constexpr const char* kFirstSlot = "221 547";
 constexpr const char* kAdvertOption = "627 193";
@@ -199,7 +200,15 @@ TEST_F(BuildingsWindow, SeedThreeFieldsAndBakeBreadByHand) {
        << Dump("farm", "seeds.json") << Shot("farm-seeds.png")
        << Drag(kWheatSeed, {Centre(onField, kFieldACells), Centre(onField, kFieldBCells), Centre(onField, kFieldCCells)})
        << "until state farm /open false within 10s\nwait 1s\n" << Dump("farm", "planted.json")
-       << Shot("farm-planted.png") << "quit\n";
+       << Shot("farm-planted.png");
+  // Ripe once the game's clock has run 30 s (the wheat's time): a tap shows
+  // the sickle, dragged across all three.
+  farm << "wait 31s\nuntil state farm /ripe/" << kFieldC << " true within 30s\nwait 1s\n" << Shot("farm-ripe.png")
+       << Click(Centre(onField, kFieldACells)) << "until state farm /open true within 20s\nwait 1.5s\n"
+       << Dump("farm", "sickle.json") << Shot("farm-sickle.png")
+       << Drag(kSickle, {Centre(onField, kFieldACells), Centre(onField, kFieldBCells), Centre(onField, kFieldCCells)})
+       << "until state farm /open false within 10s\nwait 1s\n" << Dump("farm", "harvested.json")
+       << Shot("farm-harvested.png") << "quit\n";
   run.Play(farm.str(), 100000);
   ASSERT_EQ(run.status, 0) << Tail(run.output);
 
@@ -226,6 +235,13 @@ TEST_F(BuildingsWindow, SeedThreeFieldsAndBakeBreadByHand) {
   ASSERT_TRUE(planted.is_object()) << Tail(run.output);
   for (int field : {kFieldA, kFieldB, kFieldC})
     EXPECT_EQ(planted["fields"][std::to_string(field)], 4001) << field << ": " << planted.dump();
+  const json sickle = Load(run.dir / "sickle.json");
+  ASSERT_TRUE(sickle.is_object());
+  EXPECT_TRUE(sickle["cells"].empty()) << "a ripe field offers the sickle, no seeds: " << sickle.dump();
+  const json harvested = Load(run.dir / "harvested.json");
+  ASSERT_TRUE(harvested.is_object());
+  for (int field : {kFieldA, kFieldB, kFieldC})
+    EXPECT_EQ(harvested["fields"][std::to_string(field)], 0) << field << ": " << harvested.dump();
   const json made = Load(run.dir / "made.json");
   ASSERT_TRUE(made.is_object());
   EXPECT_EQ(made["products"]["5501"], 1) << made.dump();
