@@ -17,6 +17,7 @@
 #include "platform/audio/SoundManager.h"
 #include "screens/social/SocialScreens.h"
 #include "engine/widgets/Widgets.h"
+#include "ui/manager/FollowDragPos.h"
 #include "ui/adapt/UIScreenAdaptive.h"
 #include "ui/core/ButtonExtension.h"
 #include "ui/core/EventUtil.h"
@@ -56,6 +57,7 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<UICanvasSorder>("UICanvasSorder");
   engine::ComponentRegistry::Register<UIChangeRenderQueue>("UIChangeRenderQueue");
   engine::ComponentRegistry::Register<UIRendererOrder>("UIRendererOrder");
+  engine::ComponentRegistry::Register<FollowDragPos>("FollowDragPos");
   RegisterRewardIconComponents();
   TradeBoards::RegisterComponents();
   TweenAni::RegisterTweenComponents();

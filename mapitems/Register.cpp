@@ -20,6 +20,7 @@ void RegisterMapItemComponents() {
   ComponentRegistry::Register<RenderQuadScript>("RenderQuadScript");
   ComponentRegistry::Register<BaseItemModelScript>("BaseItemModelScript");
   ComponentRegistry::Register<ModelFrameScript>("ModelFrameScript");
+  ComponentRegistry::Register<BaseItemRoleScript>("BaseItemRoleScript");
   ComponentRegistry::Register<TextureSheetAnimationScript>("TextureSheetAnimationScript");
   ComponentRegistry::Register<AutoRecycleOBJ>("AutoRecycleOBJ");
   ComponentRegistry::Register<AutoCountDownOBJ>("AutoCountDownOBJ");

@@ -3,6 +3,7 @@ numbered along the rows and up, as the sheet animations count them. Each shape
 draws `cols` x `rows` cells of `cell` pixels with the effect at its n-th step."""
 
 import math
+import re
 
 
 def _fmt(v):
@@ -101,5 +102,46 @@ def particle_dot(p):
                                                                        _fmt(w / 2)))
 
 
-SHAPES = {"particle_dot": particle_dot, "sparkle_sheet": sparkle_sheet, "smoke_sheet": smoke_sheet, "ripple_sheet": ripple_sheet,
+
+def _frame_body(svg, tag):
+    """An SVG's inside with its ids made unique to one cell of a sheet."""
+    body = re.sub(r"^\s*<svg[^>]*>|</svg>\s*$", "", svg.strip())
+    body = re.sub(r'id="', 'id="%s' % tag, body)
+    body = re.sub(r"url\(#", "url(#%s" % tag, body)
+    return re.sub(r'href="#', 'href="#%s' % tag, body)
+
+
+def windmill_sheet(p):
+    """The windmill with its sails turning: `cols` x `rows` frames of one whole
+    picture, frame 0 at the top left, numbered along the rows and down. The four
+    sails repeat every quarter turn, so the frames cover a quarter turn."""
+    import shapes
+    cols, rows = int(p.get("cols", 4)), int(p.get("rows", 2))
+    n = cols * rows
+    cells = []
+    w = h = 0
+    for i in range(n):
+        c = shapes._canvas(p, 2, 2, 2.6)
+        w, h = c.width, c.height
+        shapes.ground(c, 0.2, 0.2, 1.8, 1.8, "#c5e1a5", edge=0.03)
+        shapes.box(c, 0.6, 0.6, 1.4, 1.4, 0.03, 1.3, "#eeeeee")
+        shapes.pyramid_roof(c, 0.6, 0.6, 1.4, 1.4, 1.3, 0.5, "#8d6e63")
+        shapes.door_x(c, 0.85, 0.6, 0.3, 0.45, "#6d4c41")
+        hx, hy = c.p(1.0, 1.45, 0.55)
+        turn = (math.pi / 2) * i / n
+        for k in range(4):
+            a = math.pi / 4 + k * math.pi / 2 + turn
+            ex, ey = hx + 110 * math.cos(a), hy + 110 * math.sin(a)
+            px, py = -math.sin(a) * 16, math.cos(a) * 16
+            c.poly2([(hx, hy), (ex, ey), (ex + px, ey + py), (hx + px * 0.3, hy + py * 0.3)], "#fff8e1", "#8d6e63", 2)
+        c.circle(hx, hy, 8, "#5d4037")
+        cells.append(_frame_body(c.svg(), "f%d" % i))
+    parts = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">'
+             % (w * cols, h * rows, w * cols, h * rows)]
+    for i, body in enumerate(cells):
+        parts.append('<g transform="translate(%d %d)">%s</g>' % ((i % cols) * w, (i // cols) * h, body))
+    parts.append("</svg>")
+    return "".join(parts)
+
+SHAPES = {"windmill_sheet": windmill_sheet, "particle_dot": particle_dot, "sparkle_sheet": sparkle_sheet, "smoke_sheet": smoke_sheet, "ripple_sheet": ripple_sheet,
           "water_panel": water_panel}

@@ -28,16 +28,40 @@ def png_size(path):
     return struct.unpack(">II", head[16:24])
 
 
-def texture(name, images, sx, sz, override):
+def parse_sheet(text):
+    """"CxR/frames/fps" of a sprite sheet, or None for a single picture."""
+    if not text:
+        return None
+    try:
+        grid, frames, fps = text.split("/")
+        cols, rows = (int(v) for v in grid.split("x"))
+        frames, fps = int(frames), int(fps)
+    except ValueError:
+        raise SystemExit("buildergen: sheet \"%s\" is not CxR/frames/fps" % text)
+    if cols < 1 or rows < 1 or not 1 <= frames <= cols * rows or fps < 1:
+        raise SystemExit("buildergen: sheet \"%s\" has no whole frames" % text)
+    return cols, rows, frames, fps
+
+
+def frame_size(path, sheet):
+    """A sheet's quad shows one frame, so its placement is one frame's."""
+    w, h = png_size(path)
+    if sheet:
+        w, h = w // sheet[0], h // sheet[1]
+    return w, h
+
+
+def texture(name, images, sx, sz, override, sheet=None):
     if name == "-":
         return {"texture": "", "offsetX": 0.0, "offsetY": 50.0, "scale": 50.0, "textureType": 1, "numberOfColumns": 1,
                 "numberOfRows": 1, "framesCount": 1, "fps": 1, "vertices_x": None, "vertices_y": None,
                 "triangles": None}
-    w, h = png_size(os.path.join(images, name + ".png"))
+    w, h = frame_size(os.path.join(images, name + ".png"), sheet)
     oy = float(override) if override else h / 2.0 - PAD - CY / 2.0 * (sx + sz)
     hx, hy = int(w / 20), int(h / 20)  # half size in tenths of a unit
-    return {"texture": name, "offsetX": 0.0, "offsetY": round(oy, 2), "scale": 100.0, "textureType": 1,
-            "numberOfColumns": 1, "numberOfRows": 1, "framesCount": 1, "fps": 1,
+    cols, rows, frames, fps = sheet or (1, 1, 1, 1)
+    return {"texture": name, "offsetX": 0.0, "offsetY": round(oy, 2), "scale": 100.0, "textureType": 2 if sheet else 1,
+            "numberOfColumns": cols, "numberOfRows": rows, "framesCount": frames, "fps": fps,
             "vertices_x": [-hx, -hx, hx, hx], "vertices_y": [-hy, hy, hy, -hy], "triangles": [0, 1, 2, 0, 2, 3]}
 
 
@@ -60,6 +84,7 @@ def main():
             raise SystemExit("buildergen: %s:%d needs 7 columns" % (a.table, n))
         item, states, sid, sname, grid, layer, imgs = cols[:7]
         override = cols[7] if len(cols) > 7 else ""
+        sheet = parse_sheet(cols[8] if len(cols) > 8 else "")
         sx, sz = (int(v) for v in grid.split("x"))
         names = imgs.split(",")
         if len(names) == 1:
@@ -72,8 +97,8 @@ def main():
             order.append(item)
         for s in states.split(","):
             items[item].setdefault(int(s), []).append(int(sid))
-        tex = [texture(nm, a.images, sx, sz, override) for nm in names]
-        w, h = png_size(os.path.join(a.images, names[0] + ".png"))
+        tex = [texture(nm, a.images, sx, sz, override, sheet) for nm in names]
+        w, h = frame_size(os.path.join(a.images, names[0] + ".png"), sheet)
         height = max(0, int(h - 2 * PAD - CY * (sx + sz)))
         keys = ["bottomTexture", "bottomRightTexture", "rightTexture", "topRightTexture", "topTexture"]
         record = {"id": int(sid), "name": sname, "gridx": sx, "gridz": sz, "height": height,

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/Runtime.h"
+#include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/FieldReader.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
@@ -67,7 +70,14 @@ void DynamicBatchManager::EvCreateNode(DynamicBatchNode* node, const std::shared
     auto copy = SetCustomQueue(material, node->_SortingOrder + 4000);
     // Our textures have no wrap mode to clamp; the copy keeps its queue.
     copy->SetRenderQueue(4000 + node->_SortingOrder);
-    if (auto* r = go->GetComponent<engine::MeshRenderer>()) r->SetSharedMaterial(copy);
+    if (auto* r = go->GetComponent<engine::MeshRenderer>()) {
+      r->SetSharedMaterial(copy);
+      if (node->m_Texture) {
+        engine::MaterialPropertyBlock block;
+        block.SetTexture("_MainTex", node->m_Texture);
+        r->SetPropertyBlock(block);
+      }
+    }
     go->SetLayer(node->GetSceneObject().Layer());
     batch->_Material = copy;
     it = m_BatchDict.insert_or_assign(material, batch->SelfRef<DynamicBatchObject>()).first;
@@ -99,12 +109,36 @@ const std::array<engine::Vector2, 4>& DynamicBatchNode::UV() const {
   return m_Sprite ? m_Sprite->UV() : DynamicBatchObject::m_UV;
 }
 
+namespace {
+// Nodes whose renderer only shows a sprite (an effect template's sheet) share
+// one material per sheet texture, so every such node of the sheet joins one
+// batch; the batch draws the texture itself through its property block.
+std::shared_ptr<Material> SheetMaterial(const std::shared_ptr<engine::Texture2D>& texture) {
+  static std::map<const engine::Texture2D*, std::pair<std::weak_ptr<engine::Texture2D>, std::shared_ptr<Material>>> byTexture;
+  static const bool reset = (engine::Runtime::AddResetHook([] { byTexture.clear(); }, 200), true);
+  (void)reset;
+  if (!texture) return nullptr;
+  auto& [seen, m] = byTexture[texture.get()];
+  if (!m || seen.lock() != texture) {
+    seen = texture;
+    m = std::make_shared<Material>(texture->name(), engine::Shader::Find("Sprites/Default"));
+  }
+  return m;
+}
+}  // namespace
+
 void DynamicBatchNode::Awake() {
   m_CoTransform = &GetTransform();
   m_Sprite = GetComponent<Mosk_QuadSpriteAnimations>();
   if (auto* r = GetComponent<engine::Renderer>()) {
     m_Material = r->sharedMaterial();
-    r->SetEnabled(false);
+    if (!m_Material)
+      if (auto* sr = dynamic_cast<engine::SpriteRenderer*>(r); sr && sr->sprite && sr->sprite->texture()) {
+        m_Texture = sr->sprite->texture();
+        m_Material = SheetMaterial(m_Texture);
+      }
+    // Without a material no batch can draw the quad: it keeps its own renderer.
+    if (m_Material) r->SetEnabled(false);
   }
 }
 

@@ -51,6 +51,8 @@ class DynamicBatchNode : public engine::Component {
   int _SortingOrder = 0;
   engine::Transform* m_CoTransform = nullptr;
   std::shared_ptr<engine::Material> m_Material;
+  // The sheet of a node that only shows a sprite; its batch draws this texture.
+  std::shared_ptr<engine::Texture2D> m_Texture;
   Mosk_QuadSpriteAnimations* m_Sprite = nullptr;
 
   // Raised (only when someone listens) as nodes are enabled and disabled.

@@ -180,6 +180,7 @@ void BaseItemScript::CreateModel() {
   modelObject = MapItemPool::Spawn(CSVDataInfo->prefab_id, stage ? &stage->GetTransform() : nullptr);
   if (auto* model = modelObject ? modelObject->GetComponent<BaseItemModelScript>() : nullptr)
     model->DoInit(false, this, nullptr);
+  if (auto* head = modelObject ? modelObject->GetComponent<BaseItemRoleScript>() : nullptr) head->DoInit(this);
 }
 
 void BaseItemScript::ReleaseModel() {

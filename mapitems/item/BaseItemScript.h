@@ -318,6 +318,7 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
   const CSVData_info* DataRow() const override { return CSVDataInfo.get(); }
   int SpriteState() const override { return state; }
   const CSVBuild_info* BuildRow() const override;
+  int RoleAnimatorState() const override;
   Common::Direction Facing() const override { return direction; }
   int id() const override { return itemId; }
   int ItemIndex() const override { return index; }

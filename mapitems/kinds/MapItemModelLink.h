@@ -2,11 +2,27 @@
 // What a gameplay model sees of the map item that carries it: the record,
 // the pictures, the collect and, for characters and animals, the walker and
 // the grid. One per item binding; the models hold it, never the item itself.
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneObject.h"
 #include "playerdata/models/RoleData.h"
+#include "playerdata/models/RoleModel.h"
 
 class BaseItemScript;
 
-class MapItemModelLink : public IRoleItem {
+// One model instance of the item (its map model or its portrait copy).
+class MapItemModelView : public IRoleModel {
+ public:
+  engine::Ref<engine::SceneObject> object;
+  bool HasAnimator() const override;
+  void Play(const char* state, float normalizedTime) override;
+  void CrossFade(const char* state, float seconds) override;
+  void SetEmoji(int type) override;
+  void SetActive(bool active) override;
+  const engine::RenderTexture* GetUIRoleRT() const override;
+  void EnableUIRoleCamera(bool isEnable, bool camIsRelativeToLeft) override;
+};
+
+class MapItemModelLink : public IRoleItem, public IRoleModelHost {
  public:
   explicit MapItemModelLink(BaseItemScript* item) : item_(item) {}
   BaseItemScript* Item() const { return item_; }
@@ -51,9 +67,19 @@ class MapItemModelLink : public IRoleItem {
   void StartRandomWalk() override;
   void StopRandomWalk() override;
 
+  // The models (mapitems/kinds/MapItemModelPortrait.cpp).
+  IRoleModel* Model(bool portrait) override;
+  bool CreatePortraitModel(const engine::Vector3* euler) override;
+  void ReleasePortraitModel() override;
+  engine::Vector3 ModelForward() const override;
+  void SetModelLocalEuler(engine::Vector3 euler) override;
+  void FaceModelTowards(const IModelItem& target) override;
+  bool FirstOfItsId() const override;
+
   // The map item behind another model's item, or none.
   static BaseItemScript* ItemOf(const IModelItem& other);
 
  private:
   BaseItemScript* item_;
+  MapItemModelView map_, portrait_;
 };

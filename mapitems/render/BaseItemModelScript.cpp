@@ -169,6 +169,7 @@ void BaseItemModelScript::MapSetUp() {
   SetLayerRecursive(GetSceneObject(), viewLayer);
   GetSceneObject().SetLayer(engine::LayerMask::NameToLayer("BaseItemCollider"));
   if (auto* frames = GetComponent<ModelFrameScript>()) frames->viewCamera = cam;
+  if (role) spineBone = engine::Ref<engine::SceneObject>(GetSceneObject().Find("Bip001 Head"));
   if (!RenderCamera) return;
   _renderTexture = engine::RenderTexture::GetTemporary(512, 512, 24, 1);
   RenderCamera->targetTexture = _renderTexture;
@@ -202,6 +203,8 @@ void BaseItemModelScript::PortraitSetUp(engine::SceneObject* rolePos) {
   UIRoleCamRotL = ParseTriple(rotL);
   _uiRenderTexture = engine::RenderTexture::GetTemporary(768, 768, 24, 1);
   UIRoleRenderCamera->targetTexture = _uiRenderTexture;
+  // The portrait's stand-in frame turns to the camera that films it.
+  if (auto* frames = GetComponent<ModelFrameScript>()) frames->viewCamera = cam;
   cam->SetActive(false);
 }
 

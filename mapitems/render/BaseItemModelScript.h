@@ -42,6 +42,17 @@ class ModelFrameScript : public engine::Component {
   bool loaded_ = false;
 };
 
+// The simpler head turn a model may carry instead: owned characters' rules,
+// with the rotate lock; a model that has one turns its head by it alone.
+class BaseItemRoleScript : public engine::Component {
+ public:
+  RenderedItem* baseItem = nullptr;
+  engine::Ref<engine::SceneObject> spineBone, forwardBone;
+  float lerp_timer = 0, lerp_speed = 2;
+  void DoInit(RenderedItem* item);
+  void LateUpdate() override;
+};
+
 class BaseItemModelScript : public engine::Component {
  public:
   RenderedItem* baseItem = nullptr;
@@ -53,7 +64,16 @@ class BaseItemModelScript : public engine::Component {
   float lerp_timer = 0, lerp_speed = 2;
   bool IsUI = false;
 
+  engine::Ref<engine::SceneObject> spineBone;  // the head, "Bip001 Head" (characters)
+  std::string emojiTexture;                   // the face last set, e.g. "Emoji/smile"
+
   void DoInit(bool isUI, RenderedItem* item, engine::SceneObject* rolePos);
+  // The face of an expression (mapitems/render/ModelFace.cpp).
+  void SetEmoji(int emoji_type);
+  // "Emoji/<path>" for a character and an expression, "" to leave the face.
+  static std::string EmojiTextureName(int roleId, int emoji_type);
+  // The idle head turn towards the scene camera (mapitems/render/ModelFace.cpp).
+  void LateUpdate() override;
   std::shared_ptr<engine::RenderTexture> GetUIRoleRT() const { return _uiRenderTexture; }
   void EnableUIRoleCamera(bool isEnable, bool camIsRelativeToLeft);
   void DoDestory();

@@ -16,6 +16,17 @@ bool HasType(const CSVData_info* csv, int type) {
   return false;
 }
 using Tables::GlobalFloat;
+
+// A sheet's quad is one frame big: the sprite over the sheet's top left cell,
+// which the sheet animation then moves from frame to frame.
+std::shared_ptr<engine::Sprite> FirstFrame(const std::shared_ptr<engine::Sprite>& sheet, int columns, int rows) {
+  if (!sheet || columns < 1 || rows < 1 || (columns == 1 && rows == 1)) return sheet;
+  const engine::SpriteRect& r = sheet->rect();
+  engine::SpriteRect cell{r.x, 0, r.width / static_cast<float>(columns), r.height / static_cast<float>(rows)};
+  cell.y = r.y + r.height - cell.height;
+  return std::make_shared<engine::Sprite>(sheet->name(), sheet->texture(), cell, sheet->pivot(),
+                                          sheet->pixelsPerUnit());
+}
 }  // namespace
 
 void RenderQuadScript::Awake() {
@@ -31,7 +42,9 @@ void RenderQuadScript::SetData(const SpriteCollection::TextureData& data, int or
   height = data.parent ? static_cast<float>(data.parent->height) : 0.0f;
   const int layer = data.parent ? static_cast<int>(data.parent->renderingLayer) : 2;
   if (spriteRenderer) {
-    spriteRenderer->sprite = data.sprite;
+    spriteRenderer->sprite = data.textureType == Common::SpriteTextureType::Animation
+                                 ? FirstFrame(data.sprite, data.numberOfColumns, data.numberOfRows)
+                                 : data.sprite;
     spriteRenderer->sortingOrder = order + layer * 10;
   }
   origal_sort_order = order + layer * 10;
@@ -43,6 +56,13 @@ void RenderQuadScript::SetData(const SpriteCollection::TextureData& data, int or
     mesh->SetVertices(std::move(v));
     mesh->SetTriangles(std::vector<int>(data.triangles->begin(), data.triangles->end()));
     meshCollider->sharedMesh = mesh;
+  }
+  if (textureType == Common::SpriteTextureType::Animation && data.textureType != textureType && spriteRenderer) {
+    // A pooled quad that showed a sheet drops its frame's texture offset.
+    engine::MaterialPropertyBlock block;
+    spriteRenderer->GetPropertyBlock(block);
+    if (block.HasProperty("_MainTex_ST")) block.SetVector("_MainTex_ST", {1, 1, 0, 0});
+    spriteRenderer->SetPropertyBlock(block);
   }
   textureType = data.textureType;
   if (textureType == Common::SpriteTextureType::Animation) {
@@ -60,6 +80,12 @@ void RenderQuadScript::SetData(const SpriteCollection::TextureData& data, int or
 void RenderQuadScript::ApplyEffects(float shadowAlpha, float shine, float grass, float hologram, float stripes) {
   if (!spriteRenderer) return;
   engine::MaterialPropertyBlock block;
+  if (textureType == Common::SpriteTextureType::Animation) {
+    // The sheet's current frame lives in the block too.
+    engine::MaterialPropertyBlock old;
+    spriteRenderer->GetPropertyBlock(old);
+    if (old.HasProperty("_MainTex_ST")) block.SetVector("_MainTex_ST", old.GetVector("_MainTex_ST"));
+  }
   if (spriteRenderer->sprite && spriteRenderer->sprite->texture())
     block.SetTexture("_MainTex", spriteRenderer->sprite->texture());
   block.SetFloat("_ShadowAlpha", shadowAlpha);

@@ -34,4 +34,6 @@ class RenderedItem {
   virtual BaseItemRendererScript* ItemRenderer() const = 0;
   // The building row of a building, producer, canteen or altar; none for other kinds.
   virtual const CSVBuild_info* BuildRow() const { return nullptr; }
+  // A character's animation state (its model's animator_state); -1 for others.
+  virtual int RoleAnimatorState() const { return -1; }
 };

@@ -36,10 +36,21 @@ void TextureSheetAnimationScript::SetFrame(int f) {
   if (static_cast<float>(f) == _currentFrame) return;
   const int column = f % _tilesX, row = f / _tilesX;
   if (render) {
+    // The sprite shows either the whole sheet or one cell of it (the quad at a
+    // frame's size); either way its own texture rectangle is moved onto the cell.
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    if (const auto& sprite = render->sprite; sprite && sprite->texture() && sprite->texture()->width() > 0 &&
+                                              sprite->texture()->height() > 0) {
+      const float tw = static_cast<float>(sprite->texture()->width());
+      const float th = static_cast<float>(sprite->texture()->height());
+      const auto& r = sprite->rect();
+      u0 = r.x / tw, u1 = (r.x + r.width) / tw, v0 = r.y / th, v1 = (r.y + r.height) / th;
+    }
+    const float cu0 = static_cast<float>(column) / _tilesX, cv0 = static_cast<float>(_tilesY - row - 1) / _tilesY;
+    const float sx = u1 > u0 ? (1.0f / _tilesX) / (u1 - u0) : 1.0f, sy = v1 > v0 ? (1.0f / _tilesY) / (v1 - v0) : 1.0f;
     engine::MaterialPropertyBlock block;
     render->GetPropertyBlock(block);
-    block.SetVector("_MainTex_ST", {1.0f / _tilesX, 1.0f / _tilesY, static_cast<float>(column) / _tilesX,
-                                    static_cast<float>(_tilesY - row - 1) / _tilesY});
+    block.SetVector("_MainTex_ST", {sx, sy, cu0 - u0 * sx, cv0 - v0 * sy});
     render->SetPropertyBlock(block);
   }
   _currentFrame = static_cast<float>(f);

@@ -34,6 +34,7 @@ void AnimalData::DoInit(int _id, int _instanceId, IModelItem* item) {
   outof_seq.reset();
   if (CSVData_info && CSVData_info->prefab_id > 0) {
     is_animal = true;
+    InitRoleModel();
     auto saved = store.GetAnimalData(instanceId);
     if (!saved || saved->empty()) {
       SetAnimalState(0);
@@ -166,8 +167,13 @@ bool AnimalData::AnimalQuickFinish() {
 }
 
 bool AnimalData::ReleaseUIRole(const ZVK::EventArgs& args) const {
-  if (args.size() != 1 || !CSVAnimalInfo) return false;
-  return ZVK::EventArgOr<int>(args, 0, -1) == CSVAnimalInfo->id;
+  if (args.size() != 1 || !CSVAnimalInfo || ZVK::EventArgOr<int>(args, 0, -1) != CSVAnimalInfo->id) return false;
+  IRoleModelHost* host = ModelHost();
+  if (IRoleModel* portrait = host ? host->Model(true) : nullptr) {
+    portrait->SetActive(false);
+    portrait->EnableUIRoleCamera(false, false);
+  }
+  return true;
 }
 
 bool AnimalData::CheckBlockAndRescue() {

@@ -37,7 +37,8 @@ class AnimalData {
   void DoInit(int _id, int _instanceId, IModelItem* item);
   void SetAnimalState(int state);
   void DoUpdate(bool isforce);
-  void DoDestory() {}
+  // Returns the portrait copy to the pool.
+  void DoDestory();
   bool CheckUnLock() const;
   bool CheckCost() const;
   std::shared_ptr<const ::CSVData_info> GetCostItemCSV(int& num) const;
@@ -56,6 +57,13 @@ class AnimalData {
 
   // Event 1400003: true when the args name this animal (the portrait is then hidden).
   bool ReleaseUIRole(const ZVK::EventArgs& args) const;
+
+  // The portrait copy for the dialog screen (playerdata/models/AnimalDataModel.cpp):
+  // one per item id, made by the first animal of that id on the map.
+  void InitRoleModel();
+  const engine::RenderTexture* GetUIRoleRenderTexture(bool camIsRelativeToLeft);
+  engine::Vector3 GetIdleRotation() const;
+  IRoleModelHost* ModelHost() const { return dynamic_cast<IRoleModelHost*>(baseItem); }
 
   std::string StateText() const;
 

@@ -32,10 +32,7 @@ TimelinePtr RoleData::Start(TimelinePtr& slot) {
 }
 
 void RoleData::Advance(float seconds) {
-  if (idleSettle_ >= 0) {
-    idleSettle_ = -1;
-    animator_state = 1;
-  }
+  if (idleSettle_ >= 0) SettleIdle();
   if (runTimer_ > 0) runTimer_ -= seconds;
   if (showTimer_ > 0) {
     showTimer_ -= seconds;
@@ -67,6 +64,8 @@ void RoleData::DoInit(int _id, IRoleItem* item) {
   isEating = false;
   if (!baseItem) return;
   if (baseItem->HasWalker()) baseItem->CancelWalk(true);
+  InitRoleModel();
+  if (IRoleModel* m = role_model()) m->SetEmoji(1001);
   baseItem->Fade(1, -1);
   baseItem->StartRandomWalk();
 }
@@ -74,6 +73,7 @@ void RoleData::DoInit(int _id, IRoleItem* item) {
 void RoleData::DoDestory() {
   EndTask(true);
   EndEat(true);
+  if (IRoleModelHost* host = ModelHost()) host->ReleasePortraitModel();
 }
 
 bool RoleData::RunFlag() const { return DataTools::Random01() <= pm::GlobalFloat(70, 0); }
@@ -224,7 +224,13 @@ void RoleData::PlayEat() {
   showTimer_ = -1;
   auto seq = Start(eat_seq);
   seq->At(0, [this] {
+    idleSettle_ = -1;
     ModelServices::Sound(true, 100022);
+    if (animator_state == 5) return;
+    if (IRoleModel* m = role_model(); m && m->HasAnimator()) {
+      FaceTarget(eat_baseItem);
+      m->CrossFade("work_eat", 0.2f);
+    }
     animator_state = 5;
   });
   seq->At(pm::GlobalFloat(71, 0), [this] {
@@ -311,18 +317,21 @@ void RoleData::PlayIdle() {
   if (animator_state == 1) return;
   showTimer_ = -1;
   idleSettle_ = 0;
+  if (IRoleModel* m = role_model(); m && m->HasAnimator()) m->Play("idle", 0);
   if (baseItem) baseItem->StartRandomWalk();
 }
 
 void RoleData::PlayWalk() {
   if (animator_state == 0) return;
   idleSettle_ = showTimer_ = -1;
+  if (IRoleModel* m = role_model(); m && m->HasAnimator()) m->Play("walk", 0);
   animator_state = 0;
 }
 
 void RoleData::PlayRun() {
   if (animator_state == 4) return;
   idleSettle_ = showTimer_ = -1;
+  if (IRoleModel* m = role_model(); m && m->HasAnimator()) m->CrossFade("run", 0.1f);
   animator_state = 4;
 }
 
@@ -330,6 +339,10 @@ void RoleData::PlayCollect() {
   ModelServices::Sound(true, 100022);
   if (animator_state == 2) return;
   idleSettle_ = showTimer_ = -1;
+  if (IRoleModel* m = role_model(); m && m->HasAnimator()) {
+    FaceTarget(collect_baseItem);
+    m->Play("collect", 0.2f);
+  }
   animator_state = 2;
 }
 
@@ -337,6 +350,7 @@ void RoleData::PlayShow() {
   if (animator_state != 1) return;
   idleSettle_ = -1;
   ModelServices::Sound(true, 100014);
+  if (IRoleModel* m = role_model(); m && m->HasAnimator()) m->CrossFade("click_response", 0.1f);
   animator_state = 3;
   ZVK::EventManager::Instance().Notify(EventDefine::CheckAchieve, 1005);
   showTimer_ = 2;
@@ -348,5 +362,10 @@ void RoleData::OnTapUp() {
 }
 
 bool RoleData::ReleaseUIRole(const ZVK::EventArgs& args) const {
-  return args.size() == 1 && CSVRoleInfo && ZVK::EventArgOr<int>(args, 0, -1) == CSVRoleInfo->id;
+  if (args.size() != 1 || !CSVRoleInfo || ZVK::EventArgOr<int>(args, 0, -1) != CSVRoleInfo->id) return false;
+  if (IRoleModel* portrait = uiRole_model()) {
+    portrait->SetActive(false);
+    portrait->EnableUIRoleCamera(false, false);
+  }
+  return true;
 }

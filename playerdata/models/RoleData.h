@@ -18,6 +18,7 @@
 #include "framework/core/EventManager.h"
 #include "playerdata/models/CanteenData.h"
 #include "playerdata/models/RandomSpawns.h"
+#include "playerdata/models/RoleModel.h"
 
 class CSVRole_info;
 
@@ -112,6 +113,16 @@ class RoleData : public ICanteenEater {
   void OnTapUp();
   bool ReleaseUIRole(const ZVK::EventArgs& args) const;
 
+  // The models (playerdata/models/RoleDataModel.cpp): the portrait copy, the
+  // idle turn, the portrait texture the dialog screen shows.
+  void InitRoleModel();
+  engine::Vector3 GetIdleRotation() const;
+  bool CheckIdleRotation() const;
+  const engine::RenderTexture* GetUIRoleRenderTexture(bool camIsRelativeToLeft);
+  IRoleModelHost* ModelHost() const;
+  IRoleModel* role_model() const;
+  IRoleModel* uiRole_model() const;
+
   // ICanteenEater
   int RoleId() const override { return id; }
   bool IsEating() const override { return isEating; }
@@ -124,4 +135,6 @@ class RoleData : public ICanteenEater {
   float idleSettle_ = -1;  // pending settle: runs on the next Advance
   float runTimer_ = -1;    // seconds left of the ground-tap run window
   float showTimer_ = -1;   // seconds left of the tap show
+  void SettleIdle();
+  void FaceTarget(const IModelItem* target);
 };

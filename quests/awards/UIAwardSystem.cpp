@@ -8,6 +8,7 @@
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/ScrollRect.h"
 #include "engine/widgets/Selectable.h"
+#include "engine/tween/Tween.h"
 #include "framework/core/EventDefine.h"
 #include "framework/core/RoutineRunner.h"
 #include "platform/audio/WAudioManager.h"
@@ -24,6 +25,7 @@
 namespace {
 constexpr int kAwardUI = 100099;
 constexpr int kClickSound = 100002;
+constexpr float kScrollSeconds = 0.3f;
 void Click() { WAudioManager::Instance().PostEvent(true, kClickSound, false); }
 
 template <class T>
@@ -128,6 +130,8 @@ void UIAwardSystem::InitDone() {
 void UIAwardSystem::DoClose() {
   ZVK::EventManager::Instance().RemoveEventListener(EventDefine::ScreenRotate, {this, &UIAwardSystem::ReactScreenRotate});
   if (SreenRotateRoutine) ZVK::RoutineRunner::Stop(SreenRotateRoutine);
+  if (scrollTween) scrollTween->Kill();
+  scrollTween = nullptr;
   SreenRotateRoutine = {};
   refreshBadge();
   mono = {};
@@ -259,7 +263,16 @@ void UIAwardSystem::OpenReward(int trophyId) {
 
 void UIAwardSystem::InitPosition() {
   scrollTarget = trophies::ScrollTarget(initIndex != -1 ? initIndex : curIndex);
-  if (ScrollView) ScrollView->SetVerticalNormalizedPosition(scrollTarget);
+  if (!ScrollView) return;
+  // The list opens at its bottom and glides to the target, so the player
+  // sees where the trophy to claim sits in the list.
+  ScrollView->SetVerticalNormalizedPosition(0);
+  if (scrollTween) scrollTween->Kill();
+  engine::Ref<engine::ScrollRect> view = ScrollView;
+  scrollTween = engine::Tweens::Value(0, scrollTarget, kScrollSeconds, [view](float v) {
+    if (engine::ScrollRect* s = view.Get()) s->SetVerticalNormalizedPosition(v);
+  });
+  scrollTween->SetEase(engine::Ease::Linear);
 }
 
 void UIAwardSystem::RefreshAchieve() {

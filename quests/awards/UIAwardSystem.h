@@ -16,6 +16,10 @@
 #include "ui/manager/UIWidgetTable.h"
 
 namespace engine {
+class Tween;
+}
+
+namespace engine {
 class Button;
 class ScrollRect;
 class SceneObject;
@@ -52,6 +56,8 @@ class UIAwardSystem : public Singleton<UIAwardSystem> {
   int curIndex = -1;
   int curType = -1;
   float scrollTarget = 0;
+  // The list's glide to scrollTarget while it runs.
+  std::shared_ptr<engine::Tween> scrollTween;
 
   static const UIScreenWidgets& Widgets();
   [[nodiscard]] static engine::HookToken RegisterScreen();

@@ -209,6 +209,7 @@ void UIDialog::SetImgAndDialogSingleCharacter(int dialogID, bool isStart) {
     if (!has && CSVManager::CheckRole(sub->iconID)) engine::Debug::LogError(std::to_string(sub->iconID) + " rt == null");
     Show(speaker, has);
   }
+  if (showEmoji && CSVManager::CheckRole(sub->iconID)) showEmoji(sub->iconID, sub->emoji);
   if (PlayerName) PlayerName->SetText(SpeakerName(sub->iconID));
   if (ContinueTip) ContinueTip->SetActive(false);
   RecycleCor();
@@ -222,6 +223,7 @@ void UIDialog::SetImgAndDialoMulityCharacter(int imgIDLeft, int imgIDRight, int 
     engine::Debug::LogError("SetImgAndDialoMulityCharacter   subDialog == null ");
     return;
   }
+  if (showEmoji && CSVManager::CheckRole(sub->iconID)) showEmoji(sub->iconID, sub->emoji);
   if (PlayerName) PlayerName->SetText(SpeakerName(sub->iconID));
   if (ContinueTip) ContinueTip->SetActive(false);
   RecycleCor();

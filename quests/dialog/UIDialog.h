@@ -74,6 +74,8 @@ class UIDialog : public Singleton<UIDialog> {
   // A live portrait of the placed role or animal; unset or null: the
   // character's still portrait from the art.
   static inline engine::Hook<const engine::RenderTexture*(int itemId, bool relativeLeft)> portrait;
+  // The speaking character's portrait shows an expression (emoji_type id).
+  static inline engine::Hook<void(int itemId, int emojiType)> showEmoji;
 
  private:
   engine::Routine Typewriter(std::vector<std::string> frames);

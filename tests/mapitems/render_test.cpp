@@ -17,6 +17,13 @@
 #include "mapitems/render/RenderQuadScript.h"
 #include "mapitems/render/TimedObjects.h"
 #include "tests/mapitems/CityFixture.h"
+#include <cmath>
+#include "engine/scene/Object.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/Camera.h"
+#include "mapitems/kinds/MapItemModelLink.h"
+#include "playerdata/models/RoleData.h"
+#include "framework/core/EventManager.h"
 
 using citytest::CityFixture;
 using citytest::Rec;
@@ -286,6 +293,55 @@ TEST_F(MapItems, RegistryDumpListsTheItems) {
   EXPECT_EQ(dump["storehouses"]["5001"], 100003);
 }
 
+TEST_F(MapItems, TheWindmillTurnsItsSailsOnAOneFrameQuad) {
+  // The shipped windmill is a 4 x 2 sheet at 8 frames a second: its quad is one
+  // frame big, stands on its footprint like a single picture, is tapped on the
+  // frame's outline and moves through the frames as time passes.
+  Load({Rec(100050, 5302, 12, 12)});
+  BaseItemScript* item = ItemAt(100050);
+  ASSERT_TRUE(item);
+  ASSERT_EQ(item->renderer->GetRenderQuads().size(), 1u);
+  RenderQuadScript* quad = item->renderer->GetRenderQuads().front();
+  auto sprite = Sprites::GetSprite(530200);
+  ASSERT_TRUE(sprite);
+  const auto& t = sprite->bottomTexture;
+  ASSERT_EQ(t.textureType, Common::SpriteTextureType::Animation);
+  ASSERT_EQ(t.numberOfColumns * t.numberOfRows, 8);
+  ASSERT_TRUE(t.sprite && t.sprite->texture());
+  const auto& frame = quad->spriteRenderer->sprite->rect();
+  EXPECT_FLOAT_EQ(frame.width, t.sprite->rect().width / t.numberOfColumns);
+  EXPECT_FLOAT_EQ(frame.height, t.sprite->rect().height / t.numberOfRows);
+  EXPECT_FLOAT_EQ(frame.y + frame.height, t.sprite->rect().y + t.sprite->rect().height) << "frame 0 is the top row";
+  ASSERT_TRUE(t.vertices && !t.vertices->empty());
+  for (const auto& v : *t.vertices) {
+    EXPECT_LE(std::fabs(v.x), frame.width / 20 + 0.1f) << "the tap outline is one frame's";
+    EXPECT_LE(std::fabs(v.y), frame.height / 20 + 0.1f);
+  }
+  backend.Frame();
+  const engine::Vector3 p = quad->GetTransform().localPosition();
+  const engine::Vector3 container = item->RendererContainer->GetTransform().position();
+  const engine::Vector3 up = item->RendererContainer->GetTransform().up();
+  const engine::Vector3 imageBottom = container + up * (p.y - frame.height / 200.0f + 0.1f);
+  EXPECT_NEAR(engine::Vector3::Dot(imageBottom - engine::Vector3(12, 0, 12), up), 0, 0.02f)
+      << "the frame's front corner is on the footprint's";
+  auto* sheet = quad->GetComponent<TextureSheetAnimationScript>();
+  ASSERT_TRUE(sheet);
+  auto offset = [&] {
+    engine::MaterialPropertyBlock block;
+    quad->spriteRenderer->GetPropertyBlock(block);
+    return block.GetVector("_MainTex_ST");
+  };
+  const engine::Vector4 first = offset();
+  EXPECT_FLOAT_EQ(first.x, 1.0f) << "the one-frame sprite is not shrunk again";
+  EXPECT_FLOAT_EQ(first.z, 0.0f);
+  backend.Advance(1000.0f / 8 * 1.5f);
+  const engine::Vector4 second = offset();
+  EXPECT_NEAR(second.z, 0.25f, 1e-4f) << "one frame on: the next column";
+  EXPECT_NEAR(second.w, first.w, 1e-4f);
+  backend.Advance(1000.0f / 8 * 4);
+  EXPECT_LT(offset().w, first.w - 0.1f) << "frames 4 to 7 are the bottom row";
+}
+
 TEST(SheetAnimation, FramesRunLeftToRightFromTheTopRow) {
   engine::HeadlessBackend backend;
   backend.Init();
@@ -419,4 +475,126 @@ TEST_F(MapItems, BuildingScreensGetTheImageOfALevelAndOfTheNextOne) {
   EXPECT_EQ(house->renderer->GetNextLevelImage(), Sprites::GetSprite(500120)->bottomTexture.sprite)
       << "the storehouse at level 10 goes to 20";
   EXPECT_FALSE(tree->renderer->GetNextLevelImage()) << "a tree has no building row";
+}
+
+TEST_F(MapItems, ACharacterKeepsAHiddenPortraitCopyForTheDialog) {
+  UserData::Instance().SetValue(10001, 1, false);
+  Load({Rec(100001, 10001, 16, 14, 10, 1, 3)});
+  BaseItemScript* lead = ItemAt(100001);
+  ASSERT_TRUE(lead && lead->CurRoleData);
+  auto* view = dynamic_cast<MapItemModelView*>(lead->CurRoleData->uiRole_model());
+  ASSERT_TRUE(view && view->object);
+  engine::SceneObject& copy = *view->object;
+  EXPECT_FALSE(copy.ActiveSelf()) << "hidden until the dialog asks";
+  EXPECT_EQ(copy.GetTransform().Parent(), &lead->Container->GetTransform());
+  EXPECT_EQ(copy.GetTransform().position(), lead->ModelContainer->GetTransform().position());
+  EXPECT_EQ(copy.Layer(), 18);
+  for (engine::Transform* c : copy.GetTransform().Children())
+    if (!c->GetSceneObject().GetComponent<engine::Camera>()) EXPECT_EQ(c->GetSceneObject().Layer(), 18) << c->GetSceneObject().Name();
+  auto* portrait = copy.GetComponent<BaseItemModelScript>();
+  ASSERT_TRUE(portrait && portrait->IsUI && portrait->UIRoleRenderCamera);
+  EXPECT_EQ(portrait->UIRoleRenderCamera->cullingMask, 1 << 18);
+
+  const engine::RenderTexture* rt = lead->CurRoleData->GetUIRoleRenderTexture(true);
+  ASSERT_TRUE(rt);
+  EXPECT_EQ(rt->width(), 768);
+  EXPECT_TRUE(copy.ActiveSelf());
+  EXPECT_TRUE(portrait->UIRoleRenderCamera->GetSceneObject().ActiveSelf());
+  EXPECT_EQ(portrait->UIRoleRenderCamera->GetTransform().localPosition(), portrait->UIRoleCamPosL);
+  ZVK::EventManager::Instance().Notify(EventDefine::CloseUIRoleModelRT, 10001);
+  EXPECT_FALSE(copy.ActiveSelf());
+  EXPECT_FALSE(portrait->UIRoleRenderCamera->GetSceneObject().ActiveSelf());
+}
+
+TEST_F(MapItems, TheMapModelPlaysWhatTheCharacterDoes) {
+  UserData::Instance().SetValue(10001, 1, false);
+  Load({Rec(100001, 10001, 16, 14, 10, 1, 3)});
+  BaseItemScript* lead = ItemAt(100001);
+  ASSERT_TRUE(lead && lead->CurRoleData && lead->modelObject);
+  auto* frames = lead->modelObject->GetComponent<ModelFrameScript>();
+  ASSERT_TRUE(frames);
+  RoleData& role = *lead->CurRoleData;
+  struct Step {
+    void (RoleData::*act)();
+    const char* state;
+  } steps[] = {{&RoleData::PlayWalk, "walk"}, {&RoleData::PlayRun, "run"}, {&RoleData::PlayIdle, "idle"},
+               {&RoleData::PlayCollect, "collect"}};
+  for (const Step& s : steps) {
+    (role.*s.act)();
+    EXPECT_EQ(frames->stateName, s.state);
+  }
+}
+
+TEST_F(MapItems, AnExpressionTakesTheCharactersOwnFaceElseTheDefault) {
+  Load({Rec(100003, 5001, 6, 22)});
+  struct Case {
+    int role, type;
+    const char* texture;
+  } cases[] = {
+      {10001, 1002, "Emoji/lead_smile"},  // its own smile
+      {10002, 1002, "Emoji/smile"},       // the type's default
+      {10001, 1001, "Emoji/normal"},      // a default below 1
+      {10002, 4242, "Emoji/normal"},      // an unknown expression
+      {77777, 1002, ""},                  // not a character
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(BaseItemModelScript::EmojiTextureName(c.role, c.type), c.texture) << c.role << " " << c.type;
+}
+
+TEST_F(MapItems, AnIdleOwnedCharacterTurnsItsHeadToTheCamera) {
+  UserData::Instance().SetValue(10001, 1, false);
+  Load({Rec(100001, 10001, 16, 14, 10, 1, 3)});
+  BaseItemScript* lead = ItemAt(100001);
+  ASSERT_TRUE(lead && lead->CurRoleData && lead->modelObject);
+  // The scene camera, looking down the view angle as the world's does.
+  auto camObject = engine::SceneObject::Create("MainCamera");
+  camObject->SetTag("MainCamera");
+  camObject->AddComponent<engine::Camera>();
+  camObject->GetTransform().SetRotation(engine::Quaternion::Euler(30, 45, 0));
+  ASSERT_TRUE(engine::Camera::main());
+  // The player's model carries the simpler head turn (its rotate lock is set).
+  auto* head = lead->modelObject->GetComponent<BaseItemRoleScript>();
+  ASSERT_TRUE(head && head->spineBone);
+  RoleData& role = *lead->CurRoleData;
+  struct Case {
+    int state;
+    float lerpAfter;  // lerp_timer after a frame starting from 0.5
+    bool turns;
+  } cases[] = {{0, 1, false}, {2, 1, false}, {4, 1, false}, {3, 0, false}, {5, 0.5f, false}, {1, -1, true}};
+  for (const Case& c : cases) {
+    role.animator_state = c.state;
+    head->lerp_timer = 0.5f;
+    head->spineBone->GetTransform().SetLocalRotation(engine::Quaternion::identity());
+    const engine::Quaternion before = head->spineBone->GetTransform().rotation();
+    head->LateUpdate();
+    if (c.lerpAfter >= 0) EXPECT_FLOAT_EQ(head->lerp_timer, c.lerpAfter) << c.state;
+    const engine::Quaternion after = head->spineBone->GetTransform().rotation();
+    const bool turned = std::fabs(after.x - before.x) + std::fabs(after.y - before.y) + std::fabs(after.z - before.z) > 1e-4f;
+    EXPECT_EQ(turned, c.turns) << c.state;
+  }
+  engine::DestroyImmediate(*camObject);
+}
+
+TEST_F(MapItems, ACharacterThePlayerDoesNotOwnTurnsItsHeadWhateverItDoes) {
+  Load({Rec(100002, 10002, 18, 14, 10, 1, 3)});
+  BaseItemScript* fu = ItemAt(100002);
+  ASSERT_TRUE(fu && fu->CurRoleData && fu->modelObject);
+  auto camObject = engine::SceneObject::Create("MainCamera");
+  camObject->SetTag("MainCamera");
+  camObject->AddComponent<engine::Camera>();
+  camObject->GetTransform().SetRotation(engine::Quaternion::Euler(30, 45, 0));
+  auto* model = fu->modelObject->GetComponent<BaseItemModelScript>();
+  ASSERT_TRUE(model && model->spineBone);
+  for (int state : {0, 1, 2, 5}) {
+    fu->CurRoleData->animator_state = state;
+    model->lerp_timer = 0.5f;
+    engine::Transform& head = model->spineBone->GetTransform();
+    head.SetLocalRotation(engine::Quaternion::identity());
+    const engine::Quaternion before = head.rotation();
+    model->LateUpdate();
+    const engine::Quaternion after = head.rotation();
+    EXPECT_GT(std::fabs(after.x - before.x) + std::fabs(after.y - before.y) + std::fabs(after.z - before.z), 1e-4f)
+        << state;
+  }
+  engine::DestroyImmediate(*camObject);
 }

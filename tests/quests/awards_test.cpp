@@ -5,7 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/tween/Tween.h"
 #include "engine/widgets/Graphic.h"
+#include "engine/scene/Transform.h"
+#include "engine/widgets/ScrollRect.h"
 #include "engine/widgets/Selectable.h"
 #include "playerdata/store/UserData.h"
 #include "quests/awards/UIAwardSystem.h"
@@ -131,6 +134,31 @@ TEST_F(Awards, HighestTrophyOnTopAndAClaimPaysOnce) {
   EXPECT_EQ(Text(Row(2), "ClickBtn/ItemName"), "已领取");
   claim->onClick.Invoke();
   EXPECT_EQ(UserData::Diam(), diamonds + 3) << "a claimed trophy pays nothing more";
+}
+
+TEST_F(Awards, ListGlidesFromTheBottomToTheTrophyToClaim) {
+  // Trophy 1 claimed, 2 reached: the list aims at 2, a third of the way up
+  // (ids run to 3), starting from its bottom.
+  store->DetailData["TA_1"] = "1";
+  Score(2, 25);
+  UIManager::Instance()->OpenUI(100099);
+  UIAwardSystem& v = UIAwardSystem::Instance();
+  ASSERT_TRUE(v.ScrollView);
+  EXPECT_EQ(v.initIndex, 2);
+  EXPECT_FLOAT_EQ(v.scrollTarget, 1.0f / 3.0f);
+  EXPECT_NEAR(v.ScrollView->verticalNormalizedPosition(), 0.0f, 1e-4f) << "opens at the bottom";
+  // Headless, nothing lays the rows out: give the list a scrollable height.
+  auto* content = v.ScrollView->contentRect();
+  ASSERT_TRUE(content);
+  content->SetSizeDelta({content->sizeDelta().x, 5000});
+  v.ScrollView->SetVerticalNormalizedPosition(0);
+  struct Step {
+    float dt, expected;
+  } steps[] = {{0.0f, 0.0f}, {0.15f, 1.0f / 6.0f}, {0.15f, 1.0f / 3.0f}, {0.5f, 1.0f / 3.0f}};
+  for (const auto& s : steps) {
+    engine::Tweens::Step(s.dt, s.dt);
+    EXPECT_NEAR(v.ScrollView->verticalNormalizedPosition(), s.expected, 0.02f) << "after +" << s.dt;
+  }
 }
 
 TEST_F(Awards, AchievementTabListsTheRecords) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "engine/render/Camera.h"
+#include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
@@ -167,6 +168,55 @@ TEST_F(EffectsScreenshot, ASparkleOverWaterThatMirrorsTheTown) {
     EXPECT_NE(at(gl, static_cast<int>(under.x), static_cast<int>(under.y)),
               at(gl, static_cast<int>(open.x), static_cast<int>(open.y)));
   }
+}
+
+TEST_F(EffectsScreenshot, TheCollectEffectsGroundGlintsAreOneBatchedMesh) {
+  // The shipped collect effect lays sheet-animated glints on the ground; the
+  // batcher draws them as one mesh with the sheet's texture, and their own
+  // sprites stay out of the frame.
+  auto camGo = SceneObject::Create("Main Camera");
+  camGo->GetTransform().SetPosition({0, 3, -4});
+  camGo->GetTransform().SetEulerAngles({35, 0, 0});
+  auto* cam = camGo->AddComponent<Camera>();
+  cam->orthographic = true;
+  cam->orthographicSize = 1.2f;
+  cam->backgroundColor = {0.45f, 0.68f, 0.36f, 1};
+  auto fx = Instantiate(ObjectTemplate::FromJsonText(harness::ReadContent("templates/mapitems/FxCollect.prefab"), "FxCollect"));
+  ASSERT_TRUE(fx);
+  fx->GetTransform().SetPosition({0, 0.35f, 0});
+  fx->GetTransform().SetEulerAngles({35, 0, 0});
+  fx->GetTransform().SetLocalScale({2.5f, 2.5f, 2.5f});
+  for (int i = 0; i < 6; ++i) backend.Frame(16);
+
+  ASSERT_EQ(DynamicBatchManager::Instance()->m_BatchDict.size(), 1u) << "the glints of one sheet share a batch";
+  DynamicBatchObject* batch = DynamicBatchManager::Instance()->m_BatchDict.begin()->second.Get();
+  ASSERT_TRUE(batch);
+  EXPECT_EQ(batch->m_Mesh->vertices().size(), 12u) << "three glints, four corners each";
+  {
+    MaterialPropertyBlock block;
+    batch->GetComponent<MeshRenderer>()->GetPropertyBlock(block);
+    const auto* texture = block.GetImage("_MainTex");
+    ASSERT_TRUE(texture && *texture) << "the batch draws without the sheet";
+    EXPECT_EQ(texture->get(), fx->Find("GroundGlint1")->GetComponent<SpriteRenderer>()->sprite->texture().get());
+  }
+  for (const char* glint : {"GroundGlint1", "GroundGlint2", "GroundGlint3"}) {
+    SceneObject* g = fx->Find(glint);
+    ASSERT_TRUE(g) << glint;
+    EXPECT_FALSE(g->GetComponent<SpriteRenderer>()->engine::Component::Enabled()) << glint << " draws itself too";
+  }
+  int batchDraws = 0, glintSprites = 0;
+  for (const DrawItem& item : RenderSystem::LastFrame().passes()[0].items()) {
+    batchDraws += item.state.source == batch->GetComponent<MeshRenderer>();
+    glintSprites += item.state.source == fx->Find("GroundGlint1")->GetComponent<SpriteRenderer>();
+  }
+  EXPECT_EQ(batchDraws, 1);
+  EXPECT_EQ(glintSprites, 0);
+  const auto before = std::vector<Vector2>(batch->m_Mesh->uv().begin(), batch->m_Mesh->uv().end());
+  for (int i = 0; i < 6; ++i) backend.Frame(16);
+  EXPECT_NE(std::vector<Vector2>(batch->m_Mesh->uv().begin(), batch->m_Mesh->uv().end()), before)
+      << "the glints' sheet moved on";
+  ASSERT_TRUE(WriteDrawListPng(RenderSystem::LastFrame(), W, H, ShotDir() / "collect-glints-cpu.png"));
+  if (windowed) window.Screenshot(ShotDir() / "collect-glints-window.png");
 }
 
 }  // namespace

@@ -114,6 +114,38 @@ TEST(SpriteFile, FacingsWithTheBottomImageShareItsOutlineAndOthersGetTheirOwn) {
   EXPECT_EQ(file["list"][0].get<std::string>().find("\"id\":500110,\"name\""), 1u) << "the record's keys keep their order";
 }
 
+TEST(SpriteFile, ASheetIsOutlinedOnItsFirstFrame) {
+  // A 4 x 2 sheet of 100 x 100 px frames. Frame 0 (top left) holds a 40 px
+  // square in its middle; the other frames are full, so an outline taken over
+  // the whole sheet, or over another cell, comes out bigger or off-centre.
+  Json record = Json::parse(Sprite(530200, "5302", {"mill", "", "", "", ""}));
+  Json entry = Json::parse(record["bottomTexture"].get<std::string>());
+  entry["textureType"] = 2;
+  entry["numberOfColumns"] = 4;
+  entry["numberOfRows"] = 2;
+  entry["framesCount"] = 8;
+  record["bottomTexture"] = entry.dump();
+  Json file{{"list", {record.dump()}}};
+  auto load = [](const std::string&, std::vector<std::uint8_t>& alpha, int& w, int& h) {
+    w = 400;
+    h = 200;
+    alpha.assign(80000, 255);
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) alpha[y * 400 + x] = (x >= 30 && x < 70 && y >= 30 && y < 70) ? 255 : 0;
+    return true;
+  };
+  spritetool::Report report;
+  ASSERT_TRUE(spritetool::RefreshOutlines(file, load, report));
+  const Json bottom = Facing(file, 0, "bottomTexture");
+  const auto xs = bottom["vertices_x"].get<std::vector<int>>(), ys = bottom["vertices_y"].get<std::vector<int>>();
+  ASSERT_EQ(xs.size(), 4u);
+  EXPECT_EQ(*std::min_element(xs.begin(), xs.end()), -2) << "20 px left of the frame's centre";
+  EXPECT_EQ(*std::max_element(xs.begin(), xs.end()), 2);
+  EXPECT_EQ(*std::min_element(ys.begin(), ys.end()), -2);
+  EXPECT_EQ(*std::max_element(ys.begin(), ys.end()), 2);
+  EXPECT_EQ(bottom["textureType"], 2) << "the sheet stays a sheet";
+}
+
 TEST(SpriteFile, AnUnreadableImageOrRecordLeavesTheFileAsItWas) {
   const Json original{{"list", {Sprite(1, "4203", {"tree", "", "", "", ""})}}};
   auto none = [](const std::string&, std::vector<std::uint8_t>&, int&, int&) { return false; };

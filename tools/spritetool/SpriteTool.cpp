@@ -29,6 +29,20 @@ std::string ImageOf(const Json& entry) {
   return entry.contains("texture") && entry["texture"].is_string() ? entry["texture"].get<std::string>() : "";
 }
 
+// A sheet's entry ("textureType" 2) is tapped on one frame: frame 0 is the
+// top left cell of numberOfColumns x numberOfRows.
+int IntIn(const Json& entry, const char* key, int fallback) {
+  auto it = entry.find(key);
+  return it != entry.end() && it->is_number_integer() ? it->get<int>() : fallback;
+}
+
+void SheetCells(const Json& entry, int& columns, int& rows) {
+  columns = rows = 1;
+  if (IntIn(entry, "textureType", 1) != 2) return;
+  columns = std::max(1, IntIn(entry, "numberOfColumns", 1));
+  rows = std::max(1, IntIn(entry, "numberOfRows", 1));
+}
+
 void PutOutline(Json& entry, const Outline& o) {
   entry["vertices_x"] = o.x;
   entry["vertices_y"] = o.y;
@@ -104,14 +118,29 @@ bool RefreshOutlines(nlohmann::ordered_json& file, const AlphaLoader& load, Repo
         report.errors.push_back("sprite \"" + name + "\": " + kFacings[i] + " is not a texture record");
         return false;
       }
-    auto outlineOf = [&](const std::string& image, Outline& o) {
+    auto outlineOf = [&](const Json& entry, Outline& o) {
+      const std::string image = ImageOf(entry);
       std::vector<std::uint8_t> alpha;
       int w = 0, h = 0;
       if (!load(image, alpha, w, h) || w <= 0 || h <= 0 || alpha.size() != static_cast<std::size_t>(w) * h) {
         report.errors.push_back("sprite \"" + name + "\": image \"" + image + "\" can't be read");
         return false;
       }
-      o = OutlineFromAlpha(alpha.data(), w, h);
+      int columns = 1, rows = 1;
+      SheetCells(entry, columns, rows);
+      const int cw = w / columns, ch = h / rows;
+      if (cw <= 0 || ch <= 0) {
+        report.errors.push_back("sprite \"" + name + "\": image \"" + image + "\" is smaller than its sheet's cells");
+        return false;
+      }
+      if (columns > 1 || rows > 1) {
+        std::vector<std::uint8_t> cell(static_cast<std::size_t>(cw) * ch);
+        for (int y = 0; y < ch; ++y)
+          std::copy_n(alpha.begin() + static_cast<std::ptrdiff_t>(y) * w, cw,
+                      cell.begin() + static_cast<std::ptrdiff_t>(y) * cw);
+        alpha = std::move(cell);
+      }
+      o = OutlineFromAlpha(alpha.data(), cw, ch);
       ++report.outlined;
       return true;
     };
@@ -119,16 +148,16 @@ bool RefreshOutlines(nlohmann::ordered_json& file, const AlphaLoader& load, Repo
     Outline bottom;
     bool haveBottom = false;
     if (!bottomImage.empty()) {
-      if (!outlineOf(bottomImage, bottom)) return false;
+      if (!outlineOf(entries[0], bottom)) return false;
       PutOutline(entries[0], bottom);
       haveBottom = true;
     }
     for (int i = 1; i < 5; ++i) {
       const std::string image = ImageOf(entries[i]);
       if (image.empty()) continue;
-      if (image != bottomImage) {
+      if (image != bottomImage || IntIn(entries[i], "textureType", 1) != IntIn(entries[0], "textureType", 1)) {
         Outline own;
-        if (!outlineOf(image, own)) return false;
+        if (!outlineOf(entries[i], own)) return false;
         PutOutline(entries[i], own);
       } else if (haveBottom) {
         PutOutline(entries[i], bottom);

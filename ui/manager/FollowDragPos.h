@@ -1,0 +1,29 @@
+#pragma once
+// A widget that follows the finger during any drag: each drag moves it to
+// the point under the finger on its own plane, seen by the front main
+// canvas's camera. Connected only while enabled.
+#include <optional>
+
+#include "engine/input/Gestures.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Camera;
+class RectTransform;
+}
+
+class FollowDragPos : public engine::Component {
+ public:
+  engine::RectTransform* rect = nullptr;
+  void OnEnable() override;
+  void OnDisable() override;
+  // The point on the plane through `planePoint` facing `planeNormal` under
+  // the screen point, or none when the view ray runs along the plane.
+  static std::optional<engine::Vector3> ScreenToPlane(const engine::Camera& cam, engine::Vector2 screen,
+                                                      engine::Vector3 planePoint, engine::Vector3 planeNormal);
+
+ private:
+  void OnDrag(const engine::Gesture& g);
+  engine::GestureConnection drag_;
+};
