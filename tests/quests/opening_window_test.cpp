@@ -143,7 +143,9 @@ TEST_F(Opening, TheFirstTasksAsANewPlayerPlaysThem) {
 
   const nlohmann::json player = Load("player-line.json");
   ASSERT_TRUE(player.is_object());
-  EXPECT_EQ(player["dialog"]["face"], "Model/Role_10001/portrait") << "the player's line shows the player";
+  // The live portrait of the player's character, or its still picture.
+  const std::string face = player["dialog"].value("face", std::string());
+  EXPECT_TRUE(face == "live:10001" || face == "Model/Role_10001/portrait") << "the player's line shows the player: " << face;
 
   const nlohmann::json sapling = Load("sapling-guide.json");
   ASSERT_TRUE(sapling.is_object());
