@@ -103,6 +103,12 @@ void ShadowMapArgumentUpdate::Update() {
   if (!cam) return;
   // The depth camera films into the texture that receivers sample.
   if (!cam->targetTexture) cam->targetTexture = lightWorldPosTexture;
+  // The aspect its pass will draw with (the render phase sets it from the target):
+  // receivers must look up with the matrix the depth was drawn with.
+  if (!cam->fixedAspect && !cam->HasCustomProjection()) {
+    const engine::Rect px = cam->pixelRect();
+    if (px.width > 0 && px.height > 0) cam->aspect = px.width / px.height;
+  }
   const engine::Matrix4x4 proj = engine::GpuProjectionMatrix(cam->projectionMatrix(), false);
   engine::ShaderGlobals::SetGlobalTexture("_LightWorldPosTex", lightWorldPosTexture);
   engine::ShaderGlobals::SetGlobalMatrix("_LightProjMatrix", proj * cam->worldToCameraMatrix());
