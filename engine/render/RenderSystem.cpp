@@ -148,8 +148,13 @@ void BuildPass(Camera* cam) {
     pass.background = Color::white();
   } else if (const auto map = ShaderGlobals::GetGlobalTexture("_LightWorldPosTex");
              map && map.get() != pass.target && ShaderGlobals::HasGlobal("_LightProjMatrix")) {
-    pass.shadowMap = map.get();
-    pass.shadowMatrix = ShaderGlobals::GetGlobalMatrix("_LightProjMatrix");
+    // Only a map a depth pass drew this frame: an undrawn one would shade everything.
+    for (const DrawPass& earlier : s.list.passes())
+      if (earlier.depthOnly && earlier.target == map.get()) {
+        pass.shadowMap = map.get();
+        pass.shadowMatrix = ShaderGlobals::GetGlobalMatrix("_LightProjMatrix");
+        break;
+      }
   }
   for (Renderer* r : Renderer::Enabled()) {
     const int layer = r->GetSceneObject().Layer();

@@ -46,18 +46,20 @@ class ShadowMirror : public ::testing::Test {
 TEST_F(ShadowMirror, TheFloorIsDarkerWhereTheRoofShadesIt) {
   struct Case {
     const char* name;
-    bool casts, receives;
+    bool casts, receives, lightOn;
     bool shaded;
   } cases[] = {
-      {"caster over receiver", true, true, true},
-      {"roof casts nothing", false, true, false},
-      {"floor receives nothing", true, false, false},
+      {"caster over receiver", true, true, true, true},
+      {"roof casts nothing", false, true, true, false},
+      {"floor receives nothing", true, false, true, false},
+      {"no depth pass drawn", true, true, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ShadowScene s = BuildShadowScene();
     s.roof->shadowCastingMode = c.casts ? ShadowCastingMode::On : ShadowCastingMode::Off;
     s.floor->receiveShadows = c.receives;
+    s.lightUpdate->depthCamera.Get()->SetEnabled(c.lightOn);
     backend.Frame();
     backend.Frame();  // the light's matrix is published in the first frame's update
     Draw((std::string("shadow-") + c.name + ".png").c_str());

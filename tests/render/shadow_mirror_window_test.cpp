@@ -58,6 +58,13 @@ class ShadowMirrorWindow : public ::testing::Test {
 
 TEST_F(ShadowMirrorWindow, TheFloorIsDarkerWhereTheRoofShadesIt) {
   ShadowScene s = BuildShadowScene();
+  // A light whose depth pass has never been drawn shades nothing.
+  s.lightUpdate->depthCamera.Get()->SetEnabled(false);
+  Frames();
+  Draw("gl-shadow-no-light.png");
+  ExpectNear(Floor(0, 1), {255, 255, 255});
+  ExpectNear(Floor(0, -1.5f), {255, 255, 255});
+  s.lightUpdate->depthCamera.Get()->SetEnabled(true);
   Frames();
   Draw("gl-shadow-on.png");
   ExpectNear(Floor(0, 1), {128, 128, 128});
@@ -68,6 +75,7 @@ TEST_F(ShadowMirrorWindow, TheFloorIsDarkerWhereTheRoofShadesIt) {
   Frames();
   Draw("gl-shadow-off.png");
   ExpectNear(Floor(0, 1), {255, 255, 255});
+
 }
 
 TEST_F(ShadowMirrorWindow, TheMirrorShowsWhatIsAboveTheFloorOnly) {
