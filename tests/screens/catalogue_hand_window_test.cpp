@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <utility>
 #include <vector>
@@ -176,19 +177,40 @@ TEST_F(CatalogueByHand, APavilionIsBoughtPlacedStoredTakenOutAndTheMapChanged) {
   const json middle = ScreenOf(Dump(run.dir / "lift_play.json"), kPavilion);
   ASSERT_TRUE(middle.is_array());
 
-  // Three cells along x on the screen (a cell along z is the mirror image).
-  // The item snaps to the cell under the pointer's way from where the drag
-  // began, rounded down: the pointer goes 3.5 cells along x and half a cell
-  // along z, into the middle of the cell it aims at.
+  // Three cells along x or z, whichever way has no other item near where the
+  // pavilion would stand (items are at most 3 cells wide; characters walk off).
+  // A cell along z is the mirror image of one along x on the screen. The item
+  // snaps to the cell under the pointer's way from where the drag began,
+  // rounded down: the pointer goes half a cell further along x and z, into
+  // the middle of the cell it aims at.
   const auto [stepX, stepY] = CellStepX(Dump(run.dir / "lift_play.json"), liftCity);
   ASSERT_GT(std::hypot(stepX, stepY), 10) << "a cell is some pixels wide";
-  const double dx = 3 * stepX, dy = 3 * stepY;
+  int cx = 0, cz = 0;
+  for (const auto& [tx, tz] : std::vector<std::pair<int, int>>{{3, 0}, {-3, 0}, {0, 3}, {0, -3}}) {
+    const int x = from["x"].get<int>() + tx, z = from["z"].get<int>() + tz;
+    bool free = x >= 6 && x <= 24 && z >= 10 && z <= 24;  // inside the village, off its edges
+    for (const json& i : liftCity["items"])
+      // An item covers at most 3 cells from its corner, the pavilion 2.
+      if (const int ox = i["x"].get<int>() - x, oz = i["z"].get<int>() - z;
+          i["itd"] != kPavilion && i["layer"] != 3 && ox >= -2 && ox <= 1 && oz >= -2 && oz <= 1)
+        free = false;
+    if (free) {
+      cx = tx;
+      cz = tz;
+      break;
+    }
+  }
+  ASSERT_TRUE(cx || cz) << "no free spot three cells away: " << liftCity.dump();
+  const double sx = stepX, sy = stepY;
+  auto screenOf = [sx, sy](double ax, double az) { return std::pair<double, double>{(ax - az) * sx, (ax + az) * sy}; };
+  const auto [dx, dy] = screenOf(cx, cz);
+  const auto [wayX, wayY] = screenOf(cx + 0.5, cz + 0.5);
   const json grab = middle;
-  const double wayX = 3 * stepX, wayY = 4 * stepY, start = 12 / std::hypot(stepX, stepY);
+  const double start = 12 / std::hypot(wayX, wayY);
   std::ostringstream place;
   place << openShop << "dump state catalogue " << File("prebuy_shop.json") << "\ndump state city " << File("prebuy_city.json")
         << "\nclick " << At(card["button"]) << "\nuntil state catalogue /shop false within 10s\nwait 1.5s\n"
-        << "down " << At(grab) << "\nwait 3\nmove " << At(grab, stepX * start, stepY * start) << "\nwait 3\n";
+        << "down " << At(grab) << "\nwait 3\nmove " << At(grab, wayX * start, wayY * start) << "\nwait 3\n";
   for (int i = 1; i <= 6; ++i) place << "move " << At(grab, wayX * i / 6, wayY * i / 6) << "\nwait 3\n";
   place << "wait 10\nup " << At(grab, wayX, wayY) << "\nwait 1s\nscreenshot " << File("dragged.png") << "\n"
         << "dump state selection " << File("dragged_selection.json") << "\n"
@@ -206,20 +228,23 @@ TEST_F(CatalogueByHand, APavilionIsBoughtPlacedStoredTakenOutAndTheMapChanged) {
   EXPECT_EQ(placed["last"]["onMap"], 1);
   const json at = ItemOf(placedCity, kPavilion);
   ASSERT_TRUE(at.is_object()) << placedCity.dump();
-  EXPECT_EQ(at["x"].get<int>() - from["x"].get<int>(), 3) << at.dump() << " from " << from.dump();
-  EXPECT_EQ(at["z"], from["z"]);
+  EXPECT_EQ(at["x"].get<int>() - from["x"].get<int>(), cx) << at.dump() << " from " << from.dump();
+  EXPECT_EQ(at["z"].get<int>() - from["z"].get<int>(), cz) << at.dump() << " from " << from.dump();
 
-  // The next login: the pavilion is saved where it was put. A held press
-  // lifts it with its store button; leaving then keeps it where it was.
-  const json moved = {grab[0].get<double>() + dx, grab[1].get<double>() + dy};
-  const std::string hold = "down " + At(moved) + "\nwait 1.5s\nup " + At(moved) + "\nwait 1s\n";
-  Play("hold", "dump state city " + File("saved_city.json") + "\n" + hold + "dump state selection " +
-                   File("hold_selection.json") + "\nscreenshot " + File("hold.png") + "\n");
+  // The next login: the pavilion is saved where it was put, and the camera
+  // frames the town anew. A held press there lifts it with its store button;
+  // leaving then keeps it where it was.
+  Play("find", "dump state city " + File("saved_city.json") + "\ndump state play " + File("saved_play.json") + "\n");
   ASSERT_EQ(run.status, 0) << run.output;
   const json saved = ItemOf(Dump(run.dir / "saved_city.json"), kPavilion);
   ASSERT_TRUE(saved.is_object()) << "the placed pavilion came back with the login";
   EXPECT_EQ(saved["x"], at["x"]);
   EXPECT_EQ(saved["z"], at["z"]);
+  const json moved = ScreenOf(Dump(run.dir / "saved_play.json"), kPavilion);
+  ASSERT_TRUE(moved.is_array());
+  const std::string hold = "down " + At(moved) + "\nwait 1.5s\nup " + At(moved) + "\nwait 1s\n";
+  Play("hold", hold + "dump state selection " + File("hold_selection.json") + "\nscreenshot " + File("hold.png") + "\n");
+  ASSERT_EQ(run.status, 0) << run.output;
   const json storeBtn = ButtonOf(Dump(run.dir / "hold_selection.json"), 3);
   ASSERT_TRUE(storeBtn.is_array()) << Dump(run.dir / "hold_selection.json").dump();
 

@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -172,7 +174,9 @@ TEST(TradeWindow, TheLastShipOrderPaysTheGiftsAndAnAltarOrderIsFilledByHand) {
   const json_t altarLook = Read(run.dir / "altar_look.json");
   ASSERT_FALSE(altarLook["cards"].empty()) << altarLook.dump();
   const json_t order = altarLook["cards"][0];
-  ASSERT_TRUE(order["buy"].is_array()) << "short of the goods, the card offers to buy them: " << altarLook.dump();
+  // Short of the goods the card offers to buy them, else to hand them in, in one place.
+  const json_t button = order["buy"].is_array() ? order["buy"] : order["deliver"];
+  ASSERT_TRUE(button.is_array()) << altarLook.dump();
 
   // The goods of the first order, three more than it asks, come in (from the
   // fields, as far as the altar knows); the card then offers to hand them in.
@@ -183,29 +187,40 @@ TEST(TradeWindow, TheLastShipOrderPaysTheGiftsAndAnAltarOrderIsFilledByHand) {
     c.Send(MsgBaseDataReq{});
     ASSERT_GT(c.Expect<MsgBaseDataRsp>(5000).lenArray, 0);
   }
-  run.Play(toAltar + "until state altar_board /open true within 20s\nwait 1s\ndump state altar_board " +
-               at("altar_stocked.json") + "\nquit\n",
+  // The order handed in: the story's altar task ends with it, its next step
+  // takes the screen (the board closes) and the task's reward flies to the
+  // counters.
+  run.Play(toAltar + "until state altar_board /open true within 20s\nwait 1s\nscreenshot " + at("altar_board.png") +
+               "\ndump state altar_board " + at("altar_stocked.json") + "\nclick " + Xy(button) +
+               "\ndump state altar_board " + at("altar_after.json") +
+               "\nscreenshot " + at("altar_handed_in.png") +
+               "\nuntil state board_reward /inFlight true within 20s\nscreenshot " + at("altar_fly.png") +
+               "\ndump state board_reward " + at("altar_fly.json") + "\nwait 3s\nquit\n",
            100000);
   ASSERT_EQ(run.status, 0) << run.output;
   const json_t stocked = Read(run.dir / "altar_stocked.json");
-  ASSERT_EQ(stocked["cards"][0]["item"], order["item"]) << "the board is the one dealt before";
-  ASSERT_TRUE(stocked["cards"][0]["deliver"].is_array()) << stocked.dump();
-
-  // The order handed in: the count drops, the first slot is marked, and the
-  // story's altar task pays its reward, which flies to the counters.
-  run.Play(toAltar + "until state altar_board /open true within 20s\nwait 1s\nscreenshot " +
-               at("altar_board.png") + "\nclick " + Xy(stocked["cards"][0]["deliver"]) +
-               "\nuntil state altar_board /finishedOrderNum 1 within 10s\nwait 0.5s\ndump state altar_board " +
-               at("altar_after.json") + "\nscreenshot " + at("altar_handed_in.png") +
-               "\nuntil state board_reward /inFlight true within 20s\nscreenshot " + at("altar_fly.png") +
-               "\ndump state board_reward " + at("altar_fly.json") + "\nquit\n",
-           100000);
-  ASSERT_EQ(run.status, 0) << run.output;
-  const json_t after = Read(run.dir / "altar_after.json");
-  EXPECT_EQ(Read(run.dir / "altar_after.json")["finishedOrderNum"], 1);
-  for (const json_t& card : after["cards"])
-    if (card["item"] == order["item"]) EXPECT_EQ(card["owned"], 3) << "the order's goods went";
-  EXPECT_EQ(after["slots"][0], "finished");
+  EXPECT_EQ(stocked["cards"][0]["item"], order["item"]) << "the board is the one dealt before";
+  EXPECT_EQ(stocked["cards"][0]["deliver"], button) << "the tap was on the hand-in button";
   EXPECT_GT(Read(run.dir / "altar_fly.json")["flying"].get<int>(), 0);
+  // What the server holds now: the order's goods gone, the task's 3 diamonds
+  // in, and the altar's first order handed in.
+  Client c(run.StartServer());
+  ASSERT_EQ(c.Login("dev", "cityfarm-dev-2026").result, 1);
+  c.Send(MsgBaseDataReq{});
+  std::map<int, int> values;
+  for (const auto& [k, v] : c.Expect<MsgBaseDataRsp>(5000).tempBaseData) values[k] = v;
+  EXPECT_EQ(values[order["item"].get<int>()], 3) << "the order's goods went";
+  EXPECT_EQ(values[103], 23) << "the task's reward came";
+  c.Send(MsgItemDataReq{});
+  json_t saved;
+  for (const auto& [k, v] : c.Expect<MsgItemDataRsp>(5000).tempBaseData)
+    if (k == 100040) saved = json_t::parse(v, nullptr, false);
+  ASSERT_TRUE(saved.is_object());
+  EXPECT_EQ(saved["pd"][0], std::to_string(order["sort"].get<int>()) + "|" + std::to_string(order["item"].get<int>()) +
+                                "|" + std::to_string(order["need"].get<int>()) + "|2")
+      << "the first order is handed in";
+  if (const char* keep = std::getenv("UI_TEST_SHOTS"))
+    for (const char* shot : {"ship_reward.png", "altar_board.png", "altar_handed_in.png", "altar_fly.png"})
+      fs::copy_file(run.dir / shot, fs::path(keep) / (std::string("trade-hand-") + shot), fs::copy_options::overwrite_existing);
   if (!::testing::Test::HasFailure()) fs::remove_all(run.dir);
 }
