@@ -54,6 +54,9 @@ class Camera : public Component {
   Rect rect{0, 0, 1, 1};  // normalised viewport on the target
   std::shared_ptr<RenderTexture> targetTexture;
   int depthTextureMode = DepthTextureNone;  // DepthTextureMode flags
+  // World plane (normal xyz, offset w): what lies on its negative side is not drawn.
+  bool useClipPlane = false;
+  Vector4 clipPlane;
 
   // Takes every setting of `other`, and its pose.
   void CopyFrom(const Camera& other);

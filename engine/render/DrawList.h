@@ -53,6 +53,8 @@ struct DrawState {
   // times (x, y) plus (z, w), instead of the vertices' uv: a mirror drawn over a floor.
   bool screenUv = false;
   Vector4 screenUvST{1, 1, 0, 0};
+  // Darkened where the pass's shadow map has something nearer the light.
+  bool receiveShadows = false;
 };
 
 struct DrawItem {
@@ -74,6 +76,16 @@ class DrawPass {
   Color background = Color::clear();
   Vector3 viewPosition, viewForward{0, 0, 1};
   int cullingMask = -1;
+  // A light's depth pass: only shadow casters, each texel of the target keeps the
+  // nearest depth (0 near .. 1 far, in every channel); cleared to 1.
+  bool depthOnly = false;
+  // The shadow map receivers sample, and world to the light's clip space.
+  const RenderTexture* shadowMap = nullptr;
+  Matrix4x4 shadowMatrix;
+  // Fragments with dot(clipPlane.xyz, world) + clipPlane.w below a hair over 0 are
+  // dropped: a mirror leaves out its floor and what lies below it.
+  bool useClipPlane = false;
+  Vector4 clipPlane;
 
   // Distance along this pass's view, for DrawState::depth.
   float DepthOf(Vector3 world) const { return Vector3::Dot(world - viewPosition, viewForward); }

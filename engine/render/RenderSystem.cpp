@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ShaderGlobals.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 
@@ -138,13 +139,31 @@ void BuildPass(Camera* cam) {
   pass.viewPosition = cam->GetTransform().position();
   pass.viewForward = cam->GetTransform().forward();
   pass.cullingMask = cam->cullingMask;
+  pass.useClipPlane = cam->useClipPlane;
+  pass.clipPlane = cam->clipPlane;
+  // A camera asking for depth into a texture is a light's depth pass: casters only.
+  pass.depthOnly = (cam->depthTextureMode & DepthTextureDepth) && cam->targetTexture;
+  if (pass.depthOnly) {
+    pass.clearColor = pass.clearDepth = true;
+    pass.background = Color::white();
+  } else if (const auto map = ShaderGlobals::GetGlobalTexture("_LightWorldPosTex");
+             map && map.get() != pass.target && ShaderGlobals::HasGlobal("_LightProjMatrix")) {
+    // Only a map a depth pass drew this frame: an undrawn one would shade everything.
+    for (const DrawPass& earlier : s.list.passes())
+      if (earlier.depthOnly && earlier.target == map.get()) {
+        pass.shadowMap = map.get();
+        pass.shadowMatrix = ShaderGlobals::GetGlobalMatrix("_LightProjMatrix");
+        break;
+      }
+  }
   for (Renderer* r : Renderer::Enabled()) {
     const int layer = r->GetSceneObject().Layer();
     if (layer < 0 || layer > 31 || !(cam->cullingMask & (1 << layer))) continue;
     if (!r->IsActiveAndEnabled()) continue;
+    if (pass.depthOnly && r->shadowCastingMode == ShadowCastingMode::Off) continue;
     r->Submit(pass);
   }
-  Submit(s.cameraSources, pass);
+  if (!pass.depthOnly) Submit(s.cameraSources, pass);
   pass.Sort();
   if (cam->targetTexture) cam->targetTexture->MarkDrawn();
 }

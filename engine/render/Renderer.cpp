@@ -89,6 +89,7 @@ DrawState Renderer::BaseState(const DrawPass& pass, Vector3 worldCenter) const {
   s.sortingOrder = sortingOrder;
   s.depth = pass.DepthOf(worldCenter);
   s.source = this;
+  s.receiveShadows = receiveShadows;
   if (material_) {
     if (material_->renderQueue() >= 0) s.renderQueue = material_->renderQueue();
     s.shader = material_->shader().get();

@@ -21,7 +21,7 @@ enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
 
 class Renderer : public Component, public MaterialSlot {
  public:
-  // Shadow settings, kept for the shadow pass (our renderers draw no shadow maps).
+  // Casters draw into a light's depth pass; receivers are darkened where it is nearer.
   ShadowCastingMode shadowCastingMode = ShadowCastingMode::Off;
   bool receiveShadows = false;
 

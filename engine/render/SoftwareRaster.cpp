@@ -88,10 +88,32 @@ struct ScreenVertex {
   float inv_w;  // for perspective-correct uv
   Vector2 uv;
   Color color;
+  Vector3 world;
+  float depth;  // 0 near .. 1 far
 };
 
+// Fragments this close above a clip plane go too: a mirror floor does not film itself.
+constexpr float kClipPlaneOffset = 1e-3f;
+// How much light a shadowed receiver keeps.
+constexpr float kShadowLight = 0.5f;
+// Depth difference below which a receiver counts as the caster itself (the map is 8 bits deep).
+constexpr float kShadowBias = 0.02f;
+
+bool InShadow(const DrawPass& pass, Vector3 world, Sampler& sampler) {
+  auto it = sampler.targets->find(pass.shadowMap);
+  if (it == sampler.targets->end() || !it->second.w) return false;
+  const Image& map = it->second;
+  const Vector4 c = pass.shadowMatrix * Vector4{world.x, world.y, world.z, 1};
+  if (c.w <= 1e-6f) return false;
+  const float u = (c.x / c.w + 1) * 0.5f, v = (c.y / c.w + 1) * 0.5f, z = (c.z / c.w + 1) * 0.5f;
+  if (u < 0 || u >= 1 || v < 0 || v >= 1 || z > 1) return false;  // outside the light's view: lit
+  const int x = std::min(map.w - 1, static_cast<int>(u * map.w)), y = std::min(map.h - 1, static_cast<int>(v * map.h));
+  return z - kShadowBias > map.px[(static_cast<std::size_t>(y) * map.w + x) * 4];
+}
+
 void DrawTriangle(Image& dst, const ScreenVertex v[3], int x0, int y0, int x1, int y1, const DrawState& state,
-                  const Rect& vp, Sampler& sampler) {
+                  const DrawPass& pass, Sampler& sampler) {
+  const Rect& vp = pass.viewport;
   const TextureBinding& tex = state.texture;
   const float area = (v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[2].x - v[0].x) * (v[1].y - v[0].y);
   if (std::fabs(area) < 1e-12f) return;
@@ -108,6 +130,17 @@ void DrawTriangle(Image& dst, const ScreenVertex v[3], int x0, int y0, int x1, i
       if (w0 < 0 || w1 < 0 || w2 < 0) continue;
       const float iw = w0 * v[0].inv_w + w1 * v[1].inv_w + w2 * v[2].inv_w;
       const float k0 = w0 * v[0].inv_w / iw, k1 = w1 * v[1].inv_w / iw, k2 = w2 * v[2].inv_w / iw;
+      const Vector3 world = v[0].world * k0 + v[1].world * k1 + v[2].world * k2;
+      if (pass.useClipPlane &&
+          Vector3::Dot({pass.clipPlane.x, pass.clipPlane.y, pass.clipPlane.z}, world) + pass.clipPlane.w < kClipPlaneOffset)
+        continue;
+      float* d = &dst.px[(static_cast<std::size_t>(y) * dst.w + x) * 4];
+      if (pass.depthOnly) {
+        // Depth is affine in screen space: the plain barycentric mix.
+        const float z = std::clamp(w0 * v[0].depth + w1 * v[1].depth + w2 * v[2].depth, 0.0f, 1.0f);
+        if (z < d[0]) d[0] = d[1] = d[2] = d[3] = z;
+        continue;
+      }
       Vector2 uv = v[0].uv * k0 + v[1].uv * k1 + v[2].uv * k2;
       if (state.screenUv) {
         const Vector4& st = state.screenUvST;
@@ -116,8 +149,8 @@ void DrawTriangle(Image& dst, const ScreenVertex v[3], int x0, int y0, int x1, i
       const Color c = v[0].color * k0 + v[1].color * k1 + v[2].color * k2;
       float t[4];
       sampler.Sample(tex, uv, t);
-      const float sr = t[0] * c.r, sg = t[1] * c.g, sb = t[2] * c.b, sa = t[3] * c.a;
-      float* d = &dst.px[(static_cast<std::size_t>(y) * dst.w + x) * 4];
+      const float lit = state.receiveShadows && pass.shadowMap && InShadow(pass, world, sampler) ? kShadowLight : 1.0f;
+      const float sr = t[0] * c.r * lit, sg = t[1] * c.g * lit, sb = t[2] * c.b * lit, sa = t[3] * c.a;
       d[0] = sr * sa + d[0] * (1 - sa);
       d[1] = sg * sa + d[1] * (1 - sa);
       d[2] = sb * sa + d[2] * (1 - sa);
@@ -161,9 +194,9 @@ void DrawPassInto(const DrawPass& pass, Image& dst, Sampler& sampler) {
           break;
         }
         sv[j] = {vp.x + (clip.x / clip.w + 1) * 0.5f * vp.width, vp.y + (clip.y / clip.w + 1) * 0.5f * vp.height,
-                 1 / clip.w, dv.uv, UnpackColor(dv.color)};
+                 1 / clip.w, dv.uv, UnpackColor(dv.color), dv.position, (clip.z / clip.w + 1) * 0.5f};
       }
-      if (!behind) DrawTriangle(dst, sv, x0, y0, x1, y1, item.state, vp, sampler);
+      if (!behind) DrawTriangle(dst, sv, x0, y0, x1, y1, item.state, pass, sampler);
     }
   }
 }

@@ -72,6 +72,10 @@ void PlanarRefectionManager::RenderReflection() {
   rt.LookAt(p + f, u);
   const engine::Vector3 mainEuler = mt.eulerAngles();
   rt.SetEulerAngles({-mainEuler.x, mainEuler.y, rt.eulerAngles().z});
+  // What lies below the floor would stand between the mirrored camera and the floor.
+  const engine::Vector3 n = pt.up();
+  reflect->useClipPlane = true;
+  reflect->clipPlane = {n.x, n.y, n.z, -engine::Vector3::Dot(n, pt.position())};
   reflect->targetTexture = m_RenderTarget;
   reflect->Render();
   if (m_FloorMaterial && m_RenderTarget) m_FloorMaterial->SetTexture("_ReflectionTex", m_RenderTarget->name());
@@ -97,6 +101,14 @@ void LightShadowMapFilter::ReadFields(const engine::FieldReader& f) {
 void ShadowMapArgumentUpdate::Update() {
   engine::Camera* cam = depthCamera.Get();
   if (!cam) return;
+  // The depth camera films into the texture that receivers sample.
+  if (!cam->targetTexture) cam->targetTexture = lightWorldPosTexture;
+  // The aspect its pass will draw with (the render phase sets it from the target):
+  // receivers must look up with the matrix the depth was drawn with.
+  if (!cam->fixedAspect && !cam->HasCustomProjection()) {
+    const engine::Rect px = cam->pixelRect();
+    if (px.width > 0 && px.height > 0) cam->aspect = px.width / px.height;
+  }
   const engine::Matrix4x4 proj = engine::GpuProjectionMatrix(cam->projectionMatrix(), false);
   engine::ShaderGlobals::SetGlobalTexture("_LightWorldPosTex", lightWorldPosTexture);
   engine::ShaderGlobals::SetGlobalMatrix("_LightProjMatrix", proj * cam->worldToCameraMatrix());

@@ -23,9 +23,11 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vWorld;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vWorld = aPosition;
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
@@ -33,18 +35,43 @@ void main() {
 const char* kFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vWorld;
 uniform sampler2D uTexture;
 uniform int uCoverage;
 uniform int uScreenUv;
 uniform vec4 uScreenST;
 uniform vec4 uViewport;
+uniform int uDepthOnly;
+uniform int uClip;
+uniform vec4 uClipPlane;
+uniform int uShadow;
+uniform mat4 uShadowMatrix;
+uniform sampler2D uShadowMap;
 out vec4 fragColor;
+// A mirror floor does not film itself; 8-bit depth needs a bias against self-shadowing.
+const float kClipPlaneOffset = 1e-3;
+const float kShadowBias = 0.02;
+const float kShadowLight = 0.5;
 void main() {
+  if (uClip != 0 && dot(uClipPlane.xyz, vWorld) + uClipPlane.w < kClipPlaneOffset) discard;
+  if (uDepthOnly != 0) {
+    fragColor = vec4(gl_FragCoord.z);
+    return;
+  }
   vec2 uv = vUv;
   if (uScreenUv != 0) uv = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw * uScreenST.xy + uScreenST.zw;
   vec4 t = texture(uTexture, uv);
   if (uCoverage != 0) t = vec4(1.0, 1.0, 1.0, t.r);
   fragColor = t * vColor;
+  if (uShadow != 0) {
+    vec4 c = uShadowMatrix * vec4(vWorld, 1.0);
+    if (c.w > 1e-6) {
+      vec3 n = c.xyz / c.w * 0.5 + 0.5;
+      if (all(greaterThanEqual(n.xy, vec2(0.0))) && all(lessThan(n.xy, vec2(1.0))) && n.z <= 1.0 &&
+          n.z - kShadowBias > texture(uShadowMap, n.xy).r)
+        fragColor.rgb *= kShadowLight;
+    }
+  }
 }
 )";
 
@@ -140,6 +167,12 @@ bool GlRenderer::Init() {
   uScreenUv_ = glGetUniformLocation(program_, "uScreenUv");
   uScreenST_ = glGetUniformLocation(program_, "uScreenST");
   uViewport_ = glGetUniformLocation(program_, "uViewport");
+  uDepthOnly_ = glGetUniformLocation(program_, "uDepthOnly");
+  uClip_ = glGetUniformLocation(program_, "uClip");
+  uClipPlane_ = glGetUniformLocation(program_, "uClipPlane");
+  uShadow_ = glGetUniformLocation(program_, "uShadow");
+  uShadowMatrix_ = glGetUniformLocation(program_, "uShadowMatrix");
+  uShadowMap_ = glGetUniformLocation(program_, "uShadowMap");
 
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
@@ -275,6 +308,7 @@ void GlRenderer::Draw(const DrawList& list, int fbW, int fbH, int screenW, int s
   glBindVertexArray(vao_);
   glUseProgram(program_);
   glUniform1i(uTexture_, 0);
+  glUniform1i(uShadowMap_, 1);
   glActiveTexture(GL_TEXTURE0);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -380,6 +414,23 @@ void GlRenderer::Draw(const DrawList& list, int fbW, int fbH, int screenW, int s
     float m[16];
     ToGl(pass.viewProjection, m);
     glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, m);
+    glUniform1i(uClip_, pass.useClipPlane ? 1 : 0);
+    if (pass.useClipPlane) glUniform4f(uClipPlane_, pass.clipPlane.x, pass.clipPlane.y, pass.clipPlane.z, pass.clipPlane.w);
+    // A depth pass keeps the nearest caster per texel: depth test, no blending.
+    glUniform1i(uDepthOnly_, pass.depthOnly ? 1 : 0);
+    if (pass.depthOnly) {
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LESS);
+      glDisable(GL_BLEND);
+    }
+    if (pass.shadowMap) {
+      const unsigned map = TargetFor(*pass.shadowMap).color;
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, map);
+      glActiveTexture(GL_TEXTURE0);
+      ToGl(pass.shadowMatrix, m);
+      glUniformMatrix4fv(uShadowMatrix_, 1, GL_FALSE, m);
+    }
 
     std::size_t i = 0;
     while (i < pass.size()) {
@@ -391,7 +442,7 @@ void GlRenderer::Draw(const DrawList& list, int fbW, int fbH, int screenW, int s
         const DrawState& s = pass.Sorted(j).state;
         if (!(s.texture == first.texture) || s.shader != first.shader || s.clip != first.clip ||
             (s.clip && s.clipRect != first.clipRect) || s.screenUv != first.screenUv ||
-            (s.screenUv && !(s.screenUvST == first.screenUvST)))
+            (s.screenUv && !(s.screenUvST == first.screenUvST)) || s.receiveShadows != first.receiveShadows)
           break;
         count += pass.Sorted(j).indexCount;
         ++j;
@@ -400,6 +451,7 @@ void GlRenderer::Draw(const DrawList& list, int fbW, int fbH, int screenW, int s
       glBindTexture(GL_TEXTURE_2D, TextureFor(first.texture));
       glUniform1i(uCoverage_, first.texture.glyphPage >= 0 && !first.texture.missing ? 1 : 0);
       glUniform1i(uScreenUv_, first.screenUv ? 1 : 0);
+      glUniform1i(uShadow_, first.receiveShadows && pass.shadowMap ? 1 : 0);
       if (first.screenUv) {
         const Vector4& st = first.screenUvST;
         glUniform4f(uScreenST_, st.x, st.y, st.z, st.w);
@@ -412,6 +464,10 @@ void GlRenderer::Draw(const DrawList& list, int fbW, int fbH, int screenW, int s
       }
       cursor += count;
       i = j;
+    }
+    if (pass.depthOnly) {
+      glDisable(GL_DEPTH_TEST);
+      glEnable(GL_BLEND);
     }
   }
   glDisable(GL_SCISSOR_TEST);

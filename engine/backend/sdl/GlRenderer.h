@@ -52,6 +52,7 @@ class GlRenderer {
 
   unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
   int uViewProjection_ = -1, uTexture_ = -1, uCoverage_ = -1, uScreenUv_ = -1, uScreenST_ = -1, uViewport_ = -1;
+  int uDepthOnly_ = -1, uClip_ = -1, uClipPlane_ = -1, uShadow_ = -1, uShadowMatrix_ = -1, uShadowMap_ = -1;
   unsigned white_ = 0, placeholder_ = 0;
   std::unordered_map<int, unsigned> images_;  // by asset instance id
   std::unordered_map<int, Target> targets_;   // by render texture id
