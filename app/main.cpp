@@ -320,6 +320,16 @@ int main(int argc, char** argv) {
 
   engine::HeadlessBackend backend;
   backend.Init(config);
+  // "command clock S": a scenario moves the game's clock to local time S
+  // (seconds since 1970), to stand at a known moment of a wall-clock cycle.
+  engine::HookToken clockCommand =
+      engine::Scenario::RegisterCommand("clock", [&backend](const std::vector<std::string>& args) {
+        if (args.size() != 1) return false;
+        char* end = nullptr;
+        const long long s = std::strtoll(args[0].c_str(), &end, 10);
+        if (!end || *end || s <= 0 || s > 32503680000LL) return false;
+        return backend.SetClock(static_cast<std::int64_t>(s) * 1000);
+      });
 #ifdef GAME_HAS_WINDOW
   engine::SdlWindow window;
   if (WantsWindow(opt)) {

@@ -1,6 +1,6 @@
 // The lucky offer bubble in the game binary against a real game-server: a
-// player past the opening, a minute into the bubble's offer cycle,
-// sees the bubble pop up on the main screen, taps it, watches the advert
+// player past the opening, the game's clock put just before the bubble's
+// moment, sees the bubble pop up on the main screen, taps it, watches the advert
 // stand-in and gets the offer's energy. The pictures stay beside the test.
 #include <gtest/gtest.h>
 
@@ -27,19 +27,10 @@ nlohmann::json Read(const fs::path& p) {
 
 TEST(LuckyOfferWindow, TheBubblePopsUpAndATapPaysItsEnergy) {
   harness::TownRun run("lucky-offer-window");
-  // A first run from a known clock says how long the town takes to load.
-  const long long c0 = engine::WallClock::NowMilliseconds() / 1000;
-  run.extraArgs = " --clock-start " + std::to_string(c0);
-  run.fast = false;
-  run.Play("until state city /map 30001 within 120s\ndump state play " + (run.dir / "loaded.json").string() +
-               "\nwait 2s\nquit\n",
-           100000);
+  run.Play("until state city /map 30001 within 120s\nwait 2s\nquit\n", 100000);
   if (run.NoWindow()) GTEST_SKIP() << run.output;
   ASSERT_EQ(run.status, 0) << run.output;
   harness::SeedPastOpening(run.StartServer());
-  const nlohmann::json loaded = Read(run.dir / "loaded.json");
-  ASSERT_TRUE(loaded.is_object());
-  const long long load = loaded["clock"].get<long long>() - c0;
 
   // The cycle's start and amount, kept by the game beside its other settings.
   const fs::path prefs = run.dir / "p" / "Preferences.json";
@@ -49,16 +40,18 @@ TEST(LuckyOfferWindow, TheBubblePopsUpAndATapPaysItsEnergy) {
   p["floats"]["1_ts"] = start;
   p["ints"]["1_rw"] = 7;
   std::ofstream(prefs) << p.dump();
-  // The game's clock starts so far into the cycle that its first moment (120 s
-  // in) comes 15 s after the town has loaded; frames keep real time, as the
-  // clock of an unpaced run races while it waits for the server.
-  run.extraArgs = " --clock-start " + std::to_string(static_cast<long long>(start) + 120 - load - 15);
+  // The game's clock starts at the cycle's start; once the town is there the
+  // scenario moves it to two seconds before the bubble's first moment (120 s in).
+  const long long cycle = static_cast<long long>(start);
+  run.extraArgs = " --clock-start " + std::to_string(cycle);
+  run.fast = false;  // the clock keeps the frames' pace, never racing ahead while the town loads
 
   const std::string bubble = "\"UIRoot/Canvas_MainFront/Menu/AdvRoot/LuckyOffer/Root\"";
   std::ostringstream steps;
   steps << "until state city /map 30001 within 120s\nwait 2s\n"
+        << "command clock " << cycle + 118 << "\n"
         << "dump state play " << (run.dir / "before.json").string() << "\n"
-        << "until object " << bubble << " active within 200s\nwait 1s\n"
+        << "until object " << bubble << " active within 60s\nwait 1s\n"
         << "screenshot " << (run.dir / "bubble.png").string() << "\n"
         // The bubble stands right of the centre, above the middle (1920 x 1080
         // layout at 2/3; the scenario counts from the bottom left).

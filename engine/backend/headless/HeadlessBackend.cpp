@@ -91,6 +91,13 @@ void HeadlessBackend::Frame(float ms) {
   Runtime::Step(ms / 1000.0f);
 }
 
+bool HeadlessBackend::SetClock(std::int64_t localMs) {
+  if (!initialized_ || !ownsClock_) return false;
+  wallStartMs_ = localMs - static_cast<std::int64_t>(std::llround(elapsedMs_));
+  g_simulatedMs = localMs;
+  return true;
+}
+
 void HeadlessBackend::RunFrames(int n, float ms) {
   for (int i = 0; i < n; ++i) Frame(ms);
 }

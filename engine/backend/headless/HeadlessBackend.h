@@ -45,6 +45,9 @@ class HeadlessBackend {
   // Simulated milliseconds since Init.
   double ElapsedMs() const { return elapsedMs_; }
   std::int64_t WallClockMs() const;
+  // Moves the simulated wall clock to localMs (later frames go on from there);
+  // false when the clock is not the backend's own.
+  bool SetClock(std::int64_t localMs);
   bool QuitRequested() const;
 
  private:
