@@ -32,14 +32,7 @@ void AnimalData::DoDestory() {
 
 const engine::RenderTexture* AnimalData::GetUIRoleRenderTexture(bool camIsRelativeToLeft) {
   IRoleModelHost* host = ModelHost();
-  IRoleModel* portrait = host ? host->Model(true) : nullptr;
-  if (!portrait) return nullptr;
-  const engine::RenderTexture* rt = portrait->GetUIRoleRT();
-  if (rt) {
-    portrait->SetActive(true);
-    portrait->EnableUIRoleCamera(true, camIsRelativeToLeft);
-  }
-  return rt;
+  return ShowPortrait(host ? host->Model(true) : nullptr, camIsRelativeToLeft);
 }
 
 engine::Vector3 AnimalData::GetIdleRotation() const {

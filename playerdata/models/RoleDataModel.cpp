@@ -69,14 +69,7 @@ void RoleData::InitRoleModel() {
 }
 
 const engine::RenderTexture* RoleData::GetUIRoleRenderTexture(bool camIsRelativeToLeft) {
-  IRoleModel* portrait = uiRole_model();
-  if (!portrait) return nullptr;
-  const engine::RenderTexture* rt = portrait->GetUIRoleRT();
-  if (rt) {
-    portrait->SetActive(true);
-    portrait->EnableUIRoleCamera(true, camIsRelativeToLeft);
-  }
-  return rt;
+  return ShowPortrait(uiRole_model(), camIsRelativeToLeft);
 }
 
 bool RoleData::CheckIdleRotation() const {

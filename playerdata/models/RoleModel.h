@@ -24,6 +24,18 @@ class IRoleModel {
   virtual void EnableUIRoleCamera(bool isEnable, bool camIsRelativeToLeft) = 0;
 };
 
+// The dialog's picture of a portrait copy: shown, its camera on from the side
+// asked; none without a copy or a picture.
+inline const engine::RenderTexture* ShowPortrait(IRoleModel* portrait, bool camIsRelativeToLeft) {
+  if (!portrait) return nullptr;
+  const engine::RenderTexture* rt = portrait->GetUIRoleRT();
+  if (rt) {
+    portrait->SetActive(true);
+    portrait->EnableUIRoleCamera(true, camIsRelativeToLeft);
+  }
+  return rt;
+}
+
 // What the gameplay model asks of the map item about its models.
 class IRoleModelHost {
  public:
