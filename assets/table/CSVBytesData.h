@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "assets/table/TableField.h"
+#include "assets/table/TableText.h"
 
 // What the rows of one parsed table share: the file bytes, the column
 // descriptors and the table name. Rows point into it; a copied row (a decoded
@@ -21,11 +22,6 @@ struct TableShared : std::enable_shared_from_this<TableShared> {
   std::string tableName;
 };
 
-// UTF-8 text of a table string: invalid sequences become U+FFFD, and every
-// backslash followed by 'n' becomes a line feed.
-std::string DecodeTableText(const std::uint8_t* data, std::size_t size);
-// The same, replacing the content of `out`.
-void DecodeTableTextTo(const std::uint8_t* data, std::size_t size, std::string& out);
 
 class CSVBytesData {
  public:
@@ -97,7 +93,7 @@ class CSVBytesData {
       return;
     }
     const std::uint8_t* p = Take(len);
-    DecodeTableTextTo(p, static_cast<std::size_t>(len), out);
+    StoreTableText(p, static_cast<std::size_t>(len), out);
   }
   // Element count of a list; a negative count is refused.
   int ReadListLength();
@@ -136,6 +132,8 @@ class CSVBytesData {
   int cursor = 0;
 
  private:
+  friend class TableRowReader;
+
   const std::uint8_t* Take(int n) {
     if (cursor < 0 || n > size_ - cursor) ThrowRange(n);
     const std::uint8_t* p = data_ + cursor;

@@ -1,0 +1,114 @@
+#pragma once
+// The generated decoders' way through a row: one pass in file order with the
+// position kept in a register, so a value costs a few instructions rather than
+// a call. It reads exactly what CSVBytesData's sequential reads read and
+// throws the same errors; the row's cursor is written back when the reader
+// goes, after a throw too. One thread; lives within one DecodeColumns call.
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "assets/table/CSVBytesData.h"
+
+class TableRowReader {
+ public:
+  explicit TableRowReader(CSVBytesData& row) : row_(row), begin_(row.fieldData()) {
+    const std::int32_t size = row.fieldDataSize();
+    end_ = begin_ + size;
+    if (row.cursor < 0 || row.cursor > size) row.ThrowRange(0);
+    p_ = begin_ + row.cursor;
+  }
+  ~TableRowReader() { row_.cursor = static_cast<int>(p_ - begin_); }
+  TableRowReader(const TableRowReader&) = delete;
+  TableRowReader& operator=(const TableRowReader&) = delete;
+
+  int Int() {
+    if (end_ - p_ >= 5) {
+      // One table entry per tag instead of a branch per tag: the value is the
+      // four bytes after the tag, masked to its width and sign-extended.
+      const IntTag& t = kIntTags[p_[0] & 15];
+      if (t.length != 0 && p_[0] < 16) {
+        const std::uint32_t v = (Le32(p_ + 1) & t.mask);
+        p_ += t.length;
+        return static_cast<std::int32_t>((v ^ t.sign) - t.sign);
+      }
+    }
+    return IntNearEnd();
+  }
+
+  float Float() {
+    const std::uint32_t bits = Le32(Take(4));
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+  }
+
+  void String(std::string& out) {
+    const std::int32_t len = static_cast<std::int32_t>(Le32(Take(4)));
+    if (len <= 0) {
+      if (len < 0) CSVBytesData::ThrowNegativeLength(len);
+      out.clear();
+      return;
+    }
+    const std::uint8_t* text = Take(len);
+    StoreTableText(text, static_cast<std::size_t>(len), out);
+  }
+
+  // Element count of a list whose elements take at least `minElementBytes`.
+  int Count(int minElementBytes) {
+    Sync();
+    const int n = row_.ReadListCount(minElementBytes);
+    p_ = begin_ + row_.cursor;
+    return n;
+  }
+
+ private:
+  struct IntTag {
+    std::uint8_t length;  // with the tag; 0 for a tag an int does not take
+    std::uint32_t mask;
+    std::uint32_t sign;
+  };
+  static constexpr IntTag kIntTags[16] = {
+      {0, 0, 0},              // Null
+      {1, 0, 0},              // Zero
+      {2, 0xFFu, 0x80u},      // SByte
+      {3, 0xFFFFu, 0x8000u},  // Short
+      {5, 0xFFFFFFFFu, 0},    // Int
+      {0, 0, 0},              // Long
+      {0, 0, 0},              // ULong
+      {2, 0xFFu, 0},          // Byte
+      {3, 0xFFFFu, 0},        // UShort
+      {0, 0, 0},        {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
+  };
+
+  static std::uint32_t Le32(const std::uint8_t* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+    return v;
+  }
+  void Sync() { row_.cursor = static_cast<int>(p_ - begin_); }
+  const std::uint8_t* Take(std::int64_t n) {
+    if (n > end_ - p_) {
+      Sync();
+      row_.ThrowRange(static_cast<int>(n));
+    }
+    const std::uint8_t* at = p_;
+    p_ += n;
+    return at;
+  }
+  int IntNearEnd() {
+    Sync();
+    struct Back {  // the row's own read moves the cursor, after a throw too
+      TableRowReader& r;
+      ~Back() { r.p_ = r.begin_ + r.row_.cursor; }
+    } back{*this};
+    return row_.ReadIntValue();
+  }
+
+  CSVBytesData& row_;
+  const std::uint8_t* begin_;
+  const std::uint8_t* end_;
+  const std::uint8_t* p_;
+};
