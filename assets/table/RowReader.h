@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "assets/table/CSVBytesData.h"
 
@@ -55,12 +56,23 @@ class TableRowReader {
     StoreTableText(text, static_cast<std::size_t>(len), out);
   }
 
+  // The bytes of the next string as they stand in the row, not decoded (for
+  // a caller that keeps plain texts where they are; see IsPlainTableText).
+  std::string_view Bytes() {
+    const std::int32_t len = static_cast<std::int32_t>(Le32(Take(4)));
+    if (len < 0) CSVBytesData::ThrowNegativeLength(len);
+    return {reinterpret_cast<const char*>(Take(len)), static_cast<std::size_t>(len)};
+  }
+
   // Element count of a list whose elements take at least `minElementBytes`.
   int Count(int minElementBytes) {
+    const std::int32_t n = static_cast<std::int32_t>(Le32(Take(4)));
+    if (n >= 0 && (minElementBytes <= 0 || n <= (end_ - p_) / minElementBytes)) return n;
+    p_ -= 4;  // the row's own read throws with its message
     Sync();
-    const int n = row_.ReadListCount(minElementBytes);
+    const int checked = row_.ReadListCount(minElementBytes);
     p_ = begin_ + row_.cursor;
-    return n;
+    return checked;
   }
 
  private:

@@ -14,7 +14,10 @@
 #include <memory>
 #include <optional>
 #include <cstdint>
+#include <new>
 #include <random>
+#include <span>
+#include <string_view>
 #include <type_traits>
 #include <string>
 #include <vector>
@@ -22,6 +25,8 @@
 #include "assets/table/CSVHelper.h"
 #include "assets/table/CSVManager.h"
 #include "assets/table/CSVTable.h"
+#include "assets/table/RecordMemory.h"
+#include "assets/table/RowReader.h"
 #include "assets/table/RowChunks.h"
 #include "bench_tables/CSVBench_rows.h"
 #include "engine/device/Log.h"
@@ -367,6 +372,128 @@ void BM_SimdjsonBuildSameRecords(benchmark::State& state) {
 }
 
 // The limit: the table file's bytes copied once.
+// What the load would cost if the records' texts and lists were views
+// instead of a std::string and a std::vector member each (the road left once
+// the values are read fast: those members are 5 of the 6 allocations a row
+// and most of the fresh memory). The same table, parsed the same way, into
+// records of the same shape and base class, kept in one block and handed out
+// in the same dictionary of shared records. A plain text stays where it is in
+// the table's bytes; a text needing repair, and every list, go to one arena
+// per table. Not the game's road: every game file reads the members as
+// std::string and std::vector.
+struct ArenaRecord : CSVData {
+  int id, level;
+  std::string_view name, des;
+  int cost, time;
+  float weight, scale, speed;
+  std::span<const int> tags;
+  int count;
+  std::string_view path, icon, reward;
+  float chance;
+  std::span<const int> items, q;
+  int flag, kind, unlock;
+};
+
+class ArenaTable {
+ public:
+  explicit ArenaTable(std::size_t bytes) : bytes_(bytes), base_(static_cast<char*>(RecordMemory::Allocate(bytes))) {}
+  ~ArenaTable() { RecordMemory::Free(base_, bytes_); }
+  ArenaTable(const ArenaTable&) = delete;
+  ArenaTable& operator=(const ArenaTable&) = delete;
+
+  std::span<const int> Ints(TableRowReader& in) {
+    const int n = in.Count(1);
+    int* out = Take<int>(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) out[i] = in.Int();
+    return {out, static_cast<std::size_t>(n)};
+  }
+  std::string_view Text(TableRowReader& in) {
+    const std::string_view raw = in.Bytes();
+    const auto* p = reinterpret_cast<const std::uint8_t*>(raw.data());
+    if (IsPlainTableText(p, raw.size())) return raw;
+    std::string fixed;
+    DecodeTableTextTo(p, raw.size(), fixed);
+    char* out = Take<char>(fixed.size());
+    std::memcpy(out, fixed.data(), fixed.size());
+    return {out, fixed.size()};
+  }
+
+ private:
+  // A decoded value never takes more room than its bytes in the file (an
+  // int list element at least 1 byte, a repaired text at most 3 bytes for
+  // each byte), so an arena of 4 times the table's size cannot run out; only
+  // what is used gets touched.
+  template <class U>
+  U* Take(std::size_t n) {
+    used_ = (used_ + alignof(U) - 1) & ~(alignof(U) - 1);
+    if (n * sizeof(U) > bytes_ - used_) throw std::bad_alloc();
+    U* at = reinterpret_cast<U*>(base_ + used_);
+    used_ += n * sizeof(U);
+    return at;
+  }
+
+  std::size_t bytes_;
+  char* base_;
+  std::size_t used_ = 0;
+};
+
+void DecodeArenaRecord(ArenaRecord& r, CSVBytesData& row, ArenaTable& arena) {
+  TableRowReader in(row);
+  r.id = in.Int(), r.level = in.Int(), r.name = arena.Text(in), r.des = arena.Text(in);
+  r.cost = in.Int(), r.time = in.Int(), r.weight = in.Float(), r.scale = in.Float(), r.speed = in.Float();
+  r.tags = arena.Ints(in), r.count = in.Int(), r.path = arena.Text(in), r.icon = arena.Text(in);
+  r.reward = arena.Text(in), r.chance = in.Float(), r.items = arena.Ints(in), r.q = arena.Ints(in);
+  r.flag = in.Int(), r.kind = in.Int(), r.unlock = in.Int();
+}
+
+void BM_TableLoadArenaRecordsPrototype(benchmark::State& state) {
+  const Inputs& in = Data();
+  using Dic = OrderedMap<std::uint64_t, std::shared_ptr<const ArenaRecord>>;
+  struct Held {
+    std::shared_ptr<CSVTable> table;
+    std::unique_ptr<ArenaTable> arena;
+    ArenaRecord* records = nullptr;
+    std::size_t count = 0;
+    ~Held() {
+      for (std::size_t i = 0; i < count; ++i) records[i].~ArenaRecord();
+      RecordMemory::Free(records, sizeof(ArenaRecord) * std::max<std::size_t>(count, 1));
+    }
+  };
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<std::uint8_t> copy = in.table;
+    state.ResumeTiming();
+    auto held = std::make_shared<Held>();
+    held->table = CSVTable::Parse(std::move(copy), "bench_rows");
+    const TableShared* shared = held->table->shared().get();
+    auto& all = held->table->GetAllCSVBytesData();
+    const std::size_t n = all.size();
+    held->arena = std::make_unique<ArenaTable>(4 * shared->bytes.size() + 64);
+    held->records = static_cast<ArenaRecord*>(RecordMemory::Allocate(sizeof(ArenaRecord) * std::max<std::size_t>(n, 1)));
+    std::size_t next = 0;
+    auto dic = std::make_shared<Dic>(Dic::MapFrom(all, [&](std::uint64_t, CSVBytesData&) {
+      return std::shared_ptr<const ArenaRecord>(held, held->records + next++);
+    }));
+    std::size_t i = 0;
+    for (auto& [key, row] : all) {
+      ArenaRecord* r = ::new (static_cast<void*>(held->records + i)) ArenaRecord;
+      held->count = ++i;
+      r->SetBytesData(nullptr, shared, row);
+      row.BeginLoad();
+      DecodeArenaRecord(*r, row, *held->arena);
+    }
+    rows = dic->size();
+    benchmark::DoNotOptimize(dic);
+    state.PauseTiming();
+    dic.reset();
+    held.reset();
+    state.ResumeTiming();
+  }
+  if (rows != static_cast<std::size_t>(kRows)) state.SkipWithError("rows missing");
+  Rates(state, in.table.size());
+}
+
 void BM_MemcpyTableBytes(benchmark::State& state) {
   const Inputs& in = Data();
   std::vector<std::uint8_t> to(in.table.size());
@@ -381,6 +508,7 @@ void BM_MemcpyTableBytes(benchmark::State& state) {
 
 BENCHMARK(BM_TableLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TableLoadOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TableLoadArenaRecordsPrototype)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimdjsonParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimdjsonParseFreshParser)->Unit(benchmark::kMillisecond);
