@@ -69,10 +69,7 @@ class TableRowReader {
     const std::int32_t n = static_cast<std::int32_t>(Le32(Take(4)));
     if (n >= 0 && (minElementBytes <= 0 || n <= (end_ - p_) / minElementBytes)) return n;
     p_ -= 4;  // the row's own read throws with its message
-    Sync();
-    const int checked = row_.ReadListCount(minElementBytes);
-    p_ = begin_ + row_.cursor;
-    return checked;
+    return ByRow([&] { return row_.ReadListCount(minElementBytes); });
   }
 
  private:
@@ -110,13 +107,19 @@ class TableRowReader {
     p_ += n;
     return at;
   }
-  int IntNearEnd() {
+  // A read done by the row itself; the reader goes on from where it left
+  // the cursor, after a throw too.
+  template <class F>
+  auto ByRow(F read) -> decltype(read()) {
     Sync();
-    struct Back {  // the row's own read moves the cursor, after a throw too
+    struct Back {
       TableRowReader& r;
       ~Back() { r.p_ = r.begin_ + r.row_.cursor; }
     } back{*this};
-    return row_.ReadIntValue();
+    return read();
+  }
+  int IntNearEnd() {
+    return ByRow([this] { return row_.ReadIntValue(); });
   }
 
   CSVBytesData& row_;
