@@ -26,6 +26,9 @@ struct TableShared : std::enable_shared_from_this<TableShared> {
 class CSVBytesData {
  public:
   CSVBytesData() = default;
+  // A row inside a parsed table, as Init(data, size, shared) makes it.
+  CSVBytesData(const std::uint8_t* data, std::int32_t size, const TableShared* shared)
+      : data_(data), size_(size < 0 ? 0 : size), shared_(shared) {}
   CSVBytesData(const CSVBytesData& other);
   CSVBytesData& operator=(const CSVBytesData& other);
   CSVBytesData(CSVBytesData&&) noexcept = default;

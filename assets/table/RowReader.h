@@ -25,12 +25,19 @@ class TableRowReader {
   TableRowReader& operator=(const TableRowReader&) = delete;
 
   int Int() {
-    if (end_ - p_ >= 5) {
+    const std::ptrdiff_t left = end_ - p_;
+    if (left >= 1 && p_[0] < 16) {
       // One table entry per tag instead of a branch per tag: the value is the
-      // four bytes after the tag, masked to its width and sign-extended.
-      const IntTag& t = kIntTags[p_[0] & 15];
-      if (t.length != 0 && p_[0] < 16) {
-        const std::uint32_t v = (Le32(p_ + 1) & t.mask);
+      // bytes after the tag, masked to its width and sign-extended.
+      const IntTag& t = kIntTags[p_[0]];
+      if (t.length != 0 && t.length <= left) {
+        std::uint32_t v;
+        if (left >= 5) {
+          v = Le32(p_ + 1) & t.mask;
+        } else {  // the last values of a row: no reading past its end
+          v = 0;
+          for (int k = t.length - 1; k > 0; --k) v = (v << 8) | p_[k];
+        }
         p_ += t.length;
         return static_cast<std::int32_t>((v ^ t.sign) - t.sign);
       }
