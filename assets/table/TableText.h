@@ -20,12 +20,16 @@ inline bool IsPlainTableText(const std::uint8_t* s, std::size_t n) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
   constexpr std::uint64_t kBackslashes = 0x5C5C5C5C5C5C5C5CULL;
   const auto cont = [s](std::size_t k) { return (s[k] & 0xC0) == 0x80; };
+  const auto word = [s](std::size_t at) {
+    std::uint64_t w;
+    std::memcpy(&w, s + at, 8);
+    return w;
+  };
   std::size_t i = 0;
   while (i < n) {
     // ASCII eight bytes at a time; any byte equal to '\\' shows in `slash`.
     while (i + 8 <= n) {
-      std::uint64_t w;
-      std::memcpy(&w, s + i, 8);
+      const std::uint64_t w = word(i);
       const std::uint64_t x = w ^ kBackslashes;
       const std::uint64_t slash = (x - kOnes) & ~x & kHigh;
       const std::uint64_t high = w & kHigh;
@@ -37,12 +41,31 @@ inline bool IsPlainTableText(const std::uint8_t* s, std::size_t n) {
       i += static_cast<std::size_t>(std::countr_zero(high)) / 8;
       break;
     }
+    // A short ASCII end: the last eight bytes as one word (the ones before
+    // `i` in it are checked already).
+    if (i < n && n - i < 8 && n >= 8) {
+      const std::uint64_t w = word(n - 8);
+      const std::uint64_t x = w ^ kBackslashes;
+      if ((((x - kOnes) & ~x) | w) & kHigh) {
+        // not plain ASCII all the way: byte by byte below
+      } else {
+        return true;
+      }
+    }
     for (; i < n && s[i] < 0x80; ++i) {
       if (s[i] == '\\') return false;
     }
-    // Multi-byte runs. Three-byte lead bytes other than E0 and ED take any
-    // two continuation bytes (all of CJK); the rest must be two-byte here,
-    // anything rarer goes to the exact path.
+    // Runs of three-byte characters (all of CJK), one word compare each: a
+    // lead byte 1110xxxx other than E0 and ED takes any two continuations.
+    while (i + 4 <= n) {
+      std::uint32_t w;
+      std::memcpy(&w, s + i, 4);
+      if (std::endian::native == std::endian::big) w = __builtin_bswap32(w);
+      if ((w & 0x00C0C0F0u) != 0x008080E0u || (w & 0xFF) == 0xE0 || (w & 0xFF) == 0xED) break;
+      i += 3;
+    }
+    // The rest of a multi-byte run: two-byte characters, or three-byte ones
+    // at the very end; anything rarer goes to the exact path.
     while (i < n && s[i] >= 0x80) {
       const std::uint8_t b0 = s[i];
       if (b0 >= 0xE1 && b0 <= 0xEF && b0 != 0xED && i + 2 < n && cont(i + 1) && cont(i + 2)) {
