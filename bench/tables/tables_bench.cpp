@@ -150,6 +150,7 @@ std::string JsonOf(const std::vector<Row>& rows) {
 struct Inputs {
   std::vector<std::uint8_t> table;
   simdjson::padded_string json;
+  std::vector<Row> rows;  // the values themselves, decoded
 };
 
 const Inputs& Data() {
@@ -158,6 +159,7 @@ const Inputs& Data() {
     Inputs in;
     in.table = TableBytesOf(rows);
     in.json = simdjson::padded_string(JsonOf(rows));
+    in.rows = std::move(rows);
     return in;
   }();
   return inputs;
@@ -575,6 +577,45 @@ void BM_TableParseRowsOnly(benchmark::State& state) {
   Rates(state, in.table.size());
 }
 
+// The floor under both loads: the same records (one block, the same
+// dictionary of shared records) built from values already decoded, so only
+// the records' own allocations and copies are timed. Both the table load and
+// simdjson building the same records pay this.
+void BM_RecordsFromDecodedValues(benchmark::State& state) {
+  const Inputs& in = Data();
+  using Dic = CSVBench_rows::Dic;
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    const std::size_t n = in.rows.size();
+    // The load's own kind of block: huge pages, records made in place.
+    auto* records = static_cast<CSVBench_rows*>(RecordMemory::Allocate(sizeof(CSVBench_rows) * n));
+    for (std::size_t i = 0; i < n; ++i) ::new (static_cast<void*>(records + i)) CSVBench_rows;
+    std::shared_ptr<CSVBench_rows> block(records, [n](CSVBench_rows* p) {
+      for (std::size_t i = 0; i < n; ++i) p[i].~CSVBench_rows();
+      RecordMemory::Free(p, sizeof(CSVBench_rows) * n);
+    });
+    auto dic = std::make_shared<Dic>();
+    dic->reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const Row& v = in.rows[i];
+      CSVBench_rows& r = records[i];
+      r.id = v.id, r.level = v.level, r.name = v.name, r.des = v.des, r.cost = v.cost, r.time = v.time;
+      r.weight = v.weight, r.scale = v.scale, r.speed = v.speed, r.tags = v.tags, r.count = v.count;
+      r.path = v.path, r.icon = v.icon, r.reward = v.reward, r.chance = v.chance, r.items = v.items, r.q = v.q;
+      r.flag = v.flag, r.kind = v.kind, r.unlock = v.unlock;
+      dic->insert(CSVHelper::GetKey(r.id), std::shared_ptr<const CSVBench_rows>(block, &r));
+    }
+    rows = dic->size();
+    benchmark::DoNotOptimize(dic);
+    state.PauseTiming();
+    dic.reset();
+    block.reset();
+    state.ResumeTiming();
+  }
+  if (rows != static_cast<std::size_t>(kRows)) state.SkipWithError("rows missing");
+  Rates(state, in.table.size());
+}
+
 void BM_MemcpyTableBytes(benchmark::State& state) {
   const Inputs& in = Data();
   std::vector<std::uint8_t> to(in.table.size());
@@ -597,6 +638,7 @@ BENCHMARK(BM_SimdjsonParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimdjsonParseFreshParser)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimdjsonParseAndExtract)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimdjsonBuildSameRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordsFromDecodedValues)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyTableBytes)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
