@@ -96,7 +96,7 @@ class CSVBytesData {
       return;
     }
     const std::uint8_t* p = Take(len);
-    StoreTableText(p, static_cast<std::size_t>(len), out);
+    StoreTableText(p, static_cast<std::size_t>(len), out, static_cast<std::size_t>(data_ + size_ - p));
   }
   // Element count of a list; a negative count is refused.
   int ReadListLength();

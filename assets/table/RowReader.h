@@ -60,7 +60,7 @@ class TableRowReader {
       return;
     }
     const std::uint8_t* text = Take(len);
-    StoreTableText(text, static_cast<std::size_t>(len), out);
+    StoreTableText(text, static_cast<std::size_t>(len), out, static_cast<std::size_t>(end_ - text));
   }
 
   // The bytes of the next string as they stand in the row, not decoded (for
@@ -70,6 +70,9 @@ class TableRowReader {
     if (len < 0) CSVBytesData::ThrowNegativeLength(len);
     return {reinterpret_cast<const char*>(Take(len)), static_cast<std::size_t>(len)};
   }
+
+  // Bytes that may be read from `at` (a place in this row) on.
+  std::size_t Readable(const std::uint8_t* at) const { return static_cast<std::size_t>(end_ - at); }
 
   // Element count of a list whose elements take at least `minElementBytes`.
   int Count(int minElementBytes) {

@@ -8,14 +8,17 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 std::string DecodeTableText(const std::uint8_t* data, std::size_t size);
 // The same, replacing the content of `out`.
 void DecodeTableTextTo(const std::uint8_t* data, std::size_t size, std::string& out);
 
-// True when the text may be stored as it stands: well-formed UTF-8 with no
-// backslash (a "\n" in a table text becomes a line feed). False sends the
-// text to DecodeTableTextTo, which is exact; so a false here may be cautious.
-inline bool IsPlainTableText(const std::uint8_t* s, std::size_t n) {
+// IsPlainTableText from s[i] on, where i is at a character boundary: a
+// word at a time.
+inline bool IsPlainTableTextFrom(const std::uint8_t* s, std::size_t i, std::size_t n) {
   constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
   constexpr std::uint64_t kBackslashes = 0x5C5C5C5C5C5C5C5CULL;
@@ -25,7 +28,6 @@ inline bool IsPlainTableText(const std::uint8_t* s, std::size_t n) {
     std::memcpy(&w, s + at, 8);
     return w;
   };
-  std::size_t i = 0;
   while (i < n) {
     // ASCII eight bytes at a time; any byte equal to '\\' shows in `slash`.
     while (i + 8 <= n) {
@@ -80,10 +82,50 @@ inline bool IsPlainTableText(const std::uint8_t* s, std::size_t n) {
   return true;
 }
 
+// True when the text may be stored as it stands: well-formed UTF-8 with no
+// backslash (a "\n" in a table text becomes a line feed). False sends the
+// text to DecodeTableTextTo, which is exact; so a false here may be cautious.
+// `readable` (at least n) is how many bytes from s may be read: with sixteen
+// of them, whole blocks of ASCII or of three-byte characters (names and
+// descriptions) are checked a vector at a time, without a branch per byte.
+inline bool IsPlainTableText(const std::uint8_t* s, std::size_t n, std::size_t readable = 0) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  if (readable < n) readable = n;
+  // Lead bytes of three-byte characters sit at every third place of a block.
+  constexpr unsigned kLeads = 0x1249;  // places 0, 3, 6, 9, 12 of fifteen
+  constexpr unsigned kConts = 0x7FFF & ~kLeads;
+  while (i < n && readable - i >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const std::size_t rem = n - i;
+    const unsigned in16 = rem >= 16 ? 0xFFFFu : (1u << rem) - 1;
+    const auto mask = [&v](int byteMask, int equals) {
+      return static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(byteMask))),
+                         _mm_set1_epi8(static_cast<char>(equals)))));
+    };
+    const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v)) & in16;
+    if (mask(0xFF, '\\') & in16) return false;
+    if (high == 0) {
+      i += rem >= 16 ? 16 : rem;
+      continue;
+    }
+    if (rem < 15 && rem % 3 != 0) break;
+    const unsigned in15 = rem >= 15 ? 0x7FFFu : in16;
+    const unsigned leads = mask(0xF0, 0xE0) & ~mask(0xFF, 0xE0) & ~mask(0xFF, 0xED);
+    if ((leads & kLeads & in15) != (kLeads & in15) || (mask(0xC0, 0x80) & kConts & in15) != (kConts & in15)) break;
+    i += rem >= 15 ? 15 : rem;
+  }
+#else
+  (void)readable;
+#endif
+  return IsPlainTableTextFrom(s, i, n);
+}
+
 // The text of a table string into `out`, reusing its storage when it is big
 // enough and otherwise sizing it exactly.
-inline void StoreTableText(const std::uint8_t* p, std::size_t n, std::string& out) {
-  if (!IsPlainTableText(p, n)) {
+inline void StoreTableText(const std::uint8_t* p, std::size_t n, std::string& out, std::size_t readable = 0) {
+  if (!IsPlainTableText(p, n, readable)) {
     DecodeTableTextTo(p, n, out);
     return;
   }

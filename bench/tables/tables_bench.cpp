@@ -412,7 +412,7 @@ class ArenaTable {
   std::string_view Text(TableRowReader& in) {
     const std::string_view raw = in.Bytes();
     const auto* p = reinterpret_cast<const std::uint8_t*>(raw.data());
-    if (IsPlainTableText(p, raw.size())) return raw;
+    if (IsPlainTableText(p, raw.size(), in.Readable(p))) return raw;
     std::string fixed;
     DecodeTableTextTo(p, raw.size(), fixed);
     char* out = Take<char>(fixed.size());
@@ -509,7 +509,7 @@ struct ParseSink {
   void Text(TableRowReader& in) {
     const std::string_view raw = in.Bytes();
     const auto* p = reinterpret_cast<const std::uint8_t*>(raw.data());
-    if (IsPlainTableText(p, raw.size())) {
+    if (IsPlainTableText(p, raw.size(), in.Readable(p))) {
       sum += raw.size();
     } else {
       DecodeTableTextTo(p, raw.size(), repaired);

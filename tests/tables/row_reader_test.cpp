@@ -155,7 +155,14 @@ TEST(TableText, OnePassCheckAgreesWithTheExactRepair) {
     DecodeTableTextTo(p, text.size(), exact);
     std::string stored = "old";
     StoreTableText(p, text.size(), stored);
-    if (stored != exact || (IsPlainTableText(p, text.size()) && exact != text)) {
+    // With bytes readable after the text (the rest of a row), which the
+    // block-wise check may load but must not judge.
+    const std::string padded = text + std::string(16, '\xC0');
+    const auto* q = reinterpret_cast<const std::uint8_t*>(padded.data());
+    std::string storedPadded = "old";
+    StoreTableText(q, text.size(), storedPadded, padded.size());
+    if (stored != exact || storedPadded != exact || (IsPlainTableText(p, text.size()) && exact != text) ||
+        (IsPlainTableText(q, text.size(), padded.size()) && exact != text)) {
       std::string hex;
       for (unsigned char c : text) hex += std::to_string(c) + " ";
       ADD_FAILURE() << "text bytes " << hex;
@@ -184,6 +191,24 @@ TEST(TableText, OnePassCheckAgreesWithTheExactRepair) {
         for (int c3 : edges) {
           std::string t{static_cast<char>(lead), static_cast<char>(c1), static_cast<char>(c2), static_cast<char>(c3)};
           if (!expectAgree(t) || !expectAgree("abcdefg" + t + "松")) return;
+        }
+      }
+    }
+  }
+  // Runs of CJK and of ASCII long enough for whole blocks, with a wrong
+  // byte (or a backslash) put at every place in turn.
+  for (int chars = 1; chars <= 14; ++chars) {
+    std::string cjk;
+    // 小 has a second byte of B0: after ED it is a surrogate, after E0 fine.
+    for (int c = 0; c < chars; ++c) cjk += c % 3 == 0 ? "松" : (c % 3 == 1 ? "小" : "镇");
+    const std::string mixed = "abcdefghijklmnopq" + cjk;
+    for (const std::string& base : {cjk, mixed, cjk + "xyz", std::string(chars * 3, 'a')}) {
+      if (!expectAgree(base)) return;
+      for (std::size_t at = 0; at < base.size(); ++at) {
+        for (char bad : {'\x80', '\xC0', '\xE0', '\xED', '\xF0', '\\', 'a'}) {
+          std::string t = base;
+          t[at] = bad;
+          if (!expectAgree(t)) return;
         }
       }
     }
