@@ -10,6 +10,7 @@
 
 #include "net/protocol/FrameReader.h"
 #include "net/protocol/Messages.h"
+#include "net/protocol/RecordPool.h"
 
 namespace {
 
@@ -146,6 +147,62 @@ void BM_DecodeMixedFramesIntoKeptRecords(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) * frames, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DecodeMixedFramesIntoKeptRecords)->Arg(1460)->Arg(65536);
+
+// New records from a pooled record set: each frame is decoded into a record
+// handed out by its kind's pool and given back when the consumer drops it. The
+// consumer holds the last four records it was given (a handler queue that
+// lags), so the pools serve several records at once.
+struct PooledRecords {
+  net::RecordPool<MsgPong> pong;
+  net::RecordPool<MsgChatNotify> chat;
+  net::RecordPool<MsgSceneDataRsp> scene;
+  net::RecordPool<MsgItemDataRsp> items;
+  net::RecordPool<GCFriendListRsp> friends;
+  // Declared after the pools: dropped first.
+  net::RecordPool<MsgPong>::Handle lastPong[4];
+  net::RecordPool<MsgChatNotify>::Handle lastChat[4];
+  net::RecordPool<MsgSceneDataRsp>::Handle lastScene[4];
+  net::RecordPool<MsgItemDataRsp>::Handle lastItems[4];
+  net::RecordPool<GCFriendListRsp>::Handle lastFriends[4];
+  unsigned n = 0;
+
+  template <class R, class H>
+  void Take(const net::FrameView& f, net::RecordPool<R>& pool, H (&last)[4]) {
+    net::DecodeStatus st;
+    H h = pool.Decode(f.body, &st);
+    benchmark::DoNotOptimize(h.get());
+    if (!st.ok()) std::abort();
+    last[n++ % 4] = std::move(h);
+  }
+  void operator()(const net::FrameView& f) {
+    switch (f.msgId) {
+      case ProtoCodeDef::MsgPong: return Take(f, pong, lastPong);
+      case ProtoCodeDef::MsgChatNotify: return Take(f, chat, lastChat);
+      case ProtoCodeDef::MsgSceneDataRsp: return Take(f, scene, lastScene);
+      case ProtoCodeDef::MsgItemDataRsp: return Take(f, items, lastItems);
+      case ProtoCodeDef::GCFriendListRsp: return Take(f, friends, lastFriends);
+      default: return;
+    }
+  }
+};
+
+void BM_DecodeMixedFramesIntoPooledRecords(benchmark::State& state) {
+  int frames = 0;
+  const Bytes stream = MixedStream(200, &frames);
+  const size_t piece = static_cast<size_t>(state.range(0));
+  net::FrameReader reader;
+  PooledRecords pooled;
+  for (auto _ : state) {
+    for (size_t at = 0; at < stream.size(); at += piece) {
+      const size_t n = std::min(piece, stream.size() - at);
+      reader.Feed(std::span<const uint8_t>(stream.data() + at, n), [&](const net::FrameView& f) { pooled(f); });
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
+  state.counters["frames/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * frames, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DecodeMixedFramesIntoPooledRecords)->Arg(1460)->Arg(65536);
 
 // Cutting only, no record decoding.
 void BM_CutFrames(benchmark::State& state) {
