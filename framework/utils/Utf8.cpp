@@ -43,10 +43,9 @@ inline __m128i BlockErrors(__m128i v, __m128i prev) {
   return err;
 }
 
-// The last partial block is read zero-padded; a sequence cut off by the end
-// then meets a zero where it wants a continuation byte. When fewer than three
-// zeros follow the text in its last block, one block of zeros after it does
-// the same.
+// The last partial block is read zero-padded: a sequence cut off by the end
+// meets a zero right after the text where it wants a continuation byte. When
+// the text fills its last block, one block of zeros after it does the same.
 bool IsValidBlocks(std::string_view text) {
   const auto* p = reinterpret_cast<const uint8_t*>(text.data());
   const std::size_t n = text.size();
@@ -65,7 +64,7 @@ bool IsValidBlocks(std::string_view text) {
     err = _mm_or_si128(err, BlockErrors(v, prev));
     prev = v;
   }
-  if (n % 16 == 0 || n % 16 > 13) err = _mm_or_si128(err, BlockErrors(_mm_setzero_si128(), prev));
+  if (n % 16 == 0) err = _mm_or_si128(err, BlockErrors(_mm_setzero_si128(), prev));
   return _mm_movemask_epi8(err) == 0;
 }
 
