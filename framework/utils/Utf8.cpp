@@ -43,6 +43,22 @@ inline __m128i BlockErrors(__m128i v, __m128i prev) {
   return err;
 }
 
+// The k bytes at q (k <= 8) in the low bytes of a word, the rest zero,
+// reading nothing outside them. Loads of a word or two overlapping halves:
+// bytes assembled in a stack buffer would be read back before their stores
+// could be forwarded, which costs more than the check.
+inline std::uint64_t LoadUpTo8(const uint8_t* q, std::size_t k) {
+  if (k >= 4) {
+    std::uint32_t a, b;
+    std::memcpy(&a, q, 4);
+    std::memcpy(&b, q + k - 4, 4);
+    return a | (static_cast<std::uint64_t>(b) << (8 * (k - 4)));
+  }
+  if (k == 0) return 0;
+  return q[0] | (static_cast<std::uint64_t>(q[k / 2]) << (8 * (k / 2))) |
+         (static_cast<std::uint64_t>(q[k - 1]) << (8 * (k - 1)));
+}
+
 // The last partial block is read zero-padded: a sequence cut off by the end
 // meets a zero right after the text where it wants a continuation byte. When
 // the text fills its last block, one block of zeros after it does the same.
@@ -58,9 +74,9 @@ bool IsValidBlocks(std::string_view text) {
     prev = v;
   }
   if (at < n) {
-    alignas(16) uint8_t tail[16] = {};
-    std::memcpy(tail, p + at, n - at);
-    const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(tail));
+    const std::size_t t = n - at;
+    const __m128i v = _mm_set_epi64x(static_cast<long long>(LoadUpTo8(p + at + 8, t > 8 ? t - 8 : 0)),
+                                     static_cast<long long>(LoadUpTo8(p + at, t < 8 ? t : 8)));
     err = _mm_or_si128(err, BlockErrors(v, prev));
     prev = v;
   }
@@ -73,8 +89,9 @@ bool IsValidBlocks(std::string_view text) {
 
 bool IsValidNonAscii(std::string_view text) {
 #if defined(__SSE2__)
-  return IsValidBlocks(text);
-#else
+  // Below a block, one character at a time is quicker than setting one up.
+  if (text.size() >= 16) return IsValidBlocks(text);
+#endif
   constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
   const std::size_t n = text.size();
   const auto word = [&](std::size_t at) {
@@ -114,7 +131,6 @@ bool IsValidNonAscii(std::string_view text) {
     }
   }
   return true;
-#endif
 }
 
 std::string Sanitize(std::string_view text, std::size_t maxBytes) {

@@ -219,7 +219,7 @@ class WireReader {
     (*this)(n);
     const size_t count = Admit<std::pair<typename M::key_type, typename M::mapped_type>>(n);
     if (count == 0) {
-      items.clear();
+      if (!items.empty()) items.clear();
       return;
     }
     // The old entries' nodes carry the new ones, so a kept record's map is

@@ -78,7 +78,9 @@ inline bool AssignText(std::string& out, const uint8_t* src, size_t n) {
   if (out.size() != n) out.resize(n);
   if (CopyAscii(out.data(), src, n)) [[likely]]
     return true;
-  return ZVK::Utf8::IsValidNonAscii(std::string_view(out.data(), n));
+  // The source, not the copy: reading back bytes just stored in other widths
+  // would wait for the stores.
+  return ZVK::Utf8::IsValidNonAscii(std::string_view(reinterpret_cast<const char*>(src), n));
 }
 
 }  // namespace net::text
