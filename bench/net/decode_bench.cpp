@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/AllocationCount.h"
 #include "net/protocol/FrameReader.h"
 #include "net/protocol/Messages.h"
 #include "net/protocol/RecordPool.h"
@@ -89,6 +90,7 @@ void Decode(const net::FrameView& f) {
 // two at the same moments of a shared machine's load. That copy finds the
 // caches as the pass left them, so it is slower than BM_MemcpyStream's hot
 // loop: the row ratio against BM_MemcpyStream is the stricter figure.
+// `allocs/frame` counts operator new calls while frames are decoded.
 template <class F>
 void RunDecode(benchmark::State& state, F&& onFrame) {
   using Clock = std::chrono::steady_clock;
@@ -99,6 +101,7 @@ void RunDecode(benchmark::State& state, F&& onFrame) {
   // One connection's reader, as the client keeps it.
   net::FrameReader reader;
   Clock::duration decoding{}, copying{};
+  const long long allocationsBefore = bench::Allocations();
   for (auto _ : state) {
     const auto t0 = Clock::now();
     for (size_t at = 0; at < stream.size(); at += piece) {
@@ -118,6 +121,8 @@ void RunDecode(benchmark::State& state, F&& onFrame) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
   state.counters["frames/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * frames, benchmark::Counter::kIsRate);
+  state.counters["allocs/frame"] = static_cast<double>(bench::Allocations() - allocationsBefore) /
+                                  (static_cast<double>(state.iterations()) * frames);
   state.counters["x_memcpy"] =
       static_cast<double>(decoding.count()) / static_cast<double>(std::max<Clock::rep>(1, copying.count()));
 }
