@@ -86,6 +86,11 @@ class HashPool {
  public:
   // Hash buffers freed out of order leave free pages inside the arena; once
   // the pool has been idle for `quiet` they go back to the system.
+  bool Idle() {
+    std::lock_guard lock(m_);
+    return inFlight_ == 0 && urgent_.empty() && jobs_.empty();
+  }
+
   void TrimIfIdle(Clock::time_point now, Clock::duration quiet) {
     {
       std::lock_guard lock(m_);
@@ -118,6 +123,13 @@ int HashThreads(int asked) {
 }
 
 constexpr auto kKickGrace = std::chrono::seconds(2);
+
+// The database's log is copied back into its file once nothing has needed the
+// logic thread for a moment (a login waiting on that copy would wait for two
+// disk syncs), or anyway once it is this long, so it stays bounded under load.
+constexpr auto kQuietBeforeCheckpoint = std::chrono::milliseconds(50);
+constexpr size_t kLogPagesWhenQuiet = 256;
+constexpr size_t kLogPagesAnyway = 8192;
 
 std::string Ms(Clock::duration d) {
   return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()) + " ms";
@@ -187,6 +199,7 @@ struct GameServer::Impl {
   bool budgetServeQueued = false;
   uint64_t nextId = 1;
   bool stopping = false;
+  Clock::time_point lastFrameAt{};  // of any connection
   RefusalLog refusals;
 };
 
@@ -380,6 +393,7 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
       }
       ++handled;
       lastFrame_ = Clock::now();
+      srv_.lastFrameAt = lastFrame_;
       frameStart_.reset();
       largeFrom_.reset();
       if (large) srv_.WakeBudgetWaiters();
@@ -619,6 +633,10 @@ void GameServer::Impl::Sweep() {
   all.reserve(sessions.size());
   for (auto& [sid, s] : sessions) all.push_back(s);
   for (auto& s : all) s->CheckDeadlines(now);
+  const size_t logPages = db.LogPages();
+  if (logPages >= kLogPagesAnyway ||
+      (logPages >= kLogPagesWhenQuiet && now - lastFrameAt >= kQuietBeforeCheckpoint && pool.Idle()))
+    db.Checkpoint();
   pool.TrimIfIdle(now, std::chrono::seconds(1));
 }
 

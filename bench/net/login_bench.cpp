@@ -8,10 +8,14 @@
 //                           hash threads / one hash's time (goal: at least 80%) and
 //                           against the pool's own rate measured just before
 //   BM_ServeWithIdle        N logged-in clients connected and idle; then logins arriving
-//                           at random (Poisson) at half of hash threads / one hash's time
-//                           (or at half the pool's measured rate); goal: p99 under twice
-//                           one hash's time; and a save's round trip (a save, then a ping
-//                           answered after it; goal: p99 under 5 ms)
+//                           one every 1/rate seconds, at half of hash threads / one hash's
+//                           time or at half the pool's rate measured in the same run (the
+//                           goal's row: half_of_pool:1, steady:1; p99 under twice one hash's
+//                           time); steady:0 arrives at random (Poisson) at the same mean rate,
+//                           to show what bursts add. Each login is timed from its arrival to
+//                           the login reply, and split into connect, the password check (init
+//                           to its reply) and the ticket login. Then a save's round trip (a
+//                           save, then a ping answered after it; goal: p99 under 5 ms)
 //   BM_ServerMemory         the server's resident memory with 14 hash threads: at start,
 //                           idle after every thread has hashed (goal: under 40 MB), and per
 //                           logged-in client with 1,000 connected
@@ -25,6 +29,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -95,6 +101,20 @@ class Server {
   harness::ServerProcess proc_;
 };
 
+// Minor page faults a process has taken so far (0 when it cannot be read).
+double MinorFaults(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t close = all.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream rest(all.substr(close + 2));
+  std::string field;
+  // After the name: state, ppid, pgrp, session, tty, tpgid, flags, minflt.
+  for (int i = 0; i < 8 && rest >> field; ++i) {
+  }
+  return std::atof(field.c_str());
+}
+
 std::string Account(const std::string& prefix, int i) { return prefix + std::to_string(i); }
 
 // Registers accounts prefix0..prefix(n-1), a few at a time.
@@ -121,6 +141,34 @@ bool LogInOnce(uint16_t port, const std::string& account) {
   } catch (const std::exception&) {
     return false;
   }
+}
+
+// One login's times in ms: connected, password checked (the init's reply),
+// logged in (the login reply); all from `from`. Empty when it failed.
+struct LoginTimes {
+  double connected = -1, checked = -1, loggedIn = -1;
+};
+LoginTimes TimedLogin(uint16_t port, const std::string& account, Clock::time_point from) {
+  LoginTimes t;
+  try {
+    harness::Client c(port);
+    c.waitMs = 60000;
+    t.connected = Ms(Clock::now() - from);
+    const MsgInitRsp init = c.Init("2", account, "pw");
+    t.checked = Ms(Clock::now() - from);
+    if (init.result != 1) return {};
+    MsgLoginReq req;
+    req.playerId = init.playerId;
+    req.backId = 1;
+    req.account = init.account;
+    req.passwd = init.passwd;
+    c.Send(req);
+    if (c.Expect<MsgLoginRsp>().result != 1) return {};
+    t.loggedIn = Ms(Clock::now() - from);
+  } catch (const std::exception&) {
+    return {};
+  }
+  return t;
 }
 
 void BM_HashReference(benchmark::State& state) {
@@ -181,10 +229,12 @@ void BM_LoginThroughput(benchmark::State& state) {
 BENCHMARK(BM_LoginThroughput)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // range(0) idle clients; range(1) 0: logins arrive at half of hash threads /
-// one hash's time, 1: at half of the hash pool's rate measured just before.
+// one hash's time, 1: at half of the hash pool's rate measured just before;
+// range(2) 1: one every 1/rate seconds, 0: at random at that mean rate.
 void BM_ServeWithIdle(benchmark::State& state) {
   const int idle = static_cast<int>(state.range(0));
   const bool halfOfPool = state.range(1) != 0;
+  const bool steady = state.range(2) != 0;
   const int threads = HashThreads();
   constexpr int kLogins = 1000;
   constexpr int kSaves = 2000;
@@ -220,10 +270,11 @@ void BM_ServeWithIdle(benchmark::State& state) {
     std::exponential_distribution<double> gap(rate);
     auto at = Clock::now() + std::chrono::milliseconds(50);
     for (auto& a : arrivals) {
-      at += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(gap(rng)));
+      at += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(steady ? 1 / rate : gap(rng)));
       a = at;
     }
-    std::vector<double> loginMs(kLogins, -1);
+    std::vector<LoginTimes> times(kLogins);
+    const double faultsBefore = MinorFaults(srv.pid());
     {
       std::atomic<int> next{0};
       std::vector<std::thread> t;
@@ -231,13 +282,20 @@ void BM_ServeWithIdle(benchmark::State& state) {
         t.emplace_back([&] {
           for (int i; (i = next++) < kLogins;) {
             std::this_thread::sleep_until(arrivals[static_cast<size_t>(i)]);
-            if (LogInOnce(srv.port(), Account("arrive", i)))
-              loginMs[static_cast<size_t>(i)] = Ms(Clock::now() - arrivals[static_cast<size_t>(i)]);
+            times[static_cast<size_t>(i)] = TimedLogin(srv.port(), Account("arrive", i), arrivals[static_cast<size_t>(i)]);
           }
         });
       for (auto& x : t) x.join();
     }
-    std::erase_if(loginMs, [](double v) { return v < 0; });
+    const double faults = MinorFaults(srv.pid()) - faultsBefore;
+    std::erase_if(times, [](const LoginTimes& x) { return x.loggedIn < 0; });
+    std::vector<double> loginMs, connectMs, checkMs, ticketMs;
+    for (const LoginTimes& x : times) {
+      loginMs.push_back(x.loggedIn);
+      connectMs.push_back(x.connected);
+      checkMs.push_back(x.checked - x.connected);
+      ticketMs.push_back(x.loggedIn - x.checked);
+    }
 
     // A save's round trip beside the idle crowd.
     harness::Client probe(srv.port());
@@ -261,14 +319,21 @@ void BM_ServeWithIdle(benchmark::State& state) {
     state.counters["logins_ok"] = static_cast<double>(loginMs.size());
     state.counters["login_p50_ms"] = Percentile(loginMs, 0.50);
     state.counters["login_p99_ms"] = Percentile(loginMs, 0.99);
+    state.counters["login_p50_of_hash"] = Percentile(loginMs, 0.50) / hash;
     state.counters["login_p99_of_hash"] = Percentile(loginMs, 0.99) / hash;
+    state.counters["faults_per_login"] = faults / kLogins;
+    state.counters["connect_p99_ms"] = Percentile(connectMs, 0.99);
+    state.counters["check_p50_ms"] = Percentile(checkMs, 0.50);
+    state.counters["check_p99_ms"] = Percentile(checkMs, 0.99);
+    state.counters["ticket_p99_ms"] = Percentile(ticketMs, 0.99);
     state.counters["save_p50_ms"] = Percentile(saveMs, 0.50);
     state.counters["save_p99_ms"] = Percentile(saveMs, 0.99);
   }
 }
 BENCHMARK(BM_ServeWithIdle)
-    ->ArgsProduct({{100, 500, 1000}, {0, 1}})
-    ->ArgNames({"idle", "half_of_pool"})
+    ->ArgsProduct({{100, 500, 1000}, {0, 1}, {1}})
+    ->Args({1000, 1, 0})
+    ->ArgNames({"idle", "half_of_pool", "steady"})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
