@@ -146,10 +146,12 @@ bool LogInOnce(uint16_t port, const std::string& account) {
 // One login's times in ms: connected, password checked (the init's reply),
 // logged in (the login reply); all from `from`. Empty when it failed.
 struct LoginTimes {
-  double connected = -1, checked = -1, loggedIn = -1;
+  double started = -1, connected = -1, checked = -1, loggedIn = -1;
 };
 LoginTimes TimedLogin(uint16_t port, const std::string& account, Clock::time_point from) {
   LoginTimes t;
+  // How late this client woke for its arrival (the machine's, counted against the server).
+  t.started = Ms(Clock::now() - from);
   try {
     harness::Client c(port);
     c.waitMs = 60000;
@@ -289,8 +291,9 @@ void BM_ServeWithIdle(benchmark::State& state) {
     }
     const double faults = MinorFaults(srv.pid()) - faultsBefore;
     std::erase_if(times, [](const LoginTimes& x) { return x.loggedIn < 0; });
-    std::vector<double> loginMs, connectMs, checkMs, ticketMs;
+    std::vector<double> loginMs, startMs, connectMs, checkMs, ticketMs;
     for (const LoginTimes& x : times) {
+      startMs.push_back(x.started);
       loginMs.push_back(x.loggedIn);
       connectMs.push_back(x.connected);
       checkMs.push_back(x.checked - x.connected);
@@ -322,6 +325,7 @@ void BM_ServeWithIdle(benchmark::State& state) {
     state.counters["login_p50_of_hash"] = Percentile(loginMs, 0.50) / hash;
     state.counters["login_p99_of_hash"] = Percentile(loginMs, 0.99) / hash;
     state.counters["faults_per_login"] = faults / kLogins;
+    state.counters["woke_p99_ms"] = Percentile(startMs, 0.99);
     state.counters["connect_p99_ms"] = Percentile(connectMs, 0.99);
     state.counters["check_p50_ms"] = Percentile(checkMs, 0.50);
     state.counters["check_p99_ms"] = Percentile(checkMs, 0.99);
