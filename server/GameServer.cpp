@@ -41,6 +41,12 @@ class HashPool {
     // hash threads held over 200 MB. A hash allocates only a few times, so
     // sharing the arena costs no measurable time.
     mallopt(M_ARENA_MAX, 1);
+    // While hashing, freed buffers stay in the heap for the next hash: left to
+    // itself the heap gave them back whenever a few hashes ended together, and
+    // the next ones paid page faults for fresh memory (and stalled one another
+    // on the process's memory map). TrimIfIdle gives them back once idle.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
 #endif
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Loop(); });
   }

@@ -14,7 +14,9 @@
 //                           time); steady:0 arrives at random (Poisson) at the same mean rate,
 //                           to show what bursts add. Each login is timed from its arrival to
 //                           the login reply, and split into connect, the password check (init
-//                           to its reply) and the ticket login. Then a save's round trip (a
+//                           to its reply) and the ticket login. Beside it, bare_*: the same
+//                           arrivals straight into bare hash threads in the bench itself, the
+//                           floor the machine gives at that moment. Then a save's round trip (a
 //                           save, then a ping answered after it; goal: p99 under 5 ms)
 //   BM_ServerMemory         the server's resident memory with 14 hash threads: at start,
 //                           idle after every thread has hashed (goal: under 40 MB), and per
@@ -27,12 +29,15 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <memory>
+#include <mutex>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -230,6 +235,49 @@ void BM_LoginThroughput(benchmark::State& state) {
 }
 BENCHMARK(BM_LoginThroughput)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
+// `threads` threads taking password checks from one queue, each check arriving
+// at its time: ms from each arrival until its check is done. What the server's
+// hash pool would give with no network, no service and no database around it.
+std::vector<double> BarePool(int threads, const std::vector<Clock::time_point>& arrivals) {
+  const std::string stored = server::HashPassword("reference password", server::ScryptCost{});
+  std::mutex m;
+  std::condition_variable cv;
+  std::deque<size_t> queue;
+  bool done = false;
+  std::vector<double> ms(arrivals.size());
+  std::vector<std::thread> pool;
+  for (int t = 0; t < threads; ++t)
+    pool.emplace_back([&] {
+      for (;;) {
+        size_t i;
+        {
+          std::unique_lock lock(m);
+          cv.wait(lock, [&] { return done || !queue.empty(); });
+          if (queue.empty()) return;
+          i = queue.front();
+          queue.pop_front();
+        }
+        benchmark::DoNotOptimize(server::VerifyPassword("reference password", stored));
+        ms[i] = Ms(Clock::now() - arrivals[i]);
+      }
+    });
+  for (size_t i = 0; i < arrivals.size(); ++i) {
+    std::this_thread::sleep_until(arrivals[i]);
+    {
+      std::lock_guard lock(m);
+      queue.push_back(i);
+    }
+    cv.notify_one();
+  }
+  {
+    std::lock_guard lock(m);
+    done = true;
+  }
+  cv.notify_all();
+  for (auto& t : pool) t.join();
+  return ms;
+}
+
 // range(0) idle clients; range(1) 0: logins arrive at half of hash threads /
 // one hash's time, 1: at half of the hash pool's rate measured just before;
 // range(2) 1: one every 1/rate seconds, 0: at random at that mean rate.
@@ -267,14 +315,20 @@ void BM_ServeWithIdle(benchmark::State& state) {
     // Logins arriving at random at half the rate, timed from their arrival
     // (so a late start counts against the server, not hidden).
     const double rate = 0.5 * (halfOfPool ? pool : threads / (hash / 1000));
-    std::vector<Clock::time_point> arrivals(kLogins);
     std::mt19937 rng(12345);
     std::exponential_distribution<double> gap(rate);
-    auto at = Clock::now() + std::chrono::milliseconds(50);
-    for (auto& a : arrivals) {
-      at += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(steady ? 1 / rate : gap(rng)));
-      a = at;
-    }
+    auto schedule = [&] {
+      std::vector<Clock::time_point> out(kLogins);
+      auto at = Clock::now() + std::chrono::milliseconds(50);
+      for (auto& a : out) {
+        at += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(steady ? 1 / rate : gap(rng)));
+        a = at;
+      }
+      return out;
+    };
+    // The floor: the same arrivals straight into bare hash threads in this process.
+    const std::vector<double> bareMs = BarePool(threads, schedule());
+    const std::vector<Clock::time_point> arrivals = schedule();
     std::vector<LoginTimes> times(kLogins);
     const double faultsBefore = MinorFaults(srv.pid());
     {
@@ -324,6 +378,9 @@ void BM_ServeWithIdle(benchmark::State& state) {
     state.counters["login_p99_ms"] = Percentile(loginMs, 0.99);
     state.counters["login_p50_of_hash"] = Percentile(loginMs, 0.50) / hash;
     state.counters["login_p99_of_hash"] = Percentile(loginMs, 0.99) / hash;
+    state.counters["bare_p50_of_hash"] = Percentile(bareMs, 0.50) / hash;
+    state.counters["bare_p99_of_hash"] = Percentile(bareMs, 0.99) / hash;
+    state.counters["login_p99_of_bare"] = Percentile(loginMs, 0.99) / Percentile(bareMs, 0.99);
     state.counters["faults_per_login"] = faults / kLogins;
     state.counters["woke_p99_ms"] = Percentile(startMs, 0.99);
     state.counters["connect_p99_ms"] = Percentile(connectMs, 0.99);
