@@ -15,8 +15,8 @@
 //                           to show what bursts add. Each login is timed from its arrival to
 //                           the login reply, and split into connect, the password check (init
 //                           to its reply) and the ticket login. Beside it, bare_*: the same
-//                           arrivals straight into bare hash threads in the bench itself, the
-//                           floor the machine gives at that moment. Then a save's round trip (a
+//                           arrivals straight into bare hash threads in the bench itself (the
+//                           floor the machine gives), taking turns with the server in blocks. Then a save's round trip (a
 //                           save, then a ping answered after it; goal: p99 under 5 ms)
 //   BM_ServerMemory         the server's resident memory with 14 hash threads: at start,
 //                           idle after every thread has hashed (goal: under 40 MB), and per
@@ -317,8 +317,15 @@ void BM_ServeWithIdle(benchmark::State& state) {
     const double rate = 0.5 * (halfOfPool ? pool : threads / (hash / 1000));
     std::mt19937 rng(12345);
     std::exponential_distribution<double> gap(rate);
+    // The server's logins and the floor (the same arrivals straight into bare
+    // hash threads in this process) take turns in blocks, so both see the
+    // machine as it is during the run, not each a moment of its own. A block
+    // is short enough (about half a second) that the server does not count
+    // the floor's turn as idle and give its hash memory back.
+    constexpr int kBlocks = 20;
+    constexpr int kPerBlock = kLogins / kBlocks;
     auto schedule = [&] {
-      std::vector<Clock::time_point> out(kLogins);
+      std::vector<Clock::time_point> out(kPerBlock);
       auto at = Clock::now() + std::chrono::milliseconds(50);
       for (auto& a : out) {
         at += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(steady ? 1 / rate : gap(rng)));
@@ -326,24 +333,28 @@ void BM_ServeWithIdle(benchmark::State& state) {
       }
       return out;
     };
-    // The floor: the same arrivals straight into bare hash threads in this process.
-    const std::vector<double> bareMs = BarePool(threads, schedule());
-    const std::vector<Clock::time_point> arrivals = schedule();
+    std::vector<double> bareMs;
     std::vector<LoginTimes> times(kLogins);
-    const double faultsBefore = MinorFaults(srv.pid());
-    {
+    double faults = 0;
+    for (int block = 0; block < kBlocks; ++block) {
+      const std::vector<double> bare = BarePool(threads, schedule());
+      bareMs.insert(bareMs.end(), bare.begin(), bare.end());
+      const std::vector<Clock::time_point> arrivals = schedule();
+      const double faultsBefore = MinorFaults(srv.pid());
       std::atomic<int> next{0};
       std::vector<std::thread> t;
       for (int k = 0; k < 128; ++k)
         t.emplace_back([&] {
-          for (int i; (i = next++) < kLogins;) {
+          for (int i; (i = next++) < kPerBlock;) {
+            const int login = block * kPerBlock + i;
             std::this_thread::sleep_until(arrivals[static_cast<size_t>(i)]);
-            times[static_cast<size_t>(i)] = TimedLogin(srv.port(), Account("arrive", i), arrivals[static_cast<size_t>(i)]);
+            times[static_cast<size_t>(login)] =
+                TimedLogin(srv.port(), Account("arrive", login), arrivals[static_cast<size_t>(i)]);
           }
         });
       for (auto& x : t) x.join();
+      faults += MinorFaults(srv.pid()) - faultsBefore;
     }
-    const double faults = MinorFaults(srv.pid()) - faultsBefore;
     std::erase_if(times, [](const LoginTimes& x) { return x.loggedIn < 0; });
     std::vector<double> loginMs, startMs, connectMs, checkMs, ticketMs;
     for (const LoginTimes& x : times) {
