@@ -58,17 +58,20 @@ double Percentile(std::vector<double> v, double p) {
   return v[i];
 }
 
-// The median time of one password check at the server's default cost.
-double HashMs() {
+// Times of `n` password checks one after another at the server's default cost.
+std::vector<double> HashTimes(int n) {
   const std::string stored = server::HashPassword("reference password", server::ScryptCost{});
   std::vector<double> t;
-  for (int i = 0; i < 15; ++i) {
+  for (int i = 0; i < n; ++i) {
     const auto t0 = Clock::now();
     benchmark::DoNotOptimize(server::VerifyPassword("reference password", stored));
     t.push_back(Ms(Clock::now() - t0));
   }
-  return Percentile(t, 0.5);
+  return t;
 }
+
+// The median time of one password check at the server's default cost.
+double HashMs() { return Percentile(HashTimes(15), 0.5); }
 
 // Hashes per second of `threads` threads checking passwords side by side and
 // nothing else: what the server's hash pool can do at best on this machine now.
@@ -333,10 +336,14 @@ void BM_ServeWithIdle(benchmark::State& state) {
       }
       return out;
     };
-    std::vector<double> bareMs;
+    std::vector<double> bareMs, hashMs;
     std::vector<LoginTimes> times(kLogins);
     double faults = 0;
     for (int block = 0; block < kBlocks; ++block) {
+      // The unit, one hash on one thread, is sampled all through the run too:
+      // one look before it moved by half with the machine's load.
+      const std::vector<double> alone = HashTimes(3);
+      hashMs.insert(hashMs.end(), alone.begin(), alone.end());
       const std::vector<double> bare = BarePool(threads, schedule());
       bareMs.insert(bareMs.end(), bare.begin(), bare.end());
       const std::vector<Clock::time_point> arrivals = schedule();
@@ -380,17 +387,19 @@ void BM_ServeWithIdle(benchmark::State& state) {
     }
 
     state.SetIterationTime(hash / 1000);  // the rows' time is not the point; the counters are
+    const double inRun = Percentile(hashMs, 0.5);
     state.counters["idle_clients"] = connected;
-    state.counters["hash_ms"] = hash;
+    state.counters["hash_ms"] = inRun;
+    state.counters["hash_ms_before"] = hash;
     state.counters["arrivals_per_s"] = rate;
     state.counters["pool_per_s"] = pool;
     state.counters["logins_ok"] = static_cast<double>(loginMs.size());
     state.counters["login_p50_ms"] = Percentile(loginMs, 0.50);
     state.counters["login_p99_ms"] = Percentile(loginMs, 0.99);
-    state.counters["login_p50_of_hash"] = Percentile(loginMs, 0.50) / hash;
-    state.counters["login_p99_of_hash"] = Percentile(loginMs, 0.99) / hash;
-    state.counters["bare_p50_of_hash"] = Percentile(bareMs, 0.50) / hash;
-    state.counters["bare_p99_of_hash"] = Percentile(bareMs, 0.99) / hash;
+    state.counters["login_p50_of_hash"] = Percentile(loginMs, 0.50) / inRun;
+    state.counters["login_p99_of_hash"] = Percentile(loginMs, 0.99) / inRun;
+    state.counters["bare_p50_of_hash"] = Percentile(bareMs, 0.50) / inRun;
+    state.counters["bare_p99_of_hash"] = Percentile(bareMs, 0.99) / inRun;
     state.counters["login_p99_of_bare"] = Percentile(loginMs, 0.99) / Percentile(bareMs, 0.99);
     state.counters["faults_per_login"] = faults / kLogins;
     state.counters["woke_p99_ms"] = Percentile(startMs, 0.99);
