@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "engine/device/Log.h"
 
 namespace server {
 namespace {
@@ -114,7 +117,17 @@ Database::Database(const std::string& path, StoreLimits limits) : limits_(limits
     // loss can take back the last moments.
     Exec("PRAGMA journal_mode=WAL");
     Exec("PRAGMA synchronous=NORMAL");
+    // A log grown long under load is cut back when it next starts over.
+    Exec("PRAGMA journal_size_limit=4194304");
     Exec("PRAGMA foreign_keys=ON");
+    // Our own hook replaces SQLite's checkpoint every 1,000 pages.
+    sqlite3_wal_hook(
+        db_,
+        [](void* self, sqlite3*, const char*, int pages) {
+          static_cast<Database*>(self)->logPages_ = static_cast<size_t>(std::max(pages, 0));
+          return SQLITE_OK;
+        },
+        this);
     Exec(kSchema);
   } catch (...) {
     sqlite3_close(db_);
@@ -126,6 +139,18 @@ Database::Database(const std::string& path, StoreLimits limits) : limits_(limits
 Database::~Database() {
   stmts_.clear();
   if (db_) sqlite3_close(db_);
+}
+
+bool Database::Checkpoint() {
+  int logged = 0, copied = 0;
+  const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+  if (rc != SQLITE_OK) {
+    engine::Debug::LogWarning(std::string("Database checkpoint failed: ") + sqlite3_errmsg(db_));
+    return false;
+  }
+  // The next commit starts the log over from its beginning.
+  if (copied >= logged) logPages_ = 0;
+  return true;
 }
 
 void Database::Exec(const char* sql) {

@@ -136,6 +136,15 @@ class Database {
   // request either way, most recent login first.
   std::vector<int64_t> RecommendCandidates(int64_t me, int limit);
 
+  // ---- the write-ahead log ----
+  // Commits only append to the log; copying it back into the file (and the
+  // two syncs that takes, tens of ms on a busy disk) happens when the server
+  // asks, so that it can pick a quiet moment instead of stalling whatever
+  // commit happens to fill the log.
+  size_t LogPages() const { return logPages_; }
+  // Copies the log into the file; false (and a log line) when it could not.
+  bool Checkpoint();
+
  private:
   class Stmt;
   Stmt& Prepare(const char* sql);
@@ -154,6 +163,7 @@ class Database {
 
   sqlite3* db_ = nullptr;
   StoreLimits limits_;
+  size_t logPages_ = 0;  // frames in the log since its last checkpoint
   std::map<const char*, std::unique_ptr<Stmt>> stmts_;
 };
 

@@ -41,6 +41,12 @@ class HashPool {
     // hash threads held over 200 MB. A hash allocates only a few times, so
     // sharing the arena costs no measurable time.
     mallopt(M_ARENA_MAX, 1);
+    // While hashing, freed buffers stay in the heap for the next hash: left to
+    // itself the heap gave them back whenever a few hashes ended together, and
+    // the next ones paid page faults for fresh memory (and stalled one another
+    // on the process's memory map). TrimIfIdle gives them back once idle.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
 #endif
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Loop(); });
   }
@@ -86,6 +92,11 @@ class HashPool {
  public:
   // Hash buffers freed out of order leave free pages inside the arena; once
   // the pool has been idle for `quiet` they go back to the system.
+  bool Idle() {
+    std::lock_guard lock(m_);
+    return inFlight_ == 0 && urgent_.empty() && jobs_.empty();
+  }
+
   void TrimIfIdle(Clock::time_point now, Clock::duration quiet) {
     {
       std::lock_guard lock(m_);
@@ -118,6 +129,13 @@ int HashThreads(int asked) {
 }
 
 constexpr auto kKickGrace = std::chrono::seconds(2);
+
+// The database's log is copied back into its file once nothing has needed the
+// logic thread for a moment (a login waiting on that copy would wait for two
+// disk syncs), or anyway once it is this long, so it stays bounded under load.
+constexpr auto kQuietBeforeCheckpoint = std::chrono::milliseconds(50);
+constexpr size_t kLogPagesWhenQuiet = 256;
+constexpr size_t kLogPagesAnyway = 8192;
 
 std::string Ms(Clock::duration d) {
   return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()) + " ms";
@@ -187,6 +205,7 @@ struct GameServer::Impl {
   bool budgetServeQueued = false;
   uint64_t nextId = 1;
   bool stopping = false;
+  Clock::time_point lastFrameAt{};  // of any connection
   RefusalLog refusals;
 };
 
@@ -380,6 +399,7 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
       }
       ++handled;
       lastFrame_ = Clock::now();
+      srv_.lastFrameAt = lastFrame_;
       frameStart_.reset();
       largeFrom_.reset();
       if (large) srv_.WakeBudgetWaiters();
@@ -619,6 +639,10 @@ void GameServer::Impl::Sweep() {
   all.reserve(sessions.size());
   for (auto& [sid, s] : sessions) all.push_back(s);
   for (auto& s : all) s->CheckDeadlines(now);
+  const size_t logPages = db.LogPages();
+  if (logPages >= kLogPagesAnyway ||
+      (logPages >= kLogPagesWhenQuiet && now - lastFrameAt >= kQuietBeforeCheckpoint && pool.Idle()))
+    db.Checkpoint();
   pool.TrimIfIdle(now, std::chrono::seconds(1));
 }
 

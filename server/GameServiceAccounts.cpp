@@ -167,7 +167,6 @@ void GameService::OnLogin(Peer& peer, const net::Frame& f) {
   if (peer.playerId == 0) CountOnline(peer, +1);
   peer.playerId = req.playerId;
   online_[req.playerId] = &peer;
-  db_.SetLastLogin(req.playerId, Now());
   Info("Player " + std::to_string(req.playerId) + " logged in on " + Who(peer));
 
   rsp.result = LoginResult::Success;
@@ -177,6 +176,9 @@ void GameService::OnLogin(Peer& peer, const net::Frame& f) {
   rsp.level = db_.Level(req.playerId);
   rsp.headId = profile->headId;
   Reply(peer, rsp);
+  // The commit after the reply: the player does not wait on the disk write,
+  // and nothing else runs on this thread before it is done.
+  db_.SetLastLogin(req.playerId, Now());
 }
 
 void GameService::OnClosed(Peer& peer) {

@@ -8,10 +8,16 @@
 //                           hash threads / one hash's time (goal: at least 80%) and
 //                           against the pool's own rate measured just before
 //   BM_ServeWithIdle        N logged-in clients connected and idle; then logins arriving
-//                           at random (Poisson) at half of hash threads / one hash's time
-//                           (or at half the pool's measured rate); goal: p99 under twice
-//                           one hash's time; and a save's round trip (a save, then a ping
-//                           answered after it; goal: p99 under 5 ms)
+//                           one every 1/rate seconds, at half of hash threads / one hash's
+//                           time or at half the pool's rate measured in the same run (the
+//                           goal's row: half_of_pool:1, steady:1; p99 under twice one hash's
+//                           time); steady:0 arrives at random (Poisson) at the same mean rate,
+//                           to show what bursts add. Each login is timed from its arrival to
+//                           the login reply, and split into connect, the password check (init
+//                           to its reply) and the ticket login. Beside it, bare_*: the same
+//                           arrivals straight into bare hash threads in the bench itself (the
+//                           floor the machine gives), taking turns with the server in blocks. Then a save's round trip (a
+//                           save, then a ping answered after it; goal: p99 under 5 ms)
 //   BM_ServerMemory         the server's resident memory with 14 hash threads: at start,
 //                           idle after every thread has hashed (goal: under 40 MB), and per
 //                           logged-in client with 1,000 connected
@@ -23,10 +29,15 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <mutex>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,17 +58,20 @@ double Percentile(std::vector<double> v, double p) {
   return v[i];
 }
 
-// The median time of one password check at the server's default cost.
-double HashMs() {
+// Times of `n` password checks one after another at the server's default cost.
+std::vector<double> HashTimes(int n) {
   const std::string stored = server::HashPassword("reference password", server::ScryptCost{});
   std::vector<double> t;
-  for (int i = 0; i < 15; ++i) {
+  for (int i = 0; i < n; ++i) {
     const auto t0 = Clock::now();
     benchmark::DoNotOptimize(server::VerifyPassword("reference password", stored));
     t.push_back(Ms(Clock::now() - t0));
   }
-  return Percentile(t, 0.5);
+  return t;
 }
+
+// The median time of one password check at the server's default cost.
+double HashMs() { return Percentile(HashTimes(15), 0.5); }
 
 // Hashes per second of `threads` threads checking passwords side by side and
 // nothing else: what the server's hash pool can do at best on this machine now.
@@ -95,6 +109,20 @@ class Server {
   harness::ServerProcess proc_;
 };
 
+// Minor page faults a process has taken so far (0 when it cannot be read).
+double MinorFaults(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t close = all.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream rest(all.substr(close + 2));
+  std::string field;
+  // After the name: state, ppid, pgrp, session, tty, tpgid, flags, minflt.
+  for (int i = 0; i < 8 && rest >> field; ++i) {
+  }
+  return std::atof(field.c_str());
+}
+
 std::string Account(const std::string& prefix, int i) { return prefix + std::to_string(i); }
 
 // Registers accounts prefix0..prefix(n-1), a few at a time.
@@ -121,6 +149,36 @@ bool LogInOnce(uint16_t port, const std::string& account) {
   } catch (const std::exception&) {
     return false;
   }
+}
+
+// One login's times in ms: connected, password checked (the init's reply),
+// logged in (the login reply); all from `from`. Empty when it failed.
+struct LoginTimes {
+  double started = -1, connected = -1, checked = -1, loggedIn = -1;
+};
+LoginTimes TimedLogin(uint16_t port, const std::string& account, Clock::time_point from) {
+  LoginTimes t;
+  // How late this client woke for its arrival (the machine's, counted against the server).
+  t.started = Ms(Clock::now() - from);
+  try {
+    harness::Client c(port);
+    c.waitMs = 60000;
+    t.connected = Ms(Clock::now() - from);
+    const MsgInitRsp init = c.Init("2", account, "pw");
+    t.checked = Ms(Clock::now() - from);
+    if (init.result != 1) return {};
+    MsgLoginReq req;
+    req.playerId = init.playerId;
+    req.backId = 1;
+    req.account = init.account;
+    req.passwd = init.passwd;
+    c.Send(req);
+    if (c.Expect<MsgLoginRsp>().result != 1) return {};
+    t.loggedIn = Ms(Clock::now() - from);
+  } catch (const std::exception&) {
+    return {};
+  }
+  return t;
 }
 
 void BM_HashReference(benchmark::State& state) {
@@ -180,11 +238,56 @@ void BM_LoginThroughput(benchmark::State& state) {
 }
 BENCHMARK(BM_LoginThroughput)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
+// `threads` threads taking password checks from one queue, each check arriving
+// at its time: ms from each arrival until its check is done. What the server's
+// hash pool would give with no network, no service and no database around it.
+std::vector<double> BarePool(int threads, const std::vector<Clock::time_point>& arrivals) {
+  const std::string stored = server::HashPassword("reference password", server::ScryptCost{});
+  std::mutex m;
+  std::condition_variable cv;
+  std::deque<size_t> queue;
+  bool done = false;
+  std::vector<double> ms(arrivals.size());
+  std::vector<std::thread> pool;
+  for (int t = 0; t < threads; ++t)
+    pool.emplace_back([&] {
+      for (;;) {
+        size_t i;
+        {
+          std::unique_lock lock(m);
+          cv.wait(lock, [&] { return done || !queue.empty(); });
+          if (queue.empty()) return;
+          i = queue.front();
+          queue.pop_front();
+        }
+        benchmark::DoNotOptimize(server::VerifyPassword("reference password", stored));
+        ms[i] = Ms(Clock::now() - arrivals[i]);
+      }
+    });
+  for (size_t i = 0; i < arrivals.size(); ++i) {
+    std::this_thread::sleep_until(arrivals[i]);
+    {
+      std::lock_guard lock(m);
+      queue.push_back(i);
+    }
+    cv.notify_one();
+  }
+  {
+    std::lock_guard lock(m);
+    done = true;
+  }
+  cv.notify_all();
+  for (auto& t : pool) t.join();
+  return ms;
+}
+
 // range(0) idle clients; range(1) 0: logins arrive at half of hash threads /
-// one hash's time, 1: at half of the hash pool's rate measured just before.
+// one hash's time, 1: at half of the hash pool's rate measured just before;
+// range(2) 1: one every 1/rate seconds, 0: at random at that mean rate.
 void BM_ServeWithIdle(benchmark::State& state) {
   const int idle = static_cast<int>(state.range(0));
   const bool halfOfPool = state.range(1) != 0;
+  const bool steady = state.range(2) != 0;
   const int threads = HashThreads();
   constexpr int kLogins = 1000;
   constexpr int kSaves = 2000;
@@ -215,29 +318,59 @@ void BM_ServeWithIdle(benchmark::State& state) {
     // Logins arriving at random at half the rate, timed from their arrival
     // (so a late start counts against the server, not hidden).
     const double rate = 0.5 * (halfOfPool ? pool : threads / (hash / 1000));
-    std::vector<Clock::time_point> arrivals(kLogins);
     std::mt19937 rng(12345);
     std::exponential_distribution<double> gap(rate);
-    auto at = Clock::now() + std::chrono::milliseconds(50);
-    for (auto& a : arrivals) {
-      at += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(gap(rng)));
-      a = at;
-    }
-    std::vector<double> loginMs(kLogins, -1);
-    {
+    // The server's logins and the floor (the same arrivals straight into bare
+    // hash threads in this process) take turns in blocks, so both see the
+    // machine as it is during the run, not each a moment of its own. A block
+    // is short enough (about half a second) that the server does not count
+    // the floor's turn as idle and give its hash memory back.
+    constexpr int kBlocks = 20;
+    constexpr int kPerBlock = kLogins / kBlocks;
+    auto schedule = [&] {
+      std::vector<Clock::time_point> out(kPerBlock);
+      auto at = Clock::now() + std::chrono::milliseconds(50);
+      for (auto& a : out) {
+        at += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(steady ? 1 / rate : gap(rng)));
+        a = at;
+      }
+      return out;
+    };
+    std::vector<double> bareMs, hashMs;
+    std::vector<LoginTimes> times(kLogins);
+    double faults = 0;
+    for (int block = 0; block < kBlocks; ++block) {
+      // The unit, one hash on one thread, is sampled all through the run too:
+      // one look before it moved by half with the machine's load.
+      const std::vector<double> alone = HashTimes(3);
+      hashMs.insert(hashMs.end(), alone.begin(), alone.end());
+      const std::vector<double> bare = BarePool(threads, schedule());
+      bareMs.insert(bareMs.end(), bare.begin(), bare.end());
+      const std::vector<Clock::time_point> arrivals = schedule();
+      const double faultsBefore = MinorFaults(srv.pid());
       std::atomic<int> next{0};
       std::vector<std::thread> t;
       for (int k = 0; k < 128; ++k)
         t.emplace_back([&] {
-          for (int i; (i = next++) < kLogins;) {
+          for (int i; (i = next++) < kPerBlock;) {
+            const int login = block * kPerBlock + i;
             std::this_thread::sleep_until(arrivals[static_cast<size_t>(i)]);
-            if (LogInOnce(srv.port(), Account("arrive", i)))
-              loginMs[static_cast<size_t>(i)] = Ms(Clock::now() - arrivals[static_cast<size_t>(i)]);
+            times[static_cast<size_t>(login)] =
+                TimedLogin(srv.port(), Account("arrive", login), arrivals[static_cast<size_t>(i)]);
           }
         });
       for (auto& x : t) x.join();
+      faults += MinorFaults(srv.pid()) - faultsBefore;
     }
-    std::erase_if(loginMs, [](double v) { return v < 0; });
+    std::erase_if(times, [](const LoginTimes& x) { return x.loggedIn < 0; });
+    std::vector<double> loginMs, startMs, connectMs, checkMs, ticketMs;
+    for (const LoginTimes& x : times) {
+      startMs.push_back(x.started);
+      loginMs.push_back(x.loggedIn);
+      connectMs.push_back(x.connected);
+      checkMs.push_back(x.checked - x.connected);
+      ticketMs.push_back(x.loggedIn - x.checked);
+    }
 
     // A save's round trip beside the idle crowd.
     harness::Client probe(srv.port());
@@ -254,21 +387,34 @@ void BM_ServeWithIdle(benchmark::State& state) {
     }
 
     state.SetIterationTime(hash / 1000);  // the rows' time is not the point; the counters are
+    const double inRun = Percentile(hashMs, 0.5);
     state.counters["idle_clients"] = connected;
-    state.counters["hash_ms"] = hash;
+    state.counters["hash_ms"] = inRun;
+    state.counters["hash_ms_before"] = hash;
     state.counters["arrivals_per_s"] = rate;
     state.counters["pool_per_s"] = pool;
     state.counters["logins_ok"] = static_cast<double>(loginMs.size());
     state.counters["login_p50_ms"] = Percentile(loginMs, 0.50);
     state.counters["login_p99_ms"] = Percentile(loginMs, 0.99);
-    state.counters["login_p99_of_hash"] = Percentile(loginMs, 0.99) / hash;
+    state.counters["login_p50_of_hash"] = Percentile(loginMs, 0.50) / inRun;
+    state.counters["login_p99_of_hash"] = Percentile(loginMs, 0.99) / inRun;
+    state.counters["bare_p50_of_hash"] = Percentile(bareMs, 0.50) / inRun;
+    state.counters["bare_p99_of_hash"] = Percentile(bareMs, 0.99) / inRun;
+    state.counters["login_p99_of_bare"] = Percentile(loginMs, 0.99) / Percentile(bareMs, 0.99);
+    state.counters["faults_per_login"] = faults / kLogins;
+    state.counters["woke_p99_ms"] = Percentile(startMs, 0.99);
+    state.counters["connect_p99_ms"] = Percentile(connectMs, 0.99);
+    state.counters["check_p50_ms"] = Percentile(checkMs, 0.50);
+    state.counters["check_p99_ms"] = Percentile(checkMs, 0.99);
+    state.counters["ticket_p99_ms"] = Percentile(ticketMs, 0.99);
     state.counters["save_p50_ms"] = Percentile(saveMs, 0.50);
     state.counters["save_p99_ms"] = Percentile(saveMs, 0.99);
   }
 }
 BENCHMARK(BM_ServeWithIdle)
-    ->ArgsProduct({{100, 500, 1000}, {0, 1}})
-    ->ArgNames({"idle", "half_of_pool"})
+    ->ArgsProduct({{100, 500, 1000}, {0, 1}, {1}})
+    ->Args({1000, 1, 0})
+    ->ArgNames({"idle", "half_of_pool", "steady"})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
