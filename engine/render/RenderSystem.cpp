@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -110,6 +111,35 @@ RenderSystem::Presenter RenderSystem::SetPresenter(Presenter presenter) {
 }
 
 namespace {
+// The four sides of a pass's view as planes in world space (clip x and y
+// within -w..w), widened by a thousandth of the view so that a box just
+// touching the frame's edge stays in. Near and far are not tested: a map seen
+// from above gains nothing by them.
+class ViewSides {
+ public:
+  explicit ViewSides(const Matrix4x4& vp) {
+    constexpr float kSlack = 1.001f;
+    for (int axis = 0; axis < 2; ++axis)
+      for (int sign = 0; sign < 2; ++sign) {
+        float* p = planes_[axis * 2 + sign];
+        const float s = sign ? -1.0f : 1.0f;
+        for (int k = 0; k < 4; ++k) p[k] = vp.m[3][k] * kSlack + s * vp.m[axis][k];
+      }
+  }
+  // False only when the whole box is outside one side.
+  bool Overlaps(const Bounds& b) const {
+    for (const float* p : planes_) {
+      const float centre = p[0] * b.center.x + p[1] * b.center.y + p[2] * b.center.z + p[3];
+      const float reach = std::fabs(p[0]) * b.extents.x + std::fabs(p[1]) * b.extents.y + std::fabs(p[2]) * b.extents.z;
+      if (centre + reach < 0) return false;
+    }
+    return true;
+  }
+
+ private:
+  float planes_[4][4];
+};
+
 // A camera's pre-render listeners, then its pass.
 void BuildPass(Camera* cam) {
   auto& s = S();
@@ -156,11 +186,13 @@ void BuildPass(Camera* cam) {
         break;
       }
   }
+  const ViewSides view(pass.viewProjection);
   for (Renderer* r : Renderer::Enabled()) {
     const int layer = r->GetSceneObject().Layer();
     if (layer < 0 || layer > 31 || !(cam->cullingMask & (1 << layer))) continue;
     if (!r->IsActiveAndEnabled()) continue;
     if (pass.depthOnly && r->shadowCastingMode == ShadowCastingMode::Off) continue;
+    if (r->CullsToView() && !view.Overlaps(r->ViewBounds())) continue;
     r->Submit(pass);
   }
   if (!pass.depthOnly) Submit(s.cameraSources, pass);

@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include <cstring>
 #include <map>
 #include <set>
 #include <vector>
@@ -66,6 +67,18 @@ void Renderer::OnDisable() {
 }
 
 std::span<Renderer* const> Renderer::Enabled() { return List(); }
+
+const Bounds& Renderer::ViewBounds() {
+  const Matrix4x4& m = GetTransform().localToWorldMatrix();
+  // ShapeChanged first: it records the shape for the next call.
+  const bool shape = ShapeChanged();
+  if (shape || !boundsKept_ || std::memcmp(&m, &boundsWorld_, sizeof m) != 0) {
+    viewBounds_ = bounds();
+    boundsWorld_ = m;
+    boundsKept_ = true;
+  }
+  return viewBounds_;
+}
 
 void Renderer::ReadFields(const FieldReader& fields) {
   if (fields.Has("sortingLayerName")) SetSortingLayerName(fields.GetString("sortingLayerName"));

@@ -47,6 +47,12 @@ class Renderer : public Component, public MaterialSlot {
   virtual Bounds bounds() const = 0;
   virtual void Submit(DrawPass& pass) = 0;
 
+  // bounds() kept between frames for view culling: taken again only when the
+  // world matrix or what the renderer draws changed since the last call.
+  const Bounds& ViewBounds();
+  // Whether a camera pass may leave it out when ViewBounds() lies outside the view.
+  bool CullsToView() const { return cullsToView_; }
+
   void OnEnable() override;
   void OnDisable() override;
   void ReadFields(const FieldReader& fields) override;
@@ -63,12 +69,21 @@ class Renderer : public Component, public MaterialSlot {
   // uv * (x, y) + (z, w) from "_MainTex_ST".
   Vector4 ResolveMainTextureST() const;
 
+  // Set by renderers whose bounds() hold everything Submit adds.
+  bool cullsToView_ = false;
+  // Whether what bounds() reads besides the transform differs from the last
+  // call (and remember it). The base cannot tell, so it says yes.
+  virtual bool ShapeChanged() { return true; }
+
  private:
   std::string sortingLayerName_ = "Default";
   int sortingLayer_ = 0;
   std::shared_ptr<Material> material_;
   MaterialPropertyBlock block_;
   int listIndex_ = -1;
+  bool boundsKept_ = false;
+  Matrix4x4 boundsWorld_;  // the world matrix viewBounds_ was taken under
+  Bounds viewBounds_;
 };
 
 // A texture named by a material ("_MainTex" = a resources path or a render texture's name).
