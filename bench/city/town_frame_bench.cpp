@@ -1,7 +1,7 @@
-// One headless frame of the shipped sample town 松果镇 (map 30001): the World
-// scene file loaded as the game loads it, the map's starting layout and terrain
-// from the packaged resources, every area open, the scene manager ticked each
-// frame as the world state ticks it. `list` 0 is a headless run that shows
+// One headless frame of the shipped sample town 松果镇 (map 30001): the asset
+// manager on the packaged bundles, a first login's player data (the town's
+// starting layout), the World scene file loaded as the game loads it, every
+// area open, the scene manager ticked each frame as the world state ticks it. `list` 0 is a headless run that shows
 // nothing (the draw list is not built); 1 reads the list every frame (a
 // screenshot or a window would). The goal is under 100 µs a frame; it counts
 // allocations in the steady frames. The main screen's panels are not part of it.
@@ -12,6 +12,13 @@
 #include <optional>
 #include <string>
 
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "assets/core/AssetInfo.h"
+#include "assets/core/AssetManager.h"
+#include "assets/core/AssetManagerSetup.h"
 #include "bench/common/AllocationCount.h"
 #include "city/scene/CitySceneManager.h"
 #include "city/scene/SceneContainers.h"
@@ -21,28 +28,15 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/Template.h"
 #include "map/camera/CameraManager.h"
 #include "map/ground/GroundManager.h"
 #include "mapitems/Register.h"
-#include "mapitems/builder/BuilderTables.h"
-#include "mapitems/render/MapItemPool.h"
+#include "net/client/NetManager.h"
 #include "playerdata/store/UserData.h"
 
 namespace {
 
 constexpr int kMap = 30001;
-
-std::optional<std::string> ReadPackaged(const std::string& path) {
-  FILE* f = std::fopen((std::string(GAME_PACKAGED_DIR) + "/Resources/" + path).c_str(), "rb");
-  if (!f) return std::nullopt;
-  std::string out;
-  char buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  std::fclose(f);
-  return out;
-}
 
 // What the world state does for the scene manager every frame.
 class WorldTicker final : public engine::Component {
@@ -57,15 +51,21 @@ class WorldTicker final : public engine::Component {
 
 struct Town {
   engine::HeadlessBackend backend;
-  engine::HookToken spawn, recycle, text, images, layout, terrain, areas, areaTypes;
-  std::map<int, engine::ObjectTemplate> templates;
+  std::filesystem::path persistent;
+  engine::HookToken areas;
   CitySceneManager* city = nullptr;
   std::string error;
 
   Town() {
+    // The folders and screen of a headless game run.
+    persistent = std::filesystem::temp_directory_path() / ("town_frame_bench." + std::to_string(::getpid()));
+    std::filesystem::create_directories(persistent);
     engine::HeadlessConfig cfg;
+    cfg.persistentDataPath = persistent;
+    cfg.streamingAssetsPath = std::string(GAME_PACKAGED_DIR) + "/StreamingAssets";
     cfg.resourcesPath = std::string(GAME_PACKAGED_DIR) + "/Resources";
-    cfg.screenWidth = 1280;  // the game's headless screen
+    cfg.sceneFolder = std::string(GAME_PACKAGED_DIR) + "/Scenes";
+    cfg.screenWidth = 1280;
     cfg.screenHeight = 720;
     backend.Init(cfg);
     RegisterMapItemComponents();
@@ -75,25 +75,23 @@ struct Town {
     if (!engine::ComponentRegistry::IsRegistered("CameraManager"))
       engine::ComponentRegistry::Register<CameraManager>("CameraManager");
     UserData::isHorizontal = true;
-    spawn = MapItemPool::spawnHook.Install([this](int id, engine::Transform* parent) {
-      static const std::map<int, std::string> names = {
-          {200001, "BackGround"}, {200002, "BaseItem"},    {200003, "RenderQuad"},  {200013, "ModelQuad"},
-          {200014, "ModelCamera"}, {500101, "Role_10001"}, {500102, "Role_10002"}, {500103, "Role_10003"},
-          {500104, "Role_10004"}, {500201, "Animal_4500"}};
-      auto it = names.find(id);
-      if (it == names.end()) return engine::Ref<engine::SceneObject>();
-      auto& t = templates[id];
-      if (!t.IsValid()) t = engine::ObjectTemplate::FromFile(std::string(GAME_TEMPLATES_DIR) + "/" + it->second + ".prefab");
-      return engine::Instantiate(t, parent);
-    });
-    recycle = MapItemPool::recycleHook.Install([](const engine::Ref<engine::SceneObject>& go) { engine::Destroy(*go); });
-    text = Items::textLoader.Install([](const std::string& path) { return ReadPackaged(path + ".json"); });
-    images = Sprites::imageLoader.Install(
-        [](const std::string& name) { return engine::Resources::Load<engine::Sprite>("Builder/Buildings/" + name); });
-    layout = UserData::loadText.Install(
-        [](const std::string& path, const std::string& suffix) { return ReadPackaged(path + suffix); });
+    engine::RenderSystem::SetBuildEveryFrame(false);
 
-    engine::SceneManager::SetSceneFolder(std::string(GAME_PACKAGED_DIR) + "/Scenes");
+    // Tables, templates, builder data and art from the packaged bundles, as the game has them.
+    ZVK::AssetManager::Instance().Register();
+    AssetManagerSetup::Setup();
+    ZVK::AssetInfo::Load(false);
+    // A first login's player: the starting values, areas and the town's starting layout.
+    NetManager::Instance().isFirstLogin = true;
+    UserData::Instance().InitData();
+    UserData::Instance().DoInit();
+    const ItemDict* layout = UserData::Instance().SceneDataDic.find(kMap);
+    if (!layout || layout->size() == 0) {
+      error = "no starting layout for the sample town";
+      return;
+    }
+
+    engine::SceneManager::SetSceneFolder(cfg.sceneFolder);
     engine::SceneManager::SetBuildScenes({"World"});
     engine::SceneManager::LoadScene("World");
     backend.Frame();
@@ -103,20 +101,8 @@ struct Town {
       error = "the World scene did not load";
       return;
     }
-    terrain = ground->hooks.loadText.Install(
-        [](const std::string& path, const std::string& suffix) { return ReadPackaged(path + suffix); });
+    // Every area open, so the whole island is in play.
     areas = ground->hooks.areaUnlocked.Install([](int) -> std::optional<bool> { return true; });
-    areaTypes = ground->hooks.unlockedAreaTypes.Install(
-        []() -> std::optional<std::vector<int>> { return std::vector<int>{1, 2, 3, 4}; });
-
-    // The starting layout, as a first login saves it.
-    ItemDict dict;
-    for (const ItemDataPtr& item : UserData::Instance().LoadOriginMapEditor(kMap)) dict.Set(item->ind, item);
-    if (dict.size() == 0) {
-      error = "no starting layout for the sample town";
-      return;
-    }
-    UserData::Instance().SceneDataDic.Set(kMap, std::move(dict));
     UserData::Instance().SetCurStayMapId(kMap);
     city->DoInit(false);
     engine::SceneObject::Create("World")->AddComponent<WorldTicker>();
@@ -127,6 +113,8 @@ struct Town {
   ~Town() {
     if (city && city->initialized) city->DoDisable();
     backend.Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(persistent, ec);
   }
 };
 
@@ -137,7 +125,6 @@ void BM_TownFrame(benchmark::State& state) {
     return;
   }
   const bool readList = state.range(0) != 0;
-  engine::RenderSystem::SetBuildEveryFrame(false);
   long long allocs = 0, frames = 0;
   std::size_t listed = 0;
   for (auto _ : state) {

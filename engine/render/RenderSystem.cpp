@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -22,8 +23,21 @@ struct SourceEntry {
   DrawSource* source;
 };
 
+// A renderer as this frame's passes see it: taken once per frame, so a pass
+// walks only the layers its camera sees and tests boxes without touching the
+// renderers it leaves out (the city has a camera per character model).
+struct FrameRenderer {
+  std::uint32_t order;  // place in Renderer::Enabled(): passes submit in that order
+  bool culls;
+  Bounds bounds;
+};
+
 struct State {
   bool installed = false;
+  std::array<std::vector<FrameRenderer>, 32> byLayer;  // reused every frame
+  std::vector<std::uint32_t> picked;                     // one pass's renderers, by order
+  std::uint64_t sweptAt = 0;  // Renderer::ListChanges() when byLayer was taken
+  bool swept = false;
   DrawList list;
   std::vector<Camera*> cameras;  // reused every frame
   std::vector<SourceEntry> overlay, cameraSources;
@@ -140,6 +154,25 @@ class ViewSides {
   float planes_[4][4];
 };
 
+// This frame's renderers by layer, with their boxes. Taken once for all the
+// frame's passes: a camera's pre-render listener moves cameras, not what they draw.
+void SweepRenderers() {
+  auto& s = S();
+  for (auto& layer : s.byLayer) layer.clear();
+  const auto enabled = Renderer::Enabled();
+  for (std::uint32_t i = 0; i < enabled.size(); ++i) {
+    // What a renderer keeps is in the renderer: fetch a few ahead.
+    if (i + 8 < enabled.size()) __builtin_prefetch(enabled[i + 8]);
+    Renderer* r = enabled[i];
+    r->RefreshView();
+    const int layer = r->ViewLayer();
+    if (layer < 0 || layer > 31) continue;
+    s.byLayer[layer].push_back({i, r->CullsToView(), r->ViewBounds()});
+  }
+  s.sweptAt = Renderer::ListChanges();
+  s.swept = true;
+}
+
 // A camera's pre-render listeners, then its pass.
 void BuildPass(Camera* cam) {
   auto& s = S();
@@ -186,13 +219,21 @@ void BuildPass(Camera* cam) {
         break;
       }
   }
+  // A listener may have enabled or disabled renderers since the sweep.
+  if (!s.swept || s.sweptAt != Renderer::ListChanges()) SweepRenderers();
   const ViewSides view(pass.viewProjection);
-  for (Renderer* r : Renderer::Enabled()) {
-    const int layer = r->GetSceneObject().Layer();
-    if (layer < 0 || layer > 31 || !(cam->cullingMask & (1 << layer))) continue;
+  const auto enabled = Renderer::Enabled();
+  s.picked.clear();
+  for (int layer = 0; layer < 32; ++layer) {
+    if (!(cam->cullingMask & (1 << layer))) continue;
+    for (const FrameRenderer& f : s.byLayer[layer])
+      if (!f.culls || view.Overlaps(f.bounds)) s.picked.push_back(f.order);
+  }
+  std::sort(s.picked.begin(), s.picked.end());
+  for (std::uint32_t i : s.picked) {
+    Renderer* r = enabled[i];
     if (!r->IsActiveAndEnabled()) continue;
     if (pass.depthOnly && r->shadowCastingMode == ShadowCastingMode::Off) continue;
-    if (r->CullsToView() && !view.Overlaps(r->ViewBounds())) continue;
     r->Submit(pass);
   }
   if (!pass.depthOnly) Submit(s.cameraSources, pass);
@@ -214,6 +255,7 @@ void RenderSystem::BuildFrame() {
   auto& s = S();
   s.list.Clear();
   s.building = true;
+  s.swept = false;  // taken again by the first pass
   for (std::size_t i = 0; i < s.asked.size(); ++i)
     if (Camera* cam = s.asked[i].Get()) BuildPass(cam);
   s.asked.clear();

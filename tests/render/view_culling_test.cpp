@@ -1,7 +1,7 @@
 // Camera passes leave out sprites whose box lies wholly outside the view: what
-// touches or crosses the frame's edge is still listed and drawn, what moves or
-// changes into view is listed the next frame, and boxes are taken again only
-// when something they depend on changed.
+// touches or crosses the frame's edge is still listed and drawn, what moves,
+// changes or changes layer into view is listed the next frame, and boxes are
+// taken again only when something they depend on changed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SoftwareRaster.h"
@@ -119,6 +120,10 @@ TEST_F(ViewCulling, MovingOrChangingIntoViewListsItTheNextFrame) {
   tiled->drawMode = SpriteDrawMode::Tiled;
   tiled->size = {0.64f, 0.32f};
   auto* scaled = AddSprite("scaled", {4.5f, -1, 0});
+  auto* relayered = AddSprite("relayered", {1, 1, 0});
+  relayered->GetSceneObject().SetLayer(LayerMask::NameToLayer("Role"));
+  camera->cullingMask = ~LayerMask::GetMask({"Role"});
+  auto* hidden = AddSprite("hidden", {0, 5, 0});
   EXPECT_EQ(Listed(), std::vector<std::string>{});
 
   struct Step {
@@ -136,6 +141,16 @@ TEST_F(ViewCulling, MovingOrChangingIntoViewListsItTheNextFrame) {
       {"flipping puts it on the near side", [&] { flipped->flipX = true; }, "flipped", true},
       {"a tiled size reaches in", [&] { tiled->size = {0.64f, 1.2f}; }, "tiled", true},
       {"a scale reaches in", [&] { scaled->GetTransform().SetLocalScale({3, 1, 1}); }, "scaled", true},
+      {"a layer the camera sees", [&] { relayered->GetSceneObject().SetLayer(0); }, "relayered", true},
+      {"moved in while disabled, then enabled",
+       [&] {
+         hidden->SetEnabled(false);
+         backend.Frame();
+         hidden->GetTransform().SetPosition({0, 0, 0});
+         backend.Frame();
+         hidden->SetEnabled(true);
+       },
+       "hidden", true},
       {"the camera turns to what was out", [&] { camera->GetTransform().SetPosition({-6, 0, -10}); }, "moved", true},
   };
   for (const Step& s : steps) {
