@@ -11,6 +11,7 @@
 #include "engine/device/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ShaderGlobals.h"
 #include "engine/scene/Ref.h"
@@ -157,17 +158,25 @@ class ViewSides {
 // This frame's renderers by layer, with their boxes. Taken once for all the
 // frame's passes: a camera's pre-render listener moves cameras, not what they draw.
 void SweepRenderers() {
+  constexpr std::uint32_t kAhead = 12;
   auto& s = S();
   for (auto& layer : s.byLayer) layer.clear();
   const auto enabled = Renderer::Enabled();
   for (std::uint32_t i = 0; i < enabled.size(); ++i) {
-    // What a renderer keeps is in the renderer: fetch a few ahead.
-    if (i + 8 < enabled.size()) __builtin_prefetch(enabled[i + 8]);
+    // What a renderer keeps is in the renderer, which lies anywhere: fetch
+    // the next ones while this one is read.
+    if (i + kAhead < enabled.size()) {
+      const char* next = reinterpret_cast<const char*>(enabled[i + kAhead]);
+      for (std::size_t line = 0; line < sizeof(SpriteRenderer); line += 64) __builtin_prefetch(next + line);
+    }
     Renderer* r = enabled[i];
     r->RefreshView();
     const int layer = r->ViewLayer();
     if (layer < 0 || layer > 31) continue;
-    s.byLayer[layer].push_back({i, r->CullsToView(), r->ViewBounds()});
+    FrameRenderer& f = s.byLayer[layer].emplace_back();
+    f.order = i;
+    f.culls = r->CullsToView();
+    f.bounds = r->ViewBounds();
   }
   s.sweptAt = Renderer::ListChanges();
   s.swept = true;
