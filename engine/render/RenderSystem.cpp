@@ -231,7 +231,6 @@ void BuildPass(Camera* cam) {
   // A listener may have enabled or disabled renderers since the sweep.
   if (!s.swept || s.sweptAt != Renderer::ListChanges()) SweepRenderers();
   const ViewSides view(pass.viewProjection);
-  const auto enabled = Renderer::Enabled();
   s.picked.clear();
   for (int layer = 0; layer < 32; ++layer) {
     if (!(cam->cullingMask & (1 << layer))) continue;
@@ -240,7 +239,10 @@ void BuildPass(Camera* cam) {
   }
   std::sort(s.picked.begin(), s.picked.end());
   for (std::uint32_t i : s.picked) {
-    Renderer* r = enabled[i];
+    // Read again each time: a renderer that turns another off while submitting shortens the list.
+    const auto now = Renderer::Enabled();
+    if (i >= now.size()) continue;
+    Renderer* r = now[i];
     if (!r->IsActiveAndEnabled()) continue;
     if (pass.depthOnly && r->shadowCastingMode == ShadowCastingMode::Off) continue;
     r->Submit(pass);
