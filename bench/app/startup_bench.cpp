@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -41,7 +42,7 @@ int MappedLibraries(pid_t pid) {
 }
 
 // Starts the game on a terminal (so its lines are not held in a buffer) and
-// stops it at its first line.
+// stops it at its first line; it is given frames enough to be still running then.
 Start StartGame(const std::filesystem::path& persistent, bool eager) {
   Start s;
   int terminal = -1;
@@ -50,7 +51,7 @@ Start StartGame(const std::filesystem::path& persistent, bool eager) {
   if (pid == 0) {
     if (eager) setenv("LD_PRELOAD", kEagerLibraries, 1);
     const std::string p = persistent.string();
-    execl(GAME_BINARY, GAME_BINARY, "--headless", "--fast", "--frames", "1", "--persistent", p.c_str(), nullptr);
+    execl(GAME_BINARY, GAME_BINARY, "--headless", "--fast", "--frames", "100000", "--persistent", p.c_str(), nullptr);
     _exit(127);
   }
   if (pid < 0) return s;
@@ -81,8 +82,8 @@ void BM_HeadlessStart(benchmark::State& state) {
     const Start b = StartGame(persistent, true);
     ours += a.ms;
     eager += b.ms;
-    oursLibs = a.libraries;
-    eagerLibs = b.libraries;
+    oursLibs = std::max(oursLibs, a.libraries);
+    eagerLibs = std::max(eagerLibs, b.libraries);
     state.SetIterationTime(a.ms / 1000.0);
   }
   const double n = static_cast<double>(state.iterations());
