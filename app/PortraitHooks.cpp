@@ -1,9 +1,12 @@
 #include "app/PortraitHooks.h"
 
 #include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "city/scene/CitySceneManager.h"
+#include "mapitems/kinds/MapItemModelLink.h"
+#include "mapitems/render/BaseItemModelScript.h"
 #include "engine/backend/headless/Scenario.h"
 #include "mapitems/item/BaseItemScript.h"
 #include "playerdata/models/AnimalData.h"
@@ -17,6 +20,14 @@ std::vector<int> asked, live;
 BaseItemScript* FirstPlaced(int itemId) {
   CitySceneManager* city = CitySceneManager::Instance;
   return city ? city->GetTarItemById(itemId) : nullptr;
+}
+
+// The face picture a live portrait wears now ("" before its first expression).
+std::string PortraitFace(int itemId) {
+  BaseItemScript* item = FirstPlaced(itemId);
+  auto* view = item && item->CurRoleData ? dynamic_cast<MapItemModelView*>(item->CurRoleData->uiRole_model()) : nullptr;
+  auto* model = view && view->object ? view->object->GetComponent<BaseItemModelScript>() : nullptr;
+  return model ? model->emojiTexture : std::string();
 }
 }  // namespace
 
@@ -43,6 +54,8 @@ std::vector<engine::HookToken> InstallPortraitHooks() {
     nlohmann::json j;
     j["asked"] = asked;
     j["live"] = live;
+    j["faces"] = nlohmann::json::object();
+    for (int id : live) j["faces"][std::to_string(id)] = PortraitFace(id);
     return j.dump();
   }));
   return tokens;
