@@ -56,6 +56,17 @@ std::vector<engine::HookToken> InstallPortraitHooks() {
     j["live"] = live;
     j["faces"] = nlohmann::json::object();
     for (int id : live) j["faces"][std::to_string(id)] = PortraitFace(id);
+    // The characters in the town: the face each wears and whether it shows.
+    j["town"] = nlohmann::json::object();
+    if (CitySceneManager* city = CitySceneManager::Instance)
+      for (BaseItemScript* item : city->GetAllItems()) {
+        if (!item || !item->CurRoleData || !item->modelObject) continue;
+        auto* model = item->modelObject->GetComponent<BaseItemModelScript>();
+        auto* frames = item->modelObject->GetComponent<ModelFrameScript>();
+        if (!model || !frames) continue;
+        j["town"][std::to_string(item->CurRoleData->id)] = {
+            {"face", model->emojiTexture}, {"shown", frames->face && frames->face->sprite != nullptr}};
+      }
     return j.dump();
   }));
   return tokens;

@@ -665,9 +665,12 @@ def portrait(p):
     c = Canvas(s, s, 0, 0)
     k = s / 128.0
     c.circle(64 * k, 64 * k, 62 * k, c.gradient(p.get("bg", "#b3e5fc"), "#ffffff"))
-    inner = person(dict(p, w="128", h="192", facing="front", pose="idle"))
-    body = inner[inner.index(">", inner.index("<defs>")) + 1:]
-    body = body[body.index("</defs>") + 7:body.rindex("</svg>")]
+    def inner(svg):
+        body = svg[svg.index(">", svg.index("<defs>")) + 1:]
+        return body[body.index("</defs>") + 7:body.rindex("</svg>")]
+    body = inner(person(dict(p, w="128", h="192", facing="front", pose="idle")))
+    # The still picture wears the everyday face over the head (a disc of 68 px at 64, 54).
+    body += '<g transform="translate(30 20) scale(%s)">%s</g>' % (iso.fmt(68 / 128.0), inner(face({"mood": "normal"})))
     c.raw('<g transform="translate(%s %s) scale(%s)">%s</g>' % (iso.fmt(0), iso.fmt(-12 * k), iso.fmt(k * 1.0), body))
     return c.svg()
 

@@ -168,3 +168,4 @@ TEST(ModelFrames, TheSideFramesLookTheWayTheModelLooks) {
     if (c.view == 1) EXPECT_EQ(mirror, c.mirror) << c.forward.x << " " << c.forward.z;
   }
 }
+
