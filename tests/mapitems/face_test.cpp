@@ -169,3 +169,40 @@ TEST(ModelFrames, TheSideFramesLookTheWayTheModelLooks) {
   }
 }
 
+TEST_F(ModelFace, AHeadTurnedToTheCameraStaysTurned) {
+  BaseItemModelScript* model = Place(100002, 10002);
+  ASSERT_TRUE(model && model->spineBone);
+  auto camObject = engine::SceneObject::Create("MainCamera");
+  camObject->SetTag("MainCamera");
+  auto* sceneCam = camObject->AddComponent<engine::Camera>();
+  sceneCam->cullingMask = 0;  // the scene camera's view; it draws nothing here
+  camObject->GetTransform().SetRotation(engine::Quaternion::Euler(30, 45, 0));
+  ASSERT_EQ(engine::Camera::main(), sceneCam);
+  engine::SpriteRenderer* face = FaceOf(*model);
+  ASSERT_TRUE(face);
+  // Its turn done (the unowned turn their heads in every state), frame after frame.
+  for (int i = 0; i < 120; ++i) backend.Frame();
+  const engine::Quaternion once = model->spineBone->GetTransform().rotation();
+  const engine::Vector3 faceOnce = face->GetTransform().position();
+  for (int i = 0; i < 30; ++i) backend.Frame();
+  const engine::Quaternion again = model->spineBone->GetTransform().rotation();
+  EXPECT_NEAR(std::fabs(once.x * again.x + once.y * again.y + once.z * again.z + once.w * again.w), 1, 1e-4f)
+      << "no spin";
+  EXPECT_NEAR((face->GetTransform().position() - faceOnce).Magnitude(), 0, 1e-4f);
+  EXPECT_NEAR(face->GetTransform().lossyScale().y, 1, 1e-3f);
+  engine::DestroyImmediate(*camObject);
+}
+
+TEST_F(ModelFace, EveryShippedExpressionHasItsPicture) {
+  BaseItemModelScript* model = Place(100001, 10001);
+  ASSERT_TRUE(model);
+  std::vector<std::string> names = {"Emoji/normal"};
+  for (int type : {1001, 1002, 1003, 1004})
+    for (int role : {10001, 10002, 10003, 10004}) names.push_back(BaseItemModelScript::EmojiTextureName(role, type));
+  for (const std::string& name : names) {
+    ASSERT_FALSE(name.empty());
+    auto picture = ZVK::AssetManager::Instance().LoadAsset<engine::Texture2D>(name, ".png");
+    ASSERT_TRUE(picture) << name;
+    EXPECT_EQ(picture->width(), 128) << name;
+  }
+}
