@@ -136,9 +136,8 @@ constexpr float kFaceLift = 0.05f;
 }  // namespace
 
 void ModelFrameScript::PlaceFace(int view, bool mirror, const engine::Quaternion& rotation) {
-  engine::MaterialPropertyBlock block;
-  face->GetPropertyBlock(block);
-  const std::shared_ptr<engine::Texture2D>* picture = block.GetImage("_EmojiTex");
+  // Read in place: a copy of the block each frame would allocate.
+  const std::shared_ptr<engine::Texture2D>* picture = face->propertyBlock().GetImage("_EmojiTex");
   if (!picture || !*picture || (*picture)->width() <= 0) {
     face->sprite = nullptr;
     return;
