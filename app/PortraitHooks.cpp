@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "city/scene/CitySceneManager.h"
-#include "mapitems/kinds/MapItemModelLink.h"
-#include "mapitems/render/BaseItemModelScript.h"
 #include "engine/backend/headless/Scenario.h"
 #include "mapitems/item/BaseItemScript.h"
+#include "mapitems/kinds/MapItemModelLink.h"
+#include "mapitems/render/BaseItemModelScript.h"
 #include "playerdata/models/AnimalData.h"
 #include "playerdata/models/RoleData.h"
 #include "quests/dialog/UIDialog.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/render/Camera.h"
-#include "engine/widgets/Canvas.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/widgets/Canvas.h"
 #include "ui/manager/UIManager.h"
 
 namespace {
