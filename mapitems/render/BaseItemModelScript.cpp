@@ -129,7 +129,7 @@ namespace {
 // The frames' head: a disc this wide; seen from the side its features sit
 // this far towards the way it looks, narrowed to this share.
 constexpr float kFaceWidth = 0.68f;
-constexpr float kSideShift = 0.17f;
+constexpr float kSideShift = 0.15f;
 constexpr float kSideNarrowing = 0.62f;
 // In front of the frame, towards the camera, so the depth test never hides it.
 constexpr float kFaceLift = 0.05f;
