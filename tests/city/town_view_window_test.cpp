@@ -201,6 +201,33 @@ void ExpectNoGroundEdge(const View& view, SDL_Surface* shot, const std::string& 
   }
 }
 
+struct Zoom {
+  const char* name;
+  double size;
+  int w, h;
+};
+
+// Each zoom's dump and picture: the camera's size as its tuning rows set it, no
+// seams; at the portrait's widest the whole island and no edge to the ground.
+void ExpectZooms(const fs::path& dir, std::initializer_list<Zoom> zooms, const std::string& output) {
+  for (const Zoom& z : zooms) {
+    const auto city = ReadJson(dir / (std::string(z.name) + ".json"));
+    ASSERT_TRUE(city.is_object() && city["camera"].is_object()) << "no city dump at " << z.name << "\n" << output;
+    const View view = ViewOf(city, z.w, z.h);
+    EXPECT_NEAR(view.size, z.size, 0.05) << "the " << z.name << " zoom is off";
+    SDL_Surface* shot = IMG_Load((dir / (std::string(z.name) + ".png")).string().c_str());
+    ASSERT_NE(shot, nullptr) << z.name << "\n" << output;
+    ASSERT_EQ(shot->w, z.w) << z.name;
+    const int borders = ExpectNoSeams(view, shot, z.name);
+    if (z.size == 52) {
+      ExpectWholeIsland(view, shot, z.name);
+      ExpectNoGroundEdge(view, shot, z.name);
+      EXPECT_GE(borders, 4) << "too few tile borders in the portrait's widest frame";
+    }
+    SDL_FreeSurface(shot);
+  }
+}
+
 // Wheel steps: `rounds` times `notches` notches, then time for the tween back inside the limits.
 std::string Wheel(int notches, int rounds) {
   std::string steps;
@@ -222,43 +249,17 @@ TEST(TownView, TheWidestZoomShowsTheWholeIslandItsShipOnWaterAndItsLockedAreasDi
     return "dump state city " + (dir / (name + ".json")).string() + "\nscreenshot " + (dir / (name + ".png")).string() +
            "\n";
   };
-  // Landscape: the opening's zoom, the closest, the widest; then the window
-  // turned to portrait, there the widest and the closest.
+  // Landscape: the opening's zoom, the closest, the widest; then the window turned to portrait.
   std::string steps = kInTown + "move 640 360\n" + look("opening");
   steps += Wheel(3, 8) + look("close");
   steps += Wheel(-3, 24) + look("wide");
-  steps += "resize 720 1280\nwait 2s\nmove 360 640\nscreenshot " + (dir / "portrait.png").string() + "\n";
-  steps += Wheel(-3, 24) + look("portrait-wide");
-  steps += Wheel(3, 30) + look("portrait-close") + "quit\n";
+  steps += "resize 720 1280\nwait 2s\nscreenshot " + (dir / "portrait.png").string() + "\nquit\n";
   run.Play(steps, 100000);
   ASSERT_EQ(run.status, 0) << run.output;
-  for (const char* name : {"opening", "close", "wide", "portrait", "portrait-wide", "portrait-close"})
-    KeepShot(dir / (std::string(name) + ".png"));
+  for (const char* name : {"opening", "close", "wide", "portrait"}) KeepShot(dir / (std::string(name) + ".png"));
 
-  // Each zoom as the camera's tuning rows set it, each without seams.
-  struct Zoom {
-    const char* name;
-    double size;
-    int w, h;
-  };
-  for (const Zoom& z : {Zoom{"opening", 8, kW, kH}, Zoom{"close", 5, kW, kH}, Zoom{"portrait-wide", 52, kH, kW},
-                        Zoom{"portrait-close", 7, kH, kW}}) {
-    const auto city = ReadJson(dir / (std::string(z.name) + ".json"));
-    ASSERT_TRUE(city.is_object() && city["camera"].is_object()) << "no city dump at " << z.name << "\n" << run.output;
-    const View view = ViewOf(city, z.w, z.h);
-    EXPECT_NEAR(view.size, z.size, 0.05) << "the " << z.name << " zoom is off";
-    SDL_Surface* shot = IMG_Load((dir / (std::string(z.name) + ".png")).string().c_str());
-    ASSERT_NE(shot, nullptr) << z.name << "\n" << run.output;
-    ASSERT_EQ(shot->w, z.w) << z.name;
-    const int borders = ExpectNoSeams(view, shot, z.name);
-    if (z.size == 52) {
-      ExpectWholeIsland(view, shot, z.name);
-      ExpectNoGroundEdge(view, shot, z.name);
-      EXPECT_GE(borders, 4) << "too few tile borders in the portrait's widest frame";
-    }
-    SDL_FreeSurface(shot);
-  }
-
+  ExpectZooms(dir, {Zoom{"opening", 8, kW, kH}, Zoom{"close", 5, kW, kH}}, run.output);
+  if (HasFatalFailure()) return;
   const auto city = ReadJson(dir / "wide.json");
   ASSERT_TRUE(city.is_object() && city["camera"].is_object()) << "no city dump\n" << run.output;
   SDL_Surface* shot = IMG_Load((dir / "wide.png").string().c_str());
@@ -316,6 +317,27 @@ TEST(TownView, TheWidestZoomShowsTheWholeIslandItsShipOnWaterAndItsLockedAreasDi
     EXPECT_LT(dark, 10) << "row " << y << " of the portrait frame is black: " << dark << " of 90 samples";
   }
   SDL_FreeSurface(tall);
+  if (!HasFailure()) fs::remove_all(dir);
+}
+
+TEST(TownView, ThePortraitViewWidensToTheWholeIslandAndClosesIn) {
+  harness::TownRun run("town-portrait");
+  run.Play("until state city /map 30001 within 120s\nwait 3s\nquit\n", 100000);
+  if (run.NoWindow()) GTEST_SKIP() << run.output;
+  ASSERT_EQ(run.status, 0) << run.output;
+  SeedTown(run);
+  const fs::path& dir = run.dir;
+  auto look = [&](const std::string& name) {
+    return "dump state city " + (dir / (name + ".json")).string() + "\nscreenshot " + (dir / (name + ".png")).string() +
+           "\n";
+  };
+  std::string steps = kInTown + "resize 720 1280\nwait 2s\nmove 360 640\n";
+  steps += Wheel(-3, 24) + look("portrait-wide");
+  steps += Wheel(3, 30) + look("portrait-close") + "quit\n";
+  run.Play(steps, 100000);
+  ASSERT_EQ(run.status, 0) << run.output;
+  for (const char* name : {"portrait-wide", "portrait-close"}) KeepShot(dir / (std::string(name) + ".png"));
+  ExpectZooms(dir, {Zoom{"portrait-wide", 52, kH, kW}, Zoom{"portrait-close", 7, kH, kW}}, run.output);
   if (!HasFailure()) fs::remove_all(dir);
 }
 
