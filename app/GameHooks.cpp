@@ -1,6 +1,7 @@
 #include "app/GameHooks.h"
 
 #include "app/AccountHooks.h"
+#include "app/FollowDragHooks.h"
 #include "app/PortraitHooks.h"
 #include "app/SocialWiring.h"
 
@@ -72,6 +73,7 @@ GameHooks::GameHooks() {
   for (auto& t : UIDialog::InstallControlHooks()) tokens.push_back(std::move(t));
   tokens.push_back(UIDialog::playerName.Install([] { return NetManager::Instance().roleName; }));
   for (auto& t : InstallPortraitHooks()) tokens.push_back(std::move(t));
+  tokens.push_back(InstallFollowDragDump());
   tokens.push_back(UIDialogControl::refreshProcessDialog.Install(
       [](int processID, bool isChoose, int chainId, int subTaskId, const std::vector<int>& callBack) {
         UITaskControl::Instance().RefreshProcessDialog(processID, isChoose, chainId, subTaskId, callBack);

@@ -1,11 +1,14 @@
 #include "app/PortraitHooks.h"
 
 #include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "city/scene/CitySceneManager.h"
 #include "engine/backend/headless/Scenario.h"
 #include "mapitems/item/BaseItemScript.h"
+#include "mapitems/kinds/MapItemModelLink.h"
+#include "mapitems/render/BaseItemModelScript.h"
 #include "playerdata/models/AnimalData.h"
 #include "playerdata/models/RoleData.h"
 #include "quests/dialog/UIDialog.h"
@@ -17,6 +20,14 @@ std::vector<int> asked, live;
 BaseItemScript* FirstPlaced(int itemId) {
   CitySceneManager* city = CitySceneManager::Instance;
   return city ? city->GetTarItemById(itemId) : nullptr;
+}
+
+// The face picture a live portrait wears now ("" before its first expression).
+std::string PortraitFace(int itemId) {
+  BaseItemScript* item = FirstPlaced(itemId);
+  auto* view = item && item->CurRoleData ? dynamic_cast<MapItemModelView*>(item->CurRoleData->uiRole_model()) : nullptr;
+  auto* model = view && view->object ? view->object->GetComponent<BaseItemModelScript>() : nullptr;
+  return model ? model->emojiTexture : std::string();
 }
 }  // namespace
 
@@ -43,6 +54,19 @@ std::vector<engine::HookToken> InstallPortraitHooks() {
     nlohmann::json j;
     j["asked"] = asked;
     j["live"] = live;
+    j["faces"] = nlohmann::json::object();
+    for (int id : live) j["faces"][std::to_string(id)] = PortraitFace(id);
+    // The characters in the town: the face each wears and whether it shows.
+    j["town"] = nlohmann::json::object();
+    if (CitySceneManager* city = CitySceneManager::Instance)
+      for (BaseItemScript* item : city->GetAllItems()) {
+        if (!item || !item->CurRoleData || !item->modelObject) continue;
+        auto* model = item->modelObject->GetComponent<BaseItemModelScript>();
+        auto* frames = item->modelObject->GetComponent<ModelFrameScript>();
+        if (!model || !frames) continue;
+        j["town"][std::to_string(item->CurRoleData->id)] = {
+            {"face", model->emojiTexture}, {"shown", frames->face && frames->face->sprite != nullptr}};
+      }
     return j.dump();
   }));
   return tokens;

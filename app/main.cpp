@@ -36,10 +36,10 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SoftwareRaster.h"
 #ifdef GAME_HAS_WINDOW
-#include "engine/backend/sdl/SdlWindow.h"
+#include "engine/backend/loader/DesktopWindow.h"
 #endif
 #ifdef GAME_HAS_AUDIO
-#include "engine/audio/SdlMixerAudioEngine.h"
+#include "engine/backend/loader/DesktopAudio.h"
 #endif
 #include "engine/device/Application.h"
 #include "engine/device/DeveloperGate.h"
@@ -331,7 +331,7 @@ int main(int argc, char** argv) {
         return backend.SetClock(static_cast<std::int64_t>(s) * 1000);
       });
 #ifdef GAME_HAS_WINDOW
-  engine::SdlWindow window;
+  engine::DesktopWindow window;
   if (WantsWindow(opt)) {
     engine::WindowConfig wc;
     wc.title = "城市农场";
@@ -354,7 +354,7 @@ int main(int argc, char** argv) {
   if (!windowed) engine::RenderSystem::SetBuildEveryFrame(false);
 #ifdef GAME_HAS_AUDIO
   // The window plays sound; without a device it stays silent and runs on.
-  if (windowed) engine::AudioEngine::Install(engine::CreateDesktopAudioEngine());
+  if (windowed) engine::AudioEngine::Install(engine::LoadDesktopAudioEngine());
 #endif
   // A window resizes itself (its events then set the screen); headless the screen is set at once.
   engine::Scenario::ResizeFn resize;

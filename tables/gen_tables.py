@@ -159,24 +159,27 @@ def record_header(t):
 
 def record_source(t, prefix):
     lines = [BANNER, '#include "%s/%s.h"\n\n' % (prefix, t["cls"]) if prefix else '#include "%s.h"\n\n' % t["cls"]]
+    lines.append('#include "assets/table/RowReader.h"\n\n')
     lines.append("void %s::DecodeColumns(CSVBytesData& r) {\n" % t["cls"])
+    lines.append("  TableRowReader in(r);\n")
     for c in t["columns"]:
         typ = c["type"]
         m = c["member"]
         if typ == "i":
-            lines.append("  %s = r.ReadIntValue();\n" % m)
+            lines.append("  %s = in.Int();\n" % m)
         elif typ == "s":
-            lines.append("  r.ReadStringTo(%s);\n" % m)
+            lines.append("  in.String(%s);\n" % m)
         elif typ == "f":
-            lines.append("  %s = r.ReadToSingle();\n" % m)
+            lines.append("  %s = in.Float();\n" % m)
         else:
-            read, min_bytes = ELEMENT_READ[TYPES[typ][2]]
+            elem = TYPES[typ][2]
+            min_bytes = ELEMENT_READ[elem][1]
             # Sized once, then every element read where it stands.
-            lines.append("  %s.resize(static_cast<std::size_t>(r.ReadListCount(%d)));\n" % (m, min_bytes))
-            if TYPES[typ][2] == "string":
-                lines.append("  for (std::string& e : %s) r.ReadStringTo(e);\n" % m)
+            lines.append("  %s.resize(static_cast<std::size_t>(in.Count(%d)));\n" % (m, min_bytes))
+            if elem == "string":
+                lines.append("  for (std::string& e : %s) in.String(e);\n" % m)
             else:
-                lines.append("  for (auto& e : %s) e = r.%s();\n" % (m, read))
+                lines.append("  for (auto& e : %s) e = in.%s();\n" % (m, "Int" if elem == "int" else "Float"))
     lines.append("}\n")
     return "".join(lines)
 

@@ -21,20 +21,13 @@ const std::string& NoName() {
 
 std::string DecodeTableText(const std::uint8_t* data, std::size_t size) {
   std::string out;
-  DecodeTableTextTo(data, size, out);
+  StoreTableText(data, size, out);
   return out;
 }
 
+// The exact path, for texts IsPlainTableText does not pass.
 void DecodeTableTextTo(const std::uint8_t* data, std::size_t size, std::string& out) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  // Most texts are valid UTF-8 without a backslash: check, then copy once.
-  if (std::memchr(data, '\\', size) == nullptr && ZVK::Utf8::IsValid(text)) {
-    if (out.capacity() < size)
-      out = std::string(text);
-    else
-      out.assign(text);
-    return;
-  }
   std::string fixed;
   fixed.reserve(size + 2);
   for (std::size_t i = 0; i < size;) {

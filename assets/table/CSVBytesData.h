@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "assets/table/TableField.h"
+#include "assets/table/TableText.h"
 
 // What the rows of one parsed table share: the file bytes, the column
 // descriptors and the table name. Rows point into it; a copied row (a decoded
@@ -21,15 +22,13 @@ struct TableShared : std::enable_shared_from_this<TableShared> {
   std::string tableName;
 };
 
-// UTF-8 text of a table string: invalid sequences become U+FFFD, and every
-// backslash followed by 'n' becomes a line feed.
-std::string DecodeTableText(const std::uint8_t* data, std::size_t size);
-// The same, replacing the content of `out`.
-void DecodeTableTextTo(const std::uint8_t* data, std::size_t size, std::string& out);
 
 class CSVBytesData {
  public:
   CSVBytesData() = default;
+  // A row inside a parsed table, as Init(data, size, shared) makes it.
+  CSVBytesData(const std::uint8_t* data, std::int32_t size, const TableShared* shared)
+      : data_(data), size_(size < 0 ? 0 : size), shared_(shared) {}
   CSVBytesData(const CSVBytesData& other);
   CSVBytesData& operator=(const CSVBytesData& other);
   CSVBytesData(CSVBytesData&&) noexcept = default;
@@ -97,7 +96,7 @@ class CSVBytesData {
       return;
     }
     const std::uint8_t* p = Take(len);
-    DecodeTableTextTo(p, static_cast<std::size_t>(len), out);
+    StoreTableText(p, static_cast<std::size_t>(len), out, static_cast<std::size_t>(data_ + size_ - p));
   }
   // Element count of a list; a negative count is refused.
   int ReadListLength();
@@ -136,6 +135,8 @@ class CSVBytesData {
   int cursor = 0;
 
  private:
+  friend class TableRowReader;
+
   const std::uint8_t* Take(int n) {
     if (cursor < 0 || n > size_ - cursor) ThrowRange(n);
     const std::uint8_t* p = data_ + cursor;

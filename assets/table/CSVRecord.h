@@ -3,6 +3,7 @@
 // class is both the table's accessor (Instance) and the type of its decoded
 // rows. Rows are decoded on first lookup and cached, nulls included; the cache
 // and every whole-table dictionary enumerate in file order.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -11,6 +12,7 @@
 
 #include "assets/table/CSVData.h"
 #include "assets/table/CSVManager.h"
+#include "assets/table/RecordMemory.h"
 #include "assets/table/RowChunks.h"
 #include "engine/device/Log.h"
 #include "framework/core/OrderedMap.h"
@@ -119,12 +121,14 @@ class CSVRecord : public CSVData {
   // Storage for the records of one whole-table read; they are constructed
   // in place by the decode and all destroyed together.
   struct Block {
-    explicit Block(std::size_t n) : records(std::allocator<T>().allocate(n)), capacity(n) {}
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    explicit Block(std::size_t n)
+        : records(static_cast<T*>(RecordMemory::Allocate(sizeof(T) * std::max<std::size_t>(n, 1)))), capacity(n) {}
     Block(const Block&) = delete;
     Block& operator=(const Block&) = delete;
     ~Block() {
       for (std::size_t i = 0; i < constructed; ++i) records[i].~T();
-      std::allocator<T>().deallocate(records, capacity);
+      RecordMemory::Free(records, sizeof(T) * std::max<std::size_t>(capacity, 1));
     }
     std::shared_ptr<const TableShared> owner;
     T* records;

@@ -7,6 +7,11 @@
 
 namespace {
 
+std::uint32_t LoadLe32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
 class FileCursor {
  public:
   FileCursor(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
@@ -36,6 +41,7 @@ class FileCursor {
     return v;
   }
   void Skip(std::size_t n) { pos_ += std::min(n, remaining()); }
+  const std::uint8_t* Peek() const { return data_ + pos_; }
 
  private:
   const std::uint8_t* data_;
@@ -115,6 +121,21 @@ std::shared_ptr<CSVTable> CSVTable::Parse(TableBytes bytes, const std::string& t
       // Every row takes at least 12 bytes; never trust the count beyond that.
       rows.ReserveEntries(std::min<std::size_t>(static_cast<std::size_t>(rowCount), in.remaining() / 12));
       for (std::int32_t i = 0; i < rowCount; ++i) {
+        // Whole rows are taken straight off the bytes; a row that is cut
+        // short, or has a bad count, goes the checked way below for its message.
+        if (in.remaining() >= 12) {
+          const std::uint8_t* head = in.Peek();
+          // The next row's place is known only once this row's count is
+          // read, so fetch ahead of the walk rather than wait on each row.
+          __builtin_prefetch(head + 1024);
+          const std::int32_t byteCount = static_cast<std::int32_t>(LoadLe32(head + 8));
+          if (byteCount >= 0 && static_cast<std::size_t>(byteCount) <= in.remaining() - 12) {
+            const std::uint64_t key = LoadLe32(head) | (static_cast<std::uint64_t>(LoadLe32(head + 4)) << 32);
+            rows.Append(key, CSVBytesData(head + 12, byteCount, shared.get()));
+            in.Skip(12 + static_cast<std::size_t>(byteCount));
+            continue;
+          }
+        }
         failedRow = static_cast<std::size_t>(i);
         std::uint64_t key = in.U64("行 key");
         std::int32_t byteCount = in.I32("行字节数");

@@ -24,6 +24,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Template.h"
@@ -183,6 +184,8 @@ void BM_CityFrame(benchmark::State& state) {
     for (BaseItemScript* w : c.walkers) walking += w->Walker->isWalking ? 1 : 0;
   }
   state.counters["items"] = static_cast<double>(items);
+  state.counters["renderers"] = static_cast<double>(engine::Renderer::Enabled().size());
+  if (state.range(1) != 0) state.counters["listed"] = static_cast<double>(engine::RenderSystem::LastFrame().ItemCount());
   state.counters["walking"] = static_cast<double>(walking) / static_cast<double>(frames);
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
   state.counters["per_item"] =
@@ -193,6 +196,32 @@ BENCHMARK(BM_CityFrame)
     ->ArgsProduct({{1000, 3000, 10000}, {1, 0}})
     ->ArgNames({"items", "list"})
     ->Unit(benchmark::kMicrosecond);
+
+// The draw list alone, on the same cities between frames: the sweep over every
+// renderer and the passes (the main camera and one per character model).
+void BM_CityDrawList(benchmark::State& state) {
+  City c(static_cast<int>(state.range(0)) - kWalkers);
+  engine::RenderSystem::SetBuildEveryFrame(false);
+  const std::size_t items = c.city->GetItemInstancesList().size();
+  long long allocs = 0, builds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    c.RestartWalks();
+    c.Frame();
+    state.ResumeTiming();
+    const long long before = bench::Allocations();
+    engine::RenderSystem::BuildFrame();
+    allocs += bench::Allocations() - before;
+    ++builds;
+  }
+  state.counters["listed"] = static_cast<double>(engine::RenderSystem::LastFrame().ItemCount());
+  state.counters["passes"] = static_cast<double>(engine::RenderSystem::LastFrame().passes().size());
+  state.counters["allocs_per_build"] = static_cast<double>(allocs) / static_cast<double>(builds);
+  state.counters["per_item"] =
+      benchmark::Counter(static_cast<double>(items), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CityDrawList)->ArgName("items")->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Characters setting off on a stroll to a random free cell, as they do
 // between tasks: the search for a cell, the path and the walk's start. The

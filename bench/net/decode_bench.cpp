@@ -3,13 +3,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "bench/common/AllocationCount.h"
 #include "net/protocol/FrameReader.h"
 #include "net/protocol/Messages.h"
+#include "net/protocol/RecordPool.h"
 
 namespace {
 
@@ -81,22 +84,52 @@ void Decode(const net::FrameView& f) {
   }
 }
 
-// Receives of at most `piece` bytes, as a socket delivers them.
-void BM_DecodeMixedFrames(benchmark::State& state) {
+// Feeds the stream in receives of at most `piece` bytes, decoding every frame
+// with `onFrame`. After each pass the same bytes are copied once in the same
+// pieces (the limit), timed apart from the pass, so `x_memcpy` compares the
+// two at the same moments of a shared machine's load. That copy finds the
+// caches as the pass left them, so it is slower than BM_MemcpyStream's hot
+// loop: the row ratio against BM_MemcpyStream is the stricter figure.
+// `allocs/frame` counts operator new calls while frames are decoded.
+template <class F>
+void RunDecode(benchmark::State& state, F&& onFrame) {
+  using Clock = std::chrono::steady_clock;
   int frames = 0;
   const Bytes stream = MixedStream(200, &frames);
   const size_t piece = static_cast<size_t>(state.range(0));
+  std::vector<uint8_t> to(stream.size());
   // One connection's reader, as the client keeps it.
   net::FrameReader reader;
+  Clock::duration decoding{}, copying{};
+  const long long allocationsBefore = bench::Allocations();
   for (auto _ : state) {
+    const auto t0 = Clock::now();
     for (size_t at = 0; at < stream.size(); at += piece) {
       const size_t n = std::min(piece, stream.size() - at);
-      reader.Feed(std::span<const uint8_t>(stream.data() + at, n), Decode);
+      reader.Feed(std::span<const uint8_t>(stream.data() + at, n), onFrame);
     }
+    const auto t1 = Clock::now();
+    state.PauseTiming();
+    const auto c0 = Clock::now();
+    for (size_t at = 0; at < stream.size(); at += piece)
+      std::memcpy(to.data() + at, stream.data() + at, std::min(piece, stream.size() - at));
+    benchmark::ClobberMemory();
+    copying += Clock::now() - c0;
+    decoding += t1 - t0;
+    state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
   state.counters["frames/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * frames, benchmark::Counter::kIsRate);
+  state.counters["allocs/frame"] = static_cast<double>(bench::Allocations() - allocationsBefore) /
+                                  (static_cast<double>(state.iterations()) * frames);
+  state.counters["x_memcpy"] =
+      static_cast<double>(decoding.count()) / static_cast<double>(std::max<Clock::rep>(1, copying.count()));
+}
+
+// Receives of at most `piece` bytes, as a socket delivers them.
+void BM_DecodeMixedFrames(benchmark::State& state) {
+  RunDecode(state, Decode);
 }
 BENCHMARK(BM_DecodeMixedFrames)->Arg(1460)->Arg(65536);
 
@@ -130,22 +163,54 @@ struct KeptRecords {
 };
 
 void BM_DecodeMixedFramesIntoKeptRecords(benchmark::State& state) {
-  int frames = 0;
-  const Bytes stream = MixedStream(200, &frames);
-  const size_t piece = static_cast<size_t>(state.range(0));
-  net::FrameReader reader;
   KeptRecords kept;
-  for (auto _ : state) {
-    for (size_t at = 0; at < stream.size(); at += piece) {
-      const size_t n = std::min(piece, stream.size() - at);
-      reader.Feed(std::span<const uint8_t>(stream.data() + at, n), [&](const net::FrameView& f) { kept(f); });
-    }
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
-  state.counters["frames/s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * frames, benchmark::Counter::kIsRate);
+  RunDecode(state, [&](const net::FrameView& f) { kept(f); });
 }
 BENCHMARK(BM_DecodeMixedFramesIntoKeptRecords)->Arg(1460)->Arg(65536);
+
+// New records from a pooled record set: each frame is decoded into a record
+// handed out by its kind's pool and given back when the consumer drops it. The
+// consumer holds the last four records it was given (a handler queue that
+// lags), so the pools serve several records at once.
+struct PooledRecords {
+  net::RecordPool<MsgPong> pong;
+  net::RecordPool<MsgChatNotify> chat;
+  net::RecordPool<MsgSceneDataRsp> scene;
+  net::RecordPool<MsgItemDataRsp> items;
+  net::RecordPool<GCFriendListRsp> friends;
+  // Declared after the pools: dropped first.
+  net::RecordPool<MsgPong>::Handle lastPong[4];
+  net::RecordPool<MsgChatNotify>::Handle lastChat[4];
+  net::RecordPool<MsgSceneDataRsp>::Handle lastScene[4];
+  net::RecordPool<MsgItemDataRsp>::Handle lastItems[4];
+  net::RecordPool<GCFriendListRsp>::Handle lastFriends[4];
+  unsigned n = 0;
+
+  template <class R, class H>
+  void Take(const net::FrameView& f, net::RecordPool<R>& pool, H (&last)[4]) {
+    net::DecodeStatus st;
+    H h = pool.Decode(f.body, &st);
+    benchmark::DoNotOptimize(h.get());
+    if (!st.ok()) std::abort();
+    last[n++ % 4] = std::move(h);
+  }
+  void operator()(const net::FrameView& f) {
+    switch (f.msgId) {
+      case ProtoCodeDef::MsgPong: return Take(f, pong, lastPong);
+      case ProtoCodeDef::MsgChatNotify: return Take(f, chat, lastChat);
+      case ProtoCodeDef::MsgSceneDataRsp: return Take(f, scene, lastScene);
+      case ProtoCodeDef::MsgItemDataRsp: return Take(f, items, lastItems);
+      case ProtoCodeDef::GCFriendListRsp: return Take(f, friends, lastFriends);
+      default: return;
+    }
+  }
+};
+
+void BM_DecodeMixedFramesIntoPooledRecords(benchmark::State& state) {
+  PooledRecords pooled;
+  RunDecode(state, [&](const net::FrameView& f) { pooled(f); });
+}
+BENCHMARK(BM_DecodeMixedFramesIntoPooledRecords)->Arg(1460)->Arg(65536);
 
 // Cutting only, no record decoding.
 void BM_CutFrames(benchmark::State& state) {

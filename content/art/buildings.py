@@ -140,8 +140,8 @@ def kitchen(p):
     door_x(c, 1.8, z0, 0.45, 0.65, "#8d5a34")
     window_x(c, 0.55, z0, 0.4, 0.5, 0.32)
     window_z(c, x0, z0 + 0.5, 0.4, 0.5, 0.32)
-    # the sign over the door: a pot with steam
-    sx, sy = c.p(2.02, wh - 0.12, z0 - 0.02)
+    # the sign beside the door, a pot with steam, low enough that the eave leaves all of it showing
+    sx, sy = c.p(1.4, 0.6, z0 - 0.02)
     c.circle(sx, sy, 20, "#ffffff", 'stroke="#8d5a34" stroke-width="3"')
     c.raw('<path d="M%s %s h24 l-3 12 h-18z" fill="#546e7a"/>' % (iso.fmt(sx - 12), iso.fmt(sy - 2)))
     c.raw('<path d="M%s %s q-4 -6 0 -10 M%s %s q-4 -6 0 -10" stroke="#90a4ae" stroke-width="2" fill="none"/>'

@@ -20,7 +20,10 @@ PLANE_W, PLANE_H, PLANE_TOP = 60.0, 30.0, 29.0
 SHIP = 5019  # the docked ship's item: its cells are water
 
 AREA_FILL = {1: "#a6dc78", 2: "#c4e07e", 3: "#8cc765", 4: "#b0d470"}
-SEA_TOP, SEA_BOTTOM = "#5cc2ea", "#2f92cf"
+# The open sea is lightest round the island and deepens to the plane's top and
+# bottom edges, where it meets the camera's clear colour (the same deep blue),
+# so a tall portrait view shows no edge where the ground picture ends.
+SEA_DEEP, SEA_NEAR = "#2f92cf", "#52b8e6"
 SHALLOW, SAND, BANK = "#8fdcf2", "#f1dca2", "#c9a96a"
 
 
@@ -111,11 +114,12 @@ def background(p):
     pl = Plane(w, h)
     out = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">' % (w, h, w, h),
            '<defs><linearGradient id="sea" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="%s"/>'
-           '<stop offset="1" stop-color="%s"/></linearGradient></defs>' % (SEA_TOP, SEA_BOTTOM),
+           '<stop offset="0.5" stop-color="%s"/><stop offset="1" stop-color="%s"/></linearGradient></defs>'
+           % (SEA_DEEP, SEA_NEAR, SEA_DEEP),
            '<rect width="%d" height="%d" fill="url(#sea)"/>' % (w, h)]
-    # waves scattered over the open sea
+    # waves scattered over the open sea, none cut by the picture's top or bottom edge
     for k in range(90):
-        x, y = (k * 397 + 61) % w, (k * 211 + 37) % h
+        x, y = (k * 397 + 61) % w, 24 + (k * 211 + 37) % (h - 48)
         pl.parts.append('<path d="M%d %d q14 -8 28 0 q14 8 28 0" stroke="#ffffff" stroke-width="3" fill="none" '
                         'opacity="0.35"/>' % (x, y))
     cells = [(x, z) for x in range(tw) for z in range(th) if land(x, z)]

@@ -349,16 +349,7 @@ def person(p):
     else:
         c.raw('<path d="M%s %s a34 34 0 0 1 68 0 q-20 -12 -34 -4 q-16 -10 -34 4z" fill="%s"/>'
               % (iso.fmt(cx - 34), hy - 2, hair))
-        if facing == "front":
-            for s in (-1, 1):
-                c.ellipse(cx + s * 12, hy + 4, 4, 5.5, "#3e2723")
-            c.raw('<path d="M%s %s q8 7 16 0" stroke="#c62828" stroke-width="3" fill="none" stroke-linecap="round"/>'
-                  % (iso.fmt(cx - 8), hy + 16))
-            c.circle(cx - 22, hy + 12, 6, "#ff8a80", 'opacity="0.5"')
-            c.circle(cx + 22, hy + 12, 6, "#ff8a80", 'opacity="0.5"')
-        else:
-            c.ellipse(cx + 18, hy + 4, 4, 5.5, "#3e2723")
-            c.circle(cx + 24, hy + 12, 6, "#ff8a80", 'opacity="0.5"')
+        # The eyes and mouth are the model's face quad (the expression's picture).
     hat = p.get("hat")
     if hat == "straw":
         c.ellipse(cx, hy - 24, 50, 12, "#ffe082", 'stroke="#c8a24a" stroke-width="2"')
@@ -432,31 +423,43 @@ def animal(p):
 
 
 def face(p):
+    """An expression: eyes, mouth and blush on a clear ground, drawn over a
+    villager's head by the model's face quad (the picture spans the head's disc)."""
     mood = p.get("mood", "normal")
     c = Canvas(128, 128, 0, 0)
-    c.circle(64, 64, 58, "#ffd8b5", 'stroke="#e0a878" stroke-width="3"')
-    eye_y = 56
+    ink, lips = "#3e2723", "#c62828"
+    eye_y = 70
+    line = 'stroke="%s" stroke-width="%d" fill="none" stroke-linecap="round" stroke-linejoin="round"'
     if mood in ("smile", "lead_smile"):
         for s in (-1, 1):
-            c.raw('<path d="M%d %d q10 -12 20 0" stroke="#3e2723" stroke-width="5" fill="none" stroke-linecap="round"/>'
-                  % (64 + s * 22 - 10, eye_y))
+            c.raw('<path d="M%d %d q12 -15 24 0" %s/>' % (64 + s * 23 - 12, eye_y + 4, line % (ink, 7)))
     else:
-        r = 9 if mood == "surprise" else 6
+        rx, ry = (9, 11) if mood == "surprise" else (7, 9)
         for s in (-1, 1):
-            c.circle(64 + s * 22, eye_y, r, "#3e2723")
-            c.circle(64 + s * 22 - 2, eye_y - 2, 2, "#ffffff")
+            c.ellipse(64 + s * 23, eye_y, rx, ry, ink)
+            c.circle(64 + s * 23 - 2, eye_y - 3, 3, "#ffffff")
+    if mood == "surprise":
+        for s in (-1, 1):
+            c.raw('<path d="M%d 50 q10 -8 20 0" %s/>' % (64 + s * 23 - 10, line % (ink, 5)))
+    if mood == "sad":
+        for s in (-1, 1):
+            c.raw('<path d="M%d %d L%d %d" %s/>' % (64 + s * 14, 52, 64 + s * 32, 58, line % (ink, 5)))
     mouth = {
-        "normal": '<path d="M52 86 q12 6 24 0" stroke="#c62828" stroke-width="5" fill="none" stroke-linecap="round"/>',
-        "smile": '<path d="M46 80 q18 22 36 0z" fill="#c62828"/>',
-        "lead_smile": '<path d="M44 78 q20 26 40 0z" fill="#c62828"/>',
-        "surprise": '<ellipse cx="64" cy="90" rx="10" ry="13" fill="#c62828"/>',
-        "sad": '<path d="M50 94 q14 -12 28 0" stroke="#c62828" stroke-width="5" fill="none" stroke-linecap="round"/>',
+        "normal": '<path d="M52 94 q12 9 24 0" %s/>' % (line % (lips, 6)),
+        "smile": '<path d="M46 90 q18 24 36 0z" fill="%s" stroke="%s" stroke-width="3" stroke-linejoin="round"/>'
+                 '<path d="M56 102 q8 -6 16 0" fill="#ff8a80"/>' % (lips, lips),
+        "lead_smile": '<path d="M42 88 q22 30 44 0z" fill="%s" stroke="%s" stroke-width="3" stroke-linejoin="round"/>'
+                      '<path d="M52 88 h24 v5 h-24z" fill="#ffffff"/>' % (lips, lips),
+        "surprise": '<ellipse cx="64" cy="98" rx="9" ry="12" fill="%s"/>' % lips,
+        "sad": '<path d="M50 102 q14 -14 28 0" %s/>' % (line % (lips, 6)),
     }[mood]
     c.raw(mouth)
     for s in (-1, 1):
-        c.circle(64 + s * 38, 78, 9, "#ff8a80", 'opacity="0.5"')
+        c.ellipse(64 + s * 42, 88, 11, 7, "#ff5252", 'opacity="0.45"')
     if mood == "sad":
-        c.raw('<path d="M88 64 q6 12 0 16 q-6 -4 0 -16z" fill="#64b5f6"/>')
+        c.raw('<path d="M89 78 q7 12 0 17 q-7 -5 0 -17z" fill="#42a5f5"/>')
+    if mood == "lead_smile":
+        iso.star(c, 108, 30, 10, "#ffd54f")
     return c.svg()
 
 
@@ -662,9 +665,12 @@ def portrait(p):
     c = Canvas(s, s, 0, 0)
     k = s / 128.0
     c.circle(64 * k, 64 * k, 62 * k, c.gradient(p.get("bg", "#b3e5fc"), "#ffffff"))
-    inner = person(dict(p, w="128", h="192", facing="front", pose="idle"))
-    body = inner[inner.index(">", inner.index("<defs>")) + 1:]
-    body = body[body.index("</defs>") + 7:body.rindex("</svg>")]
+    def inner(svg):
+        body = svg[svg.index(">", svg.index("<defs>")) + 1:]
+        return body[body.index("</defs>") + 7:body.rindex("</svg>")]
+    body = inner(person(dict(p, w="128", h="192", facing="front", pose="idle")))
+    # The still picture wears the everyday face over the head (a disc of 68 px at 64, 54).
+    body += '<g transform="translate(30 20) scale(%s)">%s</g>' % (iso.fmt(68 / 128.0), inner(face({"mood": "normal"})))
     c.raw('<g transform="translate(%s %s) scale(%s)">%s</g>' % (iso.fmt(0), iso.fmt(-12 * k), iso.fmt(k * 1.0), body))
     return c.svg()
 

@@ -268,6 +268,7 @@ void Gestures::Update(float dt) {
     g.touchCount = 2;
     g.position = {m.x, m.y};
     g.deltaPinch = (wheel < 0 ? -wheel : wheel) * s.settings.wheelPinchPixels;
+    g.fromWheel = true;
     if (!s.wheelPinching) s.pinchTime = 0;
     s.wheelPinching = true;
     Raise(wheel > 0 ? GestureEvent::PinchOut : GestureEvent::PinchIn, g);
@@ -276,6 +277,7 @@ void Gestures::Update(float dt) {
     Gesture g;
     g.touchCount = 2;
     g.position = {m.x, m.y};
+    g.fromWheel = true;
     Raise(GestureEvent::PinchEnd, g);
   }
 }

@@ -34,6 +34,7 @@ struct Gesture {
   Vector2 deltaPosition;  // since the last event of this touch
   float deltaPinch = 0;   // pixels the finger distance changed, always >= 0
   float actionTime = 0;   // seconds since the touch (or pinch) began
+  bool fromWheel = false; // a pinch made by wheel notches: deltaPinch is per notch, not per frame
   bool isOverGui = false; // the touch began over the widget toolkit (compatibility on)
 };
 

@@ -1,6 +1,8 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "engine/device/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ShaderGlobals.h"
 #include "engine/scene/Ref.h"
@@ -21,8 +24,21 @@ struct SourceEntry {
   DrawSource* source;
 };
 
+// A renderer as this frame's passes see it: taken once per frame, so a pass
+// walks only the layers its camera sees and tests boxes without touching the
+// renderers it leaves out (the city has a camera per character model).
+struct FrameRenderer {
+  std::uint32_t order;  // place in Renderer::Enabled(): passes submit in that order
+  bool culls;
+  Bounds bounds;
+};
+
 struct State {
   bool installed = false;
+  std::array<std::vector<FrameRenderer>, 32> byLayer;  // reused every frame
+  std::vector<std::uint32_t> picked;                     // one pass's renderers, by order
+  std::uint64_t sweptAt = 0;  // Renderer::ListChanges() when byLayer was taken
+  bool swept = false;
   DrawList list;
   std::vector<Camera*> cameras;  // reused every frame
   std::vector<SourceEntry> overlay, cameraSources;
@@ -110,6 +126,62 @@ RenderSystem::Presenter RenderSystem::SetPresenter(Presenter presenter) {
 }
 
 namespace {
+// The four sides of a pass's view as planes in world space (clip x and y
+// within -w..w), widened by a thousandth of the view so that a box just
+// touching the frame's edge stays in. Near and far are not tested: a map seen
+// from above gains nothing by them.
+class ViewSides {
+ public:
+  explicit ViewSides(const Matrix4x4& vp) {
+    constexpr float kSlack = 1.001f;
+    for (int axis = 0; axis < 2; ++axis)
+      for (int sign = 0; sign < 2; ++sign) {
+        float* p = planes_[axis * 2 + sign];
+        const float s = sign ? -1.0f : 1.0f;
+        for (int k = 0; k < 4; ++k) p[k] = vp.m[3][k] * kSlack + s * vp.m[axis][k];
+      }
+  }
+  // False only when the whole box is outside one side.
+  bool Overlaps(const Bounds& b) const {
+    for (const float* p : planes_) {
+      const float centre = p[0] * b.center.x + p[1] * b.center.y + p[2] * b.center.z + p[3];
+      const float reach = std::fabs(p[0]) * b.extents.x + std::fabs(p[1]) * b.extents.y + std::fabs(p[2]) * b.extents.z;
+      if (centre + reach < 0) return false;
+    }
+    return true;
+  }
+
+ private:
+  float planes_[4][4];
+};
+
+// This frame's renderers by layer, with their boxes. Taken once for all the
+// frame's passes: a camera's pre-render listener moves cameras, not what they draw.
+void SweepRenderers() {
+  constexpr std::uint32_t kAhead = 12;
+  auto& s = S();
+  for (auto& layer : s.byLayer) layer.clear();
+  const auto enabled = Renderer::Enabled();
+  for (std::uint32_t i = 0; i < enabled.size(); ++i) {
+    // What a renderer keeps is in the renderer, which lies anywhere: fetch
+    // the next ones while this one is read.
+    if (i + kAhead < enabled.size()) {
+      const char* next = reinterpret_cast<const char*>(enabled[i + kAhead]);
+      for (std::size_t line = 0; line < sizeof(SpriteRenderer); line += 64) __builtin_prefetch(next + line);
+    }
+    Renderer* r = enabled[i];
+    r->RefreshView();
+    const int layer = r->ViewLayer();
+    if (layer < 0 || layer > 31) continue;
+    FrameRenderer& f = s.byLayer[layer].emplace_back();
+    f.order = i;
+    f.culls = r->CullsToView();
+    f.bounds = r->ViewBounds();
+  }
+  s.sweptAt = Renderer::ListChanges();
+  s.swept = true;
+}
+
 // A camera's pre-render listeners, then its pass.
 void BuildPass(Camera* cam) {
   auto& s = S();
@@ -156,9 +228,21 @@ void BuildPass(Camera* cam) {
         break;
       }
   }
-  for (Renderer* r : Renderer::Enabled()) {
-    const int layer = r->GetSceneObject().Layer();
-    if (layer < 0 || layer > 31 || !(cam->cullingMask & (1 << layer))) continue;
+  // A listener may have enabled or disabled renderers since the sweep.
+  if (!s.swept || s.sweptAt != Renderer::ListChanges()) SweepRenderers();
+  const ViewSides view(pass.viewProjection);
+  s.picked.clear();
+  for (int layer = 0; layer < 32; ++layer) {
+    if (!(cam->cullingMask & (1 << layer))) continue;
+    for (const FrameRenderer& f : s.byLayer[layer])
+      if (!f.culls || view.Overlaps(f.bounds)) s.picked.push_back(f.order);
+  }
+  std::sort(s.picked.begin(), s.picked.end());
+  for (std::uint32_t i : s.picked) {
+    // Read again each time: a renderer that turns another off while submitting shortens the list.
+    const auto now = Renderer::Enabled();
+    if (i >= now.size()) continue;
+    Renderer* r = now[i];
     if (!r->IsActiveAndEnabled()) continue;
     if (pass.depthOnly && r->shadowCastingMode == ShadowCastingMode::Off) continue;
     r->Submit(pass);
@@ -182,6 +266,7 @@ void RenderSystem::BuildFrame() {
   auto& s = S();
   s.list.Clear();
   s.building = true;
+  s.swept = false;  // taken again by the first pass
   for (std::size_t i = 0; i < s.asked.size(); ++i)
     if (Camera* cam = s.asked[i].Get()) BuildPass(cam);
   s.asked.clear();

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/ProjectSettings.h"
@@ -12,6 +13,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/FieldReader.h"
+#include "engine/scene/MoveWatch.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
@@ -19,6 +21,14 @@ namespace {
 std::vector<Renderer*>& List() {
   static std::vector<Renderer*> list;
   return list;
+}
+std::uint64_t listChanges = 0;
+
+// The listed renderers of each object, so a move reaches them without a search.
+// Never destroyed: renderers of a world held in a static leave it at exit.
+std::unordered_map<const SceneObject*, Renderer*>& OnObject() {
+  static auto* map = new std::unordered_map<const SceneObject*, Renderer*>();
+  return *map;
 }
 
 void LogOnce(const std::string& line) {
@@ -49,9 +59,16 @@ std::shared_ptr<Material> Renderer::material() {
 
 void Renderer::OnEnable() {
   RenderSystem::EnsureInstalled();
+  static const HookToken moved = MoveWatch::moved().Install(&Renderer::ObjectMoved);
+  static const HookToken layer = MoveWatch::layerChanged().Install(&Renderer::ObjectMoved);
   if (listIndex_ >= 0) return;
   listIndex_ = static_cast<int>(List().size());
   List().push_back(this);
+  ++listChanges;
+  Renderer*& first = OnObject()[&GetSceneObject()];
+  nextOnObject_ = first;
+  first = this;
+  moved_ = true;  // moves while unlisted went unheard
 }
 
 void Renderer::OnDisable() {
@@ -63,9 +80,40 @@ void Renderer::OnDisable() {
   last->listIndex_ = listIndex_;
   list.pop_back();
   listIndex_ = -1;
+  ++listChanges;
+  auto& onObject = OnObject();
+  if (auto it = onObject.find(&GetSceneObject()); it != onObject.end()) {
+    Renderer** link = &it->second;
+    while (*link && *link != this) link = &(*link)->nextOnObject_;
+    if (*link) *link = nextOnObject_;
+    if (!it->second) onObject.erase(it);
+  }
+  nextOnObject_ = nullptr;
 }
 
 std::span<Renderer* const> Renderer::Enabled() { return List(); }
+std::uint64_t Renderer::ListChanges() { return listChanges; }
+
+void Renderer::ObjectMoved(SceneObject& object) {
+  auto& onObject = OnObject();
+  if (auto it = onObject.find(&object); it != onObject.end())
+    for (Renderer* r = it->second; r; r = r->nextOnObject_) r->moved_ = true;
+}
+
+void Renderer::RefreshView() {
+  if (moved_) {
+    viewLayer_ = GetSceneObject().Layer();
+    GetTransform().localToWorldMatrix();  // reading it makes the next move heard
+    boundsKept_ = false;
+    moved_ = false;
+  }
+  // ShapeChanged runs every time: it records the shape for the next call.
+  if (!cullsToView_) return;
+  if (ShapeChanged() || !boundsKept_) {
+    viewBounds_ = bounds();
+    boundsKept_ = true;
+  }
+}
 
 void Renderer::ReadFields(const FieldReader& fields) {
   if (fields.Has("sortingLayerName")) SetSortingLayerName(fields.GetString("sortingLayerName"));

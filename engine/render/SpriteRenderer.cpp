@@ -69,6 +69,19 @@ Bounds SpriteRenderer::bounds() const {
   return Bounds::Transformed(m, c, {std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f, 0});
 }
 
+bool SpriteRenderer::ShapeChanged() {
+  const bool sameSprite = !shapeSprite_.owner_before(sprite) && !sprite.owner_before(shapeSprite_);
+  if (sameSprite && flipX == shapeFlipX_ && flipY == shapeFlipY_ && drawMode == shapeMode_ &&
+      (drawMode == SpriteDrawMode::Simple || (size.x == shapeSize_.x && size.y == shapeSize_.y)))
+    return false;
+  shapeSprite_ = sprite;
+  shapeFlipX_ = flipX;
+  shapeFlipY_ = flipY;
+  shapeMode_ = drawMode;
+  shapeSize_ = size;
+  return true;
+}
+
 void SpriteRenderer::Submit(DrawPass& pass) {
   if (!sprite) return;
   const Matrix4x4& m = GetTransform().localToWorldMatrix();

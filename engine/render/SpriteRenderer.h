@@ -23,8 +23,22 @@ class SpriteRenderer : public Renderer {
   Bounds bounds() const override;
   void Submit(DrawPass& pass) override;
 
+  SpriteRenderer() { cullsToView_ = true; }
+
   // Corners of the simple quad in local units (bottom left, top left, top right, bottom right).
   static void LocalQuad(const Sprite& sprite, bool flipX, bool flipY, Vector3 out[4], Vector2 uv[4]);
+
+ protected:
+  bool ShapeChanged() override;
+
+ private:
+  // What bounds() was last taken from. Sprites do not change once made, so the
+  // sprite's identity stands for its rect and pivot; the weak pointer keeps its
+  // control block, so a new sprite can never look like the old one.
+  std::weak_ptr<Sprite> shapeSprite_;
+  bool shapeFlipX_ = false, shapeFlipY_ = false;
+  SpriteDrawMode shapeMode_ = SpriteDrawMode::Simple;
+  Vector2 shapeSize_{1, 1};
 };
 
 }  // namespace engine

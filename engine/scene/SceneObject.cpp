@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/device/Log.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/MoveWatch.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -68,7 +69,9 @@ void SceneObject::SetLayer(int layer) {
     Log(LogLevel::Warning, "Layer " + std::to_string(layer) + " is out of range for \"" + name_ + "\"");
     return;
   }
+  if (layer_ == layer) return;
   layer_ = layer;
+  if (MoveWatch::layerChanged().IsSet()) MoveWatch::layerChanged()(*this);
 }
 
 void SceneObject::SetTag(std::string tag) { tag_ = std::move(tag); }
@@ -87,6 +90,8 @@ RectTransform& SceneObject::EnsureRectTransform() {
   if (old.parent_)
     std::replace(old.parent_->children_.begin(), old.parent_->children_.end(), &old, rect.get());
   transform_ = std::move(rect);
+  // Born dirty: force the walk so the children and watchers hear of it.
+  transform_->dirty_ = false;
   transform_->MarkDirty();
   return *transform_->AsRect();
 }

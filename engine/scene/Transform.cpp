@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/device/Log.h"
+#include "engine/scene/MoveWatch.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
@@ -18,6 +19,7 @@ const RectTransform* Transform::AsRect() const { return isRect_ ? static_cast<co
 void Transform::MarkDirty() {
   if (dirty_) return;  // a dirty node's subtree is dirty already
   dirty_ = true;
+  if (MoveWatch::moved().IsSet()) MoveWatch::moved()(*owner_);
   for (Transform* c : children_) c->MarkDirty();
 }
 

@@ -23,7 +23,7 @@ inline Sequence Next(std::string_view text, std::size_t i) { return engine::utf8
 
 // True when the whole text is well-formed. ASCII text is checked inline, a
 // word at a time (the last word overlaps the one before it); text with other
-// bytes goes on to the full check.
+// bytes goes on to the full check (sixteen bytes at a time with SSE2).
 bool IsValidNonAscii(std::string_view text);
 inline bool IsValid(std::string_view text) {
   constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;

@@ -28,6 +28,10 @@ constexpr float kCastDistance = 10000;
 
 float Ease(float t) { return 1 - (1 - t) * (1 - t); }
 
+// A finger's pinch is pixels per frame, scaled by the frame's time; a wheel
+// notch is one step whatever the frame rate, worth its pixels over this long.
+constexpr float kWheelNotchSeconds = 0.05f;
+
 using Tables::GlobalFloat;
 
 engine::Vector3 WithoutAlong(engine::Vector3 p, engine::Vector3 forward) {
@@ -100,14 +104,19 @@ void CameraManager::On_TouchStart2Fingers(const engine::Gesture&) {
   // Two fingers only pinch: our recogniser has no twist.
 }
 
+float CameraManager::PinchAmount(const engine::Gesture& g) const {
+  const float seconds = g.fromWheel ? kWheelNotchSeconds : engine::Time::deltaTime();
+  return seconds * g.deltaPinch * PinchScale;
+}
+
 void CameraManager::On_PinchIn(const engine::Gesture& g) {
   if (_isFreeze) return;
-  UpdateSceneZoom(engine::Time::deltaTime() * g.deltaPinch * PinchScale);
+  UpdateSceneZoom(PinchAmount(g));
 }
 
 void CameraManager::On_PinchOut(const engine::Gesture& g) {
   if (_isFreeze) return;
-  UpdateSceneZoom(-(engine::Time::deltaTime() * g.deltaPinch * PinchScale));
+  UpdateSceneZoom(-PinchAmount(g));
 }
 
 void CameraManager::On_PinchEnd(const engine::Gesture&) {
@@ -450,7 +459,7 @@ void CameraManager::StartOpenTween() {
   openTween_ = {};
   openTween_.running = true;
   openTween_.from = CurMaxZoom();
-  openTween_.to = CurMinZoom();
+  openTween_.to = OpeningZoom();
   openTween_.duration = e ? e->zoomOpenShowDua : 1.0f;
   openTween_.step = [this](float v) {
     if (engine::Camera* c = Cam()) c->orthographicSize = v;

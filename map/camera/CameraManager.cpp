@@ -143,6 +143,12 @@ engine::Camera* CameraManager::Cam() const {
 
 float CameraManager::CurMinZoom() const { return UserData::isHorizontal ? _minZoomFactorHoz : _minZoomFactorVer; }
 float CameraManager::CurMaxZoom() const { return UserData::isHorizontal ? _maxZoomFactorHoz : _maxZoomFactorVer; }
+float CameraManager::OpeningZoom() const {
+  const float target = UserData::isHorizontal ? _moveToTarZoomFactorHoz : _moveToTarZoomFactorVer;
+  const float lo = CurMinZoom(), hi = CurMaxZoom();
+  return lo <= hi ? std::clamp(target, lo, hi) : lo;
+}
+
 float CameraManager::CurSpriteReference() const {
   return UserData::isHorizontal ? _minZoomSpriteFactorHoz : _minZoomSpriteFactorVer;
 }

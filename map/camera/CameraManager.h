@@ -223,6 +223,11 @@ class CameraManager : public engine::Component {
   float CurMinZoom() const;
   float CurMaxZoom() const;
   float CurSpriteReference() const;
+  // Where the opening show ends: the move-to-target size, so it frames the
+  // village while the player can still zoom closer (kept inside the limits).
+  float OpeningZoom() const;
+  // How far one pinch event zooms, before its direction.
+  float PinchAmount(const engine::Gesture& g) const;
   engine::Camera* Cam() const;
   // Tween steps (the zoom back, the opening show, the margin); the rig calls it each frame.
   void StepTweens(float dt);

@@ -61,7 +61,12 @@ void ModelFrameScript::ReadFields(const engine::FieldReader& fields) {
 }
 
 void ModelFrameScript::Awake() {
+  if (!body)
+    if (engine::SceneObject* named = GetSceneObject().Find("Body")) body = named->GetComponent<engine::SpriteRenderer>();
   if (!body) body = GetComponentInChildren<engine::SpriteRenderer>(true);
+  if (!face)
+    if (engine::SceneObject* named = GetSceneObject().Find("Bip001 Head/Face"))
+      face = named->GetComponent<engine::SpriteRenderer>();
 }
 
 void ModelFrameScript::SetState(const std::string& state) {
@@ -92,9 +97,10 @@ int ModelFrameScript::ViewOf(engine::Vector3 modelForward, engine::Vector3 viewF
   const float mx = modelForward.x, mz = modelForward.z;
   const float vx = viewForward.x, vz = viewForward.z;
   const float along = mx * vx + mz * vz;      // > 0: walking away from the camera
-  const float across = mx * vz - mz * vx;     // > 0: towards the screen's left
+  const float across = mx * vz - mz * vx;     // along the view's right: > 0 towards the screen's right
   const float len = std::sqrt(mx * mx + mz * mz) * std::sqrt(vx * vx + vz * vz);
-  mirror = across > 0;
+  // The side frames look right; a model looking left shows them mirrored.
+  mirror = across < 0;
   if (len <= 1e-6f) return 0;
   const float c = along / len;
   if (c < -0.5f) return 0;
@@ -116,6 +122,42 @@ void ModelFrameScript::LateUpdate() {
   // Feet at the model's root: the frame stands on it, seen by the camera.
   const float h = body->sprite ? body->sprite->rect().height / body->sprite->pixelsPerUnit() : 0.0f;
   t.SetPosition(GetTransform().position() + view * engine::Vector3(0, h * 0.5f, 0));
+  if (face) PlaceFace(k, mirror, view);
+}
+
+namespace {
+// The frames' head: a disc this wide; seen from the side its features sit
+// this far towards the way it looks, narrowed to this share.
+constexpr float kFaceWidth = 0.68f;
+constexpr float kSideShift = 0.15f;
+constexpr float kSideNarrowing = 0.62f;
+// In front of the frame, towards the camera, so the depth test never hides it.
+constexpr float kFaceLift = 0.05f;
+}  // namespace
+
+void ModelFrameScript::PlaceFace(int view, bool mirror, const engine::Quaternion& rotation) {
+  // Read in place: a copy of the block each frame would allocate.
+  const std::shared_ptr<engine::Texture2D>* picture = face->propertyBlock().GetImage("_EmojiTex");
+  if (!picture || !*picture || (*picture)->width() <= 0) {
+    face->sprite = nullptr;
+    return;
+  }
+  if (!faceSprite_ || faceSprite_->texture() != *picture) {
+    const auto w = static_cast<float>((*picture)->width()), h = static_cast<float>((*picture)->height());
+    faceSprite_ = std::make_shared<engine::Sprite>((*picture)->name(), *picture, engine::SpriteRect{0, 0, w, h},
+                                                   std::array<float, 2>{0.5f, 0.5f}, w / kFaceWidth);
+  }
+  // Nobody's face shows from behind.
+  face->sprite = view == 2 ? nullptr : faceSprite_;
+  const bool side = view == 1;
+  engine::Transform& t = face->GetTransform();
+  t.SetRotation(rotation);
+  t.SetLocalScale({side ? kSideNarrowing : 1.0f, 1, 1});
+  // The head's height on the frame is the head bone's; the frame stands upright to the camera.
+  const engine::Transform* head = t.Parent();
+  const float headHeight = head && head != &GetTransform() ? head->localPosition().y : 0.0f;
+  const float across = side ? (mirror ? -kSideShift : kSideShift) : 0.0f;
+  t.SetPosition(GetTransform().position() + rotation * engine::Vector3(across, headHeight, -kFaceLift));
 }
 
 // ================= the model =================

@@ -20,12 +20,16 @@
 class RenderedItem;
 
 // Draws the model's stand-in frame: "Model/<folder>/<state>_<front|side|back>",
-// turned to the model camera, chosen by how the model faces that camera.
+// turned to the model camera, chosen by how the model faces that camera. A
+// character's face is a quad of its own ("Bip001 Head/Face") showing the
+// "_EmojiTex" picture over the frame's head: centred from the front, turned
+// aside and narrowed from the side, hidden from the back.
 class ModelFrameScript : public engine::Component {
  public:
   std::string folder;  // e.g. "Role_10001"
   std::string stateName = "idle";
   engine::SpriteRenderer* body = nullptr;
+  engine::SpriteRenderer* face = nullptr;
   engine::Ref<engine::SceneObject> viewCamera;  // the camera filming this instance
 
   void ReadFields(const engine::FieldReader& fields) override;
@@ -33,12 +37,14 @@ class ModelFrameScript : public engine::Component {
   void LateUpdate() override;
   void SetState(const std::string& state);
   // 0 front, 1 side, 2 back for a model facing `modelForward` seen along `viewForward`;
-  // `mirror` is set for a side view facing the screen's left.
+  // `mirror` is set for a model looking towards the screen's left (the side frames look right).
   static int ViewOf(engine::Vector3 modelForward, engine::Vector3 viewForward, bool& mirror);
 
  private:
   void LoadFrames();
+  void PlaceFace(int view, bool mirror, const engine::Quaternion& rotation);
   std::array<std::shared_ptr<engine::Sprite>, 3> frames_;
+  std::shared_ptr<engine::Sprite> faceSprite_;  // made from the face's "_EmojiTex"
   bool loaded_ = false;
 };
 

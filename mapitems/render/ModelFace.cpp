@@ -45,6 +45,10 @@ void TurnHead(engine::SceneObject* head, engine::SceneObject* body, float& lerp_
   const engine::Vector3 to = cam->GetTransform().forward() * -1.0f;
   const engine::Vector3 target = from + (to - from) * lerp_timer;
   engine::Transform& t = head->GetTransform();
+  // No animator puts our stand-in rig's head back in its pose each frame:
+  // the turn starts from the rest pose (identity in our templates), else it
+  // would add up frame after frame into a spin.
+  t.SetLocalRotation(engine::Quaternion::identity());
   t.SetRotation(engine::Quaternion::FromToRotation(from, target) * t.rotation());
 }
 

@@ -38,11 +38,11 @@ FrameReader::Status FrameReader::Next(FrameView& out) {
   }
   if (buff_.length() < len) return Status::NeedMore;
 
-  KeldMemoryStream header(std::span<const uint8_t>(p, kHeaderSize));
-  out.len = header.ReadInt();
-  out.type = header.ReadInt();
-  out.sid = header.ReadLong();
-  out.msgId = header.ReadUShort();
+  out.len = len;
+  out.type = ReadI32(p + 4);
+  out.sid = static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(ReadI32(p + 8))) |
+                                 (static_cast<uint64_t>(static_cast<uint32_t>(ReadI32(p + 12))) << 32));
+  out.msgId = static_cast<uint16_t>(p[16] | (p[17] << 8));
   out.body = std::span<const uint8_t>(p + kHeaderSize, static_cast<size_t>(len - kHeaderSize));
   buff_.readIdx += len;
   unsettled_ = true;

@@ -68,22 +68,14 @@ void KeldMemoryStream::ReadUTF8StringSlow(std::string& out) {
     out.clear();
     return;
   }
-  // Checked where it lies, then copied once.
-  const std::string_view text(reinterpret_cast<const char*>(Data() + position_), n);
+  // Copied and checked in one pass.
+  const uint8_t* text = Data() + position_;
   position_ += n;
-  if (ZVK::Utf8::IsValid(text)) [[likely]] {
-    if (out.capacity() >= text.size()) {
-      out.resize(text.size());
-      std::memcpy(out.data(), text.data(), text.size());
-    } else {
-      out = std::string(text);  // a fresh string is built in one step
-    }
-    return;
-  }
+  if (net::text::AssignText(out, text, n)) return;
   invalidText_ = true;
   // Replacement characters are longer than the bytes they replace; the text is
   // cut so that it can always be written again.
-  out = ZVK::Utf8::Sanitize(text, kMaxStringBytes);
+  out = ZVK::Utf8::Sanitize(std::string_view(reinterpret_cast<const char*>(text), n), kMaxStringBytes);
 }
 
 void KeldMemoryStream::WriteShort(int16_t v) { WriteLE(static_cast<uint16_t>(v)); }

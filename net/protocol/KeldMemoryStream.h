@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/utils/Utf8.h"
+#include "net/protocol/WireText.h"
 
 // Raised by WriteUTF8String for a string of more than 65535 UTF-8 bytes.
 class StringTooLongError : public std::length_error {
@@ -51,22 +51,13 @@ class KeldMemoryStream {
   // The same into `out`, reusing its storage. Well-formed text that fits
   // the body (nearly all of it) is read inline.
   void ReadUTF8String(std::string& out) {
-    const size_t at = position_;
-    if (Remaining() >= 2) {
-      const uint8_t* p = Data() + at;
+    const size_t left = Remaining();
+    if (left >= 2) {
+      const uint8_t* p = Data() + position_;
       const size_t n = static_cast<size_t>(p[0]) | (static_cast<size_t>(p[1]) << 8);
-      if (n <= Remaining() - 2) {
-        const std::string_view text(reinterpret_cast<const char*>(p + 2), n);
-        if (ZVK::Utf8::IsValid(text)) [[likely]] {
-          position_ = at + 2 + n;
-          if (out.capacity() >= n) {
-            out.resize(n);
-            if (n > 0) std::memcpy(out.data(), text.data(), n);
-          } else {
-            out = std::string(text);  // a fresh string is built in one step
-          }
-          return;
-        }
+      if (n <= left - 2 && net::text::AssignText(out, p + 2, n)) [[likely]] {
+        position_ += 2 + n;
+        return;
       }
     }
     ReadUTF8StringSlow(out);

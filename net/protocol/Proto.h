@@ -23,17 +23,6 @@ constexpr int32_t kHeaderSize = 18;
 // Largest frame either side accepts or builds, header included.
 constexpr int32_t kMaxFrameLength = 1 << 20;
 
-// What a decode noticed about the body.
-struct DecodeStatus {
-  bool truncated = false;    // fields ran past the end and read as zero
-  bool malformed = false;    // a list count or a string length did not fit the bytes present
-  bool invalidText = false;  // a string was not UTF-8 (it reads repaired with U+FFFD)
-  bool trailing = false;     // bytes were left after the last field
-  // Exactly the bytes the record writes: nothing missing, nothing extra, and
-  // no text that would alias another once repaired.
-  bool ok() const { return !truncated && !malformed && !invalidText && !trailing; }
-};
-
 }  // namespace net
 
 template <class Derived, uint16_t Id, int32_t Type>
@@ -65,16 +54,10 @@ struct Proto : net::WireTag {
   // the storage of its lists and strings: a hot path that decodes one kind
   // of message again and again allocates nothing once warmed up.
   static void GetProto(std::span<const uint8_t> buffer, Derived& rec, net::DecodeStatus* status = nullptr) {
-    KeldMemoryStream s(buffer);
-    net::WireReader r(s);
+    net::WireReader r(buffer);
     Derived::Fields(rec, r);
     rec.len = 0;
-    if (status) {
-      status->truncated = s.Truncated();
-      status->malformed = s.Malformed();
-      status->invalidText = s.InvalidText();
-      status->trailing = s.Remaining() > 0;
-    }
+    if (status) *status = r.Status();
   }
 
   // Body size from the field widths; nullopt when the body cannot be encoded

@@ -5,16 +5,20 @@
 //
 // and that one list writes, reads and measures it, so a reader can never
 // drift from its writer.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "net/protocol/KeldMemoryStream.h"
+#include "net/protocol/WireText.h"
 
 namespace net {
 
@@ -151,23 +155,50 @@ class WireWriter : public ConstWalk<WireWriter> {
   KeldMemoryStream& s_;
 };
 
-// Reads with the stream's zero-fill rule. A list count that claims more
-// entries than the remaining bytes could hold is refused before anything is
-// allocated: the list stays empty and the stream is marked malformed.
+// What a decode noticed about the body.
+struct DecodeStatus {
+  bool truncated = false;    // fields ran past the end and read as zero
+  bool malformed = false;    // a list count or a string length did not fit the bytes present
+  bool invalidText = false;  // a string was not UTF-8 (it reads repaired with U+FFFD)
+  bool trailing = false;     // bytes were left after the last field
+  // Exactly the bytes the record writes: nothing missing, nothing extra, and
+  // no text that would alias another once repaired.
+  bool ok() const { return !truncated && !malformed && !invalidText && !trailing; }
+};
+
+// Reads a body with the stream's zero-fill rule. A list count that claims
+// more entries than the remaining bytes could hold is refused before anything
+// is allocated: the list stays empty and the body is marked malformed.
+//
+// The walk keeps its own cursor: a field that fits (nearly every one) costs
+// one bounds check and a load, a string one check, a copy that is also its
+// UTF-8 check, and no other buffer. A field that does not fit, or text that
+// needs repair, is read through a KeldMemoryStream over the rest of the body,
+// so short and broken bodies read exactly as the stream reads them.
 class WireReader {
  public:
-  explicit WireReader(KeldMemoryStream& s) : s_(s) {}
+  explicit WireReader(std::span<const uint8_t> body) : p_(body.data()), end_(body.data() + body.size()) {}
 
   template <class T>
   void operator()(T& v) {
-    if constexpr (std::is_same_v<T, int16_t>) v = s_.ReadShort();
-    else if constexpr (std::is_same_v<T, uint16_t>) v = s_.ReadUShort();
-    else if constexpr (std::is_same_v<T, int32_t>) v = s_.ReadInt();
-    else if constexpr (std::is_same_v<T, uint32_t>) v = s_.ReadUInt();
-    else if constexpr (std::is_same_v<T, int64_t>) v = s_.ReadLong();
-    else if constexpr (std::is_same_v<T, uint64_t>) v = s_.ReadULong();
-    else if constexpr (std::is_same_v<T, std::string>) s_.ReadUTF8String(v);
-    else if constexpr (IsPair<T>::value) {
+    if constexpr (kIsWireScalar<T>) {
+      if (static_cast<size_t>(end_ - p_) >= sizeof(T)) [[likely]] {
+        v = Load<T>(p_);
+        p_ += sizeof(T);
+      } else {
+        v = Short<T>();
+      }
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      const size_t left = static_cast<size_t>(end_ - p_);
+      if (left >= 2) [[likely]] {
+        const size_t n = static_cast<size_t>(p_[0]) | (static_cast<size_t>(p_[1]) << 8);
+        if (n <= left - 2 && text::AssignText(v, p_ + 2, n)) [[likely]] {
+          p_ += 2 + n;
+          return;
+        }
+      }
+      ShortText(v);
+    } else if constexpr (IsPair<T>::value) {
       (*this)(v.first);
       (*this)(v.second);
     } else {
@@ -186,14 +217,29 @@ class WireReader {
   void Map(M& items) {
     N n{};
     (*this)(n);
-    items.clear();
     const size_t count = Admit<std::pair<typename M::key_type, typename M::mapped_type>>(n);
+    if (count == 0) {
+      if (!items.empty()) items.clear();
+      return;
+    }
+    // The old entries' nodes carry the new ones, so a kept record's map is
+    // read again without allocating.
+    M old;
+    old.swap(items);
     for (size_t i = 0; i < count; ++i) {
       typename M::key_type k{};
       typename M::mapped_type v{};
       (*this)(k);
       (*this)(v);
-      items[k] = std::move(v);  // a repeated key keeps its last value
+      if (old.empty()) {
+        items[k] = std::move(v);  // a repeated key keeps its last value
+        continue;
+      }
+      auto node = old.extract(old.begin());
+      node.key() = k;
+      node.mapped() = std::move(v);
+      auto put = items.insert(std::move(node));
+      if (!put.inserted) put.position->second = std::move(put.node.mapped());
     }
   }
   // Keeps the count as read, as the record's own field.
@@ -203,19 +249,69 @@ class WireReader {
     ReadEntries(items, count);
   }
 
+  DecodeStatus Status() const {
+    DecodeStatus st;
+    st.truncated = truncated_;
+    st.malformed = malformed_;
+    st.invalidText = invalidText_;
+    st.trailing = p_ != end_;
+    return st;
+  }
+
  private:
+  template <class U>
+  static U Load(const uint8_t* p) {
+    U v;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&v, p, sizeof(U));
+    } else {
+      using W = std::make_unsigned_t<U>;
+      W w = 0;
+      for (size_t i = 0; i < sizeof(U); ++i) w |= static_cast<W>(static_cast<W>(p[i]) << (8 * i));
+      v = static_cast<U>(w);
+    }
+    return v;
+  }
+  template <class U>
+  [[gnu::noinline]] U Short() {
+    KeldMemoryStream rest(std::span<const uint8_t>(p_, end_));
+    U v;
+    if constexpr (std::is_same_v<U, int16_t>) v = rest.ReadShort();
+    else if constexpr (std::is_same_v<U, uint16_t>) v = rest.ReadUShort();
+    else if constexpr (std::is_same_v<U, int32_t>) v = rest.ReadInt();
+    else if constexpr (std::is_same_v<U, uint32_t>) v = rest.ReadUInt();
+    else if constexpr (std::is_same_v<U, int64_t>) v = rest.ReadLong();
+    else v = rest.ReadULong();
+    Absorb(rest);
+    return v;
+  }
+  [[gnu::noinline]] void ShortText(std::string& v) {
+    KeldMemoryStream rest(std::span<const uint8_t>(p_, end_));
+    rest.ReadUTF8String(v);
+    Absorb(rest);
+  }
+  // Takes over where a stream over the rest of the body stopped (it may count
+  // bytes past the end; the cursor stops at the end).
+  void Absorb(const KeldMemoryStream& rest) {
+    const size_t left = static_cast<size_t>(end_ - p_);
+    p_ += rest.Position() < left ? rest.Position() : left;
+    truncated_ |= rest.Truncated();
+    malformed_ |= rest.Malformed();
+    invalidText_ |= rest.InvalidText();
+  }
+
   template <class E, class N>
   size_t Admit(N n) {
     if (n <= 0) return 0;
     const size_t want = static_cast<size_t>(n);
-    if (want > s_.Remaining() / MinWireSize<E>()) {
-      s_.MarkMalformed();
+    if (want > static_cast<size_t>(end_ - p_) / MinWireSize<E>()) {
+      malformed_ = true;
       return 0;
     }
     return want;
   }
-  // Entries are read where they stand, so a record decoded again reuses its
-  // lists' and strings' storage.
+  // Entries are read where they stand (the list sized once), so a record
+  // decoded again reuses its lists' and strings' storage.
   template <class C, class N>
   void ReadEntries(C& items, N n) {
     using E = typename C::value_type;
@@ -223,7 +319,12 @@ class WireReader {
     items.resize(count);
     for (E& e : items) (*this)(e);
   }
-  KeldMemoryStream& s_;
+
+  const uint8_t* p_;
+  const uint8_t* end_;
+  bool truncated_ = false;
+  bool malformed_ = false;
+  bool invalidText_ = false;
 };
 
 // Shorthands for the Fields lists (no `template` keyword needed there).

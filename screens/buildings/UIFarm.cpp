@@ -22,6 +22,7 @@
 #include "tables/CSVData_info.h"
 #include "tables/CSVGlobal.h"
 #include "tables/CSVPlant_info.h"
+#include "ui/manager/FollowDragPos.h"
 #include "ui/manager/UIBase.h"
 #include "ui/manager/UIManager.h"
 
@@ -105,6 +106,8 @@ void FarmItem::OnBeginDrag(engine::PointerEventData&) {
   }
   dragging_ = true;
   if (moveRoot) GetTransform().SetParent(&moveRoot->GetTransform(), true);
+  // From here the cell follows the finger (its template carries the follower, off).
+  if (auto* follow = GetSceneObject().GetComponent<FollowDragPos>()) follow->SetEnabled(true);
   if (auto* bg = GetSceneObject().GetComponent<engine::Image>()) bg->color = {1, 1, 1, 0};
   if (isCrop)
     EventManager::Instance().Notify(EventDefine::CurFarmlandUIAction, 1, -1);
@@ -114,12 +117,6 @@ void FarmItem::OnBeginDrag(engine::PointerEventData&) {
 
 void FarmItem::OnDrag(engine::PointerEventData& e) {
   if (!dragging_) return;
-  engine::Canvas* canvas = GetSceneObject().GetComponentInParent<engine::Canvas>();
-  if (canvas) canvas = canvas->rootCanvas();
-  if (canvas) {
-    const engine::Vector2 local = canvas->ScreenToCanvas(e.position);
-    GetTransform().SetPosition(canvas->GetTransform().TransformPoint({local.x, local.y, 0}));
-  }
   EventManager::Instance().Notify(EventDefine::CurFarmlandUIAction, 4, e.position);
 }
 

@@ -12,6 +12,7 @@
 #include "framework/core/Tips.h"
 #include "platform/audio/WAudioManager.h"
 #include "playerdata/models/ModelItem.h"
+#include "tables/CSVEditor.h"
 #include "tests/mapitems/CityFixture.h"
 
 using citytest::CityFixture;
@@ -158,7 +159,7 @@ TEST_F(Touch, DragPansWithItsMinimumDeltaAndCoastsAfterRelease) {
   EXPECT_FALSE(cameraManager->_isPanningScene);
 
   // Below ScenePanMinDelta in pan units nothing pans.
-  cameraManager->ScenePanMinDelta = 1000;
+  cameraManager->ScenePanMinDelta = 1e6f;
   const engine::Vector3 still = CamPos();
   DragBy({960, 540}, {300, 0}, 10);
   backend.RunFrames(5);
@@ -179,6 +180,64 @@ TEST_F(Touch, WheelZoomsPastTheLimitsAndTweensBack) {
   EXPECT_LE(camera->orthographicSize, max + cameraManager->_clampZoomOffset + 1e-3f);
   backend.RunFrames(100);
   EXPECT_NEAR(camera->orthographicSize, max, 1e-3f) << "back to the limit after the pinch ends";
+}
+
+TEST_F(Touch, OneWheelNotchZoomsTheSameAtAnyFrameRate) {
+  Load({});
+  engine::InputEvent notch;
+  notch.kind = engine::InputEvent::Kind::Wheel;
+  notch.position = {0, 1};  // up: the view closes in
+  auto zoomOfOneNotch = [&](float from, float frameMs) {
+    camera->orthographicSize = from;
+    engine::Input::Queue(notch);
+    backend.Frame(frameMs);
+    const float zoomed = camera->orthographicSize;
+    backend.RunFrames(3, frameMs);  // the pinch ends; inside the limits nothing tweens
+    EXPECT_FLOAT_EQ(camera->orthographicSize, zoomed) << frameMs << " ms frames";
+    return from - zoomed;
+  };
+  const float at60 = zoomOfOneNotch(10, 16), at20 = zoomOfOneNotch(11, 50), at144 = zoomOfOneNotch(12, 7);
+  EXPECT_GT(at60, 0.3f) << "one notch barely zooms";
+  EXPECT_LT(at60, 2.0f) << "one notch jumps too far";
+  EXPECT_NEAR(at20, at60, 1e-4f) << "a notch zooms further at a slow frame rate";
+  EXPECT_NEAR(at144, at60, 1e-4f) << "a notch zooms less at a fast frame rate";
+}
+
+TEST_F(Touch, TheOpeningFramesTheVillageAndThePlayerCanStillZoomCloser) {
+  Load({});
+  const float opening = camera->orthographicSize;
+  EXPECT_NEAR(opening, CSVEditor::GetEditor(0)->moveToTarZoomFactorHoz, 1e-3f) << "the opening ends elsewhere";
+  EXPECT_GT(opening, cameraManager->CurMinZoom() + 1) << "the opening leaves no room to zoom closer";
+  EXPECT_LT(opening, cameraManager->CurMaxZoom());
+  engine::InputEvent notch;
+  notch.kind = engine::InputEvent::Kind::Wheel;
+  notch.position = {0, 1};
+  for (int i = 0; i < 60; ++i) {
+    engine::Input::Queue(notch);
+    backend.Frame();
+  }
+  backend.RunFrames(100);
+  EXPECT_NEAR(camera->orthographicSize, cameraManager->CurMinZoom(), 1e-3f) << "the wheel stops short of the closest";
+}
+
+TEST_F(Touch, ADragCarriesTheGroundUnderTheFinger) {
+  Load({});
+  struct Case {
+    const char* name;
+    engine::Vector2 by;
+  };
+  for (const Case& c : {Case{"across", {300, 0}}, Case{"up", {0, 200}}, Case{"slantwise", {-240, -160}}}) {
+    const engine::Vector2 from{960, 540};
+    const engine::Vector3 grabbed = cameraManager->_TryGetRaycastHitBaseGround(from, true);
+    ASSERT_FALSE(CameraManager::IsNoHit(grabbed)) << c.name;
+    DragBy(from, c.by, 10, false);
+    const engine::Vector3 under = cameraManager->_TryGetRaycastHitBaseGround(from + c.by, true);
+    Mouse(engine::InputEvent::Kind::MouseUp, from + c.by);
+    backend.RunFrames(60);
+    ASSERT_FALSE(CameraManager::IsNoHit(under)) << c.name;
+    EXPECT_NEAR(under.x, grabbed.x, 0.3f) << c.name << ": the ground slid from under the finger";
+    EXPECT_NEAR(under.z, grabbed.z, 0.3f) << c.name << ": the ground slid from under the finger";
+  }
 }
 
 TEST_F(Touch, RestartedOpeningShowRunsEachChainOnce) {

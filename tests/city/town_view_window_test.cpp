@@ -1,8 +1,9 @@
 // The home town as a player first sees it, in the game binary against a real
-// game-server: zoomed all the way out, the whole island fits the frame, the
-// docked ship floats on water beside its pier, a locked area reads darker than
-// the village, no line shows where two background tiles meet, and a window
-// turned to portrait is drawn to its top row. A second test holds a press on
+// game-server: the opening frames the village and the wheel still zooms closer;
+// zoomed all the way out, in landscape and in portrait, the whole island fits
+// the frame; the docked ship floats on water beside its pier, a locked area
+// reads darker than the village, no line shows where two background tiles meet
+// at any of those zooms, and a window turned to portrait is drawn to its top row. A second test holds a press on
 // the canteen and drags it in the same motion: the lifted building follows the
 // finger instead of the map panning. The pictures stay in the run's folder.
 #include <gtest/gtest.h>
@@ -110,6 +111,103 @@ void KeepShot(const fs::path& png) {
 const std::string kInTown =
     "until state city /map 30001 within 120s\nwait 4s\nuntil state play /cameraMoving false within 30s\n";
 
+// The island's four corners (and the top of its tallest buildings) lie inside the frame.
+void ExpectWholeIsland(const View& view, SDL_Surface* shot, const std::string& name) {
+  struct Corner {
+    const char* name;
+    double x, z, lift;
+  };
+  for (const Corner& c : {Corner{"south corner (0, 0)", 0, 0, 0}, Corner{"east corner (40, 0)", 40, 0, 0},
+                          Corner{"west corner (0, 40)", 0, 40, 0}, Corner{"north corner (40, 40)", 40, 40, 1.5}}) {
+    int px, py;
+    view.Cell(c.x, c.z, c.lift, px, py);
+    EXPECT_TRUE(px >= 0 && py >= 0 && px < shot->w && py < shot->h)
+        << name << ": the widest zoom leaves the " << c.name << " outside the frame, at (" << px << ", " << py
+        << "); camera size " << view.size;
+  }
+}
+
+// Where two background tiles meet (every 7.5 units across and 3.75 down the
+// 60 by 30 plane), the pixels on the line match those three pixels either
+// side wherever those two match each other (open sea, plain grass). Returns
+// how many tile borders crossed enough such ground to be looked at.
+int ExpectNoSeams(const View& view, SDL_Surface* shot, const std::string& name) {
+  auto seamy = [&](bool vertical, double at, int from, int to) {
+    int hits = 0, n = 0;
+    for (int t = from; t < to; t += 3) {
+      int px, py;
+      if (vertical) {
+        view.Pixel(at, 0, px, py);
+        py = t;
+      } else {
+        view.Pixel(0, at, px, py);
+        px = t;
+      }
+      auto at_ = [&](int d) {
+        return vertical ? PixelAt(shot, std::clamp(px + d, 0, shot->w - 1), py)
+                        : PixelAt(shot, px, std::clamp(py + d, 0, shot->h - 1));
+      };
+      const Rgb c = at_(0), a = at_(-3), b = at_(3);
+      const bool sea = Water(a) && Water(b);
+      if (!sea && std::fabs(Luma(a) - Luma(b)) > 6) continue;
+      ++n;
+      const double mid = (Luma(a) + Luma(b)) / 2;
+      if (std::fabs(Luma(c) - mid) > 14) ++hits;
+    }
+    return std::pair{hits, n};
+  };
+  int lines = 0;
+  for (int i = 1; i < 8; ++i) {
+    const double right = -30 + 7.5 * i;
+    int px, py;
+    view.Pixel(right, 0, px, py);
+    if (px < 3 || px >= shot->w - 3) continue;
+    auto [hits, n] = seamy(true, right, 0, shot->h);
+    if (n < 10) continue;
+    ++lines;
+    EXPECT_LT(hits * 2, n) << name << ": a light line runs down the tile border at right = " << right << " (x " << px
+                           << "): " << hits << " of " << n << " pixels stand out; camera size " << view.size;
+  }
+  for (int j = 1; j < 8; ++j) {
+    const double up = 29 - 3.75 * j;
+    int px, py;
+    view.Pixel(0, up, px, py);
+    if (py < 3 || py >= shot->h - 3) continue;
+    auto [hits, n] = seamy(false, up, 0, shot->w);
+    if (n < 10) continue;
+    ++lines;
+    EXPECT_LT(hits * 2, n) << name << ": a light line runs along the tile border at up = " << up << " (y " << py
+                           << "): " << hits << " of " << n << " pixels stand out; camera size " << view.size;
+  }
+  return lines;
+}
+
+// Where the ground picture ends (its top and bottom edges, at up = 29 and -1)
+// the open sea goes on in the same blue: a tall view shows no band.
+void ExpectNoGroundEdge(const View& view, SDL_Surface* shot, const std::string& name) {
+  for (double up : {29.0, -1.0}) {
+    int px, py;
+    view.Pixel(0, up, px, py);
+    if (py < 6 || py >= shot->h - 6) continue;
+    int differ = 0, n = 0;
+    for (int x = 2; x < shot->w; x += 16) {
+      const Rgb a = PixelAt(shot, x, py - 5), b = PixelAt(shot, x, py + 5);
+      if (!Water(a) || !Water(b)) continue;
+      ++n;
+      if (std::fabs(Luma(a) - Luma(b)) > 10) ++differ;
+    }
+    EXPECT_LT(differ * 2, n) << name << ": the sea changes colour where the ground picture ends (up = " << up
+                             << ", y " << py << "): " << differ << " of " << n << " columns";
+  }
+}
+
+// Wheel steps: `rounds` times `notches` notches, then time for the tween back inside the limits.
+std::string Wheel(int notches, int rounds) {
+  std::string steps;
+  for (int i = 0; i < rounds; ++i) steps += "wheel " + std::to_string(notches) + "\nwait 0.2s\n";
+  return steps + "wait 2s\nuntil state play /cameraMoving false within 30s\n";
+}
+
 }  // namespace
 
 TEST(TownView, TheWidestZoomShowsTheWholeIslandItsShipOnWaterAndItsLockedAreasDimmed) {
@@ -120,36 +218,56 @@ TEST(TownView, TheWidestZoomShowsTheWholeIslandItsShipOnWaterAndItsLockedAreasDi
   SeedTown(run);
 
   const fs::path& dir = run.dir;
-  std::string steps = kInTown + "move 640 360\n";
-  for (int i = 0; i < 24; ++i) steps += "wheel -3\nwait 0.2s\n";
-  steps += "wait 2s\nuntil state play /cameraMoving false within 30s\n";
-  steps += "dump state city " + (dir / "wide.json").string() + "\nscreenshot " + (dir / "wide.png").string() + "\n";
-  steps += "resize 720 1280\nwait 2s\nscreenshot " + (dir / "portrait.png").string() + "\nquit\n";
+  auto look = [&](const std::string& name) {
+    return "dump state city " + (dir / (name + ".json")).string() + "\nscreenshot " + (dir / (name + ".png")).string() +
+           "\n";
+  };
+  // Landscape: the opening's zoom, the closest, the widest; then the window
+  // turned to portrait, there the widest and the closest.
+  std::string steps = kInTown + "move 640 360\n" + look("opening");
+  steps += Wheel(3, 8) + look("close");
+  steps += Wheel(-3, 24) + look("wide");
+  steps += "resize 720 1280\nwait 2s\nmove 360 640\nscreenshot " + (dir / "portrait.png").string() + "\n";
+  steps += Wheel(-3, 24) + look("portrait-wide");
+  steps += Wheel(3, 30) + look("portrait-close") + "quit\n";
   run.Play(steps, 100000);
   ASSERT_EQ(run.status, 0) << run.output;
+  for (const char* name : {"opening", "close", "wide", "portrait", "portrait-wide", "portrait-close"})
+    KeepShot(dir / (std::string(name) + ".png"));
+
+  // Each zoom as the camera's tuning rows set it, each without seams.
+  struct Zoom {
+    const char* name;
+    double size;
+    int w, h;
+  };
+  for (const Zoom& z : {Zoom{"opening", 8, kW, kH}, Zoom{"close", 5, kW, kH}, Zoom{"portrait-wide", 52, kH, kW},
+                        Zoom{"portrait-close", 7, kH, kW}}) {
+    const auto city = ReadJson(dir / (std::string(z.name) + ".json"));
+    ASSERT_TRUE(city.is_object() && city["camera"].is_object()) << "no city dump at " << z.name << "\n" << run.output;
+    const View view = ViewOf(city, z.w, z.h);
+    EXPECT_NEAR(view.size, z.size, 0.05) << "the " << z.name << " zoom is off";
+    SDL_Surface* shot = IMG_Load((dir / (std::string(z.name) + ".png")).string().c_str());
+    ASSERT_NE(shot, nullptr) << z.name << "\n" << run.output;
+    ASSERT_EQ(shot->w, z.w) << z.name;
+    const int borders = ExpectNoSeams(view, shot, z.name);
+    if (z.size == 52) {
+      ExpectWholeIsland(view, shot, z.name);
+      ExpectNoGroundEdge(view, shot, z.name);
+      EXPECT_GE(borders, 4) << "too few tile borders in the portrait's widest frame";
+    }
+    SDL_FreeSurface(shot);
+  }
 
   const auto city = ReadJson(dir / "wide.json");
   ASSERT_TRUE(city.is_object() && city["camera"].is_object()) << "no city dump\n" << run.output;
-  KeepShot(dir / "wide.png");
-  KeepShot(dir / "portrait.png");
   SDL_Surface* shot = IMG_Load((dir / "wide.png").string().c_str());
   ASSERT_NE(shot, nullptr) << run.output;
   ASSERT_EQ(shot->w, kW);
   const View view = ViewOf(city, shot->w, shot->h);
-
-  // The island's four corners (and the top of its tallest buildings) lie inside the frame.
-  struct Corner {
-    const char* name;
-    double x, z, lift;
-  };
-  for (const Corner& c : {Corner{"south corner (0, 0)", 0, 0, 0}, Corner{"east corner (40, 0)", 40, 0, 0},
-                          Corner{"west corner (0, 40)", 0, 40, 0}, Corner{"north corner (40, 40)", 40, 40, 1.5}}) {
-    int px, py;
-    view.Cell(c.x, c.z, c.lift, px, py);
-    EXPECT_TRUE(px >= 0 && py >= 0 && px < shot->w && py < shot->h)
-        << "the widest zoom leaves the " << c.name << " outside the frame, at (" << px << ", " << py
-        << "); camera size " << view.size;
-  }
+  EXPECT_NEAR(view.size, 16, 0.05) << "the widest zoom is off";
+  ExpectWholeIsland(view, shot, "landscape");
+  ExpectNoGroundEdge(view, shot, "landscape");
   // Beyond the island there is sea on every side.
   for (auto [x, y] : {std::pair{4, shot->h / 2}, {shot->w - 5, shot->h / 2}, {shot->w / 2, 3}, {8, 8}}) {
     const Rgb p = PixelAt(shot, x, y);
@@ -183,55 +301,7 @@ TEST(TownView, TheWidestZoomShowsTheWholeIslandItsShipOnWaterAndItsLockedAreasDi
   EXPECT_LT(locked, open * 0.8) << "the locked area is not dimmed: brightness " << locked << " against the village's "
                                 << open;
 
-  // Where two background tiles meet (every 7.5 units across and 3.75 down the
-  // 60 by 30 plane), the sea's pixels on the line match those beside it.
-  auto seamy = [&](bool vertical, double at, int from, int to) {
-    int hits = 0, n = 0;
-    for (int t = from; t < to; t += 3) {
-      int px, py;
-      if (vertical) {
-        view.Pixel(at, 0, px, py);
-        py = t;
-      } else {
-        view.Pixel(0, at, px, py);
-        px = t;
-      }
-      auto at_ = [&](int d) {
-        return vertical ? PixelAt(shot, std::clamp(px + d, 0, shot->w - 1), py)
-                        : PixelAt(shot, px, std::clamp(py + d, 0, shot->h - 1));
-      };
-      const Rgb c = at_(0), a = at_(-3), b = at_(3);
-      if (!Water(a) || !Water(b)) continue;
-      ++n;
-      const double mid = (Luma(a) + Luma(b)) / 2;
-      if (std::fabs(Luma(c) - mid) > 14) ++hits;
-    }
-    return std::pair{hits, n};
-  };
-  int lines = 0;
-  for (int i = 1; i < 8; ++i) {
-    const double right = -30 + 7.5 * i;
-    int px, py;
-    view.Pixel(right, 0, px, py);
-    if (px < 3 || px >= shot->w - 3) continue;
-    auto [hits, n] = seamy(true, right, 0, shot->h);
-    if (n < 10) continue;
-    ++lines;
-    EXPECT_LT(hits * 2, n) << "a light line runs down the tile border at right = " << right << " (x " << px
-                           << "): " << hits << " of " << n << " pixels stand out";
-  }
-  for (int j = 1; j < 8; ++j) {
-    const double up = 29 - 3.75 * j;
-    int px, py;
-    view.Pixel(0, up, px, py);
-    if (py < 3 || py >= shot->h - 3) continue;
-    auto [hits, n] = seamy(false, up, 0, shot->w);
-    if (n < 10) continue;
-    ++lines;
-    EXPECT_LT(hits * 2, n) << "a light line runs along the tile border at up = " << up << " (y " << py << "): " << hits
-                           << " of " << n << " pixels stand out";
-  }
-  EXPECT_GE(lines, 4) << "too few tile borders cross the open sea to look at";
+  EXPECT_GE(ExpectNoSeams(view, shot, "landscape widest"), 4) << "too few tile borders cross the open sea to look at";
   SDL_FreeSurface(shot);
 
   // Portrait: the frame is drawn to its top row, not only its bottom 720 rows.

@@ -19,12 +19,12 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Clicks() {
-  // The login notice, then the GM button's place (top right) until the panel is up:
+  // The login notice, then the GM button's place (top right, under the top bar) until the panel is up:
   // the first taps land on the opening dialogs and move them on.
   std::ostringstream s;
   s << "wait 7s\nclick 550 260\n";
   s << "until object \"UIRoot/Canvas_MainFront/UIMenuTop/GMButton\" active within 90s\n";
-  for (int i = 0; i < 30; ++i) s << "click 1249 690\nwait 0.4s\n";
+  for (int i = 0; i < 30; ++i) s << "click 1249 639\nwait 0.4s\n";
   return s.str();
 }
 

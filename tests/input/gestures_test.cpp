@@ -32,6 +32,7 @@ class GestureTest : public ::testing::Test {
         if (g.type == GestureEvent::Drag) line += " " + std::to_string(static_cast<int>(g.deltaPosition.x));
         if (g.type == GestureEvent::PinchIn || g.type == GestureEvent::PinchOut)
           line += " " + std::to_string(static_cast<int>(g.deltaPinch));
+        if (g.fromWheel) line += " wheel";  // a notch, not a finger's change over a frame
         if (g.type == GestureEvent::TouchDown) {
           ++held;
           return;
@@ -89,7 +90,8 @@ TEST_F(GestureTest, HeldPressIsALongTapAndNoTap) {
 
 TEST_F(GestureTest, WheelPinchesAndEndsInTheFirstQuietFrame) {
   const auto out = Play({{{Wheel(1)}}, {{Wheel(2)}}, {{Wheel(-1)}}, {}, {}});
-  EXPECT_EQ(out, (std::vector<std::string>{"PinchOut 30", "PinchOut 60", "PinchIn 30", "PinchEnd"}));
+  EXPECT_EQ(out, (std::vector<std::string>{"PinchOut 30 wheel", "PinchOut 60 wheel", "PinchIn 30 wheel",
+                                           "PinchEnd wheel"}));
 }
 
 TEST_F(GestureTest, TwoFingersPinchAndDoNotTap) {

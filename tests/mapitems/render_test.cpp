@@ -431,13 +431,15 @@ TEST_F(CameraRig, ClampPullsTheViewInsideAndCentresWhenTheBoundsAreNarrower) {
 }
 
 TEST_F(CameraRig, PinchStopsAtTheSoftLimitsAndTweensBack) {
-  // The shipped landscape range is 8 to 16, with a soft margin of 1.
+  // The shipped landscape range is 5 to 16, with a soft margin of 1.
+  ASSERT_FLOAT_EQ(cameraManager->CurMinZoom(), 5);
+  ASSERT_FLOAT_EQ(cameraManager->CurMaxZoom(), 16);
   camera->orthographicSize = 9;
   cameraManager->UpdateSceneZoom(-100);
-  EXPECT_FLOAT_EQ(camera->orthographicSize, 8 - 1) << "landscape minimum less the soft margin";
+  EXPECT_FLOAT_EQ(camera->orthographicSize, 5 - 1) << "landscape minimum less the soft margin";
   cameraManager->UpdateSceneZoomStop();
   for (int i = 0; i < 70; ++i) cameraManager->StepTweens(0.016f);
-  EXPECT_NEAR(camera->orthographicSize, 8, 1e-4f);
+  EXPECT_NEAR(camera->orthographicSize, 5, 1e-4f);
   cameraManager->UpdateSceneZoom(1000);
   EXPECT_FLOAT_EQ(camera->orthographicSize, 16 + 1);
   cameraManager->UpdateSceneZoomStop();

@@ -299,3 +299,32 @@ TEST(FrameReader, TruncatedFrameWaitsAndDeliversNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The header fields as read from hand-written bytes, every byte of each field
+// distinct and the top bits set, so a misplaced or sign-extended byte shows.
+TEST(FrameReader, HeaderFieldsReadFromTheirBytes) {
+  const Bytes frame{
+      0x15, 0x00, 0x00, 0x00,                          // len 21
+      0xFE, 0xFF, 0xFF, 0xFF,                          // type -2
+      0x01, 0x02, 0x03, 0x84, 0x05, 0x06, 0x07, 0x88,  // sid
+      0xCD, 0xAB,                                      // msgId
+      0x7A, 0x80, 0xFF,                                // body
+  };
+  net::FrameReader reader;
+  std::vector<net::FrameView> got;
+  Bytes body;
+  ASSERT_TRUE(reader.Feed(frame, [&](const net::FrameView& f) {
+    got.push_back(f);
+    body.assign(f.body.begin(), f.body.end());
+  }));
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].len, 21);
+  EXPECT_EQ(got[0].type, -2);
+  EXPECT_EQ(static_cast<uint64_t>(got[0].sid), 0x8807060584030201ULL);
+  EXPECT_EQ(got[0].msgId, 0xABCD);
+  EXPECT_EQ(body, (Bytes{0x7A, 0x80, 0xFF}));
+}
+
+}  // namespace

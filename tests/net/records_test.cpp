@@ -2,11 +2,13 @@
 // against the bytes present.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
 
+#include "framework/utils/Utf8.h"
 #include "net/protocol/Messages.h"
 
 namespace {
@@ -278,3 +280,106 @@ TEST(Records, DeleteListKeepsRepeatedIds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A search reply whose friend record ends in `pairs` achievement entries.
+Bytes SearchReplyWithAchievements(const std::vector<std::pair<int32_t, int32_t>>& pairs) {
+  PlayerFriend base;
+  base.roleName = "阿福";
+  KeldMemoryStream s;
+  net::WireWriter w(s);
+  PlayerFriend::Fields(base, w);
+  Bytes body = s.ToArray();
+  body.resize(body.size() - 2);  // drop the empty map count
+  KeldMemoryStream tail;
+  tail.WriteShort(static_cast<int16_t>(pairs.size()));
+  for (const auto& [k, v] : pairs) {
+    tail.WriteInt(k);
+    tail.WriteInt(v);
+  }
+  const Bytes t = tail.ToArray();
+  body.insert(body.end(), t.begin(), t.end());
+  return body;
+}
+
+}  // namespace
+
+// A kept record's map is read again over its old entries' nodes: repeated
+// keys still keep their last value, old keys do not linger, and a body with
+// fewer (or no) entries leaves exactly those.
+TEST(Records, KeptAchievementMapReadsLikeAFreshOne) {
+  const std::vector<std::vector<std::pair<int32_t, int32_t>>> bodies = {
+      {{1, 10}, {2, 20}, {3, 30}, {4, 40}},
+      {{5, 1}, {5, 2}, {9, 3}},
+      {{7, 70}, {1, 11}, {7, 71}, {7, 72}, {2, 21}, {3, 31}},
+      {},
+      {{8, 80}},
+  };
+  GCSearchFriendRsp kept;
+  for (const auto& pairs : bodies) {
+    const Bytes body = SearchReplyWithAchievements(pairs);
+    net::DecodeStatus st;
+    GCSearchFriendRsp::GetProto(body, kept, &st);
+    EXPECT_TRUE(st.ok());
+    std::map<int32_t, int32_t> expected;
+    for (const auto& [k, v] : pairs) expected[k] = v;
+    EXPECT_EQ(kept.m_pf.achieveData, expected);
+    EXPECT_TRUE(kept == GCSearchFriendRsp::GetProto(body));
+  }
+}
+
+// Text is copied and checked in blocks whose last one overlaps the one before
+// it: a stray byte, a character split over a block edge or a lead byte at the
+// very end must be seen at every length and position, read through the stream
+// and through a record alike, into a string that held something else before.
+TEST(Records, TextIsCheckedAtEveryLengthAndPosition) {
+  struct Mark {
+    const char* name;
+    std::string bytes;
+  };
+  const Mark marks[] = {
+      {"stray 0xFF", "\xFF"},
+      {"lone continuation", "\x80"},
+      {"two-byte char", "\xC3\xA9"},
+      {"CJK char", "\xE6\x9D\xBE"},
+      {"CJK lead without its last byte", "\xE6\x9D"},
+      {"surrogate", "\xED\xA0\x80"},
+      {"four-byte char", "\xF0\x9F\x8C\xB2"},
+      {"overlong slash", "\xC0\xAF"},
+  };
+  MsgItemDataRsp kept;
+  kept.tempBaseData.emplace_back(1, std::string(90, 'q'));
+  std::string keptText = "前一段文字";
+  for (size_t n = 0; n <= 70; ++n) {
+    for (size_t at = 0; at <= n; ++at) {
+      for (const Mark& m : marks) {
+        if (at + m.bytes.size() > n) continue;
+        std::string text(n, 'a');
+        for (size_t i = 0; i < n; ++i) text[i] = static_cast<char>('a' + (i % 26));
+        text.replace(at, m.bytes.size(), m.bytes);
+        const bool valid = ZVK::Utf8::IsValid(text);
+        const std::string expected = valid ? text : ZVK::Utf8::Sanitize(text);
+        SCOPED_TRACE(std::string(m.name) + " at " + std::to_string(at) + " of " + std::to_string(n));
+
+        KeldMemoryStream w;
+        w.WriteUTF8String(text);
+        const Bytes str = w.ToArray();
+        KeldMemoryStream s(str);
+        s.ReadUTF8String(keptText);
+        EXPECT_EQ(keptText, expected);
+        EXPECT_EQ(s.InvalidText(), !valid);
+        EXPECT_EQ(s.Remaining(), 0u);
+
+        Bytes body{1, 0, 0, 0, 7, 0, 0, 0};
+        body.insert(body.end(), str.begin(), str.end());
+        net::DecodeStatus st;
+        MsgItemDataRsp::GetProto(body, kept, &st);
+        ASSERT_EQ(kept.tempBaseData.size(), 1u);
+        EXPECT_EQ(kept.tempBaseData[0].second, expected);
+        EXPECT_EQ(st.invalidText, !valid);
+        EXPECT_FALSE(st.malformed || st.truncated || st.trailing);
+      }
+    }
+  }
+}

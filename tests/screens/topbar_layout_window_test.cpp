@@ -1,7 +1,8 @@
 // The top bar's layout in a landscape and a portrait window, drawn offscreen
 // over a pale ground: its panels (the head, the name and experience, the
-// energy, the diamonds) keep clear of each other and of the screen's edges in
-// both, and the energy count stands out from its yellow bar by its dark ring;
+// energy, the diamonds, the developer's button) keep clear of each other and of
+// the screen's edges in both, each count keeps a gap to its plus button and its
+// icon, and the energy count stands out from its yellow bar by its dark ring;
 // the welcome toast reads over pale grass. The pictures are kept where UI_TEST_SHOTS names. Skipped where no window can
 // be made.
 #include <gtest/gtest.h>
@@ -33,10 +34,10 @@ TEST_P(TopBarLayout, PanelsKeepClearOfEachOtherAndTheEnergyCountReads) {
   ASSERT_TRUE(canvas);
   auto top = Add("templates/ui/panels/UIMenuTop.prefab", &canvas->GetTransform());
   ASSERT_TRUE(top);
-  top->Find("GMButton")->SetActive(false);  // the developer's button, off for a player
+  top->Find("GMButton")->SetActive(true);  // the developer's button, on for a developer
   top->Find("NameExp/PlayerID")->GetComponent<engine::Text>()->SetText("松果镇长");
   top->Find("EnergyBtn/EnergyBar/PlayerEnergy")->GetComponent<engine::Text>()->SetText("60 / 60");
-  top->Find("DiamondBtn/PlayerDiamond")->GetComponent<engine::Text>()->SetText("1280");
+  top->Find("DiamondBtn/PlayerDiamond")->GetComponent<engine::Text>()->SetText("99999");  // a long count
   top->Find("EnergyBtn/EnergyBar/PlayerEnergySlider")->GetComponent<engine::Image>()->SetFillAmount(1.0f);  // full
   harness::Pixels px;
   ASSERT_TRUE(Settle(px));
@@ -54,7 +55,8 @@ TEST_P(TopBarLayout, PanelsKeepClearOfEachOtherAndTheEnergyCountReads) {
       {"PlayerInfoBtn"},
       {"NameExp"},
       {"EnergyBtn", "EnergyBtn/EnergyIcon", "EnergyBtn/Plus"},
-      {"DiamondBtn", "DiamondBtn/PlayerDiamondIcon", "DiamondBtn/Button"}};
+      {"DiamondBtn", "DiamondBtn/PlayerDiamondIcon", "DiamondBtn/Button"},
+      {"GMButton"}};
   for (std::size_t i = 0; i < panels.size(); ++i)
     for (const char* path : panels[i]) {
       engine::SceneObject* o = top->Find(path);
@@ -73,6 +75,30 @@ TEST_P(TopBarLayout, PanelsKeepClearOfEachOtherAndTheEnergyCountReads) {
       EXPECT_TRUE(apart) << shape.name << ": " << a.path << " (x " << a.r.x << ".." << a.r.xMax() << ") overlaps "
                          << b.path << " (x " << b.r.x << ".." << b.r.xMax() << ")";
     }
+
+  // Each count's glyphs keep a gap to its plus button on the right and to its
+  // icon on the left (the text is centred in its rect: its drawn width is the
+  // text's own width, scaled as the rect is).
+  struct Count {
+    const char* text;
+    const char* icon;
+    const char* plus;
+  };
+  for (const Count& c : {Count{"EnergyBtn/EnergyBar/PlayerEnergy", "EnergyBtn/EnergyIcon", "EnergyBtn/Plus"},
+                         Count{"DiamondBtn/PlayerDiamond", "DiamondBtn/PlayerDiamondIcon", "DiamondBtn/Button"}}) {
+    engine::SceneObject* o = top->Find(c.text);
+    ASSERT_NE(o, nullptr) << c.text;
+    const engine::Rect r = engine::WidgetSystem::ScreenRect(*o->GetRectTransform());
+    const float scale = r.width / std::max(1.0f, o->GetRectTransform()->rect().width);
+    const float half = o->GetComponent<engine::Text>()->PreferredWidth() * scale / 2;
+    const float left = r.x + r.width / 2 - half, right = r.x + r.width / 2 + half;
+    const engine::Rect plus = engine::WidgetSystem::ScreenRect(*top->Find(c.plus)->GetRectTransform());
+    const engine::Rect icon = engine::WidgetSystem::ScreenRect(*top->Find(c.icon)->GetRectTransform());
+    EXPECT_GE(plus.x - right, 6) << shape.name << ": " << c.text << " runs into its plus button (text to x " << right
+                                 << ", the plus from x " << plus.x << ")";
+    EXPECT_GE(left - icon.xMax(), 2) << shape.name << ": " << c.text << " runs into its icon (text from x " << left
+                                     << ", the icon to x " << icon.xMax() << ")";
+  }
 
   // The count's glyphs are white with a dark ring: inside the text's middle band
   // there are both bright and dark pixels over the yellow fill.

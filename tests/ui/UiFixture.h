@@ -16,6 +16,7 @@
 #include "ui/core/ButtonExtension.h"
 #include "ui/core/EventUtil.h"
 #include "ui/core/UISequence.h"
+#include "ui/manager/FollowDragPos.h"
 #include "ui/manager/UIManager.h"
 
 namespace uitest {
@@ -48,6 +49,7 @@ inline void RegisterAll() {
   engine::ComponentRegistry::Register<UIRoot>("UIRoot");
   engine::ComponentRegistry::Register<ButtonExtension>("ButtonExtension");
   engine::ComponentRegistry::Register<UIEventListener>("UIEventListener");
+  engine::ComponentRegistry::Register<FollowDragPos>("FollowDragPos");
 }
 
 class UiTest : public ::testing::Test {

@@ -4,7 +4,13 @@
 
 #include <optional>
 
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Template.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/Widgets.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
@@ -41,6 +47,65 @@ TEST(FollowDragPos, TheFingerMeetsTheWidgetsPlane) {
     EXPECT_NEAR(got->z, c.expected->z, 1e-3f) << c.name;
   }
   engine::DestroyImmediate(*camObject);
+}
+
+// A widget on a root canvas drawn straight onto the screen, its follower off
+// as a template carries it: the finger drags across; only once the follower
+// is on does the widget come under the finger, keeping its depth.
+TEST(FollowDragPos, AWidgetFollowsTheFingerOnlyWhileItsFollowerIsOn) {
+  engine::HeadlessBackend backend;
+  backend.Init({.screenWidth = 1280, .screenHeight = 720});
+  engine::RegisterWidgetComponents();
+  engine::ComponentRegistry::Register<FollowDragPos>("FollowDragPos");
+  auto canvasObject = engine::Instantiate(engine::ObjectTemplate::FromJsonText(R"({"name": "Canvas",
+    "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0.5, 0.5], "sizeDelta": [1920, 1080]},
+    "components": [{"type": "Canvas"}, {"type": "CanvasScaler", "uiScaleMode": "ShortSide"}],
+    "children": [{"name": "Cell", "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
+      "anchoredPosition": [-300, -200], "sizeDelta": [150, 180]},
+      "components": [{"type": "FollowDragPos", "enabled": false}]}]})",
+                                                                          "follow"));
+  ASSERT_TRUE(canvasObject);
+  backend.Frame();
+  engine::SceneObject* cell = canvasObject->Find("Cell");
+  auto* follow = cell ? cell->GetComponent<FollowDragPos>() : nullptr;
+  auto* canvas = canvasObject->GetComponent<engine::Canvas>();
+  ASSERT_TRUE(follow && canvas);
+  cell->GetTransform().SetLocalPosition({-300, -200, 7});
+  auto onScreen = [&] {
+    const engine::Vector3 local = canvas->GetTransform().InverseTransformPoint(cell->GetTransform().position());
+    return canvas->CanvasToScreen({local.x, local.y});
+  };
+  auto drag = [&](engine::Vector2 from, engine::Vector2 to) {
+    engine::Input::Queue({engine::InputEvent::Kind::MouseDown, from, 0});
+    backend.Frame();
+    for (int i = 1; i <= 8; ++i) {
+      engine::Input::Queue({engine::InputEvent::Kind::MouseMove, from + (to - from) * (i / 8.0f), 0});
+      backend.Frame();
+    }
+  };
+  auto release = [&](engine::Vector2 at) {
+    engine::Input::Queue({engine::InputEvent::Kind::MouseUp, at, 0});
+    backend.Frame();
+  };
+  const engine::Vector2 rest = onScreen();
+  drag({200, 200}, {600, 400});
+  EXPECT_NEAR(onScreen().x, rest.x, 1e-3f) << "a follower that is off leaves the widget be";
+  EXPECT_NEAR(onScreen().y, rest.y, 1e-3f);
+  release({600, 400});
+  EXPECT_TRUE(FollowDragPos::Following().empty());
+
+  follow->SetEnabled(true);
+  ASSERT_EQ(FollowDragPos::Following().size(), 1u);
+  drag({200, 200}, {640, 420});
+  EXPECT_NEAR(onScreen().x, 640, 0.5f) << "under the finger";
+  EXPECT_NEAR(onScreen().y, 420, 0.5f);
+  EXPECT_NEAR(cell->GetTransform().localPosition().z, 7, 1e-3f) << "on its own plane";
+  release({640, 420});
+
+  follow->SetEnabled(false);
+  EXPECT_TRUE(FollowDragPos::Following().empty());
+  engine::DestroyImmediate(*canvasObject);
+  backend.Shutdown();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "framework/utils/Utf.h"
 
@@ -65,3 +66,62 @@ TEST(Utf8, RepairIsCutAtACharacterBoundary) {
 }
 
 }  // namespace
+
+namespace {
+
+// The decoder's own verdict, one sequence at a time: the reference for the
+// block check.
+bool DecodesStrictly(const std::string& text) { return ZVK::Utf8::Decode(text).has_value(); }
+
+}  // namespace
+
+// Every pair of first two bytes, followed by two continuation bytes, at
+// offsets on both sides of a sixteen-byte block edge, and cut short at the
+// end of texts of many lengths: the check agrees with the decoder.
+TEST(Utf8, BlockCheckAgreesWithTheDecoderOnEveryLeadPair) {
+  const std::size_t offsets[] = {0, 13, 14, 15, 16, 31};
+  // Every second byte that is not ASCII, and three that are.
+  std::vector<int> secondBytes{0x00, 0x41, 0x7F};
+  for (int b = 0x80; b <= 0xFF; ++b) secondBytes.push_back(b);
+  for (int b0 = 0x80; b0 <= 0xFF; ++b0) {
+    for (int b1 : secondBytes) {
+      const std::string seq{static_cast<char>(b0), static_cast<char>(b1), '\x80', '\x80'};
+      for (std::size_t at : offsets) {
+        std::string text(36, 'a');
+        text.replace(at, seq.size(), seq);
+        ASSERT_EQ(ZVK::Utf8::IsValid(text), DecodesStrictly(text)) << std::hex << b0 << ' ' << b1 << " at " << at;
+      }
+      // Cut after 1..4 bytes, ending short texts and texts whose last block
+      // holds 10 to 16 bytes.
+      for (std::size_t before : {0, 3, 12, 13, 14, 28}) {
+        for (std::size_t keep = 1; keep <= seq.size(); ++keep) {
+          const std::string text = std::string(before, 'a') + seq.substr(0, keep);
+          ASSERT_EQ(ZVK::Utf8::IsValid(text), DecodesStrictly(text))
+              << std::hex << b0 << ' ' << b1 << " cut " << keep << " after " << before;
+        }
+      }
+    }
+  }
+}
+
+// Texts built at random from well-formed and broken pieces, 1 to 200 bytes.
+TEST(Utf8, BlockCheckAgreesWithTheDecoderOnMixedTexts) {
+  const std::string pieces[] = {"a", "z{", "\xC2\xA9", "\xE6\x9D\xBE", "\xEF\xBC\x8C", "\xF0\x9F\x8C\xB2",
+                                "\xF4\x8F\xBF\xBF", "\xE4\xB8", "\x80", "\xED\xA0\x80", "\xC1\xBF", "\xF8"};
+  uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  int invalid = 0;
+  for (int round = 0; round < 20000; ++round) {
+    const std::size_t want = 1 + next() % 200;
+    const bool clean = next() % 2 == 0;  // half of them with well-formed pieces only
+    std::string text;
+    while (text.size() < want) text += pieces[next() % (clean ? 7 : std::size(pieces))];
+    const bool valid = DecodesStrictly(text);
+    invalid += !valid;
+    ASSERT_EQ(ZVK::Utf8::IsValid(text), valid) << round;
+  }
+  EXPECT_GT(invalid, 5000);
+}

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/loader/WindowConfig.h"
 #include "engine/render/RenderSystem.h"
 
 typedef struct SDL_Window SDL_Window;
@@ -21,13 +22,6 @@ namespace engine {
 class DevGuiGl;
 class GlRenderer;
 class SdlFonts;
-
-struct WindowConfig {
-  std::string title = "CityFarm";
-  int width = 1280, height = 720;  // window points
-  bool vsync = true;
-  bool hidden = false;
-};
 
 class SdlWindow {
  public:

@@ -399,7 +399,9 @@ def farm():
              "TestImg": "SceneObject"}
     root["components"][0] = binds(bind_list(root, kinds))
     write("UIFarm", root)
-    write("FarmItem", entry("FarmItem", (150, 180), [image(WHITE, "UI/Common/dialog_bg", True, sliced=True)], [
+    # The dragged cell follows the finger: its cell turns the follower on when the drag begins.
+    write("FarmItem", entry("FarmItem", (150, 180), [image(WHITE, "UI/Common/dialog_bg", True, sliced=True),
+                                                     {"type": "FollowDragPos", "enabled": False}], [
         icon("Icon", (0, 20), 110),
         label("Name", "", (0, -55), (150, 36), 24),
         node("ItemCount", (45, 55), (60, 36), [image("#8D6E63FF", "UI/Common/bar_bg", sliced=True)],

@@ -1,0 +1,139 @@
+#pragma once
+// The generated decoders' way through a row: one pass in file order with the
+// position kept in a register, so a value costs a few instructions rather than
+// a call. It reads exactly what CSVBytesData's sequential reads read and
+// throws the same errors; the row's cursor is written back when the reader
+// goes, after a throw too. One thread; lives within one DecodeColumns call.
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "assets/table/CSVBytesData.h"
+
+class TableRowReader {
+ public:
+  explicit TableRowReader(CSVBytesData& row) : row_(row), begin_(row.fieldData()) {
+    const std::int32_t size = row.fieldDataSize();
+    end_ = begin_ + size;
+    if (row.cursor < 0 || row.cursor > size) row.ThrowRange(0);
+    p_ = begin_ + row.cursor;
+  }
+  ~TableRowReader() { row_.cursor = static_cast<int>(p_ - begin_); }
+  TableRowReader(const TableRowReader&) = delete;
+  TableRowReader& operator=(const TableRowReader&) = delete;
+
+  int Int() {
+    const std::ptrdiff_t left = end_ - p_;
+    if (left >= 1 && p_[0] < 16) {
+      // One table entry per tag instead of a branch per tag: the value is the
+      // bytes after the tag, masked to its width and sign-extended.
+      const IntTag& t = kIntTags[p_[0]];
+      if (t.length != 0 && t.length <= left) {
+        std::uint32_t v;
+        if (left >= 5) {
+          v = Le32(p_ + 1) & t.mask;
+        } else {  // the last values of a row: no reading past its end
+          v = 0;
+          for (int k = t.length - 1; k > 0; --k) v = (v << 8) | p_[k];
+        }
+        p_ += t.length;
+        return static_cast<std::int32_t>((v ^ t.sign) - t.sign);
+      }
+    }
+    return IntNearEnd();
+  }
+
+  float Float() {
+    const std::uint32_t bits = Le32(Take(4));
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+  }
+
+  void String(std::string& out) {
+    const std::int32_t len = static_cast<std::int32_t>(Le32(Take(4)));
+    if (len <= 0) {
+      if (len < 0) CSVBytesData::ThrowNegativeLength(len);
+      out.clear();
+      return;
+    }
+    const std::uint8_t* text = Take(len);
+    StoreTableText(text, static_cast<std::size_t>(len), out, static_cast<std::size_t>(end_ - text));
+  }
+
+  // The bytes of the next string as they stand in the row, not decoded (for
+  // a caller that keeps plain texts where they are; see IsPlainTableText).
+  std::string_view Bytes() {
+    const std::int32_t len = static_cast<std::int32_t>(Le32(Take(4)));
+    if (len < 0) CSVBytesData::ThrowNegativeLength(len);
+    return {reinterpret_cast<const char*>(Take(len)), static_cast<std::size_t>(len)};
+  }
+
+  // Bytes that may be read from `at` (a place in this row) on.
+  std::size_t Readable(const std::uint8_t* at) const { return static_cast<std::size_t>(end_ - at); }
+
+  // Element count of a list whose elements take at least `minElementBytes`.
+  int Count(int minElementBytes) {
+    const std::int32_t n = static_cast<std::int32_t>(Le32(Take(4)));
+    if (n >= 0 && (minElementBytes <= 0 || n <= (end_ - p_) / minElementBytes)) return n;
+    p_ -= 4;  // the row's own read throws with its message
+    return ByRow([&] { return row_.ReadListCount(minElementBytes); });
+  }
+
+ private:
+  struct IntTag {
+    std::uint8_t length;  // with the tag; 0 for a tag an int does not take
+    std::uint32_t mask;
+    std::uint32_t sign;
+  };
+  static constexpr IntTag kIntTags[16] = {
+      {0, 0, 0},              // Null
+      {1, 0, 0},              // Zero
+      {2, 0xFFu, 0x80u},      // SByte
+      {3, 0xFFFFu, 0x8000u},  // Short
+      {5, 0xFFFFFFFFu, 0},    // Int
+      {0, 0, 0},              // Long
+      {0, 0, 0},              // ULong
+      {2, 0xFFu, 0},          // Byte
+      {3, 0xFFFFu, 0},        // UShort
+      {0, 0, 0},        {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
+  };
+
+  static std::uint32_t Le32(const std::uint8_t* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+    return v;
+  }
+  void Sync() { row_.cursor = static_cast<int>(p_ - begin_); }
+  const std::uint8_t* Take(std::int64_t n) {
+    if (n > end_ - p_) {
+      Sync();
+      row_.ThrowRange(static_cast<int>(n));
+    }
+    const std::uint8_t* at = p_;
+    p_ += n;
+    return at;
+  }
+  // A read done by the row itself; the reader goes on from where it left
+  // the cursor, after a throw too.
+  template <class F>
+  auto ByRow(F read) -> decltype(read()) {
+    Sync();
+    struct Back {
+      TableRowReader& r;
+      ~Back() { r.p_ = r.begin_ + r.row_.cursor; }
+    } back{*this};
+    return read();
+  }
+  int IntNearEnd() {
+    return ByRow([this] { return row_.ReadIntValue(); });
+  }
+
+  CSVBytesData& row_;
+  const std::uint8_t* begin_;
+  const std::uint8_t* end_;
+  const std::uint8_t* p_;
+};

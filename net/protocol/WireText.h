@@ -1,0 +1,86 @@
+#pragma once
+// A string's bytes go from the body straight into the record's string, and
+// are checked as UTF-8 in the same pass: ASCII (the saved data's JSON, nearly
+// all the text a session receives) is seen sixteen bytes at a time while it is
+// copied; only text with other bytes gets the full check afterwards.
+// Pure functions; any thread.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "framework/utils/Utf8.h"
+
+namespace net::text {
+
+// Copies n bytes; true when none of them has its high bit set. The tail of
+// each size class is copied as one last block overlapping the one before it,
+// so no byte is handled singly above four bytes.
+inline bool CopyAscii(char* dst, const uint8_t* src, size_t n) {
+#if defined(__SSE2__)
+  if (n >= 16) {
+    __m128i any = _mm_setzero_si128();
+    size_t at = 0;
+    for (; at + 16 <= n; at += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at), v);
+      any = _mm_or_si128(any, v);
+    }
+    if (at < n) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + n - 16));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 16), v);
+      any = _mm_or_si128(any, v);
+    }
+    return _mm_movemask_epi8(any) == 0;
+  }
+#endif
+  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  uint64_t any = 0;
+  if (n >= 8) {
+    uint64_t w;
+    size_t at = 0;
+    for (; at + 8 <= n; at += 8) {
+      std::memcpy(&w, src + at, 8);
+      std::memcpy(dst + at, &w, 8);
+      any |= w;
+    }
+    if (at < n) {
+      std::memcpy(&w, src + n - 8, 8);
+      std::memcpy(dst + n - 8, &w, 8);
+      any |= w;
+    }
+  } else if (n >= 4) {
+    uint32_t a, b;
+    std::memcpy(&a, src, 4);
+    std::memcpy(&b, src + n - 4, 4);
+    std::memcpy(dst, &a, 4);
+    std::memcpy(dst + n - 4, &b, 4);
+    any = a | b;
+  } else {
+    for (size_t i = 0; i < n; ++i) {
+      dst[i] = static_cast<char>(src[i]);
+      any |= src[i];
+    }
+  }
+  return (any & kHighBits) == 0;
+}
+
+// Makes `out` exactly the n bytes at src, reusing its storage when it is big
+// enough (a record decoded again allocates nothing). False when the bytes are
+// not well-formed UTF-8; `out` then holds them as they came and the caller
+// repairs it.
+inline bool AssignText(std::string& out, const uint8_t* src, size_t n) {
+  if (out.size() != n) out.resize(n);
+  if (CopyAscii(out.data(), src, n)) [[likely]]
+    return true;
+  // The source, not the copy: reading back bytes just stored in other widths
+  // would wait for the stores.
+  return ZVK::Utf8::IsValidNonAscii(std::string_view(reinterpret_cast<const char*>(src), n));
+}
+
+}  // namespace net::text
