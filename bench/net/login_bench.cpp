@@ -323,12 +323,12 @@ void BM_ServeWithIdle(benchmark::State& state) {
     // The server's logins and the floor (the same arrivals straight into bare
     // hash threads in this process) take turns in blocks, so both see the
     // machine as it is during the run, not each a moment of its own. A block
-    // is short enough (about half a second) that the server does not count
-    // the floor's turn as idle and give its hash memory back.
-    constexpr int kBlocks = 20;
-    constexpr int kPerBlock = kLogins / kBlocks;
+    // lasts about 0.4 s: the server must not take the floor's turn for a
+    // quiet second and give its hash memory back.
+    const int perBlock = std::clamp(static_cast<int>(rate * 0.4), 10, 100);
+    const int blocks = (kLogins + perBlock - 1) / perBlock;
     auto schedule = [&] {
-      std::vector<Clock::time_point> out(kPerBlock);
+      std::vector<Clock::time_point> out(static_cast<size_t>(perBlock));
       auto at = Clock::now() + std::chrono::milliseconds(50);
       for (auto& a : out) {
         at += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(steady ? 1 / rate : gap(rng)));
@@ -339,7 +339,7 @@ void BM_ServeWithIdle(benchmark::State& state) {
     std::vector<double> bareMs, hashMs;
     std::vector<LoginTimes> times(kLogins);
     double faults = 0;
-    for (int block = 0; block < kBlocks; ++block) {
+    for (int block = 0; block < blocks; ++block) {
       // The unit, one hash on one thread, is sampled all through the run too:
       // one look before it moved by half with the machine's load.
       const std::vector<double> alone = HashTimes(3);
@@ -352,8 +352,8 @@ void BM_ServeWithIdle(benchmark::State& state) {
       std::vector<std::thread> t;
       for (int k = 0; k < 128; ++k)
         t.emplace_back([&] {
-          for (int i; (i = next++) < kPerBlock;) {
-            const int login = block * kPerBlock + i;
+          for (int i; (i = next++) < perBlock && block * perBlock + i < kLogins;) {
+            const int login = block * perBlock + i;
             std::this_thread::sleep_until(arrivals[static_cast<size_t>(i)]);
             times[static_cast<size_t>(login)] =
                 TimedLogin(srv.port(), Account("arrive", login), arrivals[static_cast<size_t>(i)]);

@@ -4,8 +4,12 @@
 // dictionary (like with like). The limit is a memcpy of the table file's
 // bytes in the same run. Goals: the load at least 10x faster than simdjson
 // building the same records on one thread, and our parse (every row's values
-// read where they stand, nothing built) within 3x of the memcpy. Times
-// are wall clock where helper threads take part.
+// read where they stand, nothing built) within 3x of the memcpy. Beside
+// them, to show where the time goes: the rows found without their values,
+// the records built from values already decoded (what both loads pay for
+// std::string and std::vector members), and the load into records whose
+// texts and lists are views. Times are wall clock where helper threads take
+// part.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
