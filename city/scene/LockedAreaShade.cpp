@@ -27,14 +27,19 @@ void LockedAreaShade::Awake() {
   if (auto* r = GetComponent<engine::MeshRenderer>()) r->sortingOrder = 1;  // over the tiles (0), under the items
 }
 
-std::vector<std::int64_t> LockedAreaShade::Signature(const GroundManager& grid) const {
-  std::vector<std::int64_t> out{grid.CurNodeData.map, grid.areaNodes.Width(), grid.areaNodes.Height()};
-  std::set<int> types;
-  for (int x = 0; x < grid.areaNodes.Width(); x += 2)
-    for (int z = 0; z < grid.areaNodes.Height(); z += 2) types.insert(grid.areaNodes[x][z]);
-  for (int t : types)
-    if (t > 0) out.push_back(grid.IsAreaUnlocked(t) ? t : -t);
-  return out;
+const std::vector<std::int64_t>& LockedAreaShade::Signature(const GroundManager& grid) {
+  const std::int64_t map = grid.CurNodeData.map, width = grid.areaNodes.Width(), height = grid.areaNodes.Height();
+  if (map != typesMap_ || width != typesWidth_ || height != typesHeight_) {
+    std::set<int> types;
+    for (int x = 0; x < width; x += 2)
+      for (int z = 0; z < height; z += 2) types.insert(grid.areaNodes[x][z]);
+    areaTypes_.assign(types.begin(), types.end());
+    typesMap_ = map, typesWidth_ = width, typesHeight_ = height;
+  }
+  signature_.assign({map, width, height});
+  for (int t : areaTypes_)
+    if (t > 0) signature_.push_back(grid.IsAreaUnlocked(t) ? t : -t);
+  return signature_;
 }
 
 void LockedAreaShade::LateUpdate() {

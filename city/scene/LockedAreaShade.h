@@ -24,8 +24,13 @@ class LockedAreaShade : public engine::Component {
 
  private:
   // Map id, then one bit per area type present: what the mesh was built for.
-  std::vector<std::int64_t> Signature(const GroundManager& grid) const;
+  // Kept between frames: the grid's area types are read again only when the map
+  // or its size changes, so a steady frame checks just their unlock state.
+  const std::vector<std::int64_t>& Signature(const GroundManager& grid);
   std::vector<std::int64_t> builtFor_;
+  std::vector<std::int64_t> signature_;
+  std::vector<int> areaTypes_;
+  std::int64_t typesMap_ = -1, typesWidth_ = -1, typesHeight_ = -1;
   engine::MeshFilter* filter_ = nullptr;
   int shadedCells_ = 0;
 };
