@@ -48,15 +48,36 @@ void DecodeTableTextTo(const std::uint8_t* data, std::size_t size, std::string& 
 
 CSVBytesData::CSVBytesData(const CSVBytesData& other)
     : cursor(other.cursor),
-      data_(other.data_),
       size_(other.size_),
-      shared_(other.shared_),
-      keep_(other.keep_ ? other.keep_ : (other.shared_ ? other.shared_->shared_from_this() : nullptr)),
-      cursorIndex_(other.cursorIndex_ ? std::make_unique<std::vector<int>>(*other.cursorIndex_) : nullptr) {}
+      data_(other.data_),
+      link_(reinterpret_cast<std::uintptr_t>(other.shared())) {
+  const Extra* from = other.extra_();
+  const TableShared* shared = other.shared();
+  // A copy keeps what it points into alive on its own.
+  std::shared_ptr<const TableShared> keep =
+      from && from->keep ? from->keep : (shared ? shared->shared_from_this() : nullptr);
+  if (!keep && !(from && from->indexed)) return;
+  Extra& extra = MakeExtra();
+  extra.keep = std::move(keep);
+  if (from && from->indexed) {
+    extra.cursorIndex = from->cursorIndex;
+    extra.indexed = true;
+  }
+}
+
+CSVBytesData::Extra& CSVBytesData::MakeExtra() {
+  if (Extra* extra = extra_()) return *extra;
+  auto* extra = new Extra;
+  extra->shared = reinterpret_cast<const TableShared*>(link_);
+  link_ = reinterpret_cast<std::uintptr_t>(extra) | 1;
+  return *extra;
+}
 
 std::shared_ptr<const TableShared> CSVBytesData::Owner() const {
-  if (keep_) return keep_;
-  return shared_ ? shared_->shared_from_this() : nullptr;
+  const Extra* extra = extra_();
+  if (extra && extra->keep) return extra->keep;
+  const TableShared* owner = shared();
+  return owner ? owner->shared_from_this() : nullptr;
 }
 
 CSVBytesData& CSVBytesData::operator=(const CSVBytesData& other) {
@@ -68,12 +89,11 @@ CSVBytesData& CSVBytesData::operator=(const CSVBytesData& other) {
 }
 
 void CSVBytesData::Init(const std::uint8_t* data, std::int32_t size, const TableShared* shared) {
+  DropExtra();
   data_ = data;
   size_ = size < 0 ? 0 : size;
-  shared_ = shared;
-  keep_.reset();
+  link_ = reinterpret_cast<std::uintptr_t>(shared);
   cursor = 0;
-  cursorIndex_.reset();
 }
 
 void CSVBytesData::Init(std::vector<std::uint8_t> allFieldData, std::vector<TableField> fieldList,
@@ -83,7 +103,7 @@ void CSVBytesData::Init(std::vector<std::uint8_t> allFieldData, std::vector<Tabl
   shared->fieldList = std::move(fieldList);
   shared->tableName = std::move(tableName);
   Init(shared->bytes.data(), static_cast<std::int32_t>(shared->bytes.size()), shared.get());
-  keep_ = std::move(shared);
+  MakeExtra().keep = std::move(shared);
 }
 
 void CSVBytesData::ThrowRange(int n) const {
@@ -140,14 +160,22 @@ int CSVBytesData::ReadListCount(int minElementBytes) {
   return n;
 }
 
-const std::vector<TableField>& CSVBytesData::fieldList() const { return shared_ ? shared_->fieldList : NoFields(); }
+const std::vector<TableField>& CSVBytesData::fieldList() const {
+  const TableShared* owner = shared();
+  return owner ? owner->fieldList : NoFields();
+}
 
-const std::string& CSVBytesData::tableName() const { return shared_ ? shared_->tableName : NoName(); }
+const std::string& CSVBytesData::tableName() const {
+  const TableShared* owner = shared();
+  return owner ? owner->tableName : NoName();
+}
 
 void CSVBytesData::SetCursorIndex() {
-  if (cursorIndex_) return;
-  cursorIndex_ = std::make_unique<std::vector<int>>();
-  std::vector<int>& offsets = *cursorIndex_;
+  if (cursorIndex()) return;
+  Extra& extra = MakeExtra();
+  extra.cursorIndex.clear();
+  extra.indexed = true;
+  std::vector<int>& offsets = extra.cursorIndex;
 
   // Peeks that never move the cursor and never pass the end of the row.
   auto u8At = [this](std::int64_t off) -> std::uint8_t {
@@ -227,10 +255,11 @@ void CSVBytesData::SetCursorIndex() {
 
 void CSVBytesData::SeekColumn(int index) {
   SetCursorIndex();
-  if (index < 0 || static_cast<std::size_t>(index) >= cursorIndex_->size()) {
+  const std::vector<int>& offsets = *cursorIndex();
+  if (index < 0 || static_cast<std::size_t>(index) >= offsets.size()) {
     throw TableRangeError("列序号越界: " + std::to_string(index));
   }
-  cursor = (*cursorIndex_)[index];
+  cursor = offsets[index];
 }
 
 bool CSVBytesData::ReadBool(int index) {
@@ -319,3 +348,6 @@ std::vector<float> CSVBytesData::ReadListFloat(int index) {
 }
 
 void CSVBytesData::SetListCursorIndex(int index) { SeekColumn(index); }
+
+// A big table holds one row per line of its file; keep them small.
+static_assert(sizeof(CSVBytesData) <= 24);

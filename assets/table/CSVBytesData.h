@@ -28,11 +28,22 @@ class CSVBytesData {
   CSVBytesData() = default;
   // A row inside a parsed table, as Init(data, size, shared) makes it.
   CSVBytesData(const std::uint8_t* data, std::int32_t size, const TableShared* shared)
-      : data_(data), size_(size < 0 ? 0 : size), shared_(shared) {}
+      : size_(size < 0 ? 0 : size), data_(data), link_(reinterpret_cast<std::uintptr_t>(shared)) {}
   CSVBytesData(const CSVBytesData& other);
   CSVBytesData& operator=(const CSVBytesData& other);
-  CSVBytesData(CSVBytesData&&) noexcept = default;
-  CSVBytesData& operator=(CSVBytesData&&) noexcept = default;
+  CSVBytesData(CSVBytesData&& other) noexcept : cursor(other.cursor), size_(other.size_), data_(other.data_) {
+    link_ = other.link_;
+    other.link_ = reinterpret_cast<std::uintptr_t>(other.shared());  // still points at its table
+  }
+  CSVBytesData& operator=(CSVBytesData&& other) noexcept {
+    if (this != &other) {
+      DropExtra();
+      cursor = other.cursor, size_ = other.size_, data_ = other.data_, link_ = other.link_;
+      other.link_ = reinterpret_cast<std::uintptr_t>(other.shared());
+    }
+    return *this;
+  }
+  ~CSVBytesData() { DropExtra(); }
 
   // A row inside a parsed table: `data` points into shared->bytes.
   void Init(const std::uint8_t* data, std::int32_t size, const TableShared* shared);
@@ -127,7 +138,10 @@ class CSVBytesData {
   const std::uint8_t* fieldData() const { return data_; }
   std::int32_t fieldDataSize() const { return size_; }
   // Column start offsets; null until the first read by column index.
-  const std::vector<int>* cursorIndex() const { return cursorIndex_.get(); }
+  const std::vector<int>* cursorIndex() const {
+    const Extra* extra = extra_();
+    return extra && extra->indexed ? &extra->cursorIndex : nullptr;
+  }
   int Remaining() const { return cursor < 0 || cursor > size_ ? 0 : size_ - cursor; }
   // The shared part the row points into (null for a default row), as an owner.
   std::shared_ptr<const TableShared> Owner() const;
@@ -136,6 +150,30 @@ class CSVBytesData {
 
  private:
   friend class TableRowReader;
+
+  // What few rows need: an owner (copies and rows owning their bytes) and the
+  // column offsets (reads by index). Kept apart so the rows of a table stay
+  // small; link_ points at the row's TableShared, or at its Extra with the
+  // low bit set.
+  struct Extra {
+    const TableShared* shared = nullptr;
+    std::shared_ptr<const TableShared> keep;
+    std::vector<int> cursorIndex;
+    bool indexed = false;
+  };
+  Extra* extra_() const { return link_ & 1 ? reinterpret_cast<Extra*>(link_ & ~std::uintptr_t{1}) : nullptr; }
+  const TableShared* shared() const {
+    const Extra* extra = extra_();
+    return extra ? extra->shared : reinterpret_cast<const TableShared*>(link_);
+  }
+  Extra& MakeExtra();
+  void DropExtra() noexcept {
+    if (link_ & 1) {
+      Extra* extra = extra_();
+      link_ = 0;
+      delete extra;
+    }
+  }
 
   const std::uint8_t* Take(int n) {
     if (cursor < 0 || n > size_ - cursor) ThrowRange(n);
@@ -153,10 +191,8 @@ class CSVBytesData {
   }
   void SeekColumn(int index);
 
+  std::int32_t size_ = 0;  // beside cursor: a row takes 24 bytes
   const std::uint8_t* data_ = nullptr;
-  std::int32_t size_ = 0;
-  const TableShared* shared_ = nullptr;
-  std::shared_ptr<const TableShared> keep_;  // set on copies and owning rows
-  std::unique_ptr<std::vector<int>> cursorIndex_;
+  std::uintptr_t link_ = 0;
 };
 

@@ -120,14 +120,23 @@ std::shared_ptr<CSVTable> CSVTable::Parse(TableBytes bytes, const std::string& t
     if (rowCount > 0) {
       // Every row takes at least 12 bytes; never trust the count beyond that.
       rows.ReserveEntries(std::min<std::size_t>(static_cast<std::size_t>(rowCount), in.remaining() / 12));
+      // The next row's place is known only once this row's count is read, so
+      // each row waits on memory unless the bytes ahead are already coming:
+      // every line from a few kilobytes ahead of the walk is fetched once
+      // (without a branch: the front is kept within a window ahead of it).
+      constexpr std::size_t kAhead = 4096;
+      std::uintptr_t fetched = 0;  // addresses: the front runs past the end
       for (std::int32_t i = 0; i < rowCount; ++i) {
         // Whole rows are taken straight off the bytes; a row that is cut
         // short, or has a bad count, goes the checked way below for its message.
         if (in.remaining() >= 12) {
           const std::uint8_t* head = in.Peek();
-          // The next row's place is known only once this row's count is
-          // read, so fetch ahead of the walk rather than wait on each row.
-          __builtin_prefetch(head + 1024);
+          const auto at = reinterpret_cast<std::uintptr_t>(head);
+          fetched = std::clamp(fetched, at + kAhead, at + 2 * kAhead);
+          for (std::uintptr_t line = 0; line < 256; line += 64) {
+            __builtin_prefetch(reinterpret_cast<const void*>(fetched + line));
+          }
+          fetched += 256;
           const std::int32_t byteCount = static_cast<std::int32_t>(LoadLe32(head + 8));
           if (byteCount >= 0 && static_cast<std::size_t>(byteCount) <= in.remaining() - 12) {
             const std::uint64_t key = LoadLe32(head) | (static_cast<std::uint64_t>(LoadLe32(head + 4)) << 32);

@@ -25,19 +25,15 @@ class TableRowReader {
   TableRowReader& operator=(const TableRowReader&) = delete;
 
   int Int() {
-    const std::ptrdiff_t left = end_ - p_;
-    if (left >= 1 && p_[0] < 16) {
-      // One table entry per tag instead of a branch per tag: the value is the
-      // bytes after the tag, masked to its width and sign-extended.
-      const IntTag& t = kIntTags[p_[0]];
-      if (t.length != 0 && t.length <= left) {
-        std::uint32_t v;
-        if (left >= 5) {
-          v = Le32(p_ + 1) & t.mask;
-        } else {  // the last values of a row: no reading past its end
-          v = 0;
-          for (int k = t.length - 1; k > 0; --k) v = (v << 8) | p_[k];
-        }
+    // Room for the widest value: one table entry per tag instead of a branch
+    // per tag, the value being the bytes after the tag masked to its width
+    // and sign-extended. The last values of a row, and bad tags, go the
+    // row's own way.
+    if (end_ - p_ >= 5) [[likely]] {
+      const unsigned tag = p_[0];
+      const IntTag t = kIntTags[tag & 15];
+      if (tag < 16 && t.length != 0) [[likely]] {
+        const std::uint32_t v = Le32(p_ + 1) & t.mask;
         p_ += t.length;
         return static_cast<std::int32_t>((v ^ t.sign) - t.sign);
       }
@@ -84,20 +80,20 @@ class TableRowReader {
 
  private:
   struct IntTag {
-    std::uint8_t length;  // with the tag; 0 for a tag an int does not take
     std::uint32_t mask;
-    std::uint32_t sign;
+    std::uint16_t sign;
+    std::uint8_t length;  // with the tag; 0 for a tag an int does not take
   };
   static constexpr IntTag kIntTags[16] = {
       {0, 0, 0},              // Null
-      {1, 0, 0},              // Zero
-      {2, 0xFFu, 0x80u},      // SByte
-      {3, 0xFFFFu, 0x8000u},  // Short
-      {5, 0xFFFFFFFFu, 0},    // Int
+      {0, 0, 1},              // Zero
+      {0xFFu, 0x80u, 2},      // SByte
+      {0xFFFFu, 0x8000u, 3},  // Short
+      {0xFFFFFFFFu, 0, 5},    // Int
       {0, 0, 0},              // Long
       {0, 0, 0},              // ULong
-      {2, 0xFFu, 0},          // Byte
-      {3, 0xFFFFu, 0},        // UShort
+      {0xFFu, 0, 2},          // Byte
+      {0xFFFFu, 0, 3},        // UShort
       {0, 0, 0},        {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
   };
 
@@ -129,8 +125,10 @@ class TableRowReader {
     return read();
   }
   int IntNearEnd() {
-    return ByRow([this] { return row_.ReadIntValue(); });
+    return ByRow([this] { return IntByRow(row_); });
   }
+  // Out of line: rare, and the reader itself never leaves its registers.
+  [[gnu::noinline]] static int IntByRow(CSVBytesData& row) { return row.ReadIntValue(); }
 
   CSVBytesData& row_;
   const std::uint8_t* begin_;

@@ -504,36 +504,42 @@ void BM_TableLoadArenaRecordsPrototype(benchmark::State& state) {
 // number decoded, every text checked (and repaired into a scratch text when
 // it needs it), list counts checked; nothing copied. The goal's row: the
 // load's parsing without building anything.
+// The sum of every value and text length keeps the reads from being dropped;
+// it and the reader stay in registers, so the row reads are what is timed.
+// A text is checked out of line from where it stands, as the load checks it.
+[[gnu::noinline]] std::uint64_t CheckedText(const std::uint8_t* p, std::size_t n, std::size_t readable,
+                                            std::string& repaired) {
+  if (IsPlainTableText(p, n, readable)) return n;
+  DecodeTableTextTo(p, n, repaired);
+  return repaired.size();
+}
+
 struct ParseSink {
-  std::uint64_t sum = 0;
   std::string repaired;
-  void Ints(TableRowReader& in) {
-    for (int n = in.Count(1); n > 0; --n) sum += static_cast<std::uint32_t>(in.Int());
-  }
-  void Text(TableRowReader& in) {
-    const std::string_view raw = in.Bytes();
-    const auto* p = reinterpret_cast<const std::uint8_t*>(raw.data());
-    if (IsPlainTableText(p, raw.size(), in.Readable(p))) {
-      sum += raw.size();
-    } else {
-      DecodeTableTextTo(p, raw.size(), repaired);
-      sum += repaired.size();
-    }
-  }
-  void Int(TableRowReader& in) { sum += static_cast<std::uint32_t>(in.Int()); }
-  void Float(TableRowReader& in) {
+};
+
+std::uint64_t ParseRowInPlace(CSVBytesData& row, ParseSink& k) {
+  TableRowReader in(row);
+  std::uint64_t sum = 0;
+  const auto num = [&in, &sum] { sum += static_cast<std::uint32_t>(in.Int()); };
+  const auto real = [&in, &sum] {
     const float f = in.Float();
     std::uint32_t bits;
     std::memcpy(&bits, &f, 4);
     sum += bits;
-  }
-};
-
-void ParseRowInPlace(CSVBytesData& row, ParseSink& k) {
-  TableRowReader in(row);
-  k.Int(in), k.Int(in), k.Text(in), k.Text(in), k.Int(in), k.Int(in), k.Float(in), k.Float(in), k.Float(in);
-  k.Ints(in), k.Int(in), k.Text(in), k.Text(in), k.Text(in), k.Float(in), k.Ints(in), k.Ints(in), k.Int(in);
-  k.Int(in), k.Int(in);
+  };
+  const auto ints = [&in, &sum] {
+    for (int n = in.Count(1); n > 0; --n) sum += static_cast<std::uint32_t>(in.Int());
+  };
+  const auto text = [&in, &sum, &k] {
+    const std::string_view raw = in.Bytes();
+    const auto* p = reinterpret_cast<const std::uint8_t*>(raw.data());
+    sum += CheckedText(p, raw.size(), in.Readable(p), k.repaired);
+  };
+  num(), num(), text(), text(), num(), num(), real(), real(), real();
+  ints(), num(), text(), text(), text(), real(), ints(), ints(), num();
+  num(), num();
+  return sum;
 }
 
 void BM_TableParse(benchmark::State& state) {
@@ -546,12 +552,13 @@ void BM_TableParse(benchmark::State& state) {
     state.ResumeTiming();
     auto table = CSVTable::Parse(std::move(copy), "bench_rows");
     rows = 0;
+    std::uint64_t sum = 0;
     for (auto& [key, row] : table->GetAllCSVBytesData()) {
       row.BeginLoad();
-      ParseRowInPlace(row, sink);
+      sum += ParseRowInPlace(row, sink);
       ++rows;
     }
-    benchmark::DoNotOptimize(sink.sum);
+    benchmark::DoNotOptimize(sum);
     benchmark::DoNotOptimize(table);
     state.PauseTiming();
     table.reset();

@@ -3,6 +3,8 @@
 // the coded-text dictionaries enumerate in the order entries were added; the
 // game builds its lists from that order. Entries are never removed one by one,
 // only all at once, so a dense vector plus an open-addressing index is enough.
+// A map built in bulk whose keys came in rising order (table files mostly
+// are) needs no index at all: it is searched where it stands.
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -34,6 +36,8 @@ class OrderedMap {
   void clear() {
     entries_.clear();
     slots_.clear();
+    sorted_ = false;
+    appendedInOrder_ = true;
   }
 
   void reserve(std::size_t n) {
@@ -55,6 +59,14 @@ class OrderedMap {
 
   // Adds the entry when the key is new; an existing entry is left as it is.
   bool insert(K key, V value) {
+    if (sorted_) {
+      if (entries_.empty() || key > entries_.back().first) {
+        entries_.emplace_back(key, std::move(value));
+        return true;
+      }
+      if (Lookup(key)) return false;
+      Rehash(SlotsFor(entries_.size() + 1));
+    }
     if (slots_.empty() || (entries_.size() + 1) * 2 > slots_.size()) Rehash(slots_.empty() ? 16 : slots_.size() * 2);
     std::size_t mask = slots_.size() - 1;
     std::size_t i = Hash(key) & mask;
@@ -72,10 +84,19 @@ class OrderedMap {
   // repeat on are dropped and its position is given (npos: none repeated).
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
   void ReserveEntries(std::size_t n) { entries_.reserve(n); }
-  void Append(K key, V value) { entries_.emplace_back(key, std::move(value)); }
+  void Append(K key, V value) {
+    if (!entries_.empty() && key <= entries_.back().first) appendedInOrder_ = sorted_ = false;
+    entries_.emplace_back(key, std::move(value));
+  }
   std::size_t BuildIndex(K* repeatedKey = nullptr) {
-    std::size_t capacity = 16;
-    while (capacity < entries_.size() * 2) capacity <<= 1;
+    if (appendedInOrder_ && slots_.empty()) {
+      // Rising keys repeat none and are found by search.
+      sorted_ = !entries_.empty();
+      return npos;
+    }
+    sorted_ = false;
+    appendedInOrder_ = true;
+    const std::size_t capacity = SlotsFor(entries_.size());
     slots_.assign(capacity, Slot{});
     const std::size_t mask = capacity - 1;
     constexpr std::size_t kAhead = 16;  // probes are cache misses: fetch ahead
@@ -118,6 +139,7 @@ class OrderedMap {
   static OrderedMap MapFrom(OrderedMap<K, V2>& other, F make) {
     OrderedMap out;
     out.slots_ = other.slots_;
+    out.sorted_ = other.sorted_;
     out.entries_.reserve(other.size());
     for (auto& entry : other) out.entries_.emplace_back(entry.first, make(entry.first, entry.second));
     return out;
@@ -138,7 +160,47 @@ class OrderedMap {
     return static_cast<std::size_t>(x);
   }
 
+  static std::size_t SlotsFor(std::size_t entries) {
+    std::size_t capacity = 16;
+    while (capacity < entries * 2) capacity <<= 1;
+    return capacity;
+  }
+
+  // Entry index + 1 of `key` in rising entries, 0 when absent. Keys of a
+  // table are mostly dense, so a guess from the key's place between the ends
+  // usually lands on it; a few guesses narrow the range, halving does the rest.
+  std::uint32_t SearchSorted(K key) const {
+    std::size_t lo = 0;
+    std::size_t hi = entries_.size();  // [lo, hi)
+    for (int guesses = 0; guesses < 3 && hi - lo > 8; ++guesses) {
+      const K first = entries_[lo].first;
+      const K last = entries_[hi - 1].first;
+      if (key < first || key > last) return 0;
+      const double span = static_cast<double>(static_cast<std::uint64_t>(last) - static_cast<std::uint64_t>(first));
+      const double along = static_cast<double>(static_cast<std::uint64_t>(key) - static_cast<std::uint64_t>(first));
+      std::size_t at = lo + static_cast<std::size_t>(along / span * static_cast<double>(hi - 1 - lo));
+      if (at >= hi) at = hi - 1;
+      const K found = entries_[at].first;
+      if (found == key) return static_cast<std::uint32_t>(at + 1);
+      if (found < key)
+        lo = at + 1;
+      else
+        hi = at;
+    }
+    while (hi > lo) {
+      const std::size_t mid = lo + (hi - lo) / 2;
+      const K found = entries_[mid].first;
+      if (found == key) return static_cast<std::uint32_t>(mid + 1);
+      if (found < key)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    return 0;
+  }
+
   std::uint32_t Lookup(K key) const {
+    if (sorted_) return SearchSorted(key);
     if (slots_.empty()) return 0;
     std::size_t mask = slots_.size() - 1;
     std::size_t i = Hash(key) & mask;
@@ -155,6 +217,7 @@ class OrderedMap {
   }
 
   void Rehash(std::size_t capacity) {
+    sorted_ = false;
     slots_.assign(capacity, Slot{});
     std::size_t mask = capacity - 1;
     for (std::size_t e = 0; e < entries_.size(); ++e) {
@@ -168,4 +231,6 @@ class OrderedMap {
 
   std::vector<value_type> entries_;
   std::vector<Slot> slots_;
+  bool sorted_ = false;           // entries in rising key order, no slots
+  bool appendedInOrder_ = true;   // every Append so far had a greater key
 };
