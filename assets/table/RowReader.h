@@ -29,12 +29,28 @@ class TableRowReader {
     // per tag, the value being the bytes after the tag masked to its width
     // and sign-extended. The last values of a row, and bad tags, go the
     // row's own way.
-    if (end_ - p_ >= 5) [[likely]] {
+    // The next value's place waits on this one's length, so the length comes
+    // from a register constant rather than a second load.
+    const std::ptrdiff_t left = end_ - p_;
+    if (left >= 5) [[likely]] {
       const unsigned tag = p_[0];
-      const IntTag t = kIntTags[tag & 15];
-      if (tag < 16 && t.length != 0) [[likely]] {
+      const unsigned length = IntLength(tag);
+      if (tag < 16 && length != 0) [[likely]] {
+        const IntTag t = kIntTags[tag & 15];
         const std::uint32_t v = Le32(p_ + 1) & t.mask;
-        p_ += t.length;
+        p_ += length;
+        return static_cast<std::int32_t>((v ^ t.sign) - t.sign);
+      }
+    } else if (left >= 1 && end_ - begin_ >= 4) {
+      // The last values of a row: its last four bytes as one word, shifted
+      // down to the value's first byte, so nothing past the row is read.
+      const unsigned tag = p_[0];
+      const unsigned length = IntLength(tag);
+      if (tag < 16 && length != 0 && length <= left) {
+        const IntTag t = kIntTags[tag & 15];
+        const std::uint64_t word = Le32(end_ - 4);
+        const std::uint32_t v = static_cast<std::uint32_t>(word >> (8 * (5 - left))) & t.mask;
+        p_ += length;
         return static_cast<std::int32_t>((v ^ t.sign) - t.sign);
       }
     }
@@ -96,6 +112,14 @@ class TableRowReader {
       {0xFFFFu, 0, 3},        // UShort
       {0, 0, 0},        {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
   };
+
+  // kIntTags' lengths, four bits a tag.
+  static constexpr std::uint64_t kIntLengths = [] {
+    std::uint64_t packed = 0;
+    for (unsigned tag = 0; tag < 16; ++tag) packed |= std::uint64_t{kIntTags[tag].length} << (4 * tag);
+    return packed;
+  }();
+  static unsigned IntLength(unsigned tag) { return static_cast<unsigned>(kIntLengths >> (4 * (tag & 15))) & 15; }
 
   static std::uint32_t Le32(const std::uint8_t* p) {
     std::uint32_t v;

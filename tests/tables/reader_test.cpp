@@ -427,6 +427,65 @@ TEST(TableFile, RowDictionaryIsLiveAndUnloadEmptiesIt) {
   EXPECT_TRUE(copy.fieldList().empty());  // the descriptors went with the unload
 }
 
+TEST(TableFile, RowsInRisingAndInAnyOrderAreFoundByKey) {
+  // Rows are searched where they stand when their keys rise, hashed when not;
+  // both find every key, no other, and keep file order.
+  const std::vector<std::vector<std::uint64_t>> orders = {
+      {1, 2, 3, 10, 11, 500, 70000, 1ull << 40},
+      {500, 3, 70000, 1, 11, 1ull << 40, 2, 10},
+  };
+  for (const auto& keys : orders) {
+    Bytes b;
+    b.I32(static_cast<std::int32_t>(keys.size())).I32(1).Field(false, 1, testbytes::kInt);
+    for (std::uint64_t k : keys) b.Row(k, Bytes().Int(static_cast<std::int32_t>(k & 0xFFFF)));
+    auto table = CSVTable::Parse(b, "order");
+    EXPECT_EQ(Keys(*table), keys);
+    for (std::uint64_t k : keys) {
+      CSVBytesData* row = table->GetCSVBytesData(k);
+      ASSERT_NE(row, nullptr) << k;
+      row->BeginLoad();
+      EXPECT_EQ(row->ReadIntValue(), static_cast<int>(k & 0xFFFF));
+    }
+    for (std::uint64_t k : {0ull, 4ull, 499ull, 501ull, (1ull << 40) + 1}) EXPECT_EQ(table->GetCSVBytesData(k), nullptr);
+  }
+}
+
+TEST(TableRow, CopiesAndMovesKeepTheirTableAndColumnOffsets) {
+  Bytes b;
+  b.I32(2).I32(2).Field(false, 1, testbytes::kInt).Field(false, 0, testbytes::kString);
+  b.Row(1, Bytes().Int(5).Str("hi"));
+  b.Row(2, Bytes().Int(6).Str("yo"));
+  auto table = CSVTable::Parse(b, "rows");
+  CSVBytesData* indexed = table->GetByKey(1);
+  EXPECT_EQ(indexed->ReadString(1), "hi");
+  ASSERT_NE(indexed->cursorIndex(), nullptr);
+
+  CSVBytesData copy = *indexed;
+  ASSERT_NE(copy.cursorIndex(), nullptr);
+  EXPECT_EQ(*copy.cursorIndex(), (std::vector<int>{0, 5}));
+  EXPECT_EQ(copy.Owner(), table->shared());
+  CSVBytesData plain = *table->GetByKey(2);
+  EXPECT_EQ(plain.cursorIndex(), nullptr);
+  EXPECT_EQ(plain.Owner(), table->shared());
+
+  // A moved-from row still points at its table; the new one has the offsets.
+  CSVBytesData moved = std::move(copy);
+  EXPECT_EQ(copy.tableName(), "rows");
+  EXPECT_EQ(copy.cursorIndex(), nullptr);
+  ASSERT_NE(moved.cursorIndex(), nullptr);
+  plain = moved;
+  EXPECT_EQ(*plain.cursorIndex(), (std::vector<int>{0, 5}));
+  moved = CSVBytesData();
+  EXPECT_EQ(moved.cursorIndex(), nullptr);
+  EXPECT_TRUE(moved.tableName().empty());
+
+  // The copies keep the bytes and descriptors once the table is gone.
+  table.reset();
+  EXPECT_EQ(plain.ReadInt(0), 5);
+  EXPECT_EQ(plain.ReadString(1), "hi");
+  EXPECT_EQ(plain.tableName(), "rows");
+}
+
 TEST(TableField, TextForms) {
   TableField f;
   EXPECT_TRUE(f.isBase);

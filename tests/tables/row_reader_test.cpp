@@ -81,6 +81,32 @@ TEST(TableRowReader, IntsOfEveryTagAlike) {
   }
 }
 
+TEST(TableRowReader, IntsAtTheEndOfALongerRowAlike) {
+  // After some one-byte zeros: the last values of a row are read from its
+  // last word, which must give the same values and stop at the same place.
+  const char* cases[] = {
+      "01", "02 80", "02 7F", "03 FF FF", "03 00 80", "04 FF FF FF 7F", "04 00 00 00 80", "07 FF", "08 FF FF",
+      "08 00 80", "00", "05 00", "09 FF FF", "04 01 02", "04 01", "03 01", "02", "07", "08 01", "",
+  };
+  for (const char* tail : cases) {
+    for (int zeros : {3, 5}) {
+      std::string hex;
+      for (int i = 0; i < zeros; ++i) hex += "01 ";
+      hex += tail;
+      ExpectAlike(
+          hex,
+          [zeros](CSVBytesData& r) {
+            for (int i = 0; i < zeros; ++i) r.ReadIntValue();
+            return std::to_string(r.ReadIntValue());
+          },
+          [zeros](TableRowReader& in) {
+            for (int i = 0; i < zeros; ++i) in.Int();
+            return std::to_string(in.Int());
+          });
+    }
+  }
+}
+
 TEST(TableRowReader, FloatsStringsAndCountsAlike) {
   auto text = [](std::string s) {
     std::string shown;
