@@ -3,8 +3,10 @@
 // the coded-text dictionaries enumerate in the order entries were added; the
 // game builds its lists from that order. Entries are never removed one by one,
 // only all at once, so a dense vector plus an open-addressing index is enough.
-// A map built in bulk whose keys came in rising order (table files mostly
-// are) needs no index at all: it is searched where it stands.
+// A map built in bulk whose keys came in rising order with few gaps (a
+// table's ids mostly do) needs no index at all: a key's place is known to
+// within the gaps, and a few halvings there find it.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -60,9 +62,13 @@ class OrderedMap {
   // Adds the entry when the key is new; an existing entry is left as it is.
   bool insert(K key, V value) {
     if (sorted_) {
-      if (entries_.empty() || key > entries_.back().first) {
-        entries_.emplace_back(key, std::move(value));
-        return true;
+      if (!entries_.empty() && key > entries_.back().first) {
+        const std::uint64_t span = Distance(entries_.front().first, key);
+        if (span - entries_.size() <= kMaxGaps) {
+          entries_.emplace_back(key, std::move(value));
+          gaps_ = span - (entries_.size() - 1);
+          return true;
+        }
       }
       if (Lookup(key)) return false;
       Rehash(SlotsFor(entries_.size() + 1));
@@ -85,14 +91,19 @@ class OrderedMap {
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
   void ReserveEntries(std::size_t n) { entries_.reserve(n); }
   void Append(K key, V value) {
-    if (!entries_.empty() && key <= entries_.back().first) appendedInOrder_ = sorted_ = false;
+    if (!entries_.empty() && key <= entries_.back().first) appendedInOrder_ = false;
+    sorted_ = false;  // until BuildIndex
     entries_.emplace_back(key, std::move(value));
   }
   std::size_t BuildIndex(K* repeatedKey = nullptr) {
-    if (appendedInOrder_ && slots_.empty()) {
-      // Rising keys repeat none and are found by search.
-      sorted_ = !entries_.empty();
-      return npos;
+    if (appendedInOrder_ && slots_.empty() && !entries_.empty()) {
+      // Rising keys repeat none; with few gaps they are found by search.
+      const std::uint64_t gaps = Distance(entries_.front().first, entries_.back().first) - (entries_.size() - 1);
+      if (gaps <= kMaxGaps) {
+        sorted_ = true;
+        gaps_ = gaps;
+        return npos;
+      }
     }
     sorted_ = false;
     appendedInOrder_ = true;
@@ -140,6 +151,7 @@ class OrderedMap {
     OrderedMap out;
     out.slots_ = other.slots_;
     out.sorted_ = other.sorted_;
+    out.gaps_ = other.gaps_;
     out.entries_.reserve(other.size());
     for (auto& entry : other) out.entries_.emplace_back(entry.first, make(entry.first, entry.second));
     return out;
@@ -166,42 +178,35 @@ class OrderedMap {
     return capacity;
   }
 
-  // Entry index + 1 of `key` in rising entries, 0 when absent. Keys of a
-  // table are mostly dense, so a guess from the key's place between the ends
-  // usually lands on it; a few guesses narrow the range, halving does the rest.
-  std::uint32_t SearchSorted(K key) const {
-    std::size_t lo = 0;
-    std::size_t hi = entries_.size();  // [lo, hi)
-    for (int guesses = 0; guesses < 3 && hi - lo > 8; ++guesses) {
-      const K first = entries_[lo].first;
-      const K last = entries_[hi - 1].first;
-      if (key < first || key > last) return 0;
-      const double span = static_cast<double>(static_cast<std::uint64_t>(last) - static_cast<std::uint64_t>(first));
-      const double along = static_cast<double>(static_cast<std::uint64_t>(key) - static_cast<std::uint64_t>(first));
-      std::size_t at = lo + static_cast<std::size_t>(along / span * static_cast<double>(hi - 1 - lo));
-      if (at >= hi) at = hi - 1;
-      const K found = entries_[at].first;
-      if (found == key) return static_cast<std::uint32_t>(at + 1);
-      if (found < key)
-        lo = at + 1;
-      else
-        hi = at;
+  // Keys missing between the first and the last of a searched map: the
+  // window a key's entry can be in. Six halvings at most.
+  static constexpr std::uint64_t kMaxGaps = 63;
+
+  // b - a for a <= b, in the keys' own order, without overflow.
+  static std::uint64_t Distance(K a, K b) { return static_cast<std::uint64_t>(b) - static_cast<std::uint64_t>(a); }
+
+  // Entry index + 1 of `key` in rising entries, 0 when absent. The entry of
+  // a key d past the first is at d at most, and at d - gaps_ at least.
+  // Out of line, so the hashed lookup stays small enough to inline.
+  [[gnu::noinline]] std::uint32_t SearchSorted(K key) const {
+    const std::size_t n = entries_.size();
+    if (n == 0 || key < entries_.front().first) return 0;
+    const std::uint64_t d = Distance(entries_.front().first, key);
+    if (d > n - 1 + gaps_) return 0;
+    const std::size_t hi = static_cast<std::size_t>(std::min<std::uint64_t>(d, n - 1));
+    const std::size_t lo = static_cast<std::size_t>(d > gaps_ ? d - gaps_ : 0);
+    // The last entry of the window not above the key, without branches.
+    const value_type* at = entries_.data() + lo;
+    for (std::size_t len = hi - lo + 1; len > 1;) {
+      const std::size_t half = len / 2;
+      at = at[half].first <= key ? at + half : at;
+      len -= half;
     }
-    while (hi > lo) {
-      const std::size_t mid = lo + (hi - lo) / 2;
-      const K found = entries_[mid].first;
-      if (found == key) return static_cast<std::uint32_t>(mid + 1);
-      if (found < key)
-        lo = mid + 1;
-      else
-        hi = mid;
-    }
-    return 0;
+    return at->first == key ? static_cast<std::uint32_t>(at - entries_.data() + 1) : 0;
   }
 
   std::uint32_t Lookup(K key) const {
-    if (sorted_) return SearchSorted(key);
-    if (slots_.empty()) return 0;
+    if (slots_.empty()) return sorted_ ? SearchSorted(key) : 0;
     std::size_t mask = slots_.size() - 1;
     std::size_t i = Hash(key) & mask;
     while (slots_[i].index != 0) {
@@ -231,6 +236,7 @@ class OrderedMap {
 
   std::vector<value_type> entries_;
   std::vector<Slot> slots_;
+  std::uint64_t gaps_ = 0;        // while sorted_
   bool sorted_ = false;           // entries in rising key order, no slots
   bool appendedInOrder_ = true;   // every Append so far had a greater key
 };

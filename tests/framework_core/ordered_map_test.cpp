@@ -64,12 +64,38 @@ std::vector<KeySet> KeySets() {
   outliers.insert(outliers.begin(), 3);
   outliers.push_back(1ull << 40);
   outliers.push_back(~0ull - 1);
+  // Ids with some missing: at most 63 keys missing are searched, more hashed.
+  auto withHoles = [](std::size_t holes) {
+    std::vector<std::uint64_t> out;
+    std::vector<std::uint64_t> absent;
+    for (std::uint64_t k = 1000; out.size() < 300; ++k) {
+      const std::uint64_t at = k - 1000;
+      if (at % 5 == 1 && absent.size() < holes) {
+        absent.push_back(k);
+        continue;
+      }
+      out.push_back(k);
+    }
+    return std::pair(out, absent);
+  };
+  auto [holes30, missing30] = withHoles(30);
+  auto [holes63, missing63] = withHoles(63);
+  auto [holes64, missing64] = withHoles(64);
+  for (auto* missing : {&missing30, &missing63, &missing64}) {
+    missing->push_back(999);
+    missing->push_back(0);
+  }
+  missing63.push_back(holes63.back() + 1);
   std::vector<std::uint64_t> falling = Range(10, 40, 3);
   std::reverse(falling.begin(), falling.end());
   return {
       {"one", {42}, {0, 41, 43, ~0ull}},
       {"dense", Range(100000, 1000, 1), {0, 99999, 101000, 1ull << 33}},
       {"gaps", Range(10, 200, 7), {0, 11, 16, 1402, 10 + 7 * 200}},
+      {"30 holes", holes30, missing30},
+      {"63 holes", holes63, missing63},
+      {"64 holes", holes64, missing64},
+      {"from zero", Range(0, 64, 1), {64, 65, ~0ull}},
       {"packed", packed, {0, 4 | (1ull << 32), 1 | (3ull << 32), 1, 4001 | (300ull << 32)}},
       {"outliers", outliers, {0, 4, 99999, 100500, (1ull << 40) + 1, ~0ull}},
       {"falling", falling, {0, 11, 200}},
