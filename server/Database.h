@@ -2,7 +2,9 @@
 // The server's storage: accounts, the six kinds of saved data, chat history
 // and friend relations, in one SQLite file (WAL). Every save is one
 // transaction, committed when it arrives. SQL only with bound parameters.
-// Used from the server's one logic thread.
+// Used from the server's one logic thread (the log's copy runs on a thread of
+// its own, through a second connection). One server per file: a second
+// Database on a file in use throws.
 #include <atomic>
 #include <cstdint>
 #include <map>

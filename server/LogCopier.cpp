@@ -93,15 +93,13 @@ void LogCopier::Loop() {
     // Busy: the serving connection is copying itself; the next ask tries again.
     if (rc != SQLITE_OK && rc != SQLITE_BUSY)
       engine::Debug::LogWarning(std::string("Copying the database log failed: ") + sqlite3_errmsg(db_));
-    const bool whole = rc == SQLITE_OK && logged > 0 && copied >= logged;
-    const bool startedOver = whole && StartOver();
+    if (rc == SQLITE_OK && logged > 0 && copied >= logged) StartOver();
     lock.lock();
     busy_ = false;
     if (rc == SQLITE_OK) {
       ++last_.copies;
       last_.logged = static_cast<size_t>(std::max(logged, 0));
       last_.copied = static_cast<size_t>(std::max(copied, 0));
-      last_.startedOver = startedOver;
     }
     cv_.notify_all();
   }
@@ -110,9 +108,10 @@ void LogCopier::Loop() {
 // A commit that changes nothing (the schema version, set to what it is) but
 // writes a page: a commit that finds the log all copied writes the fresh
 // log's header and waits for it to reach the disk. Had the serving connection
-// made it, a login would wait on that sync. True when it began a fresh log.
-bool LogCopier::StartOver() {
-  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+// made it, a login would wait on that sync. When a commit came in since the
+// copy, this one only adds a page to the log.
+void LogCopier::StartOver() {
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
   int version = -1;
   sqlite3_exec(
       db_, "PRAGMA user_version",
@@ -124,15 +123,11 @@ bool LogCopier::StartOver() {
   bool ok = version >= 0 &&
             sqlite3_exec(db_, ("PRAGMA user_version=" + std::to_string(version)).c_str(), nullptr, nullptr, nullptr) ==
                 SQLITE_OK;
-  const size_t before = logPages_.load();
   ok = sqlite3_exec(db_, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
   if (!ok) {
     if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     engine::Debug::LogWarning(std::string("Starting the database log over failed: ") + sqlite3_errmsg(db_));
-    return false;
   }
-  const size_t after = logPages_.load();
-  return after < before;
 }
 
 }  // namespace server

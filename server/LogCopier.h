@@ -40,13 +40,12 @@ class LogCopier {
     size_t copies = 0;
     size_t logged = 0;
     size_t copied = 0;
-    bool startedOver = false;  // this copy's own commit began a fresh log
   };
   Done Last();
 
  private:
   void Loop();
-  bool StartOver();
+  void StartOver();
 
   sqlite3* db_ = nullptr;
   std::atomic<size_t>& logPages_;
