@@ -84,7 +84,7 @@ bool TaskChains::CheckTaskFinished(int processid, int subTaskId) {
   const int index = chain->json.PIndex;
   if (index == -2) return true;
   if (index == -1) return false;
-  const std::vector<int>* subs = chain->processInfo ? &chain->processInfo->taskProcess_subTasks : nullptr;
+  const RecordList<int>* subs = chain->processInfo ? &chain->processInfo->taskProcess_subTasks : nullptr;
   int at = -1;
   if (subs) {
     auto it = std::find(subs->begin(), subs->end(), subTaskId);
