@@ -42,6 +42,10 @@ class RecordArena {
   std::vector<Chunk> more_;
 };
 
+class RecordText;
+template <class T>
+class RecordList;
+
 // One thread's place in an arena: values are cut off its current chunk, and
 // a chunk that runs out is followed by a new one at least as big.
 class RecordArenaCursor {
@@ -50,6 +54,12 @@ class RecordArenaCursor {
       : arena_(arena), chunkBytes_(std::max<std::size_t>(chunkBytes, 256)) {}
   RecordArenaCursor(const RecordArenaCursor&) = delete;
   RecordArenaCursor& operator=(const RecordArenaCursor&) = delete;
+
+  // A copy of the text, NUL-terminated, in the arena.
+  class RecordText Keep(const char* text, std::size_t n);
+  // A copy of the values in the arena.
+  template <class T>
+  class RecordList<T> Keep(std::span<const T> values);
 
   template <class U>
   U* Take(std::size_t n) {
@@ -340,3 +350,40 @@ class RecordList {
   std::uint32_t size_ = 0;
   bool owned_ = false;
 };
+
+// Texts are short: copied inline, in overlapping words, rather than by a
+// call per text.
+inline RecordText RecordArenaCursor::Keep(const char* text, std::size_t n) {
+  if (n == 0) return {};
+  char* at = Take<char>(n + 1);
+  const auto copy = [](char* to, const char* from, auto word) {
+    std::memcpy(&word, from, sizeof word);
+    std::memcpy(to, &word, sizeof word);
+  };
+  if (n >= 16) {
+    struct Block {
+      std::uint64_t a, b;
+    };
+    for (std::size_t i = 0; i + 16 < n; i += 16) copy(at + i, text + i, Block{});
+    copy(at + n - 16, text + n - 16, Block{});
+  } else if (n >= 8) {
+    copy(at, text, std::uint64_t{});
+    copy(at + n - 8, text + n - 8, std::uint64_t{});
+  } else if (n >= 4) {
+    copy(at, text, std::uint32_t{});
+    copy(at + n - 4, text + n - 4, std::uint32_t{});
+  } else {
+    for (std::size_t i = 0; i < n; ++i) at[i] = text[i];
+  }
+  at[n] = '\0';
+  return RecordText::InArena(at, n);
+}
+
+template <class T>
+RecordList<T> RecordArenaCursor::Keep(std::span<const T> values) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  if (values.empty()) return {};
+  T* at = Take<T>(values.size());
+  std::memcpy(at, values.data(), values.size_bytes());
+  return RecordList<T>::InArena(at, values.size());
+}

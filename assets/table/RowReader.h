@@ -149,31 +149,8 @@ class TableRowReader {
     if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
     return v;
   }
-  // Texts are short: copied inline, in overlapping words, rather than by a
-  // call per text.
   static RecordText Keep(RecordArenaCursor& arena, const std::uint8_t* text, std::size_t n) {
-    char* at = arena.Take<char>(n + 1);
-    const auto copy = [](char* to, const std::uint8_t* from, auto word) {
-      std::memcpy(&word, from, sizeof word);
-      std::memcpy(to, &word, sizeof word);
-    };
-    if (n >= 16) {
-      struct Block {
-        std::uint64_t a, b;
-      };
-      for (std::size_t i = 0; i + 16 < n; i += 16) copy(at + i, text + i, Block{});
-      copy(at + n - 16, text + n - 16, Block{});
-    } else if (n >= 8) {
-      copy(at, text, std::uint64_t{});
-      copy(at + n - 8, text + n - 8, std::uint64_t{});
-    } else if (n >= 4) {
-      copy(at, text, std::uint32_t{});
-      copy(at + n - 4, text + n - 4, std::uint32_t{});
-    } else {
-      for (std::size_t i = 0; i < n; ++i) at[i] = static_cast<char>(text[i]);
-    }
-    at[n] = '\0';
-    return RecordText::InArena(at, n);
+    return arena.Keep(reinterpret_cast<const char*>(text), n);
   }
   [[gnu::noinline]] static RecordText Repaired(RecordArenaCursor& arena, const std::uint8_t* text, std::size_t n) {
     thread_local std::string repaired;

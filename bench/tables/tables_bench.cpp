@@ -343,14 +343,6 @@ struct BuiltRecords {
   std::size_t count;
 };
 
-RecordText InArena(RecordArenaCursor& arena, std::string_view text) {
-  if (text.empty()) return {};
-  char* at = arena.Take<char>(text.size() + 1);
-  std::memcpy(at, text.data(), text.size());
-  at[text.size()] = '\0';
-  return RecordText::InArena(at, text.size());
-}
-
 // simdjson parse plus building the game's own records (the generated class,
 // in one block of records with their texts and lists in one arena, in the
 // same insertion-ordered dictionary of shared records) from every value:
@@ -374,7 +366,10 @@ void BM_SimdjsonBuildSameRecords(benchmark::State& state) {
       for (auto x : a) out[k++] = static_cast<int>(std::int64_t(x));
       v = RecordList<int>::InArena(out, count);
     };
-    auto text = [&arena](simdjson::dom::element e, RecordText& to) { to = InArena(arena, std::string_view(e)); };
+    auto text = [&arena](simdjson::dom::element e, RecordText& to) {
+      const std::string_view v(e);
+      to = arena.Keep(v.data(), v.size());
+    };
     auto dic = std::make_shared<Dic>();
     dic->reserve(n);
     std::size_t i = 0;
@@ -506,21 +501,17 @@ void BM_RecordsFromDecodedValues(benchmark::State& state) {
     const std::size_t n = in.rows.size();
     auto block = std::make_shared<BuiltRecords>(n);
     RecordArenaCursor arena(block->arena, in.table.size() + 4096);
-    auto ints = [&arena](const std::vector<int>& v) {
-      if (v.empty()) return RecordList<int>();
-      int* out = arena.Take<int>(v.size());
-      std::memcpy(out, v.data(), v.size() * sizeof(int));
-      return RecordList<int>::InArena(out, v.size());
-    };
+    auto ints = [&arena](const std::vector<int>& v) { return arena.Keep(std::span<const int>(v)); };
+    auto text = [&arena](const std::string& v) { return arena.Keep(v.data(), v.size()); };
     auto dic = std::make_shared<Dic>();
     dic->reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
       const Row& v = in.rows[i];
       CSVBench_rows& r = block->records[i];
-      r.id = v.id, r.level = v.level, r.name = InArena(arena, v.name), r.des = InArena(arena, v.des);
+      r.id = v.id, r.level = v.level, r.name = text(v.name), r.des = text(v.des);
       r.cost = v.cost, r.time = v.time, r.weight = v.weight, r.scale = v.scale, r.speed = v.speed;
-      r.tags = ints(v.tags), r.count = v.count, r.path = InArena(arena, v.path), r.icon = InArena(arena, v.icon);
-      r.reward = InArena(arena, v.reward), r.chance = v.chance, r.items = ints(v.items), r.q = ints(v.q);
+      r.tags = ints(v.tags), r.count = v.count, r.path = text(v.path), r.icon = text(v.icon);
+      r.reward = text(v.reward), r.chance = v.chance, r.items = ints(v.items), r.q = ints(v.q);
       r.flag = v.flag, r.kind = v.kind, r.unlock = v.unlock;
       dic->insert(CSVHelper::GetKey(r.id), std::shared_ptr<const CSVBench_rows>(block, &r));
     }
