@@ -1,9 +1,10 @@
 #pragma once
-// The texts and lists of table records. A record decoded from a table keeps
-// its values in memory shared by every record decoded with it (an arena), so
-// a row costs no allocation per value; a record copied, or filled in by
-// hand, owns its values, so records stay plain values that outlive the read
-// they were copied from.
+// The texts and lists of table records. A record decoded from a table reads
+// its texts where they stand in the table's bytes and keeps its lists (and
+// any text that needed repair) in memory shared by every record decoded with
+// it (an arena), so a row costs no allocation per value; a record copied, or
+// filled in by hand, owns its values, so records stay plain values that
+// outlive the read they were copied from.
 #include <algorithm>
 #include <compare>
 #include <cstddef>
@@ -55,7 +56,7 @@ class RecordArenaCursor {
   RecordArenaCursor(const RecordArenaCursor&) = delete;
   RecordArenaCursor& operator=(const RecordArenaCursor&) = delete;
 
-  // A copy of the text, NUL-terminated, in the arena.
+  // A copy of the text in the arena.
   class RecordText Keep(const char* text, std::size_t n);
   // A copy of the values in the arena.
   template <class T>
@@ -88,7 +89,8 @@ class RecordArenaCursor {
 };
 
 // A record's text: read like a std::string (and turned into one wherever a
-// std::string is wanted). Always followed by a NUL, so c_str() holds.
+// std::string is wanted). Not NUL-terminated: there is no c_str(); a C
+// interface gets str().c_str().
 class RecordText {
  public:
   using size_type = std::size_t;
@@ -128,8 +130,9 @@ class RecordText {
   RecordText& operator=(const char* text) { return *this = std::string_view(text); }
   ~RecordText() { Release(); }
 
-  // A text whose bytes (NUL-terminated) live in an arena that outlives it.
-  static RecordText InArena(const char* data, std::size_t size) noexcept {
+  // A text whose bytes live elsewhere (the table's bytes, an arena) for as
+  // long as it does.
+  static RecordText Borrow(const char* data, std::size_t size) noexcept {
     RecordText t;
     t.data_ = data;
     t.size_ = static_cast<std::uint32_t>(size);
@@ -137,7 +140,6 @@ class RecordText {
   }
 
   const char* data() const noexcept { return data_; }
-  const char* c_str() const noexcept { return data_; }
   size_type size() const noexcept { return size_; }
   size_type length() const noexcept { return size_; }
   bool empty() const noexcept { return size_ == 0; }
@@ -203,9 +205,8 @@ class RecordText {
   }
   void Own(std::string_view text) {
     if (text.empty()) return;
-    char* copy = new char[text.size() + 1];
+    char* copy = new char[text.size()];
     std::memcpy(copy, text.data(), text.size());
-    copy[text.size()] = '\0';
     data_ = copy;
     size_ = static_cast<std::uint32_t>(text.size());
     owned_ = true;
@@ -286,8 +287,8 @@ class RecordList {
   }
   ~RecordList() { Release(); }
 
-  // A list whose elements live in an arena that outlives it.
-  static RecordList InArena(const T* data, std::size_t size) noexcept {
+  // A list whose elements live in an arena for as long as it does.
+  static RecordList Borrow(const T* data, std::size_t size) noexcept {
     RecordList l;
     l.data_ = data;
     l.size_ = static_cast<std::uint32_t>(size);
@@ -355,7 +356,7 @@ class RecordList {
 // call per text.
 inline RecordText RecordArenaCursor::Keep(const char* text, std::size_t n) {
   if (n == 0) return {};
-  char* at = Take<char>(n + 1);
+  char* at = Take<char>(n);
   const auto copy = [](char* to, const char* from, auto word) {
     std::memcpy(&word, from, sizeof word);
     std::memcpy(to, &word, sizeof word);
@@ -375,8 +376,7 @@ inline RecordText RecordArenaCursor::Keep(const char* text, std::size_t n) {
   } else {
     for (std::size_t i = 0; i < n; ++i) at[i] = text[i];
   }
-  at[n] = '\0';
-  return RecordText::InArena(at, n);
+  return RecordText::Borrow(at, n);
 }
 
 template <class T>
@@ -385,5 +385,5 @@ RecordList<T> RecordArenaCursor::Keep(std::span<const T> values) {
   if (values.empty()) return {};
   T* at = Take<T>(values.size());
   std::memcpy(at, values.data(), values.size_bytes());
-  return RecordList<T>::InArena(at, values.size());
+  return RecordList<T>::Borrow(at, values.size());
 }

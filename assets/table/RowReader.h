@@ -65,8 +65,9 @@ class TableRowReader {
     StoreTableText(text, static_cast<std::size_t>(len), out, static_cast<std::size_t>(end_ - text));
   }
 
-  // The next string, copied into the arena (the common text as it stands,
-  // the rest repaired as String repairs it).
+  // The next string: the common text where it stands in the row (the
+  // table's bytes outlive the records read from them), the rest repaired as
+  // String repairs it, into the arena.
   [[gnu::always_inline]] RecordText Text(RecordArenaCursor& arena) {
     const std::int32_t len = static_cast<std::int32_t>(Le32(Take(4)));
     if (len <= 0) {
@@ -77,7 +78,7 @@ class TableRowReader {
     const std::size_t n = static_cast<std::size_t>(len);
     if (!IsPlainTableText(text, n, static_cast<std::size_t>(end_ - text))) [[unlikely]]
       return Repaired(arena, text, n);
-    return Keep(arena, text, n);
+    return RecordText::Borrow(reinterpret_cast<const char*>(text), n);
   }
 
   // The next list, its elements in the arena.
@@ -86,14 +87,14 @@ class TableRowReader {
     if (n == 0) return {};
     int* out = arena.Take<int>(n);
     for (std::size_t i = 0; i < n; ++i) out[i] = Int();
-    return RecordList<int>::InArena(out, n);
+    return RecordList<int>::Borrow(out, n);
   }
   RecordList<float> FloatList(RecordArenaCursor& arena) {
     const std::size_t n = static_cast<std::size_t>(Count(4));
     if (n == 0) return {};
     float* out = arena.Take<float>(n);
     for (std::size_t i = 0; i < n; ++i) out[i] = Float();
-    return RecordList<float>::InArena(out, n);
+    return RecordList<float>::Borrow(out, n);
   }
   RecordList<RecordText> TextList(RecordArenaCursor& arena) {
     const std::size_t n = static_cast<std::size_t>(Count(4));
@@ -102,7 +103,7 @@ class TableRowReader {
     // Made before any read so that a throw leaves no element unmade.
     for (std::size_t i = 0; i < n; ++i) ::new (static_cast<void*>(out + i)) RecordText;
     for (std::size_t i = 0; i < n; ++i) out[i] = Text(arena);
-    return RecordList<RecordText>::InArena(out, n);
+    return RecordList<RecordText>::Borrow(out, n);
   }
 
   // The bytes of the next string as they stand in the row, not decoded (for

@@ -364,7 +364,7 @@ void BM_SimdjsonBuildSameRecords(benchmark::State& state) {
       int* out = arena.Take<int>(count);
       std::size_t k = 0;
       for (auto x : a) out[k++] = static_cast<int>(std::int64_t(x));
-      v = RecordList<int>::InArena(out, count);
+      v = RecordList<int>::Borrow(out, count);
     };
     auto text = [&arena](simdjson::dom::element e, RecordText& to) {
       const std::string_view v(e);

@@ -3,7 +3,6 @@
 // break off inside a list, and the texts and lists as values of their own.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -63,11 +62,27 @@ TEST_F(RecordValues, TextsAndListsReadAsTheyWereWritten) {
   EXPECT_TRUE(two->award.empty());
   EXPECT_EQ(three->award.size(), 1u);
   EXPECT_EQ(three->award[0], "唯一");
-  // Every text ends with a NUL where its size says.
-  for (const RecordText* t : {&one->path, &one->name, &one->des, &two->path, &two->name, &two->des, &three->path,
-                              &one->award[0], &one->award[2]}) {
-    EXPECT_EQ(std::strlen(t->c_str()), t->size()) << t->view();
-  }
+}
+
+TEST_F(RecordValues, HeldRecordsOutliveTheTableBeingUnloaded) {
+  // Texts are read where they stand in the table's bytes: a record still
+  // held after its table is let go must keep those bytes.
+  Bytes b = AchieveHead(2);
+  b.Row(1, AchieveRow(1, "路径一", "一号", "描述一", {"甲"}));
+  b.Row(2, AchieveRow(2, "路径二", "二号", "描述二", {"乙"}));
+  Serve("achieve_info", b.bytes());
+  auto single = CSVAchieve_info::GetAchieve_info(2);
+  CSVAchieve_info::UnLoad(false);
+  auto whole = CSVAchieve_info::GetAllDic(false);
+  CSVAchieve_info::UnLoad(true);
+  CSVManager::Instance().UnLoadALLTable();
+  files_.clear();
+  ASSERT_TRUE(single);
+  EXPECT_EQ(single->path, "路径二");
+  EXPECT_EQ(single->award.vec(), std::vector<std::string>{"乙"});
+  ASSERT_EQ(whole->size(), 2u);
+  EXPECT_EQ(whole->begin()->second->name, "一号");
+  EXPECT_EQ(whole->begin()->second->des, "描述一");
 }
 
 TEST_F(RecordValues, ACopyOutlivesTheReadItCameFrom) {
@@ -144,7 +159,7 @@ TEST_F(RecordValues, NumberListsReadAsWritten) {
 TEST(RecordText, IsAValue) {
   RecordText a;
   EXPECT_TRUE(a.empty());
-  EXPECT_STREQ(a.c_str(), "");
+  EXPECT_EQ(a.view(), "");
   {
     std::string gone = "临时的文字，比短字符串更长一些";
     a = gone;
