@@ -346,7 +346,10 @@ struct BuiltRecords {
 // simdjson parse plus building the game's own records (the generated class,
 // in one block of records with their texts and lists in one arena, in the
 // same insertion-ordered dictionary of shared records) from every value:
-// what the table load produces.
+// what the table load produces. The load's texts point into the table's
+// bytes, which its records keep; simdjson's texts are copied, because its
+// reused parser (its fastest way: a fresh one per load costs more than the
+// copies) overwrites them with the next parse.
 void BM_SimdjsonBuildSameRecords(benchmark::State& state) {
   const Inputs& in = Data();
   simdjson::dom::parser parser;
