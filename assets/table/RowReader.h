@@ -9,8 +9,11 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "assets/table/CSVBytesData.h"
+#include "assets/table/RecordValues.h"
+#include "assets/table/TableText.h"
 
 class TableRowReader {
  public:
@@ -24,13 +27,12 @@ class TableRowReader {
   TableRowReader(const TableRowReader&) = delete;
   TableRowReader& operator=(const TableRowReader&) = delete;
 
-  int Int() {
+  [[gnu::always_inline]] int Int() {
     // Room for the widest value: one table entry per tag instead of a branch
     // per tag, the value being the bytes after the tag masked to its width
-    // and sign-extended. The last values of a row, and bad tags, go the
-    // row's own way.
-    // The next value's place waits on this one's length, so the length comes
-    // from a register constant rather than a second load.
+    // and sign-extended. The next value's place waits on this one's length,
+    // so the length comes from a register constant rather than a load. Bad
+    // tags go the row's own way.
     const std::ptrdiff_t left = end_ - p_;
     if (left >= 5) [[likely]] {
       const unsigned tag = p_[0];
@@ -57,7 +59,7 @@ class TableRowReader {
     return IntNearEnd();
   }
 
-  float Float() {
+  [[gnu::always_inline]] float Float() {
     const std::uint32_t bits = Le32(Take(4));
     float f;
     std::memcpy(&f, &bits, sizeof f);
@@ -73,6 +75,34 @@ class TableRowReader {
     }
     const std::uint8_t* text = Take(len);
     StoreTableText(text, static_cast<std::size_t>(len), out, static_cast<std::size_t>(end_ - text));
+  }
+
+  // The next string: the common text where it stands in the row (the
+  // table's bytes outlive the records read from them), the rest repaired as
+  // String repairs it, into the arena.
+  [[gnu::always_inline]] RecordText Text(RecordArenaCursor& arena) {
+    const std::int32_t len = static_cast<std::int32_t>(Le32(Take(4)));
+    if (len <= 0) {
+      if (len < 0) CSVBytesData::ThrowNegativeLength(len);
+      return {};
+    }
+    const std::uint8_t* text = Take(len);
+    const std::size_t n = static_cast<std::size_t>(len);
+    if (!IsPlainTableText(text, n, static_cast<std::size_t>(end_ - text))) [[unlikely]]
+      return Repaired(arena, text, n);
+    return RecordText::Borrow(reinterpret_cast<const char*>(text), n);
+  }
+
+  // The next list, its elements in the arena. Texts are made before any is
+  // read, so that a throw leaves no element unmade.
+  RecordList<int> IntList(RecordArenaCursor& arena) {
+    return List<int>(arena, 1, [this](int& e) { e = Int(); });
+  }
+  RecordList<float> FloatList(RecordArenaCursor& arena) {
+    return List<float>(arena, 4, [this](float& e) { e = Float(); });
+  }
+  RecordList<RecordText> TextList(RecordArenaCursor& arena) {
+    return List<RecordText>(arena, 4, [this, &arena](RecordText& e) { e = Text(arena); });
   }
 
   // The bytes of the next string as they stand in the row, not decoded (for
@@ -126,6 +156,25 @@ class TableRowReader {
     std::memcpy(&v, p, 4);
     if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
     return v;
+  }
+  template <class E, class Read>
+  RecordList<E> List(RecordArenaCursor& arena, int minElementBytes, Read read) {
+    const std::size_t n = static_cast<std::size_t>(Count(minElementBytes));
+    if (n == 0) return {};
+    E* out = arena.Take<E>(n);
+    if constexpr (!std::is_trivially_default_constructible_v<E>) {
+      for (std::size_t i = 0; i < n; ++i) ::new (static_cast<void*>(out + i)) E;
+    }
+    for (std::size_t i = 0; i < n; ++i) read(out[i]);
+    return RecordList<E>::Borrow(out, n);
+  }
+  static RecordText Keep(RecordArenaCursor& arena, const std::uint8_t* text, std::size_t n) {
+    return arena.Keep(reinterpret_cast<const char*>(text), n);
+  }
+  [[gnu::noinline]] static RecordText Repaired(RecordArenaCursor& arena, const std::uint8_t* text, std::size_t n) {
+    thread_local std::string repaired;
+    DecodeTableTextTo(text, n, repaired);
+    return Keep(arena, reinterpret_cast<const std::uint8_t*>(repaired.data()), repaired.size());
   }
   void Sync() { row_.cursor = static_cast<int>(p_ - begin_); }
   const std::uint8_t* Take(std::int64_t n) {
