@@ -5,6 +5,7 @@
 #include "engine/device/Log.h"
 #include "framework/core/EventManager.h"
 #include "net/client/NetManager.h"
+#include "net/client/ReceivedRecord.h"
 #include "net/client/SocialHooks.h"
 #include "net/client/SocketDispatcher.h"
 
@@ -45,23 +46,24 @@ void ChatHandlers::PlaceLine(const ChatData& line) {
 
 void ChatHandlers::OnMsgGetChatDataRsp(const Bytes& msg) {
   net::DecodeStatus st;
-  MsgGetChatDataRsp data = MsgGetChatDataRsp::GetProto(msg, &st);
+  const auto data = net::DecodeReceived<MsgGetChatDataRsp>(msg, &st);
   engine::Debug::Log("MsgGetChatDataRsp data.msgId = " + std::to_string(MsgGetChatDataRsp::msgId));
   if (Refused(st, "MsgGetChatDataRsp")) return;
   NetManager& nm = NetManager::Instance();
-  nm.TempWorldChatList = std::move(data.worldChatList);
-  nm.TempGangChatList = std::move(data.gangChatList);
-  nm.TempPrivateChatList = std::move(data.pmChatList);
+  // The lists change places: the pooled record keeps the old lists' storage.
+  nm.TempWorldChatList.swap(data->worldChatList);
+  nm.TempGangChatList.swap(data->gangChatList);
+  nm.TempPrivateChatList.swap(data->pmChatList);
   if (SocialHooks::IsOpen(SocialHooks::kUIChat)) Notify(EventDefine::RefreshChatData);
 }
 
 void ChatHandlers::OnMsgChatRsp(const Bytes& msg) {
   net::DecodeStatus st;
-  const MsgChatRsp data = MsgChatRsp::GetProto(msg, &st);
+  const auto data = net::DecodeReceived<MsgChatRsp>(msg, &st);
   engine::Debug::Log("OnMsgChatRsp data.msgId = " + std::to_string(MsgChatRsp::msgId));
   if (Refused(st, "MsgChatRsp")) return;
-  if (data.result != 1) return;
-  PlaceLine(data.chdata);
+  if (data->result != 1) return;
+  PlaceLine(data->chdata);
   if (SocialHooks::IsOpen(SocialHooks::kUIChat))
     Notify(EventDefine::RefreshChatData);
   else
@@ -70,18 +72,18 @@ void ChatHandlers::OnMsgChatRsp(const Bytes& msg) {
 
 void ChatHandlers::OnMsgChatNotify(const Bytes& msg) {
   net::DecodeStatus st;
-  const MsgChatNotify data = MsgChatNotify::GetProto(msg, &st);
+  const auto data = net::DecodeReceived<MsgChatNotify>(msg, &st);
   engine::Debug::Log("OnMsgChatNotify data.msgId = " + std::to_string(MsgChatNotify::msgId));
   if (Refused(st, "MsgChatNotify")) return;
-  engine::Debug::Log("是他，是他，就是他发的消息: ============== " + data.playerInfo.name);
-  engine::Debug::LogError("频道===============" + std::to_string(data.channel) +
-                          " chatMessage=============== " + data.chatMessage);
-  PlaceLine(data.ToChatData());
+  engine::Debug::Log("是他，是他，就是他发的消息: ============== " + data->playerInfo.name);
+  engine::Debug::LogError("频道===============" + std::to_string(data->channel) +
+                          " chatMessage=============== " + data->chatMessage);
+  PlaceLine(data->ToChatData());
   if (SocialHooks::IsOpen(SocialHooks::kUIChat)) Notify(EventDefine::RefreshChatData);
 }
 
 void ChatHandlers::OnMsgOneChatDataNotify(const Bytes& msg) {
-  (void)MsgOneChatDataNotify::GetProto(msg);
+  (void)net::DecodeReceived<MsgOneChatDataNotify>(msg);
   engine::Debug::Log("MsgOneChatDataNotify msgId = " + std::to_string(MsgOneChatDataNotify::msgId));
 }
 

@@ -6,6 +6,7 @@
 #include "engine/device/Log.h"
 #include "framework/core/EventManager.h"
 #include "net/client/NetManager.h"
+#include "net/client/ReceivedRecord.h"
 #include "net/client/SocialHooks.h"
 #include "net/client/SocketDispatcher.h"
 #include "net/protocol/FriendMessages.h"
@@ -18,11 +19,12 @@ void Log(const std::string& text) { engine::Debug::Log(text); }
 
 std::string Id(uint16_t msgId) { return std::to_string(msgId); }
 
-// Decodes the body; a body whose list counts do not fit its bytes changes no list.
+// Decodes the body into its kind's pooled record; a body whose list counts do
+// not fit its bytes changes no list.
 template <class R>
-bool Decode(const FriendHandlers::Bytes& msg, R& out) {
+bool Decode(const FriendHandlers::Bytes& msg, net::Received<R>& out) {
   net::DecodeStatus st;
-  out = R::GetProto(msg, &st);
+  out = net::DecodeReceived<R>(msg, &st);
   if (!st.malformed) return true;
   engine::Debug::LogError("Friend message " + std::to_string(R::msgId) + ": malformed body ignored");
   return false;
@@ -39,38 +41,39 @@ bool Contains(const std::vector<PlayerFriend>& list, int64_t playerId) {
 }  // namespace
 
 void FriendHandlers::OnGCFriendListRsp(const Bytes& msg) {
-  GCFriendListRsp data;
-  const bool ok = Decode(msg, data);
+  net::Received<GCFriendListRsp> data;
+  const bool ok = Decode<GCFriendListRsp>(msg, data);
   Log("OnGCFriendListRsp msgId = " + Id(GCFriendListRsp::msgId));
   if (!ok) return;
   NetManager& nm = NetManager::Instance();
-  nm.TempFriendList = std::move(data.friendList);
-  nm.TempBlackList = std::move(data.blackList);
+  // The lists change places: the pooled record keeps the old lists' storage.
+  nm.TempFriendList.swap(data->friendList);
+  nm.TempBlackList.swap(data->blackList);
   Log("TempFriendList:" + std::to_string(nm.TempFriendList.size()));
   Notify(EventDefine::FriendRefreshList);
 }
 
 void FriendHandlers::OnGCAddFriendRsp(const Bytes& msg) {
-  GCAddFriendRsp data;
-  const bool ok = Decode(msg, data);
+  net::Received<GCAddFriendRsp> data;
+  const bool ok = Decode<GCAddFriendRsp>(msg, data);
   Log("GCAddFriendRsp msgId = " + Id(GCAddFriendRsp::msgId));
   if (!ok) return;
-  Log("已经通过验证,这个人是我好友了: " + std::to_string(data.m_pf.playerId));
+  Log("已经通过验证,这个人是我好友了: " + std::to_string(data->m_pf.playerId));
   NetManager& nm = NetManager::Instance();
-  if (!Contains(nm.TempFriendList, data.m_pf.playerId)) nm.TempFriendList.push_back(data.m_pf);
-  RemoveById(nm.TempApplyList, data.m_pf.playerId);
+  if (!Contains(nm.TempFriendList, data->m_pf.playerId)) nm.TempFriendList.push_back(data->m_pf);
+  RemoveById(nm.TempApplyList, data->m_pf.playerId);
   Notify(EventDefine::FriendRefreshList);
   Notify(EventDefine::ButtonTipReset, {std::string("all")});
   Notify(EventDefine::FriendWaitForCheckFriendsList);
 }
 
 void FriendHandlers::OnGCFriendRequestNotify(const Bytes& msg) {
-  GCFriendRequestNotify data;
-  const bool ok = Decode(msg, data);
+  net::Received<GCFriendRequestNotify> data;
+  const bool ok = Decode<GCFriendRequestNotify>(msg, data);
   Log("GCFriendRequestNotify msgId = " + Id(GCFriendRequestNotify::msgId));
   if (!ok) return;
-  Log("这个人要添加你为好友: " + std::to_string(data.m_pf.playerId));
-  Log("这个人要添加你为好友: " + data.m_pf.roleName);
+  Log("这个人要添加你为好友: " + std::to_string(data->m_pf.playerId));
+  Log("这个人要添加你为好友: " + data->m_pf.roleName);
   NetManager::Instance().SendCGFriendApplyListReq();
   std::string button = "FriendBtn";
   if (SocialHooks::IsOpen(SocialHooks::kUIFriend)) button = SocialHooks::FriendTab() == 1 ? "BtnTwo" : "AddFriendBtn";
@@ -78,97 +81,97 @@ void FriendHandlers::OnGCFriendRequestNotify(const Bytes& msg) {
 }
 
 void FriendHandlers::OnGCAddBlacklistRsp(const Bytes& msg) {
-  GCAddBlacklistRsp data;
-  const bool ok = Decode(msg, data);
+  net::Received<GCAddBlacklistRsp> data;
+  const bool ok = Decode<GCAddBlacklistRsp>(msg, data);
   Log("GCAddBlacklistRsp msgId = " + Id(GCAddBlacklistRsp::msgId));
   if (!ok) return;
-  Log("这个人被我拉到黑名单: " + std::to_string(data.m_pf.playerId));
+  Log("这个人被我拉到黑名单: " + std::to_string(data->m_pf.playerId));
   NetManager& nm = NetManager::Instance();
-  if (!Contains(nm.TempBlackList, data.m_pf.playerId)) nm.TempBlackList.push_back(data.m_pf);
+  if (!Contains(nm.TempBlackList, data->m_pf.playerId)) nm.TempBlackList.push_back(data->m_pf);
   nm.SendCGFriendListReq();
 }
 
 void FriendHandlers::OnGCRemoveBlacklistRsp(const Bytes& msg) {
-  GCRemoveBlacklistRsp data;
-  const bool ok = Decode(msg, data);
+  net::Received<GCRemoveBlacklistRsp> data;
+  const bool ok = Decode<GCRemoveBlacklistRsp>(msg, data);
   Log("GCRemoveBlacklistRsp msgId = " + Id(GCRemoveBlacklistRsp::msgId));
   if (!ok) return;
-  RemoveById(NetManager::Instance().TempBlackList, data.m_pf.playerId);
+  RemoveById(NetManager::Instance().TempBlackList, data->m_pf.playerId);
   Notify(EventDefine::FriendRefreshList);
   Notify(EventDefine::FriendBlockFriendsList);
 }
 
 void FriendHandlers::OnGCRemoveFriendRsp(const Bytes& msg) {
-  GCRemoveFriendRsp data;
-  const bool ok = Decode(msg, data);
+  net::Received<GCRemoveFriendRsp> data;
+  const bool ok = Decode<GCRemoveFriendRsp>(msg, data);
   Log("GCRemoveFriendRsp msgId = " + Id(GCRemoveFriendRsp::msgId));
   if (!ok) return;
-  Log("这个人被我删除好友: " + std::to_string(data.m_pf.playerId));
+  Log("这个人被我删除好友: " + std::to_string(data->m_pf.playerId));
   NetManager& nm = NetManager::Instance();
-  RemoveById(nm.TempFriendList, data.m_pf.playerId);
+  RemoveById(nm.TempFriendList, data->m_pf.playerId);
   nm.SendCGFriendListReq();
 }
 
 void FriendHandlers::OnGCSearchFriendRsp(const Bytes& msg) {
-  GCSearchFriendRsp data;
-  const bool ok = Decode(msg, data);
+  net::Received<GCSearchFriendRsp> data;
+  const bool ok = Decode<GCSearchFriendRsp>(msg, data);
   Log("GCSearchFriendRsp msgId = " + Id(GCSearchFriendRsp::msgId));
   if (!ok) return;
-  Log("这个人被我搜索好友: " + std::to_string(data.m_pf.playerId));
-  Notify(EventDefine::FriendSearchResult, {data.m_pf});
+  Log("这个人被我搜索好友: " + std::to_string(data->m_pf.playerId));
+  Notify(EventDefine::FriendSearchResult, {data->m_pf});
 }
 
 void FriendHandlers::OnGCSearchFriendByPlayerIdRsp(const Bytes& msg) {
-  GCSearchFriendByPlayerIdRsp data;
-  const bool ok = Decode(msg, data);
+  net::Received<GCSearchFriendByPlayerIdRsp> data;
+  const bool ok = Decode<GCSearchFriendByPlayerIdRsp>(msg, data);
   Log("GCSearchFriendByPlayerIdRsp msgId = " + Id(GCSearchFriendByPlayerIdRsp::msgId));
   if (!ok) return;
-  Log("这个人被我搜索好友: " + std::to_string(data.m_pf.playerId));
-  Notify(EventDefine::FriendSearchResult, {data.m_pf});
+  Log("这个人被我搜索好友: " + std::to_string(data->m_pf.playerId));
+  Notify(EventDefine::FriendSearchResult, {data->m_pf});
 }
 
 void FriendHandlers::OnGCFriendRecommendRsp(const Bytes& msg) {
-  GCFriendRecommendRsp data;
-  const bool ok = Decode(msg, data);
+  net::Received<GCFriendRecommendRsp> data;
+  const bool ok = Decode<GCFriendRecommendRsp>(msg, data);
   Log("GCFriendRecommendRsp msgId = " + Id(GCFriendRecommendRsp::msgId));
   if (!ok) return;
-  Log("这么多推荐好友: " + std::to_string(data.recomendFriendList.size()));
-  NetManager::Instance().TempRecommendList = std::move(data.recomendFriendList);
+  Log("这么多推荐好友: " + std::to_string(data->recomendFriendList.size()));
+  NetManager::Instance().TempRecommendList.swap(data->recomendFriendList);
   Notify(EventDefine::FriendRecommondFriendsList);
 }
 
 void FriendHandlers::OnGCFriendRecommendRemoveNotify(const Bytes& msg) {
-  GCFriendRecommendRemoveNotify data;
-  const bool ok = Decode(msg, data);
+  net::Received<GCFriendRecommendRemoveNotify> data;
+  const bool ok = Decode<GCFriendRecommendRemoveNotify>(msg, data);
   Log("GCFriendRecommendRemoveNotify msgId = " + Id(GCFriendRecommendRemoveNotify::msgId));
   if (!ok) return;
-  RemoveById(NetManager::Instance().TempRecommendList, data.m_pf.playerId);
+  RemoveById(NetManager::Instance().TempRecommendList, data->m_pf.playerId);
 }
 
 void FriendHandlers::OnGCFriendApplyListRsp(const Bytes& msg) {
-  GCFriendApplyListRsp data;
-  const bool ok = Decode(msg, data);
+  net::Received<GCFriendApplyListRsp> data;
+  const bool ok = Decode<GCFriendApplyListRsp>(msg, data);
   Log("GCFriendApplyListRsp msgId = " + Id(GCFriendApplyListRsp::msgId));
   if (!ok) return;
-  NetManager::Instance().TempApplyList = std::move(data.applyList);
+  NetManager::Instance().TempApplyList.swap(data->applyList);
   Notify(EventDefine::FriendWaitForCheckFriendsList);
 }
 
 void FriendHandlers::OnGCFriendApplyRemoveNotify(const Bytes& msg) {
-  GCFriendApplyRemoveNotify data;
-  const bool ok = Decode(msg, data);
+  net::Received<GCFriendApplyRemoveNotify> data;
+  const bool ok = Decode<GCFriendApplyRemoveNotify>(msg, data);
   Log("GCFriendApplyRemoveNotify msgId = " + Id(GCFriendApplyRemoveNotify::msgId));
   if (!ok) return;
-  RemoveById(NetManager::Instance().TempApplyList, data.playerId);
+  RemoveById(NetManager::Instance().TempApplyList, data->playerId);
 }
 
 void FriendHandlers::OnGCFriendRequestEchoRsp(const Bytes& msg) {
-  GCFriendRequestEchoRsp data;
-  const bool ok = Decode(msg, data);
+  net::Received<GCFriendRequestEchoRsp> data;
+  const bool ok = Decode<GCFriendRequestEchoRsp>(msg, data);
   Log("GCFriendRequestEchoRsp msgId = " + Id(GCFriendRequestEchoRsp::msgId));
   if (!ok) return;
   NetManager& nm = NetManager::Instance();
-  for (int64_t id : data.playerIdList) RemoveById(nm.TempApplyList, id);
+  for (int64_t id : data->playerIdList) RemoveById(nm.TempApplyList, id);
   Notify(EventDefine::FriendWaitForCheckFriendsList);
 }
 

@@ -5,13 +5,13 @@
 
 #include "engine/device/Log.h"
 
-std::map<uint16_t, std::vector<SocketDispatcher::OnActionHandler>>& SocketDispatcher::dic() {
-  static std::map<uint16_t, std::vector<OnActionHandler>> d;
+std::map<uint16_t, std::vector<SocketDispatcher::Entry>>& SocketDispatcher::dic() {
+  static std::map<uint16_t, std::vector<Entry>> d;
   return d;
 }
 
 void SocketDispatcher::AddEventListener(uint16_t key, OnActionHandler handler) {
-  dic()[key].push_back(std::move(handler));
+  dic()[key].push_back(std::make_shared<const OnActionHandler>(std::move(handler)));
 }
 
 void SocketDispatcher::RemoveEventListener(uint16_t key, const OnActionHandler& handler) {
@@ -19,7 +19,7 @@ void SocketDispatcher::RemoveEventListener(uint16_t key, const OnActionHandler& 
   if (it == dic().end()) return;
   auto& list = it->second;
   for (auto h = list.begin(); h != list.end(); ++h) {
-    if (*h == handler) {
+    if (**h == handler) {
       list.erase(h);
       break;
     }
@@ -34,11 +34,11 @@ void SocketDispatcher::Dispatch(uint16_t key, const Bytes& buffer) {
   for (size_t i = 0;; ++i) {
     auto it = dic().find(key);
     if (it == dic().end() || i >= it->second.size()) return;
-    // Copy: the handler may remove itself from the list it lives in.
-    OnActionHandler h = it->second[i];
-    if (!h) continue;
+    // Held: the handler may remove itself from the list it lives in.
+    const Entry h = it->second[i];
+    if (!*h) continue;
     try {
-      h(buffer);
+      (*h)(buffer);
     } catch (const std::exception& e) {
       engine::Debug::LogError("Handler of message " + std::to_string(key) + " failed: " + e.what());
       return;

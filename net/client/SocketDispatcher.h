@@ -3,6 +3,7 @@
 // the main thread, in registration order.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "net/client/Delegate.h"
@@ -29,5 +30,8 @@ class SocketDispatcher {
   static void Clear();
 
  private:
-  static std::map<uint16_t, std::vector<OnActionHandler>>& dic();
+  // Each handler is shared, so a dispatch holds on to the one it is calling
+  // (it may remove itself) without copying the callable.
+  using Entry = std::shared_ptr<const OnActionHandler>;
+  static std::map<uint16_t, std::vector<Entry>>& dic();
 };
