@@ -92,9 +92,8 @@ void Decode(const net::FrameView& f) {
   }
 }
 
-// Feeds the stream in receives of at most `piece` bytes, each written into the
-// reader's buffer as a socket receive writes it, then handed to `onReceive`
-// with the reader (which takes the whole frames out). After each pass the same bytes are copied once in the same
+// Hands the stream to `onReceive` in receives of at most `piece` bytes, with
+// the connection's one reader. After each pass the same bytes are copied once in the same
 // pieces (the limit), timed apart from the pass, so `x_memcpy` compares the
 // two at the same moments of a shared machine's load. That copy finds the
 // caches as the pass left them, so it is slower than BM_MemcpyStream's hot
@@ -114,14 +113,8 @@ void RunReceive(benchmark::State& state, F&& onReceive, G&& betweenPasses) {
   const long long allocationsBefore = bench::Allocations();
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    for (size_t at = 0; at < stream.size();) {
-      reader.MakeRoom();
-      const size_t n = std::min({piece, stream.size() - at, static_cast<size_t>(reader.WriteRoom())});
-      std::memcpy(reader.WritePtr(), stream.data() + at, n);
-      reader.Commit(static_cast<int32_t>(n));
-      at += n;
-      onReceive(reader);
-    }
+    for (size_t at = 0; at < stream.size(); at += piece)
+      onReceive(reader, std::span<const uint8_t>(stream.data() + at, std::min(piece, stream.size() - at)));
     const auto t1 = Clock::now();
     state.PauseTiming();
     betweenPasses();
@@ -142,16 +135,24 @@ void RunReceive(benchmark::State& state, F&& onReceive, G&& betweenPasses) {
       static_cast<double>(decoding.count()) / static_cast<double>(std::max<Clock::rep>(1, copying.count()));
 }
 
-// Every whole frame the reader holds, seen in place and decoded by `onFrame`.
+// Every whole frame of each receive decoded by `onFrame`, read where it
+// stands (a frame cut off by the receive's end is finished in the reader's
+// buffer).
 template <class F>
 void RunDecode(benchmark::State& state, F&& onFrame) {
   RunReceive(
-      state,
-      [&](net::FrameReader& reader) {
-        net::FrameView f;
-        while (reader.Next(f) == net::FrameReader::Status::Frame) onFrame(f);
-      },
-      [] {});
+      state, [&](net::FrameReader& reader, std::span<const uint8_t> bytes) { reader.Feed(bytes, onFrame); }, [] {});
+}
+
+// A socket receive: the bytes written into the reader's own buffer.
+void Receive(net::FrameReader& reader, std::span<const uint8_t> bytes) {
+  for (size_t at = 0; at < bytes.size();) {
+    reader.MakeRoom();
+    const size_t n = std::min(bytes.size() - at, static_cast<size_t>(reader.WriteRoom()));
+    std::memcpy(reader.WritePtr(), bytes.data() + at, n);
+    reader.Commit(static_cast<int32_t>(n));
+    at += n;
+  }
 }
 
 // Receives of at most `piece` bytes, as a socket delivers them.
@@ -271,7 +272,8 @@ void BM_GameReceivePath(benchmark::State& state) {
   NetManager& nm = NetManager::Instance();
   RunReceive(
       state,
-      [&](net::FrameReader& reader) {
+      [&](net::FrameReader& reader, std::span<const uint8_t> bytes) {
+        Receive(reader, bytes);
         {
           std::lock_guard lock(inboxMutex);
           if (inbox.PushAll(reader) != net::FrameReader::Status::NeedMore) std::abort();

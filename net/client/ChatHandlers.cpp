@@ -22,19 +22,20 @@ bool Refused(const net::DecodeStatus& st, const char* what) {
 
 }  // namespace
 
-void ChatHandlers::PlaceLine(const ChatData& line) {
+void ChatHandlers::PlaceLine(ChatData line) {
   NetManager& nm = NetManager::Instance();
   switch (line.chattype) {
     case ChatType::eChatChannelWorldNormal:
-      nm.TempWorldChatList.push_back(line);
+      nm.TempWorldChatList.push_back(std::move(line));
       break;
     case ChatType::eChatChannelGangNormal:
-      nm.TempGangChatList.push_back(line);
+      nm.TempGangChatList.push_back(std::move(line));
       break;
     case ChatType::eChatChannelPMNormal: {
-      nm.TempPrivateChatList.push_back(line);
+      const int64_t from = line.playerInfo.playerId;
+      nm.TempPrivateChatList.push_back(std::move(line));
       if (!SocialHooks::IsOpen(SocialHooks::kUIChat) && !SocialHooks::IsOpen(SocialHooks::kUIFriend)) {
-        SocialHooks::addNotReadMessage(line.playerInfo.playerId);
+        SocialHooks::addNotReadMessage(from);
         Notify(EventDefine::ButtonTip, {std::string("FriendBtn")});
       }
       break;

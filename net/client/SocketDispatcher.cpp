@@ -10,13 +10,21 @@ std::map<uint16_t, std::vector<SocketDispatcher::Entry>>& SocketDispatcher::dic(
   return d;
 }
 
+namespace {
+// Bumped by every change to the lists, so a dispatch looks its list up again
+// only after a handler changed one.
+uint64_t g_changes = 0;
+}  // namespace
+
 void SocketDispatcher::AddEventListener(uint16_t key, OnActionHandler handler) {
+  ++g_changes;
   dic()[key].push_back(std::make_shared<const OnActionHandler>(std::move(handler)));
 }
 
 void SocketDispatcher::RemoveEventListener(uint16_t key, const OnActionHandler& handler) {
   auto it = dic().find(key);
   if (it == dic().end()) return;
+  ++g_changes;
   auto& list = it->second;
   for (auto h = list.begin(); h != list.end(); ++h) {
     if (**h == handler) {
@@ -30,9 +38,15 @@ void SocketDispatcher::RemoveEventListener(uint16_t key, const OnActionHandler& 
 void SocketDispatcher::Dispatch(uint16_t key, const Bytes& buffer) {
   // Walk by index with the length read again after every call, so handlers may
   // add or remove handlers (of any id) while we walk. The map is node-based,
-  // but the list may be erased when it empties, so look it up each time.
+  // but the list may be erased when it empties, so look it up again after any
+  // change.
+  auto it = dic().find(key);
+  uint64_t seen = g_changes;
   for (size_t i = 0;; ++i) {
-    auto it = dic().find(key);
+    if (seen != g_changes) {
+      it = dic().find(key);
+      seen = g_changes;
+    }
     if (it == dic().end() || i >= it->second.size()) return;
     // Held: the handler may remove itself from the list it lives in.
     const Entry h = it->second[i];
@@ -56,4 +70,7 @@ size_t SocketDispatcher::HandlerCount(uint16_t key) {
   return it == dic().end() ? 0 : it->second.size();
 }
 
-void SocketDispatcher::Clear() { dic().clear(); }
+void SocketDispatcher::Clear() {
+  ++g_changes;
+  dic().clear();
+}

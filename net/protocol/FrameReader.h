@@ -59,8 +59,11 @@ class FrameReader {
   // full so a frame larger than the buffer can arrive.
   void MakeRoom();
 
-  // Copies bytes in (for tests, fuzzing and benches), calling `onFrame` for
-  // every whole frame: with a FrameView when it takes one, else with a Frame.
+  // Takes bytes the caller already holds (tests, fuzzing, benches), calling
+  // `onFrame` for every whole frame: with a FrameView when it takes one, else
+  // with a Frame. While no partial frame is waiting, whole frames are read
+  // where they stand in `bytes` (a view then points into them); only a frame
+  // cut off at the end is copied in, to be finished by the next call.
   // Returns false at a bad length; the rest is not read.
   template <class F>
   bool Feed(std::span<const uint8_t> bytes, F&& onFrame);
@@ -74,6 +77,10 @@ class FrameReader {
  private:
   // Compaction after a frame waits for the next call, so a view stays valid.
   void Settle();
+  // The frame at p when its 4 length bytes are among the n present: Frame
+  // when all of it is, NeedMore when not, BadLength (noted) for a length out
+  // of range.
+  Status Cut(const uint8_t* p, size_t n, FrameView& out);
 
   ByteArray buff_;
   int32_t maxFrame_;
@@ -87,6 +94,26 @@ bool FrameReader::Feed(std::span<const uint8_t> bytes, F&& onFrame) {
   size_t at = 0;
   using Out = std::conditional_t<std::is_invocable_v<F&, const FrameView&>, FrameView, Frame>;
   Out frame;
+  if (broken_) return false;
+  if (buff_.length() == 0) {
+    FrameView view;
+    while (bytes.size() - at >= 4) {
+      const Status st = Cut(bytes.data() + at, bytes.size() - at, view);
+      if (st == Status::BadLength) return false;
+      if (st == Status::NeedMore) break;
+      at += static_cast<size_t>(view.len);
+      if constexpr (std::is_same_v<Out, FrameView>) {
+        onFrame(view);
+      } else {
+        frame.len = view.len;
+        frame.type = view.type;
+        frame.sid = view.sid;
+        frame.msgId = view.msgId;
+        frame.body.assign(view.body.begin(), view.body.end());
+        onFrame(frame);
+      }
+    }
+  }
   while (true) {
     for (;;) {
       const Status st = Next(frame);
