@@ -54,6 +54,13 @@ FrameReader::Status FrameReader::Cut(const uint8_t* p, size_t n, FrameView& out)
   return Status::Frame;
 }
 
+size_t FrameReader::Missing() const {
+  const int32_t have = buff_.length();
+  if (have < 4) return static_cast<size_t>(4 - have);
+  const int32_t len = ReadI32(buff_.ReadPtr());
+  return len > have ? static_cast<size_t>(len - have) : 0;
+}
+
 FrameReader::Status FrameReader::Next(Frame& out) {
   FrameView view;
   const Status st = Next(view);

@@ -81,6 +81,9 @@ class FrameReader {
   // when all of it is, NeedMore when not, BadLength (noted) for a length out
   // of range.
   Status Cut(const uint8_t* p, size_t n, FrameView& out);
+  // Bytes that would finish the frame waiting in the buffer: its length
+  // field first, then the rest of it.
+  size_t Missing() const;
 
   ByteArray buff_;
   int32_t maxFrame_;
@@ -94,10 +97,16 @@ bool FrameReader::Feed(std::span<const uint8_t> bytes, F&& onFrame) {
   size_t at = 0;
   using Out = std::conditional_t<std::is_invocable_v<F&, const FrameView&>, FrameView, Frame>;
   Out frame;
-  if (broken_) return false;
-  if (buff_.length() == 0) {
-    FrameView view;
-    while (bytes.size() - at >= 4) {
+  FrameView view;
+  while (true) {
+    for (;;) {
+      const Status st = Next(frame);
+      if (st == Status::BadLength) return false;
+      if (st == Status::NeedMore) break;
+      onFrame(frame);
+    }
+    // Nothing waits in the buffer: the frames whole in `bytes` need no copy.
+    while (buff_.length() == 0 && bytes.size() - at >= 4) {
       const Status st = Cut(bytes.data() + at, bytes.size() - at, view);
       if (st == Status::BadLength) return false;
       if (st == Status::NeedMore) break;
@@ -113,18 +122,14 @@ bool FrameReader::Feed(std::span<const uint8_t> bytes, F&& onFrame) {
         onFrame(frame);
       }
     }
-  }
-  while (true) {
-    for (;;) {
-      const Status st = Next(frame);
-      if (st == Status::BadLength) return false;
-      if (st == Status::NeedMore) break;
-      onFrame(frame);
-    }
     if (at == bytes.size()) return true;
     MakeRoom();
+    // Only what finishes the waiting frame (or its length) is copied in, so
+    // the frames after it are read in place again.
     size_t n = static_cast<size_t>(WriteRoom());
     if (n > bytes.size() - at) n = bytes.size() - at;
+    const size_t want = Missing();
+    if (want > 0 && n > want) n = want;
     std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + n),
               WritePtr());
     Commit(static_cast<int32_t>(n));
