@@ -4,6 +4,7 @@
 
 #include "engine/device/Log.h"
 #include "framework/core/EventManager.h"
+#include "net/client/LogLine.h"
 #include "net/client/NetManager.h"
 #include "net/client/ReceivedRecord.h"
 #include "net/client/SocialHooks.h"
@@ -48,7 +49,7 @@ void ChatHandlers::PlaceLine(ChatData line) {
 void ChatHandlers::OnMsgGetChatDataRsp(const Bytes& msg) {
   net::DecodeStatus st;
   const auto data = net::DecodeReceived<MsgGetChatDataRsp>(msg, &st);
-  engine::Debug::Log("MsgGetChatDataRsp data.msgId = " + std::to_string(MsgGetChatDataRsp::msgId));
+  net::LogLine() << "MsgGetChatDataRsp data.msgId = " << MsgGetChatDataRsp::msgId;
   if (Refused(st, "MsgGetChatDataRsp")) return;
   NetManager& nm = NetManager::Instance();
   // The lists change places: the pooled record keeps the old lists' storage.
@@ -61,7 +62,7 @@ void ChatHandlers::OnMsgGetChatDataRsp(const Bytes& msg) {
 void ChatHandlers::OnMsgChatRsp(const Bytes& msg) {
   net::DecodeStatus st;
   const auto data = net::DecodeReceived<MsgChatRsp>(msg, &st);
-  engine::Debug::Log("OnMsgChatRsp data.msgId = " + std::to_string(MsgChatRsp::msgId));
+  net::LogLine() << "OnMsgChatRsp data.msgId = " << MsgChatRsp::msgId;
   if (Refused(st, "MsgChatRsp")) return;
   if (data->result != 1) return;
   PlaceLine(data->chdata);
@@ -74,18 +75,18 @@ void ChatHandlers::OnMsgChatRsp(const Bytes& msg) {
 void ChatHandlers::OnMsgChatNotify(const Bytes& msg) {
   net::DecodeStatus st;
   const auto data = net::DecodeReceived<MsgChatNotify>(msg, &st);
-  engine::Debug::Log("OnMsgChatNotify data.msgId = " + std::to_string(MsgChatNotify::msgId));
+  net::LogLine() << "OnMsgChatNotify data.msgId = " << MsgChatNotify::msgId;
   if (Refused(st, "MsgChatNotify")) return;
-  engine::Debug::Log("是他，是他，就是他发的消息: ============== " + data->playerInfo.name);
-  engine::Debug::LogError("频道===============" + std::to_string(data->channel) +
-                          " chatMessage=============== " + data->chatMessage);
+  net::LogLine() << "是他，是他，就是他发的消息: ============== " << data->playerInfo.name;
+  net::LogLine(engine::Debug::LogError) << "频道===============" << data->channel
+                                        << " chatMessage=============== " << data->chatMessage;
   PlaceLine(data->ToChatData());
   if (SocialHooks::IsOpen(SocialHooks::kUIChat)) Notify(EventDefine::RefreshChatData);
 }
 
 void ChatHandlers::OnMsgOneChatDataNotify(const Bytes& msg) {
   (void)net::DecodeReceived<MsgOneChatDataNotify>(msg);
-  engine::Debug::Log("MsgOneChatDataNotify msgId = " + std::to_string(MsgOneChatDataNotify::msgId));
+  net::LogLine() << "MsgOneChatDataNotify msgId = " << MsgOneChatDataNotify::msgId;
 }
 
 void ChatHandlers::RegisterAll() {

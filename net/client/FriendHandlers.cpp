@@ -5,6 +5,7 @@
 
 #include "engine/device/Log.h"
 #include "framework/core/EventManager.h"
+#include "net/client/LogLine.h"
 #include "net/client/NetManager.h"
 #include "net/client/ReceivedRecord.h"
 #include "net/client/SocialHooks.h"
@@ -15,9 +16,7 @@ namespace {
 
 void Notify(int id, ZVK::EventArgs args = {}) { ZVK::EventManager::Instance().NotifyEvent(id, args); }
 
-void Log(const std::string& text) { engine::Debug::Log(text); }
-
-std::string Id(uint16_t msgId) { return std::to_string(msgId); }
+using Log = net::LogLine;
 
 // Decodes the body into its kind's pooled record; a body whose list counts do
 // not fit its bytes changes no list.
@@ -43,22 +42,22 @@ bool Contains(const std::vector<PlayerFriend>& list, int64_t playerId) {
 void FriendHandlers::OnGCFriendListRsp(const Bytes& msg) {
   net::Received<GCFriendListRsp> data;
   const bool ok = Decode<GCFriendListRsp>(msg, data);
-  Log("OnGCFriendListRsp msgId = " + Id(GCFriendListRsp::msgId));
+  Log() << "OnGCFriendListRsp msgId = " << GCFriendListRsp::msgId;
   if (!ok) return;
   NetManager& nm = NetManager::Instance();
   // The lists change places: the pooled record keeps the old lists' storage.
   nm.TempFriendList.swap(data->friendList);
   nm.TempBlackList.swap(data->blackList);
-  Log("TempFriendList:" + std::to_string(nm.TempFriendList.size()));
+  Log() << "TempFriendList:" << nm.TempFriendList.size();
   Notify(EventDefine::FriendRefreshList);
 }
 
 void FriendHandlers::OnGCAddFriendRsp(const Bytes& msg) {
   net::Received<GCAddFriendRsp> data;
   const bool ok = Decode<GCAddFriendRsp>(msg, data);
-  Log("GCAddFriendRsp msgId = " + Id(GCAddFriendRsp::msgId));
+  Log() << "GCAddFriendRsp msgId = " << GCAddFriendRsp::msgId;
   if (!ok) return;
-  Log("已经通过验证,这个人是我好友了: " + std::to_string(data->m_pf.playerId));
+  Log() << "已经通过验证,这个人是我好友了: " << data->m_pf.playerId;
   NetManager& nm = NetManager::Instance();
   if (!Contains(nm.TempFriendList, data->m_pf.playerId)) nm.TempFriendList.push_back(data->m_pf);
   RemoveById(nm.TempApplyList, data->m_pf.playerId);
@@ -70,10 +69,10 @@ void FriendHandlers::OnGCAddFriendRsp(const Bytes& msg) {
 void FriendHandlers::OnGCFriendRequestNotify(const Bytes& msg) {
   net::Received<GCFriendRequestNotify> data;
   const bool ok = Decode<GCFriendRequestNotify>(msg, data);
-  Log("GCFriendRequestNotify msgId = " + Id(GCFriendRequestNotify::msgId));
+  Log() << "GCFriendRequestNotify msgId = " << GCFriendRequestNotify::msgId;
   if (!ok) return;
-  Log("这个人要添加你为好友: " + std::to_string(data->m_pf.playerId));
-  Log("这个人要添加你为好友: " + data->m_pf.roleName);
+  Log() << "这个人要添加你为好友: " << data->m_pf.playerId;
+  Log() << "这个人要添加你为好友: " << data->m_pf.roleName;
   NetManager::Instance().SendCGFriendApplyListReq();
   std::string button = "FriendBtn";
   if (SocialHooks::IsOpen(SocialHooks::kUIFriend)) button = SocialHooks::FriendTab() == 1 ? "BtnTwo" : "AddFriendBtn";
@@ -83,9 +82,9 @@ void FriendHandlers::OnGCFriendRequestNotify(const Bytes& msg) {
 void FriendHandlers::OnGCAddBlacklistRsp(const Bytes& msg) {
   net::Received<GCAddBlacklistRsp> data;
   const bool ok = Decode<GCAddBlacklistRsp>(msg, data);
-  Log("GCAddBlacklistRsp msgId = " + Id(GCAddBlacklistRsp::msgId));
+  Log() << "GCAddBlacklistRsp msgId = " << GCAddBlacklistRsp::msgId;
   if (!ok) return;
-  Log("这个人被我拉到黑名单: " + std::to_string(data->m_pf.playerId));
+  Log() << "这个人被我拉到黑名单: " << data->m_pf.playerId;
   NetManager& nm = NetManager::Instance();
   if (!Contains(nm.TempBlackList, data->m_pf.playerId)) nm.TempBlackList.push_back(data->m_pf);
   nm.SendCGFriendListReq();
@@ -94,7 +93,7 @@ void FriendHandlers::OnGCAddBlacklistRsp(const Bytes& msg) {
 void FriendHandlers::OnGCRemoveBlacklistRsp(const Bytes& msg) {
   net::Received<GCRemoveBlacklistRsp> data;
   const bool ok = Decode<GCRemoveBlacklistRsp>(msg, data);
-  Log("GCRemoveBlacklistRsp msgId = " + Id(GCRemoveBlacklistRsp::msgId));
+  Log() << "GCRemoveBlacklistRsp msgId = " << GCRemoveBlacklistRsp::msgId;
   if (!ok) return;
   RemoveById(NetManager::Instance().TempBlackList, data->m_pf.playerId);
   Notify(EventDefine::FriendRefreshList);
@@ -104,9 +103,9 @@ void FriendHandlers::OnGCRemoveBlacklistRsp(const Bytes& msg) {
 void FriendHandlers::OnGCRemoveFriendRsp(const Bytes& msg) {
   net::Received<GCRemoveFriendRsp> data;
   const bool ok = Decode<GCRemoveFriendRsp>(msg, data);
-  Log("GCRemoveFriendRsp msgId = " + Id(GCRemoveFriendRsp::msgId));
+  Log() << "GCRemoveFriendRsp msgId = " << GCRemoveFriendRsp::msgId;
   if (!ok) return;
-  Log("这个人被我删除好友: " + std::to_string(data->m_pf.playerId));
+  Log() << "这个人被我删除好友: " << data->m_pf.playerId;
   NetManager& nm = NetManager::Instance();
   RemoveById(nm.TempFriendList, data->m_pf.playerId);
   nm.SendCGFriendListReq();
@@ -115,27 +114,27 @@ void FriendHandlers::OnGCRemoveFriendRsp(const Bytes& msg) {
 void FriendHandlers::OnGCSearchFriendRsp(const Bytes& msg) {
   net::Received<GCSearchFriendRsp> data;
   const bool ok = Decode<GCSearchFriendRsp>(msg, data);
-  Log("GCSearchFriendRsp msgId = " + Id(GCSearchFriendRsp::msgId));
+  Log() << "GCSearchFriendRsp msgId = " << GCSearchFriendRsp::msgId;
   if (!ok) return;
-  Log("这个人被我搜索好友: " + std::to_string(data->m_pf.playerId));
+  Log() << "这个人被我搜索好友: " << data->m_pf.playerId;
   Notify(EventDefine::FriendSearchResult, {data->m_pf});
 }
 
 void FriendHandlers::OnGCSearchFriendByPlayerIdRsp(const Bytes& msg) {
   net::Received<GCSearchFriendByPlayerIdRsp> data;
   const bool ok = Decode<GCSearchFriendByPlayerIdRsp>(msg, data);
-  Log("GCSearchFriendByPlayerIdRsp msgId = " + Id(GCSearchFriendByPlayerIdRsp::msgId));
+  Log() << "GCSearchFriendByPlayerIdRsp msgId = " << GCSearchFriendByPlayerIdRsp::msgId;
   if (!ok) return;
-  Log("这个人被我搜索好友: " + std::to_string(data->m_pf.playerId));
+  Log() << "这个人被我搜索好友: " << data->m_pf.playerId;
   Notify(EventDefine::FriendSearchResult, {data->m_pf});
 }
 
 void FriendHandlers::OnGCFriendRecommendRsp(const Bytes& msg) {
   net::Received<GCFriendRecommendRsp> data;
   const bool ok = Decode<GCFriendRecommendRsp>(msg, data);
-  Log("GCFriendRecommendRsp msgId = " + Id(GCFriendRecommendRsp::msgId));
+  Log() << "GCFriendRecommendRsp msgId = " << GCFriendRecommendRsp::msgId;
   if (!ok) return;
-  Log("这么多推荐好友: " + std::to_string(data->recomendFriendList.size()));
+  Log() << "这么多推荐好友: " << data->recomendFriendList.size();
   NetManager::Instance().TempRecommendList.swap(data->recomendFriendList);
   Notify(EventDefine::FriendRecommondFriendsList);
 }
@@ -143,7 +142,7 @@ void FriendHandlers::OnGCFriendRecommendRsp(const Bytes& msg) {
 void FriendHandlers::OnGCFriendRecommendRemoveNotify(const Bytes& msg) {
   net::Received<GCFriendRecommendRemoveNotify> data;
   const bool ok = Decode<GCFriendRecommendRemoveNotify>(msg, data);
-  Log("GCFriendRecommendRemoveNotify msgId = " + Id(GCFriendRecommendRemoveNotify::msgId));
+  Log() << "GCFriendRecommendRemoveNotify msgId = " << GCFriendRecommendRemoveNotify::msgId;
   if (!ok) return;
   RemoveById(NetManager::Instance().TempRecommendList, data->m_pf.playerId);
 }
@@ -151,7 +150,7 @@ void FriendHandlers::OnGCFriendRecommendRemoveNotify(const Bytes& msg) {
 void FriendHandlers::OnGCFriendApplyListRsp(const Bytes& msg) {
   net::Received<GCFriendApplyListRsp> data;
   const bool ok = Decode<GCFriendApplyListRsp>(msg, data);
-  Log("GCFriendApplyListRsp msgId = " + Id(GCFriendApplyListRsp::msgId));
+  Log() << "GCFriendApplyListRsp msgId = " << GCFriendApplyListRsp::msgId;
   if (!ok) return;
   NetManager::Instance().TempApplyList.swap(data->applyList);
   Notify(EventDefine::FriendWaitForCheckFriendsList);
@@ -160,7 +159,7 @@ void FriendHandlers::OnGCFriendApplyListRsp(const Bytes& msg) {
 void FriendHandlers::OnGCFriendApplyRemoveNotify(const Bytes& msg) {
   net::Received<GCFriendApplyRemoveNotify> data;
   const bool ok = Decode<GCFriendApplyRemoveNotify>(msg, data);
-  Log("GCFriendApplyRemoveNotify msgId = " + Id(GCFriendApplyRemoveNotify::msgId));
+  Log() << "GCFriendApplyRemoveNotify msgId = " << GCFriendApplyRemoveNotify::msgId;
   if (!ok) return;
   RemoveById(NetManager::Instance().TempApplyList, data->playerId);
 }
@@ -168,7 +167,7 @@ void FriendHandlers::OnGCFriendApplyRemoveNotify(const Bytes& msg) {
 void FriendHandlers::OnGCFriendRequestEchoRsp(const Bytes& msg) {
   net::Received<GCFriendRequestEchoRsp> data;
   const bool ok = Decode<GCFriendRequestEchoRsp>(msg, data);
-  Log("GCFriendRequestEchoRsp msgId = " + Id(GCFriendRequestEchoRsp::msgId));
+  Log() << "GCFriendRequestEchoRsp msgId = " << GCFriendRequestEchoRsp::msgId;
   if (!ok) return;
   NetManager& nm = NetManager::Instance();
   for (int64_t id : data->playerIdList) RemoveById(nm.TempApplyList, id);

@@ -2,13 +2,12 @@
 
 #include <asio.hpp>
 #include <asio/ssl.hpp>
-#include <charconv>
-#include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
 
 #include "engine/device/Log.h"
+#include "net/client/LogLine.h"
 #include "net/client/SocketDispatcher.h"
 #include "net/protocol/AccountMessages.h"
 #include "net/protocol/ByteArray.h"
@@ -35,15 +34,6 @@ M ForPlayer(int64_t id) {
   M m;
   m.playerId = id;
   return m;
-}
-
-// The pump's line for every message, written without building a string.
-void LogReceived(uint16_t msgId) {
-  static constexpr std::string_view kHead = "NetManager receive msgId = ";
-  char line[kHead.size() + 8];
-  std::memcpy(line, kHead.data(), kHead.size());
-  const auto end = std::to_chars(line + kHead.size(), line + sizeof line, msgId).ptr;
-  engine::Debug::Log(std::string_view(line, static_cast<size_t>(end - line)));
 }
 
 }  // namespace
@@ -426,7 +416,7 @@ void NetManager::MsgUpdate() {
 }
 
 void NetManager::DispatchReceived(const net::Frame& m) {
-  LogReceived(m.msgId);
+  net::LogLine() << "NetManager receive msgId = " << m.msgId;
   SocketDispatcher::Dispatch(m.msgId, m.body);
 }
 
