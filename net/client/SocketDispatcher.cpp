@@ -14,11 +14,30 @@ namespace {
 // Bumped by every change to the lists, so a dispatch looks its list up again
 // only after a handler changed one.
 uint64_t g_changes = 0;
+// Dispatches running (a handler may dispatch), and the handlers removed
+// meanwhile, freed when the last one returns.
+int g_dispatching = 0;
+std::vector<std::unique_ptr<const SocketDispatcher::OnActionHandler>>& Retired() {
+  static std::vector<std::unique_ptr<const SocketDispatcher::OnActionHandler>> r;
+  return r;
+}
+
+struct Running {
+  Running() { ++g_dispatching; }
+  ~Running() {
+    if (--g_dispatching == 0) Retired().clear();
+  }
+};
+
 }  // namespace
+
+void SocketDispatcher::Retire(Entry e) {
+  if (g_dispatching > 0) Retired().push_back(std::move(e));
+}
 
 void SocketDispatcher::AddEventListener(uint16_t key, OnActionHandler handler) {
   ++g_changes;
-  dic()[key].push_back(std::make_shared<const OnActionHandler>(std::move(handler)));
+  dic()[key].push_back(std::make_unique<const OnActionHandler>(std::move(handler)));
 }
 
 void SocketDispatcher::RemoveEventListener(uint16_t key, const OnActionHandler& handler) {
@@ -28,6 +47,7 @@ void SocketDispatcher::RemoveEventListener(uint16_t key, const OnActionHandler& 
   auto& list = it->second;
   for (auto h = list.begin(); h != list.end(); ++h) {
     if (**h == handler) {
+      Retire(std::move(*h));
       list.erase(h);
       break;
     }
@@ -41,6 +61,8 @@ void SocketDispatcher::Dispatch(uint16_t key, const Bytes& buffer) {
   // but the list may be erased when it empties, so look it up again after any
   // change.
   auto it = dic().find(key);
+  if (it == dic().end()) return;
+  const Running running;
   uint64_t seen = g_changes;
   for (size_t i = 0;; ++i) {
     if (seen != g_changes) {
@@ -48,8 +70,8 @@ void SocketDispatcher::Dispatch(uint16_t key, const Bytes& buffer) {
       seen = g_changes;
     }
     if (it == dic().end() || i >= it->second.size()) return;
-    // Held: the handler may remove itself from the list it lives in.
-    const Entry h = it->second[i];
+    // Not copied: one removed while it runs is retired, not freed.
+    const OnActionHandler* h = it->second[i].get();
     if (!*h) continue;
     try {
       (*h)(buffer);
@@ -72,5 +94,7 @@ size_t SocketDispatcher::HandlerCount(uint16_t key) {
 
 void SocketDispatcher::Clear() {
   ++g_changes;
+  for (auto& [key, list] : dic())
+    for (Entry& e : list) Retire(std::move(e));
   dic().clear();
 }

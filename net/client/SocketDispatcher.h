@@ -30,8 +30,10 @@ class SocketDispatcher {
   static void Clear();
 
  private:
-  // Each handler is shared, so a dispatch holds on to the one it is calling
-  // (it may remove itself) without copying the callable.
-  using Entry = std::shared_ptr<const OnActionHandler>;
+  // Each handler has a place of its own, so a dispatch calls it where it is;
+  // one removed while a dispatch runs (it may remove itself) is kept until
+  // the outermost dispatch returns.
+  using Entry = std::unique_ptr<const OnActionHandler>;
   static std::map<uint16_t, std::vector<Entry>>& dic();
+  static void Retire(Entry e);
 };

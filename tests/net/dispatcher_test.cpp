@@ -99,4 +99,31 @@ TEST_F(Dispatcher, FailingHandlerEndsThisMessageOnly) {
   EXPECT_EQ(r.calls, (std::vector<std::string>{"C"}));
 }
 
+// A handler that takes itself off the lists (by removal, or by clearing
+// them all) still runs to its end on what it captured; it is freed once the
+// dispatch returns (the sanitizers see a use after free otherwise).
+TEST_F(Dispatcher, HandlerDroppedWhileRunningFinishesOnWhatItCaptured) {
+  const struct {
+    const char* name;
+    void (*drop)(const Handler&);
+  } ways[] = {
+      {"removes itself", [](const Handler& h) { SocketDispatcher::RemoveEventListener(7, h); }},
+      {"clears every list", [](const Handler&) { SocketDispatcher::Clear(); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    r.calls.clear();
+    const auto drop = way.drop;
+    const std::string note(64, 'n');  // long enough to live on the heap
+    const Handler key = Handler::Keyed(&r, 4, [](const Bytes&) {});
+    SocketDispatcher::AddEventListener(7, Handler::Keyed(&r, 4, [this, drop, key, note](const Bytes&) {
+      drop(key);
+      r.calls.push_back(note.substr(0, 2));
+    }));
+    SocketDispatcher::Dispatch(7);
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"nn"}));
+    EXPECT_EQ(SocketDispatcher::HandlerCount(7), 0u);
+  }
+}
+
 }  // namespace
