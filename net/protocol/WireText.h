@@ -21,7 +21,7 @@ namespace net::text {
 // Copies n bytes; true when none of them has its high bit set. The tail of
 // each size class is copied as one last block overlapping the one before it,
 // so no byte is handled singly above four bytes.
-inline bool CopyAscii(char* dst, const uint8_t* src, size_t n) {
+[[gnu::always_inline]] inline bool CopyAscii(char* dst, const uint8_t* src, size_t n) {
 #if defined(__SSE2__)
   if (n >= 16) {
     __m128i any = _mm_setzero_si128();
@@ -95,7 +95,7 @@ inline bool ShortTextIsValid(const uint8_t* s, size_t n) {
 // enough (a record decoded again allocates nothing). False when the bytes are
 // not well-formed UTF-8; `out` then holds them as they came and the caller
 // repairs it.
-inline bool AssignText(std::string& out, const uint8_t* src, size_t n) {
+[[gnu::always_inline]] inline bool AssignText(std::string& out, const uint8_t* src, size_t n) {
   if (out.size() != n) out.resize(n);
   if (CopyAscii(out.data(), src, n)) [[likely]]
     return true;
