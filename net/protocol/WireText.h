@@ -74,7 +74,7 @@ namespace net::text {
 // the two- and three-byte sequences whose lead byte allows any continuation
 // are checked here, without a call; any other byte sends the whole text to
 // the full check.
-inline bool ShortTextIsValid(const uint8_t* s, size_t n) {
+[[gnu::always_inline]] inline bool ShortTextIsValid(const uint8_t* s, size_t n) {
   const auto cont = [s](size_t k) { return (s[k] & 0xC0) == 0x80; };
   for (size_t i = 0; i < n;) {
     const uint8_t b = s[i];
