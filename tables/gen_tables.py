@@ -19,15 +19,15 @@ import sys
 
 TYPES = {
     "i": ("int", "Int", "int"),
-    "s": ("std::string", "String", "string"),
+    "s": ("RecordText", "String", "string"),
     "f": ("float", "Float", "float"),
-    "[i]": ("std::vector<int>", "IntList", "int"),
-    "[s]": ("std::vector<std::string>", "StringList", "string"),
-    "[f]": ("std::vector<float>", "FloatList", "float"),
+    "[i]": ("RecordList<int>", "IntList", "int"),
+    "[s]": ("RecordList<RecordText>", "StringList", "string"),
+    "[f]": ("RecordList<float>", "FloatList", "float"),
 }
 
-# Element reads of the row reader, and the fewest bytes one element takes.
-ELEMENT_READ = {"int": ("ReadIntValue", 1), "string": ("ReadString", 4), "float": ("ReadToSingle", 4)}
+# The row reader's read of each list type, into the read's arena.
+LIST_READ = {"[i]": "IntList", "[s]": "TextList", "[f]": "FloatList"}
 
 CPP_RESERVED = set("""
 alignas alignof and and_eq asm auto bitand bitor bool break case catch char char8_t char16_t char32_t class
@@ -132,8 +132,8 @@ BANNER = "// Generated from tables/schema.txt by tables/gen_tables.py; do not ed
 def record_header(t):
     cols = t["columns"]
     key_cols = [cols[i] for i in t["keys"]]
-    lines = [BANNER, "#pragma once\n", "#include <memory>\n#include <string>\n#include <vector>\n\n",
-             '#include "assets/table/CSVRecord.h"\n\n']
+    lines = [BANNER, "#pragma once\n", "#include <memory>\n#include <string>\n\n",
+             '#include "assets/table/CSVRecord.h"\n', '#include "assets/table/RecordValues.h"\n\n']
     lines.append("// Columns of %s, numbered in file order.\n" % t["name"])
     lines.append("enum class ECSV%s : int {\n" % t["cls"][3:])
     for i, c in enumerate(cols):
@@ -147,20 +147,23 @@ def record_header(t):
     lines.append("  // Null when the table has no row for the key (or the row does not decode).\n")
     lines.append("  static std::shared_ptr<const %s> Get%s(%s) {\n" % (t["cls"], t["cls"][3:], params))
     lines.append("    return Instance().Get(CSVHelper::GetKey(%s), true);\n  }\n\n" % args)
-    for c in cols:
+    # Texts and lists (pointer-aligned) before the numbers, so that no member
+    # is padded: a big table holds hundreds of thousands of records.
+    for c in sorted(cols, key=lambda c: c["type"] in ("i", "f")):
         ctype = TYPES[c["type"]][0]
         init = " = 0" if c["type"] == "i" else (" = 0.0f" if c["type"] == "f" else "")
         note = "  // column \"%s\"" % c["name"] if c["member"] != c["name"] else ""
         lines.append("  %s %s%s;%s\n" % (ctype, c["member"], init, note))
-    lines.append("\n  // Reads every column in file order from the row's cursor.\n")
-    lines.append("  void DecodeColumns(CSVBytesData& r);\n};\n")
+    lines.append("\n  // Reads every column in file order from the row's cursor; texts and\n")
+    lines.append("  // lists go to the arena, which must outlive the record.\n")
+    lines.append("  void DecodeColumns(CSVBytesData& r, RecordArenaCursor& arena);\n};\n")
     return "".join(lines)
 
 
 def record_source(t, prefix):
     lines = [BANNER, '#include "%s/%s.h"\n\n' % (prefix, t["cls"]) if prefix else '#include "%s.h"\n\n' % t["cls"]]
     lines.append('#include "assets/table/RowReader.h"\n\n')
-    lines.append("void %s::DecodeColumns(CSVBytesData& r) {\n" % t["cls"])
+    lines.append("void %s::DecodeColumns(CSVBytesData& r, RecordArenaCursor& arena) {\n" % t["cls"])
     lines.append("  TableRowReader in(r);\n")
     for c in t["columns"]:
         typ = c["type"]
@@ -168,18 +171,11 @@ def record_source(t, prefix):
         if typ == "i":
             lines.append("  %s = in.Int();\n" % m)
         elif typ == "s":
-            lines.append("  in.String(%s);\n" % m)
+            lines.append("  %s = in.Text(arena);\n" % m)
         elif typ == "f":
             lines.append("  %s = in.Float();\n" % m)
         else:
-            elem = TYPES[typ][2]
-            min_bytes = ELEMENT_READ[elem][1]
-            # Sized once, then every element read where it stands.
-            lines.append("  %s.resize(static_cast<std::size_t>(in.Count(%d)));\n" % (m, min_bytes))
-            if elem == "string":
-                lines.append("  for (std::string& e : %s) in.String(e);\n" % m)
-            else:
-                lines.append("  for (auto& e : %s) e = in.%s();\n" % (m, "Int" if elem == "int" else "Float"))
+            lines.append("  %s = in.%s(arena);\n" % (m, LIST_READ[typ]))
     lines.append("}\n")
     return "".join(lines)
 

@@ -13,6 +13,7 @@
 #include "assets/table/CSVData.h"
 #include "assets/table/CSVManager.h"
 #include "assets/table/RecordMemory.h"
+#include "assets/table/RecordValues.h"
 #include "assets/table/RowChunks.h"
 #include "engine/device/Log.h"
 #include "framework/core/OrderedMap.h"
@@ -70,11 +71,13 @@ class CSVRecord : public CSVData {
       RowChunks::Run(
           count,
           [&](std::size_t begin, std::size_t end) {
+            // The range's values take about as many bytes as its rows do.
+            RecordArenaCursor arena(block->arena, ArenaChunkFor(shared, count, end - begin));
             auto row = rows->begin() + static_cast<std::ptrdiff_t>(begin);
             for (std::size_t i = begin; i < end; ++i, ++row) {
               T* slot = ::new (static_cast<void*>(block->records + i)) T;
               try {
-                decoded[i] = DecodeInto(*slot, row->second, nullptr, shared);
+                decoded[i] = DecodeInto(*slot, row->second, nullptr, shared, arena);
               } catch (...) {
                 // Not a read error: every record must still exist to be destroyed.
                 for (std::size_t j = i + 1; j < end; ++j) ::new (static_cast<void*>(block->records + j)) T;
@@ -131,28 +134,42 @@ class CSVRecord : public CSVData {
       RecordMemory::Free(records, sizeof(T) * std::max<std::size_t>(capacity, 1));
     }
     std::shared_ptr<const TableShared> owner;
+    RecordArena arena;  // the records' texts and lists; freed after them
     T* records;
     std::size_t capacity;
     std::size_t constructed = 0;
   };
 
+  static std::size_t ArenaChunkFor(const TableShared* shared, std::size_t rows, std::size_t inRange) {
+    const std::size_t bytes = shared ? shared->bytes.size() : 0;
+    return rows == 0 ? 4096 : bytes / rows * inRange + 4096;
+  }
+
   static bool DecodeInto(T& record, CSVBytesData& row, std::shared_ptr<const TableShared> owner,
-                         const TableShared* shared) {
+                         const TableShared* shared, RecordArenaCursor& arena) {
     try {
       record.SetBytesData(std::move(owner), shared, row);
       row.BeginLoad();
-      record.DecodeColumns(row);
+      record.DecodeColumns(row, arena);
       return true;
     } catch (const std::exception&) {
       return false;
     }
   }
 
+  // A record decoded alone, with the arena of its own values.
+  struct Single {
+    RecordArena arena;  // declared first: outlives the record
+    T record;
+  };
+
   static std::shared_ptr<const T> DecodeRow(CSVBytesData& row, std::shared_ptr<const TableShared> owner) {
-    auto record = std::make_shared<T>();
+    auto single = std::make_shared<Single>();
     const TableShared* shared = owner.get();
-    if (!DecodeInto(*record, row, std::move(owner), shared)) return nullptr;
-    return record;
+    // A row's values never take more than a few times its bytes; one chunk.
+    RecordArenaCursor arena(single->arena, 4 * static_cast<std::size_t>(std::max(row.fieldDataSize(), 0)) + 64);
+    if (!DecodeInto(single->record, row, std::move(owner), shared, arena)) return nullptr;
+    return std::shared_ptr<const T>(single, &single->record);
   }
 
   void LogUndecodable(std::uint64_t key) const {

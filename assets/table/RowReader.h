@@ -11,6 +11,8 @@
 #include <string_view>
 
 #include "assets/table/CSVBytesData.h"
+#include "assets/table/RecordValues.h"
+#include "assets/table/TableText.h"
 
 class TableRowReader {
  public:
@@ -24,7 +26,7 @@ class TableRowReader {
   TableRowReader(const TableRowReader&) = delete;
   TableRowReader& operator=(const TableRowReader&) = delete;
 
-  int Int() {
+  [[gnu::always_inline]] int Int() {
     const std::ptrdiff_t left = end_ - p_;
     if (left >= 1 && p_[0] < 16) {
       // One table entry per tag instead of a branch per tag: the value is the
@@ -45,7 +47,7 @@ class TableRowReader {
     return IntNearEnd();
   }
 
-  float Float() {
+  [[gnu::always_inline]] float Float() {
     const std::uint32_t bits = Le32(Take(4));
     float f;
     std::memcpy(&f, &bits, sizeof f);
@@ -61,6 +63,47 @@ class TableRowReader {
     }
     const std::uint8_t* text = Take(len);
     StoreTableText(text, static_cast<std::size_t>(len), out, static_cast<std::size_t>(end_ - text));
+  }
+
+  // The next string: the common text where it stands in the row (the
+  // table's bytes outlive the records read from them), the rest repaired as
+  // String repairs it, into the arena.
+  [[gnu::always_inline]] RecordText Text(RecordArenaCursor& arena) {
+    const std::int32_t len = static_cast<std::int32_t>(Le32(Take(4)));
+    if (len <= 0) {
+      if (len < 0) CSVBytesData::ThrowNegativeLength(len);
+      return {};
+    }
+    const std::uint8_t* text = Take(len);
+    const std::size_t n = static_cast<std::size_t>(len);
+    if (!IsPlainTableText(text, n, static_cast<std::size_t>(end_ - text))) [[unlikely]]
+      return Repaired(arena, text, n);
+    return RecordText::Borrow(reinterpret_cast<const char*>(text), n);
+  }
+
+  // The next list, its elements in the arena.
+  RecordList<int> IntList(RecordArenaCursor& arena) {
+    const std::size_t n = static_cast<std::size_t>(Count(1));
+    if (n == 0) return {};
+    int* out = arena.Take<int>(n);
+    for (std::size_t i = 0; i < n; ++i) out[i] = Int();
+    return RecordList<int>::Borrow(out, n);
+  }
+  RecordList<float> FloatList(RecordArenaCursor& arena) {
+    const std::size_t n = static_cast<std::size_t>(Count(4));
+    if (n == 0) return {};
+    float* out = arena.Take<float>(n);
+    for (std::size_t i = 0; i < n; ++i) out[i] = Float();
+    return RecordList<float>::Borrow(out, n);
+  }
+  RecordList<RecordText> TextList(RecordArenaCursor& arena) {
+    const std::size_t n = static_cast<std::size_t>(Count(4));
+    if (n == 0) return {};
+    RecordText* out = arena.Take<RecordText>(n);
+    // Made before any read so that a throw leaves no element unmade.
+    for (std::size_t i = 0; i < n; ++i) ::new (static_cast<void*>(out + i)) RecordText;
+    for (std::size_t i = 0; i < n; ++i) out[i] = Text(arena);
+    return RecordList<RecordText>::Borrow(out, n);
   }
 
   // The bytes of the next string as they stand in the row, not decoded (for
@@ -106,6 +149,14 @@ class TableRowReader {
     std::memcpy(&v, p, 4);
     if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
     return v;
+  }
+  static RecordText Keep(RecordArenaCursor& arena, const std::uint8_t* text, std::size_t n) {
+    return arena.Keep(reinterpret_cast<const char*>(text), n);
+  }
+  [[gnu::noinline]] static RecordText Repaired(RecordArenaCursor& arena, const std::uint8_t* text, std::size_t n) {
+    thread_local std::string repaired;
+    DecodeTableTextTo(text, n, repaired);
+    return Keep(arena, reinterpret_cast<const std::uint8_t*>(repaired.data()), repaired.size());
   }
   void Sync() { row_.cursor = static_cast<int>(p_ - begin_); }
   const std::uint8_t* Take(std::int64_t n) {

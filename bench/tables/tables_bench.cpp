@@ -6,9 +6,8 @@
 // building the same records on one thread, and our parse (every row's values
 // read where they stand, nothing built) within 3x of the memcpy. Beside
 // them, to show where the time goes: the rows found without their values,
-// the records built from values already decoded (what both loads pay for
-// std::string and std::vector members), and the load into records whose
-// texts and lists are views. Times are wall clock where helper threads take
+// and the records built from values already decoded (what both loads pay for
+// the records themselves). Times are wall clock where helper threads take
 // part.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
@@ -215,26 +214,30 @@ void BM_TableLoadOneThread(benchmark::State& state) {
 }
 
 // Parse, then read every value of every row as the load does (tags, numbers,
-// text checked and decoded), into one record rewritten row after row: the
-// load's parsing with its copies into records, without new records.
+// text checked and decoded, texts and lists copied into an arena), into one
+// record rewritten row after row: the load without new records.
 void BM_TableParseIntoOneRecord(benchmark::State& state) {
   const Inputs& in = Data();
-  CSVBench_rows scratch;
   std::size_t rows = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::vector<std::uint8_t> copy = in.table;
     state.ResumeTiming();
     auto table = CSVTable::Parse(std::move(copy), "bench_rows");
-    rows = 0;
-    for (auto& [key, row] : table->GetAllCSVBytesData()) {
-      row.BeginLoad();
-      scratch.DecodeColumns(row);
-      ++rows;
+    {
+      CSVBench_rows scratch;
+      RecordArena arena;
+      RecordArenaCursor cursor(arena, in.table.size() + 4096);
+      rows = 0;
+      for (auto& [key, row] : table->GetAllCSVBytesData()) {
+        row.BeginLoad();
+        scratch.DecodeColumns(row, cursor);
+        ++rows;
+      }
+      benchmark::DoNotOptimize(scratch);
+      benchmark::DoNotOptimize(table);
+      state.PauseTiming();
     }
-    benchmark::DoNotOptimize(scratch);
-    benchmark::DoNotOptimize(table);
-    state.PauseTiming();
     table.reset();
     state.ResumeTiming();
   }
@@ -321,29 +324,60 @@ void BM_SimdjsonParseAndExtract(benchmark::State& state) {
   Rates(state, in.json.size());
 }
 
+// Records made in one block, their texts and lists in one arena: as the
+// load keeps them.
+struct BuiltRecords {
+  explicit BuiltRecords(std::size_t n)
+      : records(static_cast<CSVBench_rows*>(RecordMemory::Allocate(sizeof(CSVBench_rows) * std::max<std::size_t>(n, 1)))),
+        count(n) {
+    for (std::size_t i = 0; i < n; ++i) ::new (static_cast<void*>(records + i)) CSVBench_rows;
+  }
+  BuiltRecords(const BuiltRecords&) = delete;
+  BuiltRecords& operator=(const BuiltRecords&) = delete;
+  ~BuiltRecords() {
+    for (std::size_t i = 0; i < count; ++i) records[i].~CSVBench_rows();
+    RecordMemory::Free(records, sizeof(CSVBench_rows) * std::max<std::size_t>(count, 1));
+  }
+  RecordArena arena;
+  CSVBench_rows* records;
+  std::size_t count;
+};
+
 // simdjson parse plus building the game's own records (the generated class,
-// in one block of records, in the same insertion-ordered dictionary of
-// shared records) from every value: what the table load produces.
+// in one block of records with their texts and lists in one arena, in the
+// same insertion-ordered dictionary of shared records) from every value:
+// what the table load produces. The load's texts point into the table's
+// bytes, which its records keep; simdjson's texts are copied, because its
+// reused parser (its fastest way: a fresh one per load costs more than the
+// copies) overwrites them with the next parse.
 void BM_SimdjsonBuildSameRecords(benchmark::State& state) {
   const Inputs& in = Data();
   simdjson::dom::parser parser;
   using Dic = CSVBench_rows::Dic;
   std::size_t rows = 0;
-  auto ints = [](simdjson::dom::array a, std::vector<int>& v) {
-    v.reserve(a.size());
-    for (auto x : a) v.push_back(static_cast<int>(std::int64_t(x)));
-  };
-  auto text = [](simdjson::dom::element e, std::string& to) { to.assign(std::string_view(e)); };
   for (auto _ : state) {
     simdjson::dom::element doc = parser.parse(in.json);
     simdjson::dom::array all(doc);
     const std::size_t n = all.size();
-    std::shared_ptr<CSVBench_rows[]> block(new CSVBench_rows[n]);
+    std::shared_ptr<BuiltRecords> block = std::make_shared<BuiltRecords>(n);
+    RecordArenaCursor arena(block->arena, in.table.size() + 4096);
+    auto ints = [&arena](simdjson::dom::array a, RecordList<int>& v) {
+      const std::size_t count = a.size();
+      if (count == 0) return;
+      int* out = arena.Take<int>(count);
+      std::size_t k = 0;
+      for (auto x : a) out[k++] = static_cast<int>(std::int64_t(x));
+      v = RecordList<int>::Borrow(out, count);
+    };
+    auto text = [&arena](simdjson::dom::element e, RecordText& to) {
+      const std::string_view v(e);
+      to = arena.Keep(v.data(), v.size());
+    };
     auto dic = std::make_shared<Dic>();
     dic->reserve(n);
     std::size_t i = 0;
     for (simdjson::dom::object o : all) {
-      CSVBench_rows& r = block[i++];
+      CSVBench_rows& r = block->records[i++];
       r.id = static_cast<int>(std::int64_t(o["id"]));
       r.level = static_cast<int>(std::int64_t(o["level"]));
       text(o["name"], r.name);
@@ -375,129 +409,6 @@ void BM_SimdjsonBuildSameRecords(benchmark::State& state) {
   }
   if (rows != static_cast<std::size_t>(kRows)) state.SkipWithError("rows missing");
   Rates(state, in.json.size());
-}
-
-// The limit: the table file's bytes copied once.
-// What the load would cost if the records' texts and lists were views
-// instead of a std::string and a std::vector member each (the road left once
-// the values are read fast: those members are 5 of the 6 allocations a row
-// and most of the fresh memory). The same table, parsed the same way, into
-// records of the same shape and base class, kept in one block and handed out
-// in the same dictionary of shared records. A plain text stays where it is in
-// the table's bytes; a text needing repair, and every list, go to one arena
-// per table. Not the game's road: every game file reads the members as
-// std::string and std::vector.
-struct ArenaRecord : CSVData {
-  int id, level;
-  std::string_view name, des;
-  int cost, time;
-  float weight, scale, speed;
-  std::span<const int> tags;
-  int count;
-  std::string_view path, icon, reward;
-  float chance;
-  std::span<const int> items, q;
-  int flag, kind, unlock;
-};
-
-class ArenaTable {
- public:
-  explicit ArenaTable(std::size_t bytes) : bytes_(bytes), base_(static_cast<char*>(RecordMemory::Allocate(bytes))) {}
-  ~ArenaTable() { RecordMemory::Free(base_, bytes_); }
-  ArenaTable(const ArenaTable&) = delete;
-  ArenaTable& operator=(const ArenaTable&) = delete;
-
-  std::span<const int> Ints(TableRowReader& in) {
-    const int n = in.Count(1);
-    int* out = Take<int>(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) out[i] = in.Int();
-    return {out, static_cast<std::size_t>(n)};
-  }
-  std::string_view Text(TableRowReader& in) {
-    const std::string_view raw = in.Bytes();
-    const auto* p = reinterpret_cast<const std::uint8_t*>(raw.data());
-    if (IsPlainTableText(p, raw.size(), in.Readable(p))) return raw;
-    std::string fixed;
-    DecodeTableTextTo(p, raw.size(), fixed);
-    char* out = Take<char>(fixed.size());
-    std::memcpy(out, fixed.data(), fixed.size());
-    return {out, fixed.size()};
-  }
-
- private:
-  // A decoded value never takes more room than its bytes in the file (an
-  // int list element at least 1 byte, a repaired text at most 3 bytes for
-  // each byte), so an arena of 4 times the table's size cannot run out; only
-  // what is used gets touched.
-  template <class U>
-  U* Take(std::size_t n) {
-    used_ = (used_ + alignof(U) - 1) & ~(alignof(U) - 1);
-    if (n * sizeof(U) > bytes_ - used_) throw std::bad_alloc();
-    U* at = reinterpret_cast<U*>(base_ + used_);
-    used_ += n * sizeof(U);
-    return at;
-  }
-
-  std::size_t bytes_;
-  char* base_;
-  std::size_t used_ = 0;
-};
-
-void DecodeArenaRecord(ArenaRecord& r, CSVBytesData& row, ArenaTable& arena) {
-  TableRowReader in(row);
-  r.id = in.Int(), r.level = in.Int(), r.name = arena.Text(in), r.des = arena.Text(in);
-  r.cost = in.Int(), r.time = in.Int(), r.weight = in.Float(), r.scale = in.Float(), r.speed = in.Float();
-  r.tags = arena.Ints(in), r.count = in.Int(), r.path = arena.Text(in), r.icon = arena.Text(in);
-  r.reward = arena.Text(in), r.chance = in.Float(), r.items = arena.Ints(in), r.q = arena.Ints(in);
-  r.flag = in.Int(), r.kind = in.Int(), r.unlock = in.Int();
-}
-
-void BM_TableLoadArenaRecordsPrototype(benchmark::State& state) {
-  const Inputs& in = Data();
-  using Dic = OrderedMap<std::uint64_t, std::shared_ptr<const ArenaRecord>>;
-  struct Held {
-    std::shared_ptr<CSVTable> table;
-    std::unique_ptr<ArenaTable> arena;
-    ArenaRecord* records = nullptr;
-    std::size_t count = 0;
-    ~Held() {
-      for (std::size_t i = 0; i < count; ++i) records[i].~ArenaRecord();
-      RecordMemory::Free(records, sizeof(ArenaRecord) * std::max<std::size_t>(count, 1));
-    }
-  };
-  std::size_t rows = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::vector<std::uint8_t> copy = in.table;
-    state.ResumeTiming();
-    auto held = std::make_shared<Held>();
-    held->table = CSVTable::Parse(std::move(copy), "bench_rows");
-    const TableShared* shared = held->table->shared().get();
-    auto& all = held->table->GetAllCSVBytesData();
-    const std::size_t n = all.size();
-    held->arena = std::make_unique<ArenaTable>(4 * shared->bytes.size() + 64);
-    held->records = static_cast<ArenaRecord*>(RecordMemory::Allocate(sizeof(ArenaRecord) * std::max<std::size_t>(n, 1)));
-    std::size_t next = 0;
-    auto dic = std::make_shared<Dic>(Dic::MapFrom(all, [&](std::uint64_t, CSVBytesData&) {
-      return std::shared_ptr<const ArenaRecord>(held, held->records + next++);
-    }));
-    std::size_t i = 0;
-    for (auto& [key, row] : all) {
-      ArenaRecord* r = ::new (static_cast<void*>(held->records + i)) ArenaRecord;
-      held->count = ++i;
-      r->SetBytesData(nullptr, shared, row);
-      row.BeginLoad();
-      DecodeArenaRecord(*r, row, *held->arena);
-    }
-    rows = dic->size();
-    benchmark::DoNotOptimize(dic);
-    state.PauseTiming();
-    dic.reset();
-    held.reset();
-    state.ResumeTiming();
-  }
-  if (rows != static_cast<std::size_t>(kRows)) state.SkipWithError("rows missing");
-  Rates(state, in.table.size());
 }
 
 // Parse, then read every value of every row where it stands: every tag and
@@ -583,7 +494,7 @@ void BM_TableParseRowsOnly(benchmark::State& state) {
 
 // The floor under both loads: the same records (one block, the same
 // dictionary of shared records) built from values already decoded, so only
-// the records' own allocations and copies are timed. Both the table load and
+// the records' own memory and copies are timed. Both the table load and
 // simdjson building the same records pay this.
 void BM_RecordsFromDecodedValues(benchmark::State& state) {
   const Inputs& in = Data();
@@ -591,21 +502,19 @@ void BM_RecordsFromDecodedValues(benchmark::State& state) {
   std::size_t rows = 0;
   for (auto _ : state) {
     const std::size_t n = in.rows.size();
-    // The load's own kind of block: huge pages, records made in place.
-    auto* records = static_cast<CSVBench_rows*>(RecordMemory::Allocate(sizeof(CSVBench_rows) * n));
-    for (std::size_t i = 0; i < n; ++i) ::new (static_cast<void*>(records + i)) CSVBench_rows;
-    std::shared_ptr<CSVBench_rows> block(records, [n](CSVBench_rows* p) {
-      for (std::size_t i = 0; i < n; ++i) p[i].~CSVBench_rows();
-      RecordMemory::Free(p, sizeof(CSVBench_rows) * n);
-    });
+    auto block = std::make_shared<BuiltRecords>(n);
+    RecordArenaCursor arena(block->arena, in.table.size() + 4096);
+    auto ints = [&arena](const std::vector<int>& v) { return arena.Keep(std::span<const int>(v)); };
+    auto text = [&arena](const std::string& v) { return arena.Keep(v.data(), v.size()); };
     auto dic = std::make_shared<Dic>();
     dic->reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
       const Row& v = in.rows[i];
-      CSVBench_rows& r = records[i];
-      r.id = v.id, r.level = v.level, r.name = v.name, r.des = v.des, r.cost = v.cost, r.time = v.time;
-      r.weight = v.weight, r.scale = v.scale, r.speed = v.speed, r.tags = v.tags, r.count = v.count;
-      r.path = v.path, r.icon = v.icon, r.reward = v.reward, r.chance = v.chance, r.items = v.items, r.q = v.q;
+      CSVBench_rows& r = block->records[i];
+      r.id = v.id, r.level = v.level, r.name = text(v.name), r.des = text(v.des);
+      r.cost = v.cost, r.time = v.time, r.weight = v.weight, r.scale = v.scale, r.speed = v.speed;
+      r.tags = ints(v.tags), r.count = v.count, r.path = text(v.path), r.icon = text(v.icon);
+      r.reward = text(v.reward), r.chance = v.chance, r.items = ints(v.items), r.q = ints(v.q);
       r.flag = v.flag, r.kind = v.kind, r.unlock = v.unlock;
       dic->insert(CSVHelper::GetKey(r.id), std::shared_ptr<const CSVBench_rows>(block, &r));
     }
@@ -620,6 +529,7 @@ void BM_RecordsFromDecodedValues(benchmark::State& state) {
   Rates(state, in.table.size());
 }
 
+// The limit: the table file's bytes copied once.
 void BM_MemcpyTableBytes(benchmark::State& state) {
   const Inputs& in = Data();
   std::vector<std::uint8_t> to(in.table.size());
@@ -634,7 +544,6 @@ void BM_MemcpyTableBytes(benchmark::State& state) {
 
 BENCHMARK(BM_TableLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TableLoadOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_TableLoadArenaRecordsPrototype)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableParseIntoOneRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableParseRowsOnly)->Unit(benchmark::kMillisecond);

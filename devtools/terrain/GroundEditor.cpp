@@ -196,7 +196,7 @@ std::vector<engine::Color> GroundEditor::RefreshGrid() {
       color = red;
     } else if (auto row = CSVArea_type::GetArea_type(cell.a)) {
       engine::Color c;
-      color = !row->nameColor.empty() && engine::Color::TryParseHtml(row->nameColor.c_str(), c) ? c : red;
+      color = !row->nameColor.empty() && engine::Color::TryParseHtml(row->nameColor.str().c_str(), c) ? c : red;
     }
     color.a = 1;
     out.push_back(color);

@@ -310,7 +310,7 @@ void TradeData::RewardCalculate() {
   if (finishedOrderNum < row.slot_place1) return;
   ModelServices::Sound(true, 100008);
   const int places[3] = {row.slot_place1, row.slot_place2, row.slot_place3};
-  const std::string* gifts[3] = {&row.gifts1, &row.gifts2, &row.gifts3};
+  const RecordText* gifts[3] = {&row.gifts1, &row.gifts2, &row.gifts3};
   IntDict reward;
   for (int t = 1; t <= row.rewardType && t <= 3; ++t) {
     if (finishedOrderNum < places[t - 1] || gifts[t - 1]->empty()) continue;

@@ -163,7 +163,7 @@ void UIDialogControl::Choose(int choice) {
   const int type = row.choose_invokeType;
   if (type < 1) return;
   if (processID == 0) engine::Debug::LogError(" processID  == 0 ");
-  const std::vector<int>& own = choice == 1 ? row.buttonA_Action : row.buttonB_Action;
+  const auto& own = choice == 1 ? row.buttonA_Action : row.buttonB_Action;
   if (type == 1) {
     if (own.size() != 2) {
       engine::Debug::LogError("dialog " + std::to_string(row.id) + ": choice " + std::to_string(choice) +

@@ -468,7 +468,7 @@ void UICanteenControl::QuickTransformToKitchen() {
     return;
   }
   auto row = CSVGlobal::GetGlobal(kKitchenRow);
-  const int kitchen = row ? static_cast<int>(std::strtol(row->value.c_str(), nullptr, 10)) : 0;
+  const int kitchen = row ? static_cast<int>(std::strtol(row->value.str().c_str(), nullptr, 10)) : 0;
   if (kitchen <= 0 || !TaskWorld::GetTarItemById(kitchen)) return;
   // The camera goes to the kitchen, where the foods are made.
   ExitUI();

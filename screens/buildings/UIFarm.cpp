@@ -227,7 +227,7 @@ void UIFarm::CreateScrollCell(int id, bool isCrop) {
 
 void UIFarm::ReactScreenRotate(bool isHorizontal) {
   auto row = CSVGlobal::GetGlobal(kPanelUnitRow);
-  const float unit = 40.f * (row ? std::strtof(row->value.c_str(), nullptr) : 0.f);
+  const float unit = 40.f * (row ? std::strtof(row->value.str().c_str(), nullptr) : 0.f);
   auto place = [](engine::SceneObject* obj, engine::Vector2 at) {
     if (!obj) return;
     if (engine::RectTransform* r = obj->GetTransform().AsRect()) r->SetAnchoredPosition(at);

@@ -289,12 +289,12 @@ void UIShopControl::BlockBroadcast(const ZVK::EventArgs& args) {
     return;
   }
   if (!b.row || b.row->task_tutorialBanTypes.empty()) return;
-  const std::vector<int>& bans = b.row->task_tutorialBanTypes;
+  const auto& bans = b.row->task_tutorialBanTypes;
   if (b.row->task_tutorialID != catalogue::kTutorialInScreens) {
     ExitUI();
     return;
   }
-  const std::vector<int>& targets = b.row->task_targets;
+  const auto& targets = b.row->task_targets;
   if (!targets.empty()) {
     if (Contains(bans, 8)) ui->tabs.SetBans([&targets](int id) { return !Contains(targets, id); });
     ban_exit = Contains(bans, 3);
@@ -543,12 +543,12 @@ void UIStoreBoxControl::BlockBroadcast(const ZVK::EventArgs& args) {
     return;
   }
   if (!b.row || b.row->task_tutorialBanTypes.empty()) return;
-  const std::vector<int>& bans = b.row->task_tutorialBanTypes;
+  const auto& bans = b.row->task_tutorialBanTypes;
   if (b.row->task_tutorialID != catalogue::kTutorialInScreens) {
     ExitUI();
     return;
   }
-  const std::vector<int>& targets = b.row->task_targets;
+  const auto& targets = b.row->task_targets;
   if (!targets.empty()) {
     if (Contains(bans, 8)) ui->tabs.SetBans([&targets](int id) { return !Contains(targets, id); });
     ban_exit = Contains(bans, 3);

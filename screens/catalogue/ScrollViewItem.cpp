@@ -470,7 +470,7 @@ void ScrollViewItem::CompleteBuy(bool paidInMoney) {
   }
   UIShopControl::Instance().ExitUI(true);
   UserData& store = UserData::Instance();
-  const std::vector<int>& kinds = row.data_type;
+  const auto& kinds = row.data_type;
   // Packages: types 13, 2 and 14 are charged here (a money price was paid
   // through the payment step), then granted.
   if (IsPackage(row)) {

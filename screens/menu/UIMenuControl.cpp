@@ -324,7 +324,7 @@ void UIMenuControl::BlockBroadcast(const EventArgs& args) {
     is_block_btn = true;
     return;
   }
-  const std::vector<int>& bans = row->task_tutorialBanTypes;
+  const auto& bans = row->task_tutorialBanTypes;
   auto has = [&](int v) { return std::find(bans.begin(), bans.end(), v) != bans.end(); };
   if (has(0)) {
     SetAll(false);

@@ -41,7 +41,7 @@ void Recycle(const engine::Ref<engine::SceneObject>& go) {
 
 void RaiseDelivery(int target) { ZVK::EventManager::Instance().Notify(EventDefine::CheckTask, 8, target); }
 
-int ShowTreasureTip(const TipWidgets& w, const std::string* title, const std::vector<GiftLine>& lines,
+int ShowTreasureTip(const TipWidgets& w, const RecordText* title, const std::vector<GiftLine>& lines,
                     engine::Vector3 at, bool landscape, engine::SequenceRef& pop) {
   if (!w.tip || !w.root) return 0;
   engine::Transform& root = w.root->GetTransform();

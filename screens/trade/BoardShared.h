@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/table/RecordValues.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
@@ -61,7 +62,7 @@ struct TipWidgets {
 // Replaces the tip's lines (fresh copies of 300021), sizes it to the lines,
 // places it over `at` (one unit up in landscape, half in portrait) and pops it
 // in; returns the lines made.
-int ShowTreasureTip(const TipWidgets& w, const std::string* title, const std::vector<GiftLine>& lines,
+int ShowTreasureTip(const TipWidgets& w, const RecordText* title, const std::vector<GiftLine>& lines,
                     engine::Vector3 at, bool landscape, engine::SequenceRef& pop);
 
 // The quick-guide bubble over a card, naming where the item comes from.

@@ -91,7 +91,7 @@ void UIShipTradeControl::Refresh() {
     ProcessItemList.emplace_back(slot);
     if (!row) continue;
     const int places[3] = {row->slot_place1, row->slot_place2, row->slot_place3};
-    const std::string* icons[3] = {&row->gifts1_icon, &row->gifts2_icon, &row->gifts3_icon};
+    const RecordText* icons[3] = {&row->gifts1_icon, &row->gifts2_icon, &row->gifts3_icon};
     for (int k = 1; k <= 3; ++k) {
       if (places[k - 1] <= 0) continue;
       if (i == places[k - 1]) slot->Init(i - 1, k, *icons[k - 1]);
@@ -244,9 +244,9 @@ void UIShipTradeControl::ShowTreasureTip(engine::Vector3 position, int giftIndex
   TradeData* model = curTradeData;
   if (!ui || !model || !model->CSVTradeDetailInfo) return;
   const CSVTrade_detail_info& row = *model->CSVTradeDetailInfo;
-  const std::string* titles[3] = {&row.gifts1_name, &row.gifts2_name, &row.gifts3_name};
+  const RecordText* titles[3] = {&row.gifts1_name, &row.gifts2_name, &row.gifts3_name};
   const std::string gifts[3] = {row.gifts1, row.gifts2, row.gifts3};
-  const std::string* title = giftIndex >= 1 && giftIndex <= 3 ? titles[giftIndex - 1] : nullptr;
+  const RecordText* title = giftIndex >= 1 && giftIndex <= 3 ? titles[giftIndex - 1] : nullptr;
   boards::ShowTreasureTip({ui->TreasureTip.Get(), ui->TreasureTipRoot.Get(), ui->TreasureTipTitle.Get()}, title,
                           boards::ShipGiftLines(giftIndex, gifts, model->RandomReward), position,
                           UserData::isHorizontal, tipPop_);

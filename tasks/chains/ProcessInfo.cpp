@@ -83,7 +83,7 @@ void ProcessInfo::Wake(int passedSubTask) {
 
 bool ProcessInfo::UpdateNextProcessSubTask(const std::vector<int>& callBack) {
   if (!processInfo) return false;
-  const std::vector<int>& subs = processInfo->taskProcess_subTasks;
+  const auto& subs = processInfo->taskProcess_subTasks;
   const int count = static_cast<int>(subs.size());
   if (count != processInfo->taskProcess_subTasksCount) return false;
 
@@ -142,7 +142,7 @@ bool ProcessInfo::UpdateNextProcessSubTask(const std::vector<int>& callBack) {
 void ProcessInfo::RefreshTaskProcessChooseType(int processID, int subTaskID) {
   try {
     if (!processInfo) return;
-    const std::vector<int>& subs = processInfo->taskProcess_subTasks;
+    const auto& subs = processInfo->taskProcess_subTasks;
     int index = -2;
     if (processID != subTaskID) {
       index = PositionOf(subs, subTaskID);

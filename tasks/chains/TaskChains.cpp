@@ -84,7 +84,7 @@ bool TaskChains::CheckTaskFinished(int processid, int subTaskId) {
   const int index = chain->json.PIndex;
   if (index == -2) return true;
   if (index == -1) return false;
-  const std::vector<int>* subs = chain->processInfo ? &chain->processInfo->taskProcess_subTasks : nullptr;
+  const RecordList<int>* subs = chain->processInfo ? &chain->processInfo->taskProcess_subTasks : nullptr;
   int at = -1;
   if (subs) {
     auto it = std::find(subs->begin(), subs->end(), subTaskId);
@@ -96,7 +96,7 @@ bool TaskChains::CheckTaskFinished(int processid, int subTaskId) {
 bool TaskChains::CheckProcessInvoke(const CSVTask_process& process, int resID, int resInsID, int /*dialogID*/,
                                     int /*dialogChoose*/, int finishedProcessID, int finishedTaskID, int productID,
                                     int buildingID) {
-  const std::vector<int>& kinds = process.taskProcess_InvokeType;
+  const auto& kinds = process.taskProcess_InvokeType;
   auto values = CSVManager::GetListSimpleString(process.taskProcess_InvokeValue);
   if (!values || values->size() != kinds.size() || kinds.empty()) return false;
   UserData& store = UserData::Instance();
