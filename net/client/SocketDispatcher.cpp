@@ -72,7 +72,9 @@ void SocketDispatcher::Dispatch(uint16_t key, const Bytes& buffer) {
     if (it == dic().end() || i >= it->second.size()) return;
     // Not copied: one removed while it runs is retired, not freed.
     const OnActionHandler* h = it->second[i].get();
-    if (!*h) continue;
+    // A handler whose owner is gone (it forgot to remove itself) is skipped,
+    // never called on a destroyed object.
+    if (!*h || !h->IsAlive()) continue;
     try {
       (*h)(buffer);
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 // Handler registration and dispatch by message id.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -124,6 +125,24 @@ TEST_F(Dispatcher, HandlerDroppedWhileRunningFinishesOnWhatItCaptured) {
     EXPECT_EQ(r.calls, (std::vector<std::string>{"nn"}));
     EXPECT_EQ(SocketDispatcher::HandlerCount(7), 0u);
   }
+}
+
+// An owner destroyed without removing its handler: later messages skip it
+// (the sanitizers see a use after free otherwise) and still reach the rest.
+TEST_F(Dispatcher, HandlerOfADestroyedOwnerIsSkipped) {
+  struct Owner : ZVK::EventOwner {
+    std::vector<std::string>* out = nullptr;
+    std::string name = std::string(40, 'o');
+    void On(const Bytes&) { out->push_back(name.substr(0, 1)); }
+  };
+  auto owner = std::make_unique<Owner>();
+  owner->out = &r.calls;
+  SocketDispatcher::AddEventListener(7, Handler(owner.get(), &Owner::On));
+  SocketDispatcher::AddEventListener(7, Handler(&r, &Recorder::C));
+  SocketDispatcher::Dispatch(7);
+  owner.reset();
+  SocketDispatcher::Dispatch(7);
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"o", "C", "C"}));
 }
 
 }  // namespace
