@@ -2,6 +2,7 @@
 #include "server/DatabaseInternal.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,16 +11,19 @@
 #include <cstring>
 
 #include "engine/device/Log.h"
+#include "server/LogCopier.h"
 
 namespace server {
 namespace {
+
+bool OnDisk(const std::string& path) { return !path.empty() && path != ":memory:" && path.rfind("file:", 0) != 0; }
 
 // The file holds password hashes: only its owner may read it. SQLite gives
 // the write-ahead log and the shared-memory file the database file's mode,
 // so creating (or tightening) the main file first covers all three; the two
 // others are tightened too in case an older server left them open.
 void MakeOwnerOnly(const std::string& path) {
-  if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0) return;
+  if (!OnDisk(path)) return;
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
   if (fd < 0) throw std::runtime_error("cannot open database " + path + ": " + std::strerror(errno));
   const int rc = ::fchmod(fd, S_IRUSR | S_IWUSR);
@@ -94,24 +98,38 @@ CREATE INDEX IF NOT EXISTS blacklist_target ON blacklist(blocked_id);
 PRAGMA user_version = 1;
 )sql";
 
+// One server per file: a second one stops at start instead of writing beside
+// the first. SQLite's own locks are fcntl locks, which this flock does not
+// touch; it is held until the file is closed, and the kernel lets it go
+// when the process dies however it dies.
+int LockForOneServer(const std::string& path) {
+  if (!OnDisk(path)) return -1;
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot open database " + path + ": " + std::strerror(errno));
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(fd);
+    if (err == EWOULDBLOCK) throw std::runtime_error("database " + path + " is in use by another server");
+    throw std::runtime_error("cannot lock database " + path + ": " + std::strerror(err));
+  }
+  return fd;
+}
+
 }  // namespace
 
 Database::Database(const std::string& path, StoreLimits limits) : limits_(limits) {
   MakeOwnerOnly(path);
+  lockFd_ = LockForOneServer(path);
   if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
       SQLITE_OK) {
     const std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
     db_ = nullptr;
+    CloseLock();
     throw std::runtime_error("cannot open database " + path + ": " + msg);
   }
-  sqlite3_busy_timeout(db_, 5000);
+  WaitBriefly(db_);
   try {
-    // The server is the file's only user: holding its lock for good spares two
-    // file-lock calls per transaction (a fifth of the logic thread's time under
-    // load), and a second server on the same file stops at start instead of
-    // writing beside the first.
-    Exec("PRAGMA locking_mode=EXCLUSIVE");
     // WAL: every commit is appended and readers never block the writer. NORMAL
     // sync keeps each commit across a crash of the server process; only a power
     // loss can take back the last moments.
@@ -124,32 +142,71 @@ Database::Database(const std::string& path, StoreLimits limits) : limits_(limits
     sqlite3_wal_hook(
         db_,
         [](void* self, sqlite3*, const char*, int pages) {
-          static_cast<Database*>(self)->logPages_ = static_cast<size_t>(std::max(pages, 0));
+          static_cast<Database*>(self)->logPages_.store(static_cast<size_t>(std::max(pages, 0)));
           return SQLITE_OK;
         },
         this);
     Exec(kSchema);
+    if (OnDisk(path)) copier_ = std::make_unique<LogCopier>(path, logPages_);
   } catch (...) {
+    stmts_.clear();
     sqlite3_close(db_);
     db_ = nullptr;
+    CloseLock();
     throw;
   }
 }
 
 Database::~Database() {
+  // The copier first: the serving connection, closed last, copies what is
+  // left of the log and removes it.
+  copier_.reset();
   stmts_.clear();
   if (db_) sqlite3_close(db_);
+  CloseLock();
+}
+
+void Database::CloseLock() {
+  // Only once no connection is open: closing any descriptor of the file
+  // drops every fcntl lock this process holds on it, SQLite's included.
+  if (lockFd_ >= 0) ::close(lockFd_);
+  lockFd_ = -1;
+}
+
+bool Database::CopyLogAside() {
+  if (!copier_ || copier_->Busy()) return false;
+  const LogCopier::Done last = copier_->Last();
+  // Nothing committed since a copy that took the whole log.
+  if (last.copies > 0 && last.logged == logPages_.load() && last.copied >= last.logged) return false;
+  return copier_->Start();
+}
+
+void Database::KeepLogShort(bool quiet) {
+  const size_t pages = logPages_.load();
+  if (pages >= kLogPagesAnyway) {
+    if (Checkpoint()) CopyLogAside();
+  } else if (pages >= (quiet ? kLogPagesWhenQuiet : kLogPagesWhenBusy)) {
+    CopyLogAside();
+  }
+}
+
+bool Database::CopyingLog() const { return copier_ && copier_->Busy(); }
+
+void Database::WaitForLogCopy() {
+  if (copier_) copier_->Wait();
 }
 
 bool Database::Checkpoint() {
   int logged = 0, copied = 0;
   const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+  // The copier holds the copy: it does the work, the next ask finds less.
+  if (rc == SQLITE_BUSY) return false;
   if (rc != SQLITE_OK) {
     engine::Debug::LogWarning(std::string("Database checkpoint failed: ") + sqlite3_errmsg(db_));
     return false;
   }
   // The next commit starts the log over from its beginning.
-  if (copied >= logged) logPages_ = 0;
+  if (copied >= logged) logPages_.store(0);
   return true;
 }
 

@@ -2,7 +2,10 @@
 // The server's storage: accounts, the six kinds of saved data, chat history
 // and friend relations, in one SQLite file (WAL). Every save is one
 // transaction, committed when it arrives. SQL only with bound parameters.
-// Used from the server's one logic thread.
+// Used from the server's one logic thread (the log's copy runs on a thread of
+// its own, through a second connection). One server per file: a second
+// Database on a file in use throws.
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -16,6 +19,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace server {
+
+class LogCopier;
 
 using IntIntRows = std::vector<std::pair<int32_t, int32_t>>;
 using StrStrRows = std::vector<std::pair<std::string, std::string>>;
@@ -139,10 +144,27 @@ class Database {
   // ---- the write-ahead log ----
   // Commits only append to the log; copying it back into the file (and the
   // two syncs that takes, tens of ms on a busy disk) happens when the server
-  // asks, so that it can pick a quiet moment instead of stalling whatever
-  // commit happens to fill the log.
-  size_t LogPages() const { return logPages_; }
-  // Copies the log into the file; false (and a log line) when it could not.
+  // asks, on a thread and a connection of its own, so no commit waits on it.
+  // The log starts over at the first commit after a copy that took all of it.
+  size_t LogPages() const { return logPages_.load(); }
+  // Starts a copy on the copying thread and returns at once; false when one
+  // is under way, nothing was committed since the last whole copy, or the
+  // database is in memory.
+  bool CopyLogAside();
+  // What the server calls now and then: starts a copy aside once the log is
+  // `kLogPagesWhenQuiet` long and the server `quiet`, or `kLogPagesWhenBusy`
+  // anyway. Past `kLogPagesAnyway` (commits never paused long enough for a
+  // copy aside to catch up, so the log never started over) it copies what is
+  // left on this thread, and the copying thread then starts the log over.
+  void KeepLogShort(bool quiet);
+  static constexpr size_t kLogPagesWhenQuiet = 256;
+  static constexpr size_t kLogPagesWhenBusy = 1024;
+  static constexpr size_t kLogPagesAnyway = 8192;
+  bool CopyingLog() const;
+  void WaitForLogCopy();
+  // Copies on this thread, through the serving connection: what the copying
+  // thread has not copied yet. False when it could not (the copying thread
+  // holds the copy, or a log line says why).
   bool Checkpoint();
 
  private:
@@ -161,10 +183,15 @@ class Database {
   bool SaveStringKind(const char* kind, const char* upsert, const char* del, const char* countSql, int64_t playerId,
                       std::optional<int32_t> mapId, const Rows& rows, size_t perRow, std::string* why);
 
+  void CloseLock();
+
+  int lockFd_ = -1;  // the one-server lock on the file
   sqlite3* db_ = nullptr;
   StoreLimits limits_;
-  size_t logPages_ = 0;  // frames in the log since its last checkpoint
+  // Frames in the log, after the last commit of either connection.
+  std::atomic<size_t> logPages_{0};
   std::map<const char*, std::unique_ptr<Stmt>> stmts_;
+  std::unique_ptr<LogCopier> copier_;
 };
 
 }  // namespace server

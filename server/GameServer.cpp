@@ -1,8 +1,6 @@
 #include "server/GameServer.h"
 
 #include <asio.hpp>
-#include <fcntl.h>
-#include <unistd.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -132,83 +130,9 @@ int HashThreads(int asked) {
 
 constexpr auto kKickGrace = std::chrono::seconds(2);
 
-// Flushes the database's log file to disk on a thread of its own. Copying the
-// log back into the file syncs the log first, and on a busy disk that sync
-// took up to a second on the logic thread; done here beforehand, the copy's
-// own sync finds next to nothing left. Only the log is opened here: closing a
-// descriptor of the database file itself would drop SQLite's locks on it.
-class LogFlusher {
- public:
-  explicit LogFlusher(const std::string& dbPath) {
-    if (dbPath.empty() || dbPath == ":memory:" || dbPath.rfind("file:", 0) == 0) return;
-    path_ = dbPath + "-wal";
-    thread_ = std::thread([this] { Loop(); });
-  }
-  ~LogFlusher() {
-    if (!thread_.joinable()) return;
-    {
-      std::lock_guard lock(m_);
-      stop_ = true;
-    }
-    cv_.notify_one();
-    thread_.join();
-  }
-  // False when there is no log file to flush: the copy goes ahead unflushed.
-  bool Available() const { return !path_.empty(); }
-  // True when a flush asked for at most `slack` pages ago has finished;
-  // otherwise asks for one (unless one is under way).
-  bool Flushed(size_t pages, size_t slack) {
-    std::lock_guard lock(m_);
-    if (done_ && pages <= askedAt_ + slack) return true;
-    if (!asked_) {
-      asked_ = true;
-      done_ = false;
-      askedAt_ = pages;
-      cv_.notify_one();
-    }
-    return false;
-  }
-  // The log starts over after a checkpoint.
-  void Reset() {
-    std::lock_guard lock(m_);
-    if (!asked_) done_ = false;
-    askedAt_ = 0;
-  }
-
- private:
-  void Loop() {
-    std::unique_lock lock(m_);
-    for (;;) {
-      cv_.wait(lock, [this] { return stop_ || asked_; });
-      if (stop_) return;
-      lock.unlock();
-      const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd >= 0) {
-        ::fdatasync(fd);
-        ::close(fd);
-      }
-      lock.lock();
-      asked_ = false;
-      done_ = true;
-    }
-  }
-
-  std::string path_;
-  std::mutex m_;
-  std::condition_variable cv_;
-  bool asked_ = false;
-  bool done_ = false;
-  bool stop_ = false;
-  size_t askedAt_ = 0;  // the log's length when the last flush was asked for
-  std::thread thread_;
-};
-
-// The database's log is copied back into its file once nothing has needed the
-// logic thread for a moment (a login waiting on that copy would wait for two
-// disk syncs), or anyway once it is this long, so it stays bounded under load.
+// The database copies its log into its file at a quiet moment (nothing needed
+// the logic thread for a while) or anyway once the log is long.
 constexpr auto kQuietBeforeCheckpoint = std::chrono::milliseconds(50);
-constexpr size_t kLogPagesWhenQuiet = 256;
-constexpr size_t kLogPagesAnyway = 8192;
 
 std::string Ms(Clock::duration d) {
   return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()) + " ms";
@@ -259,7 +183,6 @@ struct GameServer::Impl {
   Database db;
   GameService service;
   HashPool pool;
-  LogFlusher logFlusher{cfg.dbPath};
   asio::steady_timer acceptRetry;
   asio::steady_timer sweep;
   std::optional<asio::signal_set> signals;
@@ -713,15 +636,7 @@ void GameServer::Impl::Sweep() {
   all.reserve(sessions.size());
   for (auto& [sid, s] : sessions) all.push_back(s);
   for (auto& s : all) s->CheckDeadlines(now);
-  const size_t logPages = db.LogPages();
-  const bool quiet = now - lastFrameAt >= kQuietBeforeCheckpoint && pool.Idle();
-  // The log is flushed on the side first; a log twice the length goes back
-  // into the file whether it was flushed or not.
-  if ((logPages >= kLogPagesAnyway || (logPages >= kLogPagesWhenQuiet && quiet)) &&
-      (!logFlusher.Available() || logFlusher.Flushed(logPages, kLogPagesWhenQuiet) ||
-       logPages >= 2 * kLogPagesAnyway)) {
-    if (db.Checkpoint()) logFlusher.Reset();
-  }
+  db.KeepLogShort(now - lastFrameAt >= kQuietBeforeCheckpoint && pool.Idle());
   pool.TrimIfIdle(now, std::chrono::seconds(1));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The game server's network side: listens on 127.0.0.1, one logic thread for
-// every connection, the service and the database, and a pool of threads for
-// password hashing (one per core but one, by default).
+// every connection, the service and the database, a pool of threads for
+// password hashing (one per core but one, by default), and the database's
+// own thread that copies its log into the file (no disk sync on the logic thread).
 #include <chrono>
 #include <cstdint>
 #include <memory>

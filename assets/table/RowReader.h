@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "assets/table/CSVBytesData.h"
 #include "assets/table/RecordValues.h"
@@ -81,29 +82,16 @@ class TableRowReader {
     return RecordText::Borrow(reinterpret_cast<const char*>(text), n);
   }
 
-  // The next list, its elements in the arena.
+  // The next list, its elements in the arena. Texts are made before any is
+  // read, so that a throw leaves no element unmade.
   RecordList<int> IntList(RecordArenaCursor& arena) {
-    const std::size_t n = static_cast<std::size_t>(Count(1));
-    if (n == 0) return {};
-    int* out = arena.Take<int>(n);
-    for (std::size_t i = 0; i < n; ++i) out[i] = Int();
-    return RecordList<int>::Borrow(out, n);
+    return List<int>(arena, 1, [this](int& e) { e = Int(); });
   }
   RecordList<float> FloatList(RecordArenaCursor& arena) {
-    const std::size_t n = static_cast<std::size_t>(Count(4));
-    if (n == 0) return {};
-    float* out = arena.Take<float>(n);
-    for (std::size_t i = 0; i < n; ++i) out[i] = Float();
-    return RecordList<float>::Borrow(out, n);
+    return List<float>(arena, 4, [this](float& e) { e = Float(); });
   }
   RecordList<RecordText> TextList(RecordArenaCursor& arena) {
-    const std::size_t n = static_cast<std::size_t>(Count(4));
-    if (n == 0) return {};
-    RecordText* out = arena.Take<RecordText>(n);
-    // Made before any read so that a throw leaves no element unmade.
-    for (std::size_t i = 0; i < n; ++i) ::new (static_cast<void*>(out + i)) RecordText;
-    for (std::size_t i = 0; i < n; ++i) out[i] = Text(arena);
-    return RecordList<RecordText>::Borrow(out, n);
+    return List<RecordText>(arena, 4, [this, &arena](RecordText& e) { e = Text(arena); });
   }
 
   // The bytes of the next string as they stand in the row, not decoded (for
@@ -149,6 +137,17 @@ class TableRowReader {
     std::memcpy(&v, p, 4);
     if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
     return v;
+  }
+  template <class E, class Read>
+  RecordList<E> List(RecordArenaCursor& arena, int minElementBytes, Read read) {
+    const std::size_t n = static_cast<std::size_t>(Count(minElementBytes));
+    if (n == 0) return {};
+    E* out = arena.Take<E>(n);
+    if constexpr (!std::is_trivially_default_constructible_v<E>) {
+      for (std::size_t i = 0; i < n; ++i) ::new (static_cast<void*>(out + i)) E;
+    }
+    for (std::size_t i = 0; i < n; ++i) read(out[i]);
+    return RecordList<E>::Borrow(out, n);
   }
   static RecordText Keep(RecordArenaCursor& arena, const std::uint8_t* text, std::size_t n) {
     return arena.Keep(reinterpret_cast<const char*>(text), n);

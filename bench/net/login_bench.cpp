@@ -23,7 +23,8 @@
 //                           logged-in client with 1,000 connected
 //
 // The server runs with its default hash cost and threads (one per core but
-// one); BENCH_HASH_THREADS=<n> picks another count.
+// one); BENCH_HASH_THREADS=<n> picks another count. GAME_SERVER_BINARY=<path>
+// runs another build of the server (two builds compared in turns).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

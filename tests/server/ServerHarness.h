@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,9 @@ class ServerProcess {
  public:
   // cheapHash: a cheap password hash keeps the tests quick (the format is the same).
   explicit ServerProcess(const std::string& dbPath, std::vector<std::string> extra = {}, bool cheapHash = true) {
-    std::vector<std::string> args{GAME_SERVER_PATH, "--port", "0", "--db", dbPath};
+    // GAME_SERVER_BINARY runs another build instead (a benchmark comparing two builds).
+    const char* binary = std::getenv("GAME_SERVER_BINARY");
+    std::vector<std::string> args{binary && *binary ? binary : GAME_SERVER_PATH, "--port", "0", "--db", dbPath};
     if (cheapHash) args.insert(args.end(), {"--scrypt-log2n", "10"});
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;

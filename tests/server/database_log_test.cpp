@@ -2,12 +2,17 @@
 // it back, and what was copied survives a reopen.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 
 #include "ServerHarness.h"
+#include "net/protocol/Proto.h"
 #include "server/Database.h"
 
 namespace {
@@ -57,6 +62,168 @@ TEST(DatabaseLog, AQuietServerCopiesItsLogIntoTheFile) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_GE(std::filesystem::file_size(path), startSize + 16 * 1024);
   EXPECT_EQ(srv.Stop(), 0);
+}
+
+// Commits until the log holds at least `pages` pages; each account's hash
+// text spans a few pages, so the long logs stay quick to write.
+void FillLog(server::Database& db, size_t pages, const std::string& prefix = "f") {
+  const std::string bulky = kHash + std::string(12000, 'b');
+  for (int i = 0; db.LogPages() < pages; ++i)
+    ASSERT_TRUE(db.CreateAccount(prefix + std::to_string(i), bulky, 1700000000 + i)) << i;
+}
+
+// The copy aside takes the whole log into the file and starts the log over
+// with its own commit: the serving connection committed nothing meanwhile,
+// and the log is a page or two long, not its 1,500.
+TEST(DatabaseLog, ACopyAsideTakesTheLogAndStartsItOver) {
+  harness::TempDir dir;
+  const std::string path = (dir / "aside.db").string();
+  constexpr int kAccounts = 1500;
+  {
+    server::Database db(path);
+    for (int i = 0; i < kAccounts; ++i)
+      ASSERT_TRUE(db.CreateAccount("p" + std::to_string(i), kHash, 1700000000 + i)) << i;
+    ASSERT_GT(db.LogPages(), 1500u);
+    const auto fileBefore = std::filesystem::file_size(path);
+    ASSERT_TRUE(db.CopyLogAside());
+    db.WaitForLogCopy();
+    EXPECT_FALSE(db.CopyingLog());
+    EXPECT_GT(std::filesystem::file_size(path), fileBefore);
+    EXPECT_LT(db.LogPages(), 4u);
+    // The next commit goes on in the fresh log.
+    ASSERT_TRUE(db.CreateAccount("late", kHash, 1800000000));
+    EXPECT_LT(db.LogPages(), 16u);
+  }
+  server::Database again(path);
+  for (int i : {0, 749, kAccounts - 1}) EXPECT_TRUE(again.FindAccount("p" + std::to_string(i))) << i;
+  EXPECT_TRUE(again.FindAccount("late"));
+}
+
+// Commits go on while a copy runs aside; those it did not take stay in the
+// log for the next one, and none is lost.
+TEST(DatabaseLog, CommitsDuringACopyAsideAreKept) {
+  harness::TempDir dir;
+  const std::string path = (dir / "during.db").string();
+  int made = 0;
+  {
+    server::Database db(path);
+    for (; made < 1500; ++made) ASSERT_TRUE(db.CreateAccount("p" + std::to_string(made), kHash, 1));
+    ASSERT_TRUE(db.CopyLogAside());
+    const int before = made;
+    while (db.CopyingLog() || made < before + 50)
+      ASSERT_TRUE(db.CreateAccount("p" + std::to_string(made++), kHash, 2));
+    db.CopyLogAside();
+    db.WaitForLogCopy();
+  }
+  server::Database again(path);
+  for (int i = 0; i < made; ++i) ASSERT_TRUE(again.FindAccount("p" + std::to_string(i))) << i << " of " << made;
+}
+
+// When the server asks for a copy, by the log's length and whether the server
+// is quiet; past the last length it copies on the spot.
+TEST(DatabaseLog, TheLogIsCopiedAtItsLengths) {
+  using server::Database;
+  struct Case {
+    const char* name;
+    size_t pages;
+    bool quiet;
+    enum { None, Aside, Here } copy;
+  };
+  const Case cases[] = {
+      {"short, quiet", Database::kLogPagesWhenQuiet - 40, true, Case::None},
+      {"long enough when quiet", Database::kLogPagesWhenQuiet, true, Case::Aside},
+      {"as long, busy", Database::kLogPagesWhenQuiet, false, Case::None},
+      {"long enough when busy", Database::kLogPagesWhenBusy, false, Case::Aside},
+      {"never started over under load", Database::kLogPagesAnyway, false, Case::Here},
+  };
+  for (const Case& k : cases) {
+    harness::TempDir dir;
+    const std::string path = (dir / "len.db").string();
+    server::Database db(path);
+    FillLog(db, k.pages);
+    const auto fileBefore = std::filesystem::file_size(path);
+    db.KeepLogShort(k.quiet);
+    // A copy on the spot is in the file on return (the copying thread may
+    // have started the log over already).
+    if (k.copy == Case::Here) {
+      EXPECT_GT(std::filesystem::file_size(path), fileBefore) << k.name;
+      EXPECT_LE(db.LogPages(), 2u) << k.name;
+    }
+    db.WaitForLogCopy();
+    if (k.copy == Case::None) {
+      EXPECT_EQ(std::filesystem::file_size(path), fileBefore) << k.name;
+      EXPECT_GE(db.LogPages(), k.pages) << k.name;
+    } else {
+      EXPECT_GT(std::filesystem::file_size(path), fileBefore) << k.name;
+      // Then the copying thread started the log over.
+      EXPECT_LT(db.LogPages(), 4u) << k.name;
+    }
+  }
+}
+
+// One server per file: a second one is refused at once while the first has
+// it open, and welcome once it is gone.
+TEST(DatabaseLog, ASecondServerOnOneFileIsRefused) {
+  harness::TempDir dir;
+  const std::string path = (dir / "one.db").string();
+  {
+    server::Database first(path);
+    ASSERT_TRUE(first.CreateAccount("first", kHash, 1));
+    try {
+      server::Database second(path);
+      ADD_FAILURE() << "a second database on one file opened";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("in use by another server"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(harness::ServerProcess(path, {"--quiet"}), std::runtime_error);
+    // The first goes on unharmed.
+    ASSERT_TRUE(first.CreateAccount("after", kHash, 2));
+  }
+  harness::ServerProcess srv(path, {"--quiet"});
+  harness::Client c(srv.port());
+  EXPECT_EQ(c.Register("third", "pw").result, 1);
+  EXPECT_EQ(srv.Stop(), 0);
+  server::Database reopened(path);
+  EXPECT_TRUE(reopened.FindAccount("after"));
+}
+
+// A server killed the moment it has answered keeps every save it answered:
+// saves before, during and after copies of the log, the log started over
+// in between.
+TEST(DatabaseLog, AServerKilledRightAfterAnsweringKeepsEverySave) {
+  harness::TempDir dir;
+  const std::string path = (dir / "kill.db").string();
+  harness::ServerProcess srv(path, {"--quiet"});
+  harness::Client c(srv.port());
+  ASSERT_EQ(c.Register("saver", "pw").result, 1);
+  ASSERT_EQ(c.Login("saver", "pw").result, 1);
+  const int64_t me = c.playerId;
+  std::map<int32_t, std::string> sent;
+  for (int i = 0; i < 1200; ++i) {
+    MsgItemDataSave save;
+    const int32_t key = i % 40;
+    const std::string text = "{\"ind\":" + std::to_string(i) + ",\"itd\":3001,\"x\":4,\"z\":9,\"p\":" +
+                             std::string(static_cast<size_t>(200 + i % 7 * 300), '1') + "}";
+    save.tempBaseData = {{key, text}};
+    sent[key] = text;
+    c.Send(save);
+    // Now and then a pause long enough for a quiet copy.
+    if (i % 300 == 299) {
+      c.Send(MsgPing{});
+      c.Expect<MsgPong>();
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+  }
+  // The answer after the last save: it has been handled.
+  c.Send(MsgPing{});
+  c.Expect<MsgPong>();
+  ASSERT_EQ(::kill(srv.pid(), SIGKILL), 0);
+  srv.Stop();
+  server::Database db(path);
+  std::map<int32_t, std::string> kept;
+  for (auto& [k, v] : db.ItemData(me)) kept[k] = v;
+  EXPECT_EQ(kept.size(), sent.size());
+  EXPECT_TRUE(kept == sent);
 }
 
 }  // namespace
