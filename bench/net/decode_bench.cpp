@@ -6,10 +6,18 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "bench/common/AllocationCount.h"
+#include "engine/device/Log.h"
+#include "net/client/ChatHandlers.h"
+#include "net/client/FrameQueue.h"
+#include "net/client/FriendHandlers.h"
+#include "net/client/NetManager.h"
+#include "net/client/ReceivedRecord.h"
+#include "net/client/SocketDispatcher.h"
 #include "net/protocol/FrameReader.h"
 #include "net/protocol/Messages.h"
 #include "net/protocol/RecordPool.h"
@@ -84,15 +92,16 @@ void Decode(const net::FrameView& f) {
   }
 }
 
-// Feeds the stream in receives of at most `piece` bytes, decoding every frame
-// with `onFrame`. After each pass the same bytes are copied once in the same
+// Hands the stream to `onReceive` in receives of at most `piece` bytes, with
+// the connection's one reader. After each pass the same bytes are copied once in the same
 // pieces (the limit), timed apart from the pass, so `x_memcpy` compares the
 // two at the same moments of a shared machine's load. That copy finds the
 // caches as the pass left them, so it is slower than BM_MemcpyStream's hot
 // loop: the row ratio against BM_MemcpyStream is the stricter figure.
 // `allocs/frame` counts operator new calls while frames are decoded.
-template <class F>
-void RunDecode(benchmark::State& state, F&& onFrame) {
+// `betweenPasses` runs untimed after each pass.
+template <class F, class G>
+void RunReceive(benchmark::State& state, F&& onReceive, G&& betweenPasses) {
   using Clock = std::chrono::steady_clock;
   int frames = 0;
   const Bytes stream = MixedStream(200, &frames);
@@ -104,12 +113,11 @@ void RunDecode(benchmark::State& state, F&& onFrame) {
   const long long allocationsBefore = bench::Allocations();
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    for (size_t at = 0; at < stream.size(); at += piece) {
-      const size_t n = std::min(piece, stream.size() - at);
-      reader.Feed(std::span<const uint8_t>(stream.data() + at, n), onFrame);
-    }
+    for (size_t at = 0; at < stream.size(); at += piece)
+      onReceive(reader, std::span<const uint8_t>(stream.data() + at, std::min(piece, stream.size() - at)));
     const auto t1 = Clock::now();
     state.PauseTiming();
+    betweenPasses();
     const auto c0 = Clock::now();
     for (size_t at = 0; at < stream.size(); at += piece)
       std::memcpy(to.data() + at, stream.data() + at, std::min(piece, stream.size() - at));
@@ -125,6 +133,26 @@ void RunDecode(benchmark::State& state, F&& onFrame) {
                                   (static_cast<double>(state.iterations()) * frames);
   state.counters["x_memcpy"] =
       static_cast<double>(decoding.count()) / static_cast<double>(std::max<Clock::rep>(1, copying.count()));
+}
+
+// Every whole frame of each receive decoded by `onFrame`, read where it
+// stands (a frame cut off by the receive's end is finished in the reader's
+// buffer).
+template <class F>
+void RunDecode(benchmark::State& state, F&& onFrame) {
+  RunReceive(
+      state, [&](net::FrameReader& reader, std::span<const uint8_t> bytes) { reader.Feed(bytes, onFrame); }, [] {});
+}
+
+// A socket receive: the bytes written into the reader's own buffer.
+void Receive(net::FrameReader& reader, std::span<const uint8_t> bytes) {
+  for (size_t at = 0; at < bytes.size();) {
+    reader.MakeRoom();
+    const size_t n = std::min(bytes.size() - at, static_cast<size_t>(reader.WriteRoom()));
+    std::memcpy(reader.WritePtr(), bytes.data() + at, n);
+    reader.Commit(static_cast<int32_t>(n));
+    at += n;
+  }
 }
 
 // Receives of at most `piece` bytes, as a socket delivers them.
@@ -211,6 +239,60 @@ void BM_DecodeMixedFramesIntoPooledRecords(benchmark::State& state) {
   RunDecode(state, [&](const net::FrameView& f) { pooled(f); });
 }
 BENCHMARK(BM_DecodeMixedFramesIntoPooledRecords)->Arg(1460)->Arg(65536);
+
+// A login hub handler's read of its message: the record from its kind's pool.
+template <class R>
+void HubHandler(const std::vector<uint8_t>& body) {
+  net::DecodeStatus st;
+  const auto rec = net::DecodeReceived<R>(body, &st);
+  benchmark::DoNotOptimize(rec.get());
+  if (!st.ok()) std::abort();
+}
+
+// The game's own receive path, as NetManager runs it: each receive's whole
+// frames copied into the inbox's kept frames under its lock, the pump taking
+// the inbox in exchange for its last batch, and every message through the
+// pump's dispatch step (its log line, SocketDispatcher) into the handlers
+// registered for it. Chat pushes and friend lists go to the game's chat and
+// friend handlers, which keep the lines and lists in NetManager; pongs and
+// downloads, which the login hub handles, to handlers that read their record
+// the way the hub's helper does. The pump runs after every receive (the game
+// pumps once a frame, so this is the most it pays). Log lines are recorded in
+// memory, not printed, and the kept chat lines are dropped between passes.
+void BM_GameReceivePath(benchmark::State& state) {
+  SocketDispatcher::Clear();
+  ChatHandlers::RegisterAll();
+  FriendHandlers::RegisterAll();
+  SocketDispatcher::AddEventListener(ProtoCodeDef::MsgPong, &HubHandler<MsgPong>);
+  SocketDispatcher::AddEventListener(ProtoCodeDef::MsgSceneDataRsp, &HubHandler<MsgSceneDataRsp>);
+  SocketDispatcher::AddEventListener(ProtoCodeDef::MsgItemDataRsp, &HubHandler<MsgItemDataRsp>);
+  engine::LogCapture log(true);
+  std::mutex inboxMutex;
+  net::FrameQueue inbox, batch;
+  NetManager& nm = NetManager::Instance();
+  RunReceive(
+      state,
+      [&](net::FrameReader& reader, std::span<const uint8_t> bytes) {
+        Receive(reader, bytes);
+        {
+          std::lock_guard lock(inboxMutex);
+          if (inbox.PushAll(reader) != net::FrameReader::Status::NeedMore) std::abort();
+        }
+        {
+          std::lock_guard lock(inboxMutex);
+          batch.swap(inbox);
+        }
+        for (const net::Frame& m : batch.Frames()) NetManager::DispatchReceived(m);
+        batch.Clear();
+      },
+      [&] {
+        nm.TempWorldChatList.clear();
+        log.Clear();
+      });
+  SocketDispatcher::Clear();
+  nm.ClearSession();
+}
+BENCHMARK(BM_GameReceivePath)->Arg(1460)->Arg(65536);
 
 // Cutting only, no record decoding.
 void BM_CutFrames(benchmark::State& state) {

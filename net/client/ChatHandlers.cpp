@@ -4,7 +4,9 @@
 
 #include "engine/device/Log.h"
 #include "framework/core/EventManager.h"
+#include "net/client/LogLine.h"
 #include "net/client/NetManager.h"
+#include "net/client/ReceivedRecord.h"
 #include "net/client/SocialHooks.h"
 #include "net/client/SocketDispatcher.h"
 
@@ -21,19 +23,20 @@ bool Refused(const net::DecodeStatus& st, const char* what) {
 
 }  // namespace
 
-void ChatHandlers::PlaceLine(const ChatData& line) {
+void ChatHandlers::PlaceLine(ChatData line) {
   NetManager& nm = NetManager::Instance();
   switch (line.chattype) {
     case ChatType::eChatChannelWorldNormal:
-      nm.TempWorldChatList.push_back(line);
+      nm.TempWorldChatList.push_back(std::move(line));
       break;
     case ChatType::eChatChannelGangNormal:
-      nm.TempGangChatList.push_back(line);
+      nm.TempGangChatList.push_back(std::move(line));
       break;
     case ChatType::eChatChannelPMNormal: {
-      nm.TempPrivateChatList.push_back(line);
+      const int64_t from = line.playerInfo.playerId;
+      nm.TempPrivateChatList.push_back(std::move(line));
       if (!SocialHooks::IsOpen(SocialHooks::kUIChat) && !SocialHooks::IsOpen(SocialHooks::kUIFriend)) {
-        SocialHooks::addNotReadMessage(line.playerInfo.playerId);
+        SocialHooks::addNotReadMessage(from);
         Notify(EventDefine::ButtonTip, {std::string("FriendBtn")});
       }
       break;
@@ -45,23 +48,24 @@ void ChatHandlers::PlaceLine(const ChatData& line) {
 
 void ChatHandlers::OnMsgGetChatDataRsp(const Bytes& msg) {
   net::DecodeStatus st;
-  MsgGetChatDataRsp data = MsgGetChatDataRsp::GetProto(msg, &st);
-  engine::Debug::Log("MsgGetChatDataRsp data.msgId = " + std::to_string(MsgGetChatDataRsp::msgId));
+  const auto data = net::DecodeReceived<MsgGetChatDataRsp>(msg, &st);
+  net::LogLine() << "MsgGetChatDataRsp data.msgId = " << MsgGetChatDataRsp::msgId;
   if (Refused(st, "MsgGetChatDataRsp")) return;
   NetManager& nm = NetManager::Instance();
-  nm.TempWorldChatList = std::move(data.worldChatList);
-  nm.TempGangChatList = std::move(data.gangChatList);
-  nm.TempPrivateChatList = std::move(data.pmChatList);
+  // The lists change places: the pooled record keeps the old lists' storage.
+  nm.TempWorldChatList.swap(data->worldChatList);
+  nm.TempGangChatList.swap(data->gangChatList);
+  nm.TempPrivateChatList.swap(data->pmChatList);
   if (SocialHooks::IsOpen(SocialHooks::kUIChat)) Notify(EventDefine::RefreshChatData);
 }
 
 void ChatHandlers::OnMsgChatRsp(const Bytes& msg) {
   net::DecodeStatus st;
-  const MsgChatRsp data = MsgChatRsp::GetProto(msg, &st);
-  engine::Debug::Log("OnMsgChatRsp data.msgId = " + std::to_string(MsgChatRsp::msgId));
+  const auto data = net::DecodeReceived<MsgChatRsp>(msg, &st);
+  net::LogLine() << "OnMsgChatRsp data.msgId = " << MsgChatRsp::msgId;
   if (Refused(st, "MsgChatRsp")) return;
-  if (data.result != 1) return;
-  PlaceLine(data.chdata);
+  if (data->result != 1) return;
+  PlaceLine(data->chdata);
   if (SocialHooks::IsOpen(SocialHooks::kUIChat))
     Notify(EventDefine::RefreshChatData);
   else
@@ -70,19 +74,19 @@ void ChatHandlers::OnMsgChatRsp(const Bytes& msg) {
 
 void ChatHandlers::OnMsgChatNotify(const Bytes& msg) {
   net::DecodeStatus st;
-  const MsgChatNotify data = MsgChatNotify::GetProto(msg, &st);
-  engine::Debug::Log("OnMsgChatNotify data.msgId = " + std::to_string(MsgChatNotify::msgId));
+  const auto data = net::DecodeReceived<MsgChatNotify>(msg, &st);
+  net::LogLine() << "OnMsgChatNotify data.msgId = " << MsgChatNotify::msgId;
   if (Refused(st, "MsgChatNotify")) return;
-  engine::Debug::Log("是他，是他，就是他发的消息: ============== " + data.playerInfo.name);
-  engine::Debug::LogError("频道===============" + std::to_string(data.channel) +
-                          " chatMessage=============== " + data.chatMessage);
-  PlaceLine(data.ToChatData());
+  net::LogLine() << "是他，是他，就是他发的消息: ============== " << data->playerInfo.name;
+  net::LogLine(engine::Debug::LogError) << "频道===============" << data->channel
+                                        << " chatMessage=============== " << data->chatMessage;
+  PlaceLine(data->ToChatData());
   if (SocialHooks::IsOpen(SocialHooks::kUIChat)) Notify(EventDefine::RefreshChatData);
 }
 
 void ChatHandlers::OnMsgOneChatDataNotify(const Bytes& msg) {
-  (void)MsgOneChatDataNotify::GetProto(msg);
-  engine::Debug::Log("MsgOneChatDataNotify msgId = " + std::to_string(MsgOneChatDataNotify::msgId));
+  (void)net::DecodeReceived<MsgOneChatDataNotify>(msg);
+  net::LogLine() << "MsgOneChatDataNotify msgId = " << MsgOneChatDataNotify::msgId;
 }
 
 void ChatHandlers::RegisterAll() {

@@ -23,5 +23,5 @@ class ChatHandlers {
   // Appends the line to its list by chat type (1 world, 4 gang, 6 private;
   // others are not kept). A private line while neither the chat nor the
   // friends screen is open marks its sender unread and lights "FriendBtn".
-  static void PlaceLine(const ChatData& line);
+  static void PlaceLine(ChatData line);
 };

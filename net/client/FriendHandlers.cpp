@@ -5,7 +5,9 @@
 
 #include "engine/device/Log.h"
 #include "framework/core/EventManager.h"
+#include "net/client/LogLine.h"
 #include "net/client/NetManager.h"
+#include "net/client/ReceivedRecord.h"
 #include "net/client/SocialHooks.h"
 #include "net/client/SocketDispatcher.h"
 #include "net/protocol/FriendMessages.h"
@@ -14,15 +16,14 @@ namespace {
 
 void Notify(int id, ZVK::EventArgs args = {}) { ZVK::EventManager::Instance().NotifyEvent(id, args); }
 
-void Log(const std::string& text) { engine::Debug::Log(text); }
+using Log = net::LogLine;
 
-std::string Id(uint16_t msgId) { return std::to_string(msgId); }
-
-// Decodes the body; a body whose list counts do not fit its bytes changes no list.
+// Decodes the body into its kind's pooled record; a body whose list counts do
+// not fit its bytes changes no list.
 template <class R>
-bool Decode(const FriendHandlers::Bytes& msg, R& out) {
+bool Decode(const FriendHandlers::Bytes& msg, net::Received<R>& out) {
   net::DecodeStatus st;
-  out = R::GetProto(msg, &st);
+  out = net::DecodeReceived<R>(msg, &st);
   if (!st.malformed) return true;
   engine::Debug::LogError("Friend message " + std::to_string(R::msgId) + ": malformed body ignored");
   return false;
@@ -39,38 +40,39 @@ bool Contains(const std::vector<PlayerFriend>& list, int64_t playerId) {
 }  // namespace
 
 void FriendHandlers::OnGCFriendListRsp(const Bytes& msg) {
-  GCFriendListRsp data;
-  const bool ok = Decode(msg, data);
-  Log("OnGCFriendListRsp msgId = " + Id(GCFriendListRsp::msgId));
+  net::Received<GCFriendListRsp> data;
+  const bool ok = Decode<GCFriendListRsp>(msg, data);
+  Log() << "OnGCFriendListRsp msgId = " << GCFriendListRsp::msgId;
   if (!ok) return;
   NetManager& nm = NetManager::Instance();
-  nm.TempFriendList = std::move(data.friendList);
-  nm.TempBlackList = std::move(data.blackList);
-  Log("TempFriendList:" + std::to_string(nm.TempFriendList.size()));
+  // The lists change places: the pooled record keeps the old lists' storage.
+  nm.TempFriendList.swap(data->friendList);
+  nm.TempBlackList.swap(data->blackList);
+  Log() << "TempFriendList:" << nm.TempFriendList.size();
   Notify(EventDefine::FriendRefreshList);
 }
 
 void FriendHandlers::OnGCAddFriendRsp(const Bytes& msg) {
-  GCAddFriendRsp data;
-  const bool ok = Decode(msg, data);
-  Log("GCAddFriendRsp msgId = " + Id(GCAddFriendRsp::msgId));
+  net::Received<GCAddFriendRsp> data;
+  const bool ok = Decode<GCAddFriendRsp>(msg, data);
+  Log() << "GCAddFriendRsp msgId = " << GCAddFriendRsp::msgId;
   if (!ok) return;
-  Log("已经通过验证,这个人是我好友了: " + std::to_string(data.m_pf.playerId));
+  Log() << "已经通过验证,这个人是我好友了: " << data->m_pf.playerId;
   NetManager& nm = NetManager::Instance();
-  if (!Contains(nm.TempFriendList, data.m_pf.playerId)) nm.TempFriendList.push_back(data.m_pf);
-  RemoveById(nm.TempApplyList, data.m_pf.playerId);
+  if (!Contains(nm.TempFriendList, data->m_pf.playerId)) nm.TempFriendList.push_back(data->m_pf);
+  RemoveById(nm.TempApplyList, data->m_pf.playerId);
   Notify(EventDefine::FriendRefreshList);
   Notify(EventDefine::ButtonTipReset, {std::string("all")});
   Notify(EventDefine::FriendWaitForCheckFriendsList);
 }
 
 void FriendHandlers::OnGCFriendRequestNotify(const Bytes& msg) {
-  GCFriendRequestNotify data;
-  const bool ok = Decode(msg, data);
-  Log("GCFriendRequestNotify msgId = " + Id(GCFriendRequestNotify::msgId));
+  net::Received<GCFriendRequestNotify> data;
+  const bool ok = Decode<GCFriendRequestNotify>(msg, data);
+  Log() << "GCFriendRequestNotify msgId = " << GCFriendRequestNotify::msgId;
   if (!ok) return;
-  Log("这个人要添加你为好友: " + std::to_string(data.m_pf.playerId));
-  Log("这个人要添加你为好友: " + data.m_pf.roleName);
+  Log() << "这个人要添加你为好友: " << data->m_pf.playerId;
+  Log() << "这个人要添加你为好友: " << data->m_pf.roleName;
   NetManager::Instance().SendCGFriendApplyListReq();
   std::string button = "FriendBtn";
   if (SocialHooks::IsOpen(SocialHooks::kUIFriend)) button = SocialHooks::FriendTab() == 1 ? "BtnTwo" : "AddFriendBtn";
@@ -78,97 +80,97 @@ void FriendHandlers::OnGCFriendRequestNotify(const Bytes& msg) {
 }
 
 void FriendHandlers::OnGCAddBlacklistRsp(const Bytes& msg) {
-  GCAddBlacklistRsp data;
-  const bool ok = Decode(msg, data);
-  Log("GCAddBlacklistRsp msgId = " + Id(GCAddBlacklistRsp::msgId));
+  net::Received<GCAddBlacklistRsp> data;
+  const bool ok = Decode<GCAddBlacklistRsp>(msg, data);
+  Log() << "GCAddBlacklistRsp msgId = " << GCAddBlacklistRsp::msgId;
   if (!ok) return;
-  Log("这个人被我拉到黑名单: " + std::to_string(data.m_pf.playerId));
+  Log() << "这个人被我拉到黑名单: " << data->m_pf.playerId;
   NetManager& nm = NetManager::Instance();
-  if (!Contains(nm.TempBlackList, data.m_pf.playerId)) nm.TempBlackList.push_back(data.m_pf);
+  if (!Contains(nm.TempBlackList, data->m_pf.playerId)) nm.TempBlackList.push_back(data->m_pf);
   nm.SendCGFriendListReq();
 }
 
 void FriendHandlers::OnGCRemoveBlacklistRsp(const Bytes& msg) {
-  GCRemoveBlacklistRsp data;
-  const bool ok = Decode(msg, data);
-  Log("GCRemoveBlacklistRsp msgId = " + Id(GCRemoveBlacklistRsp::msgId));
+  net::Received<GCRemoveBlacklistRsp> data;
+  const bool ok = Decode<GCRemoveBlacklistRsp>(msg, data);
+  Log() << "GCRemoveBlacklistRsp msgId = " << GCRemoveBlacklistRsp::msgId;
   if (!ok) return;
-  RemoveById(NetManager::Instance().TempBlackList, data.m_pf.playerId);
+  RemoveById(NetManager::Instance().TempBlackList, data->m_pf.playerId);
   Notify(EventDefine::FriendRefreshList);
   Notify(EventDefine::FriendBlockFriendsList);
 }
 
 void FriendHandlers::OnGCRemoveFriendRsp(const Bytes& msg) {
-  GCRemoveFriendRsp data;
-  const bool ok = Decode(msg, data);
-  Log("GCRemoveFriendRsp msgId = " + Id(GCRemoveFriendRsp::msgId));
+  net::Received<GCRemoveFriendRsp> data;
+  const bool ok = Decode<GCRemoveFriendRsp>(msg, data);
+  Log() << "GCRemoveFriendRsp msgId = " << GCRemoveFriendRsp::msgId;
   if (!ok) return;
-  Log("这个人被我删除好友: " + std::to_string(data.m_pf.playerId));
+  Log() << "这个人被我删除好友: " << data->m_pf.playerId;
   NetManager& nm = NetManager::Instance();
-  RemoveById(nm.TempFriendList, data.m_pf.playerId);
+  RemoveById(nm.TempFriendList, data->m_pf.playerId);
   nm.SendCGFriendListReq();
 }
 
 void FriendHandlers::OnGCSearchFriendRsp(const Bytes& msg) {
-  GCSearchFriendRsp data;
-  const bool ok = Decode(msg, data);
-  Log("GCSearchFriendRsp msgId = " + Id(GCSearchFriendRsp::msgId));
+  net::Received<GCSearchFriendRsp> data;
+  const bool ok = Decode<GCSearchFriendRsp>(msg, data);
+  Log() << "GCSearchFriendRsp msgId = " << GCSearchFriendRsp::msgId;
   if (!ok) return;
-  Log("这个人被我搜索好友: " + std::to_string(data.m_pf.playerId));
-  Notify(EventDefine::FriendSearchResult, {data.m_pf});
+  Log() << "这个人被我搜索好友: " << data->m_pf.playerId;
+  Notify(EventDefine::FriendSearchResult, {data->m_pf});
 }
 
 void FriendHandlers::OnGCSearchFriendByPlayerIdRsp(const Bytes& msg) {
-  GCSearchFriendByPlayerIdRsp data;
-  const bool ok = Decode(msg, data);
-  Log("GCSearchFriendByPlayerIdRsp msgId = " + Id(GCSearchFriendByPlayerIdRsp::msgId));
+  net::Received<GCSearchFriendByPlayerIdRsp> data;
+  const bool ok = Decode<GCSearchFriendByPlayerIdRsp>(msg, data);
+  Log() << "GCSearchFriendByPlayerIdRsp msgId = " << GCSearchFriendByPlayerIdRsp::msgId;
   if (!ok) return;
-  Log("这个人被我搜索好友: " + std::to_string(data.m_pf.playerId));
-  Notify(EventDefine::FriendSearchResult, {data.m_pf});
+  Log() << "这个人被我搜索好友: " << data->m_pf.playerId;
+  Notify(EventDefine::FriendSearchResult, {data->m_pf});
 }
 
 void FriendHandlers::OnGCFriendRecommendRsp(const Bytes& msg) {
-  GCFriendRecommendRsp data;
-  const bool ok = Decode(msg, data);
-  Log("GCFriendRecommendRsp msgId = " + Id(GCFriendRecommendRsp::msgId));
+  net::Received<GCFriendRecommendRsp> data;
+  const bool ok = Decode<GCFriendRecommendRsp>(msg, data);
+  Log() << "GCFriendRecommendRsp msgId = " << GCFriendRecommendRsp::msgId;
   if (!ok) return;
-  Log("这么多推荐好友: " + std::to_string(data.recomendFriendList.size()));
-  NetManager::Instance().TempRecommendList = std::move(data.recomendFriendList);
+  Log() << "这么多推荐好友: " << data->recomendFriendList.size();
+  NetManager::Instance().TempRecommendList.swap(data->recomendFriendList);
   Notify(EventDefine::FriendRecommondFriendsList);
 }
 
 void FriendHandlers::OnGCFriendRecommendRemoveNotify(const Bytes& msg) {
-  GCFriendRecommendRemoveNotify data;
-  const bool ok = Decode(msg, data);
-  Log("GCFriendRecommendRemoveNotify msgId = " + Id(GCFriendRecommendRemoveNotify::msgId));
+  net::Received<GCFriendRecommendRemoveNotify> data;
+  const bool ok = Decode<GCFriendRecommendRemoveNotify>(msg, data);
+  Log() << "GCFriendRecommendRemoveNotify msgId = " << GCFriendRecommendRemoveNotify::msgId;
   if (!ok) return;
-  RemoveById(NetManager::Instance().TempRecommendList, data.m_pf.playerId);
+  RemoveById(NetManager::Instance().TempRecommendList, data->m_pf.playerId);
 }
 
 void FriendHandlers::OnGCFriendApplyListRsp(const Bytes& msg) {
-  GCFriendApplyListRsp data;
-  const bool ok = Decode(msg, data);
-  Log("GCFriendApplyListRsp msgId = " + Id(GCFriendApplyListRsp::msgId));
+  net::Received<GCFriendApplyListRsp> data;
+  const bool ok = Decode<GCFriendApplyListRsp>(msg, data);
+  Log() << "GCFriendApplyListRsp msgId = " << GCFriendApplyListRsp::msgId;
   if (!ok) return;
-  NetManager::Instance().TempApplyList = std::move(data.applyList);
+  NetManager::Instance().TempApplyList.swap(data->applyList);
   Notify(EventDefine::FriendWaitForCheckFriendsList);
 }
 
 void FriendHandlers::OnGCFriendApplyRemoveNotify(const Bytes& msg) {
-  GCFriendApplyRemoveNotify data;
-  const bool ok = Decode(msg, data);
-  Log("GCFriendApplyRemoveNotify msgId = " + Id(GCFriendApplyRemoveNotify::msgId));
+  net::Received<GCFriendApplyRemoveNotify> data;
+  const bool ok = Decode<GCFriendApplyRemoveNotify>(msg, data);
+  Log() << "GCFriendApplyRemoveNotify msgId = " << GCFriendApplyRemoveNotify::msgId;
   if (!ok) return;
-  RemoveById(NetManager::Instance().TempApplyList, data.playerId);
+  RemoveById(NetManager::Instance().TempApplyList, data->playerId);
 }
 
 void FriendHandlers::OnGCFriendRequestEchoRsp(const Bytes& msg) {
-  GCFriendRequestEchoRsp data;
-  const bool ok = Decode(msg, data);
-  Log("GCFriendRequestEchoRsp msgId = " + Id(GCFriendRequestEchoRsp::msgId));
+  net::Received<GCFriendRequestEchoRsp> data;
+  const bool ok = Decode<GCFriendRequestEchoRsp>(msg, data);
+  Log() << "GCFriendRequestEchoRsp msgId = " << GCFriendRequestEchoRsp::msgId;
   if (!ok) return;
   NetManager& nm = NetManager::Instance();
-  for (int64_t id : data.playerIdList) RemoveById(nm.TempApplyList, id);
+  for (int64_t id : data->playerIdList) RemoveById(nm.TempApplyList, id);
   Notify(EventDefine::FriendWaitForCheckFriendsList);
 }
 

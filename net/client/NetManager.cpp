@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/device/Log.h"
+#include "net/client/LogLine.h"
 #include "net/client/SocketDispatcher.h"
 #include "net/protocol/AccountMessages.h"
 #include "net/protocol/ByteArray.h"
@@ -85,9 +86,8 @@ struct NetManager::Connection : std::enable_shared_from_this<Connection> {
   std::deque<ByteArray> writeQueue;
   size_t queuedBytes = 0;
 
-  std::mutex inboxMutex;  // guards msgList, inboxBytes, receivePaused and lostReason
-  std::vector<net::Frame> msgList;
-  size_t inboxBytes = 0;
+  std::mutex inboxMutex;  // guards inbox, receivePaused and lostReason
+  net::FrameQueue inbox;
   bool receivePaused = false;
   std::atomic<int32_t> msgCount{0};
   std::atomic<bool> lostPending{false};
@@ -115,27 +115,19 @@ struct NetManager::Connection : std::enable_shared_from_this<Connection> {
       return;
     }
     readBuff.Commit(static_cast<int32_t>(n));
-    std::vector<net::Frame> got;
     bool broken = false;
-    for (;;) {
-      net::Frame f;
-      const auto st = readBuff.Next(f);
-      if (st == net::FrameReader::Status::Frame) {
-        got.push_back(std::move(f));
-        continue;
-      }
-      broken = st == net::FrameReader::Status::BadLength;
-      break;
-    }
     bool pause = false;
-    if (!got.empty()) {
+    {
+      // The bodies are copied straight from the receive buffer into the
+      // inbox's kept frames.
       std::lock_guard lock(inboxMutex);
-      for (auto& f : got) {
-        inboxBytes += f.body.size() + net::kHeaderSize;
-        msgList.push_back(std::move(f));
+      const size_t before = inbox.Size();
+      broken = inbox.PushAll(readBuff) == net::FrameReader::Status::BadLength;
+      const size_t got = inbox.Size() - before;
+      if (got > 0) {
+        msgCount += static_cast<int32_t>(got);
+        pause = receivePaused = inbox.Bytes() > kMaxInboxBytes;
       }
-      msgCount += static_cast<int32_t>(got.size());
-      pause = receivePaused = inboxBytes > kMaxInboxBytes;
     }
     if (broken) {
       engine::Debug::LogError("Socket Receive broken frame: length " + std::to_string(readBuff.BadLength()) +
@@ -393,15 +385,18 @@ void NetManager::MsgUpdate() {
   auto c = conn_;
   if (!c) return;
   if (c->msgCount == 0 && !c->lostPending) return;
-  std::vector<net::Frame> batch;
+  // The pump's frames from last time (dispatched, storage kept) become the
+  // inbox; the inbox's become this batch. A handler that pumps again meanwhile
+  // finds no spare and works with fresh storage.
+  net::FrameQueue batch;
+  batch.swap(pumpSpare_);
   std::string lostWhy;
   bool lost = false;
   bool resume = false;
   {
     std::lock_guard lock(c->inboxMutex);
-    batch.swap(c->msgList);
-    c->msgCount -= static_cast<int32_t>(batch.size());
-    c->inboxBytes = 0;
+    batch.swap(c->inbox);
+    c->msgCount -= static_cast<int32_t>(batch.Size());
     resume = c->receivePaused;
     c->receivePaused = false;
     if (c->lostPending && !c->lostReported) {
@@ -411,12 +406,18 @@ void NetManager::MsgUpdate() {
     }
   }
   if (resume) asio::post(io_->ctx, [c] { c->StartReceive(); });
-  for (const net::Frame& m : batch) {
-    if (conn_ != c) return;  // a handler connected again: the rest belongs to the old connection
-    engine::Debug::Log("NetManager receive msgId = " + std::to_string(m.msgId));
-    SocketDispatcher::Dispatch(m.msgId, m.body);
+  for (const net::Frame& m : batch.Frames()) {
+    if (conn_ != c) break;  // a handler connected again: the rest belongs to the old connection
+    DispatchReceived(m);
   }
+  batch.Clear();
+  pumpSpare_.swap(batch);
   if (lost && conn_ == c) FireEvent(NetEvent::Close, lostWhy);
+}
+
+void NetManager::DispatchReceived(const net::Frame& m) {
+  net::LogLine() << "NetManager receive msgId = " << m.msgId;
+  SocketDispatcher::Dispatch(m.msgId, m.body);
 }
 
 void NetManager::AddEventListener(NetEvent netEvent, NetEventListener listener) {

@@ -19,6 +19,7 @@
 
 #include "framework/Singleton.h"
 #include "net/client/Delegate.h"
+#include "net/client/FrameQueue.h"
 #include "net/protocol/ChatMessages.h"
 #include "net/protocol/FriendMessages.h"
 #include "net/protocol/Proto.h"
@@ -69,6 +70,9 @@ class NetManager : public Singleton<NetManager> {
   // The per-frame pump: dispatches every queued message in arrival order.
   void Update();
   void MsgUpdate();
+  // The pump's step for one received message: logs its id and hands its body
+  // to SocketDispatcher.
+  static void DispatchReceived(const net::Frame& m);
 
   // The socket exists and is open: the connect succeeded and no close, failed
   // operation, broken frame or peer close (zero-byte receive) has ended it.
@@ -192,6 +196,8 @@ class NetManager : public Singleton<NetManager> {
   std::shared_ptr<Connection> conn_;  // replaced on every connect; main thread only
   std::map<NetEvent, std::vector<NetEventListener>> eventListeners;
   std::map<int16_t, std::vector<MsgListener>> msgListeners;
+  // The last batch's frames, dispatched and kept for the next fill (main thread).
+  net::FrameQueue pumpSpare_;
 };
 
 template <IProto R>

@@ -3,6 +3,7 @@
 // the main thread, in registration order.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "net/client/Delegate.h"
@@ -29,5 +30,10 @@ class SocketDispatcher {
   static void Clear();
 
  private:
-  static std::map<uint16_t, std::vector<OnActionHandler>>& dic();
+  // Each handler has a place of its own, so a dispatch calls it where it is;
+  // one removed while a dispatch runs (it may remove itself) is kept until
+  // the outermost dispatch returns.
+  using Entry = std::unique_ptr<const OnActionHandler>;
+  static std::map<uint16_t, std::vector<Entry>>& dic();
+  static void Retire(Entry e);
 };

@@ -29,14 +29,21 @@ FrameReader::Status FrameReader::Next(FrameView& out) {
   if (broken_) return Status::BadLength;
   Settle();
   if (buff_.length() < 4) return Status::NeedMore;
-  const uint8_t* p = buff_.ReadPtr();
+  const Status st = Cut(buff_.ReadPtr(), static_cast<size_t>(buff_.length()), out);
+  if (st != Status::Frame) return st;
+  buff_.readIdx += out.len;
+  unsettled_ = true;
+  return Status::Frame;
+}
+
+FrameReader::Status FrameReader::Cut(const uint8_t* p, size_t n, FrameView& out) {
   const int32_t len = ReadI32(p);
   if (len < kHeaderSize || len > maxFrame_) {
     broken_ = true;
     badLength_ = len;
     return Status::BadLength;
   }
-  if (buff_.length() < len) return Status::NeedMore;
+  if (n < static_cast<size_t>(len)) return Status::NeedMore;
 
   out.len = len;
   out.type = ReadI32(p + 4);
@@ -44,9 +51,14 @@ FrameReader::Status FrameReader::Next(FrameView& out) {
                                  (static_cast<uint64_t>(static_cast<uint32_t>(ReadI32(p + 12))) << 32));
   out.msgId = static_cast<uint16_t>(p[16] | (p[17] << 8));
   out.body = std::span<const uint8_t>(p + kHeaderSize, static_cast<size_t>(len - kHeaderSize));
-  buff_.readIdx += len;
-  unsettled_ = true;
   return Status::Frame;
+}
+
+size_t FrameReader::Missing() const {
+  const int32_t have = buff_.length();
+  if (have < 4) return static_cast<size_t>(4 - have);
+  const int32_t len = ReadI32(buff_.ReadPtr());
+  return len > have ? static_cast<size_t>(len - have) : 0;
 }
 
 FrameReader::Status FrameReader::Next(Frame& out) {

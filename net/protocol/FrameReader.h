@@ -59,8 +59,11 @@ class FrameReader {
   // full so a frame larger than the buffer can arrive.
   void MakeRoom();
 
-  // Copies bytes in (for tests, fuzzing and benches), calling `onFrame` for
-  // every whole frame: with a FrameView when it takes one, else with a Frame.
+  // Takes bytes the caller already holds (tests, fuzzing, benches), calling
+  // `onFrame` for every whole frame: with a FrameView when it takes one, else
+  // with a Frame. While no partial frame is waiting, whole frames are read
+  // where they stand in `bytes` (a view then points into them); only a frame
+  // cut off at the end is copied in, to be finished by the next call.
   // Returns false at a bad length; the rest is not read.
   template <class F>
   bool Feed(std::span<const uint8_t> bytes, F&& onFrame);
@@ -74,6 +77,13 @@ class FrameReader {
  private:
   // Compaction after a frame waits for the next call, so a view stays valid.
   void Settle();
+  // The frame at p when its 4 length bytes are among the n present: Frame
+  // when all of it is, NeedMore when not, BadLength (noted) for a length out
+  // of range.
+  Status Cut(const uint8_t* p, size_t n, FrameView& out);
+  // Bytes that would finish the frame waiting in the buffer: its length
+  // field first, then the rest of it.
+  size_t Missing() const;
 
   ByteArray buff_;
   int32_t maxFrame_;
@@ -87,6 +97,7 @@ bool FrameReader::Feed(std::span<const uint8_t> bytes, F&& onFrame) {
   size_t at = 0;
   using Out = std::conditional_t<std::is_invocable_v<F&, const FrameView&>, FrameView, Frame>;
   Out frame;
+  FrameView view;
   while (true) {
     for (;;) {
       const Status st = Next(frame);
@@ -94,10 +105,31 @@ bool FrameReader::Feed(std::span<const uint8_t> bytes, F&& onFrame) {
       if (st == Status::NeedMore) break;
       onFrame(frame);
     }
+    // Nothing waits in the buffer: the frames whole in `bytes` need no copy.
+    while (buff_.length() == 0 && bytes.size() - at >= 4) {
+      const Status st = Cut(bytes.data() + at, bytes.size() - at, view);
+      if (st == Status::BadLength) return false;
+      if (st == Status::NeedMore) break;
+      at += static_cast<size_t>(view.len);
+      if constexpr (std::is_same_v<Out, FrameView>) {
+        onFrame(view);
+      } else {
+        frame.len = view.len;
+        frame.type = view.type;
+        frame.sid = view.sid;
+        frame.msgId = view.msgId;
+        frame.body.assign(view.body.begin(), view.body.end());
+        onFrame(frame);
+      }
+    }
     if (at == bytes.size()) return true;
     MakeRoom();
+    // Only what finishes the waiting frame (or its length) is copied in, so
+    // the frames after it are read in place again.
     size_t n = static_cast<size_t>(WriteRoom());
     if (n > bytes.size() - at) n = bytes.size() - at;
+    const size_t want = Missing();
+    if (want > 0 && n > want) n = want;
     std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + n),
               WritePtr());
     Commit(static_cast<int32_t>(n));

@@ -180,7 +180,7 @@ class WireReader {
   explicit WireReader(std::span<const uint8_t> body) : p_(body.data()), end_(body.data() + body.size()) {}
 
   template <class T>
-  void operator()(T& v) {
+  [[gnu::always_inline]] void operator()(T& v) {
     if constexpr (kIsWireScalar<T>) {
       if (static_cast<size_t>(end_ - p_) >= sizeof(T)) [[likely]] {
         v = Load<T>(p_);

@@ -21,7 +21,7 @@ namespace net::text {
 // Copies n bytes; true when none of them has its high bit set. The tail of
 // each size class is copied as one last block overlapping the one before it,
 // so no byte is handled singly above four bytes.
-inline bool CopyAscii(char* dst, const uint8_t* src, size_t n) {
+[[gnu::always_inline]] inline bool CopyAscii(char* dst, const uint8_t* src, size_t n) {
 #if defined(__SSE2__)
   if (n >= 16) {
     __m128i any = _mm_setzero_si128();
@@ -70,16 +70,38 @@ inline bool CopyAscii(char* dst, const uint8_t* src, size_t n) {
   return (any & kHighBits) == 0;
 }
 
+// Short text with other bytes than ASCII (names, mostly Chinese): ASCII and
+// the two- and three-byte sequences whose lead byte allows any continuation
+// are checked here, without a call; any other byte sends the whole text to
+// the full check.
+[[gnu::always_inline]] inline bool ShortTextIsValid(const uint8_t* s, size_t n) {
+  const auto cont = [s](size_t k) { return (s[k] & 0xC0) == 0x80; };
+  for (size_t i = 0; i < n;) {
+    const uint8_t b = s[i];
+    if (b < 0x80) {
+      ++i;
+    } else if (b >= 0xE1 && b <= 0xEF && b != 0xED && i + 2 < n && cont(i + 1) && cont(i + 2)) {
+      i += 3;
+    } else if (b >= 0xC2 && b <= 0xDF && i + 1 < n && cont(i + 1)) {
+      i += 2;
+    } else {
+      return ZVK::Utf8::IsValidNonAscii(std::string_view(reinterpret_cast<const char*>(s), n));
+    }
+  }
+  return true;
+}
+
 // Makes `out` exactly the n bytes at src, reusing its storage when it is big
 // enough (a record decoded again allocates nothing). False when the bytes are
 // not well-formed UTF-8; `out` then holds them as they came and the caller
 // repairs it.
-inline bool AssignText(std::string& out, const uint8_t* src, size_t n) {
+[[gnu::always_inline]] inline bool AssignText(std::string& out, const uint8_t* src, size_t n) {
   if (out.size() != n) out.resize(n);
   if (CopyAscii(out.data(), src, n)) [[likely]]
     return true;
   // The source, not the copy: reading back bytes just stored in other widths
   // would wait for the stores.
+  if (n < 16) return ShortTextIsValid(src, n);
   return ZVK::Utf8::IsValidNonAscii(std::string_view(reinterpret_cast<const char*>(src), n));
 }
 

@@ -1,6 +1,7 @@
 // Handler registration and dispatch by message id.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -97,6 +98,51 @@ TEST_F(Dispatcher, FailingHandlerEndsThisMessageOnly) {
   SocketDispatcher::AddEventListener(8, Handler(&r, &Recorder::C));
   SocketDispatcher::Dispatch(8);
   EXPECT_EQ(r.calls, (std::vector<std::string>{"C"}));
+}
+
+// A handler that takes itself off the lists (by removal, or by clearing
+// them all) still runs to its end on what it captured; it is freed once the
+// dispatch returns (the sanitizers see a use after free otherwise).
+TEST_F(Dispatcher, HandlerDroppedWhileRunningFinishesOnWhatItCaptured) {
+  const struct {
+    const char* name;
+    void (*drop)(const Handler&);
+  } ways[] = {
+      {"removes itself", [](const Handler& h) { SocketDispatcher::RemoveEventListener(7, h); }},
+      {"clears every list", [](const Handler&) { SocketDispatcher::Clear(); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    r.calls.clear();
+    const auto drop = way.drop;
+    const std::string note(64, 'n');  // long enough to live on the heap
+    const Handler key = Handler::Keyed(&r, 4, [](const Bytes&) {});
+    SocketDispatcher::AddEventListener(7, Handler::Keyed(&r, 4, [this, drop, key, note](const Bytes&) {
+      drop(key);
+      r.calls.push_back(note.substr(0, 2));
+    }));
+    SocketDispatcher::Dispatch(7);
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"nn"}));
+    EXPECT_EQ(SocketDispatcher::HandlerCount(7), 0u);
+  }
+}
+
+// An owner destroyed without removing its handler: later messages skip it
+// (the sanitizers see a use after free otherwise) and still reach the rest.
+TEST_F(Dispatcher, HandlerOfADestroyedOwnerIsSkipped) {
+  struct Owner : ZVK::EventOwner {
+    std::vector<std::string>* out = nullptr;
+    std::string name = std::string(40, 'o');
+    void On(const Bytes&) { out->push_back(name.substr(0, 1)); }
+  };
+  auto owner = std::make_unique<Owner>();
+  owner->out = &r.calls;
+  SocketDispatcher::AddEventListener(7, Handler(owner.get(), &Owner::On));
+  SocketDispatcher::AddEventListener(7, Handler(&r, &Recorder::C));
+  SocketDispatcher::Dispatch(7);
+  owner.reset();
+  SocketDispatcher::Dispatch(7);
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"o", "C", "C"}));
 }
 
 }  // namespace

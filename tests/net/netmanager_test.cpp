@@ -1,6 +1,7 @@
 // The client transport against a scripted peer on loopback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -274,6 +275,47 @@ TEST_F(Transport, MessagesOfAnEarlierConnectionAreDiscarded) {
   nm_->Update();
   EXPECT_TRUE(got_.empty());
   EXPECT_TRUE(closeEvents_.empty());
+}
+
+// The pump keeps its frames from one call to the next; a handler that pumps
+// again from inside a message (a nested Update) must neither lose nor repeat
+// a message, nor see the body it was given change under it. Waves of
+// different sizes go through the same kept frames. (Whether "c" comes before
+// or after "d" depends on which receive it arrived in.)
+TEST_F(Transport, NestedPumpsAndReusedFramesDeliverEachMessageOnce) {
+  const auto wave = [](std::initializer_list<std::string> names) {
+    Bytes out;
+    for (const std::string& n : names) {
+      MsgChangeNameRsp m;
+      m.result = 1;
+      m.roleName = n;
+      const Bytes f = FrameOf(m);
+      out.insert(out.end(), f.begin(), f.end());
+    }
+    return out;
+  };
+  std::vector<std::string> seen;
+  bool nested = false;
+  SocketDispatcher::AddEventListener(
+      ProtoCodeDef::MsgChangeNameRsp, SocketDispatcher::OnActionHandler::Keyed(this, 9, [&](const Bytes& b) {
+        const std::string name = MsgChangeNameRsp::GetProto(b).roleName;
+        seen.push_back(name);
+        if (name == "pump" && !nested) {
+          nested = true;
+          server_.Send(wave({"d"}));
+          PumpUntil([&] { return std::find(seen.begin(), seen.end(), "d") != seen.end(); });
+          EXPECT_EQ(MsgChangeNameRsp::GetProto(b).roleName, "pump") << "the body changed under its handler";
+        }
+      }));
+  ConnectAndAccept();
+  server_.Send(wave({std::string(300, 'a'), "pump", "c"}));
+  ASSERT_TRUE(PumpUntil([&] { return seen.size() == 4; }));
+  EXPECT_EQ(seen[1], "pump");
+  server_.Send(wave({"e", std::string(2000, 'f'), "g"}));
+  ASSERT_TRUE(PumpUntil([&] { return seen.size() == 7; }));
+  nm_->Update();
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::string>{std::string(300, 'a'), "c", "d", "e", std::string(2000, 'f'), "g", "pump"}));
 }
 
 }  // namespace

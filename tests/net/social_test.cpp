@@ -312,4 +312,48 @@ TEST_F(Social, MalformedFriendListChangesNoList) {
   EXPECT_TRUE(events_.empty());
 }
 
+// Messages are read into records the handlers reuse: what a handler kept
+// from an earlier message (a chat line, a friend list, a search result sent
+// with its event) must read as it arrived after later messages of the same
+// kind, longer, shorter or broken, went through the same record.
+TEST_F(Social, WhatHandlersKeptStaysAsReceived) {
+  const ChatData first = Line(1, 1, "第一条消息，比短字符串的缓冲区长得多");
+  const ChatData second = Line(1, 2, "短");
+  Deliver(MsgChatNotify::FromChatData(first));
+  Deliver(MsgChatNotify::FromChatData(second));
+  Deliver(MsgChatNotify::FromChatData(Line(1, 3, std::string(300, 'x'))));
+  SocketDispatcher::Dispatch(ProtoCodeDef::MsgChatNotify, Bytes{1, 2, 3});
+  ASSERT_EQ(nm_->TempWorldChatList.size(), 3u);
+  EXPECT_EQ(nm_->TempWorldChatList[0], first);
+  EXPECT_EQ(nm_->TempWorldChatList[1], second);
+
+  GCFriendListRsp a;
+  a.friendList = {Player(1), Player(2), Player(3)};
+  a.friendList[0].roleName = "一个比短字符串的缓冲区长得多的名字";
+  a.blackList = {Player(4)};
+  GCFriendListRsp b;
+  b.friendList = {Player(5)};
+  Deliver(a);
+  const std::vector<PlayerFriend> keptA = nm_->TempFriendList;
+  EXPECT_EQ(keptA, a.friendList);
+  Deliver(b);
+  EXPECT_EQ(nm_->TempFriendList, b.friendList);
+  EXPECT_TRUE(nm_->TempBlackList.empty());
+  Deliver(a);
+  SocketDispatcher::Dispatch(ProtoCodeDef::GCFriendListRsp, Bytes{0x10, 0x00, 1, 2, 3});
+  EXPECT_EQ(nm_->TempFriendList, a.friendList);
+  EXPECT_EQ(nm_->TempBlackList, a.blackList);
+
+  GCSearchFriendRsp found;
+  found.m_pf = Player(21);
+  found.m_pf.roleDescribe = "喜欢钓鱼，也喜欢种地，欢迎来我的小镇";
+  GCSearchFriendRsp other;
+  other.m_pf = Player(22);
+  Deliver(found);
+  Deliver(other);
+  ASSERT_EQ(searched_.size(), 2u);
+  EXPECT_EQ(searched_[0], found.m_pf);
+  EXPECT_EQ(searched_[1], other.m_pf);
+}
+
 }  // namespace
