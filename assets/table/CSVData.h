@@ -19,14 +19,14 @@ class CSVData {
   // makes its own cursor when it next reads by index.
   CSVData(const CSVData& other)
       : csvTable(other.csvTable),
-        rowOwner_(other.rowOwner_),
+        rowOwner_(other.RowOwner()),
         rowShared_(other.rowShared_),
         rowData_(other.rowData_),
         rowSize_(other.rowSize_) {}
   CSVData& operator=(const CSVData& other) {
     if (this == &other) return *this;
     csvTable = other.csvTable;
-    rowOwner_ = other.rowOwner_;
+    rowOwner_ = other.RowOwner();
     rowShared_ = other.rowShared_;
     rowData_ = other.rowData_;
     rowSize_ = other.rowSize_;
@@ -79,6 +79,13 @@ class CSVData {
  private:
   template <class T, class F>
   T ReadOr(T fallback, int index, F read) const;
+  // What keeps the row's bytes alive for a copy: a record of a whole-table
+  // read has no owner of its own (its block holds the table), but its copy
+  // may outlive the block.
+  std::shared_ptr<const TableShared> RowOwner() const {
+    if (rowOwner_ || !rowShared_) return rowOwner_;
+    return rowShared_->weak_from_this().lock();
+  }
 
   std::shared_ptr<const TableShared> rowOwner_;
   const TableShared* rowShared_ = nullptr;

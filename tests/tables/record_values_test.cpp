@@ -9,6 +9,7 @@
 
 #include "assets/table/RecordValues.h"
 #include "assets/table/RowChunks.h"
+#include "engine/device/Log.h"
 #include "tables/CSVAchieve_info.h"
 #include "tables/CSVData_info.h"
 #include "tests/tables/TableFixture.h"
@@ -110,6 +111,15 @@ TEST_F(RecordValues, ACopyOutlivesTheReadItCameFrom) {
   RowChunks::maxThreads = 0;
   RowChunks::minRowsPerThread = 16384;
   ASSERT_EQ(copies.size(), static_cast<std::size_t>(kRows + 1));
+  // Reads by column index go back to the row's bytes, which the copy keeps:
+  // with the table unloaded they give the default and say so, never reading
+  // freed memory.
+  {
+    engine::LogCapture log;
+    EXPECT_EQ(copies.at(5).ReadString(1), "");
+    EXPECT_EQ(copies.at(-7).ReadInt(0), 0);
+    EXPECT_EQ(log.Records().size(), 2u);
+  }
   for (const auto& [id, r] : copies) {
     const int i = id < 0 ? -id : id;
     EXPECT_EQ(r.path, "path/" + std::to_string(i));
