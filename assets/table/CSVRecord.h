@@ -71,7 +71,9 @@ class CSVRecord : public CSVData {
       RowChunks::Run(
           count,
           [&](std::size_t begin, std::size_t end) {
-            // The range's values take about as many bytes as its rows do.
+            // Lists and repaired texts rarely take more bytes than the
+            // range's rows (texts stay in the table's bytes); a chunk's
+            // untouched pages cost nothing, and one that runs out is followed.
             RecordArenaCursor arena(block->arena, ArenaChunkFor(shared, count, end - begin));
             auto row = rows->begin() + static_cast<std::ptrdiff_t>(begin);
             for (std::size_t i = begin; i < end; ++i, ++row) {
