@@ -133,7 +133,7 @@ def record_header(t):
     cols = t["columns"]
     key_cols = [cols[i] for i in t["keys"]]
     lines = [BANNER, "#pragma once\n", "#include <memory>\n#include <string>\n\n",
-             '#include "assets/table/CSVRecord.h"\n', '#include "assets/table/RecordValues.h"\n\n']
+             '#include "assets/table/CSVRecord.h"\n', '#include "framework/utils/RecordValues.h"\n\n']
     lines.append("// Columns of %s, numbered in file order.\n" % t["name"])
     lines.append("enum class ECSV%s : int {\n" % t["cls"][3:])
     for i, c in enumerate(cols):

@@ -12,8 +12,8 @@
 
 #include "assets/table/CSVData.h"
 #include "assets/table/CSVManager.h"
-#include "assets/table/RecordMemory.h"
-#include "assets/table/RecordValues.h"
+#include "framework/utils/RecordMemory.h"
+#include "framework/utils/RecordValues.h"
 #include "assets/table/RowChunks.h"
 #include "engine/device/Log.h"
 #include "framework/core/OrderedMap.h"

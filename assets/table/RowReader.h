@@ -12,7 +12,7 @@
 #include <type_traits>
 
 #include "assets/table/CSVBytesData.h"
-#include "assets/table/RecordValues.h"
+#include "framework/utils/RecordValues.h"
 #include "assets/table/TableText.h"
 
 class TableRowReader {

@@ -28,7 +28,7 @@
 #include "assets/table/CSVHelper.h"
 #include "assets/table/CSVManager.h"
 #include "assets/table/CSVTable.h"
-#include "assets/table/RecordMemory.h"
+#include "framework/utils/RecordMemory.h"
 #include "assets/table/RowReader.h"
 #include "assets/table/RowChunks.h"
 #include "bench_tables/CSVBench_rows.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/table/RecordValues.h"
+#include "framework/utils/RecordValues.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/table/RecordValues.h"
+#include "framework/utils/RecordValues.h"
 #include "assets/table/RowChunks.h"
 #include "engine/device/Log.h"
 #include "tables/CSVAchieve_info.h"

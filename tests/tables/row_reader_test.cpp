@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "assets/table/CSVBytesData.h"
-#include "assets/table/RecordMemory.h"
+#include "framework/utils/RecordMemory.h"
 #include "assets/table/RowReader.h"
 #include "tests/tables/TestBytes.h"
 

@@ -1,6 +1,6 @@
-#include "assets/table/RecordValues.h"
+#include "framework/utils/RecordValues.h"
 
-#include "assets/table/RecordMemory.h"
+#include "framework/utils/RecordMemory.h"
 
 RecordArena::~RecordArena() {
   RecordMemory::Free(first_.memory, first_.bytes);

@@ -1,4 +1,4 @@
-#include "assets/table/RecordMemory.h"
+#include "framework/utils/RecordMemory.h"
 
 #include <cstdint>
 #include <new>
