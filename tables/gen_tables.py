@@ -41,7 +41,7 @@ while xor xor_eq NULL major minor unix linux errno assert
 
 # Members every record class already has.
 CLASS_RESERVED = {"Instance", "Get", "GetAll", "GetAllDic", "Load", "UnLoad", "UnLoadData", "Name", "tableName",
-                  "csvTable", "bytesData", "DecodeColumns", "GetCSVData", "LoadCSVTable", "Dic"}
+                  "csvTable", "bytesData", "DecodeColumns", "DecodeColumnPair", "GetCSVData", "LoadCSVTable", "Dic"}
 
 IDENT = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*$")
 
@@ -156,7 +156,14 @@ def record_header(t):
         lines.append("  %s %s%s;%s\n" % (ctype, c["member"], init, note))
     lines.append("\n  // Reads every column in file order from the row's cursor; texts and\n")
     lines.append("  // lists go to the arena, which must outlive the record.\n")
-    lines.append("  void DecodeColumns(CSVBytesData& r, RecordArenaCursor& arena);\n};\n")
+    lines.append("  void DecodeColumns(CSVBytesData& r, RecordArenaCursor& arena);\n")
+    lines.append("  // The same for two rows at once, each column of the one beside the same\n")
+    lines.append("  // column of the other (each value's place waits on the one before it, so\n")
+    lines.append("  // two rows' waits overlap). A throw says one of them does not read: the\n")
+    lines.append("  // caller then reads each alone.\n")
+    lines.append("  static void DecodeColumnPair(%s& a, CSVBytesData& ra, %s& b, CSVBytesData& rb, RecordArenaCursor& arena);\n"
+                 % (t["cls"], t["cls"]))
+    lines.append("};\n")
     return "".join(lines)
 
 
@@ -176,6 +183,22 @@ def record_source(t, prefix):
             lines.append("  %s = in.Float();\n" % m)
         else:
             lines.append("  %s = in.%s(arena);\n" % (m, LIST_READ[typ]))
+    lines.append("}\n\n")
+    lines.append("void %s::DecodeColumnPair(%s& a, CSVBytesData& ra, %s& b, CSVBytesData& rb, RecordArenaCursor& arena) {\n"
+                 % (t["cls"], t["cls"], t["cls"]))
+    lines.append("  TableRowReader x(ra), y(rb);\n")
+    for c in t["columns"]:
+        typ = c["type"]
+        m = c["member"]
+        if typ == "i":
+            read = "Int()"
+        elif typ == "s":
+            read = "Text(arena)"
+        elif typ == "f":
+            read = "Float()"
+        else:
+            read = "%s(arena)" % LIST_READ[typ]
+        lines.append("  a.%s = x.%s;\n  b.%s = y.%s;\n" % (m, read, m, read))
     lines.append("}\n")
     return "".join(lines)
 

@@ -76,15 +76,23 @@ class CSVRecord : public CSVData {
             // untouched pages cost nothing, and one that runs out is followed.
             RecordArenaCursor arena(block->arena, ArenaChunkFor(shared, count, end - begin));
             auto row = rows->begin() + static_cast<std::ptrdiff_t>(begin);
-            for (std::size_t i = begin; i < end; ++i, ++row) {
+            for (std::size_t i = begin; i < end;) {
+              // Two rows at a time where there are two, read side by side.
+              const std::size_t n = end - i >= 2 ? 2 : 1;
               T* slot = ::new (static_cast<void*>(block->records + i)) T;
+              T* next = n == 2 ? ::new (static_cast<void*>(block->records + i + 1)) T : nullptr;
               try {
-                decoded[i] = DecodeInto(*slot, row->second, nullptr, shared, arena);
+                if (next)
+                  DecodePairInto(*slot, row[0].second, *next, row[1].second, shared, arena, decoded[i], decoded[i + 1]);
+                else
+                  decoded[i] = DecodeInto(*slot, row->second, nullptr, shared, arena);
               } catch (...) {
                 // Not a read error: every record must still exist to be destroyed.
-                for (std::size_t j = i + 1; j < end; ++j) ::new (static_cast<void*>(block->records + j)) T;
+                for (std::size_t j = i + n; j < end; ++j) ::new (static_cast<void*>(block->records + j)) T;
                 throw;
               }
+              i += n;
+              row += static_cast<std::ptrdiff_t>(n);
             }
           },
           [&] {
@@ -156,6 +164,24 @@ class CSVRecord : public CSVData {
       return true;
     } catch (const std::exception&) {
       return false;
+    }
+  }
+
+  // Two records of a whole-table read at once. When either row does not
+  // read, both are read again alone, so that each reads or fails exactly
+  // as it would by itself.
+  static void DecodePairInto(T& a, CSVBytesData& ra, T& b, CSVBytesData& rb, const TableShared* shared,
+                             RecordArenaCursor& arena, bool& decodedA, bool& decodedB) {
+    try {
+      a.SetBytesData(nullptr, shared, ra);
+      b.SetBytesData(nullptr, shared, rb);
+      ra.BeginLoad();
+      rb.BeginLoad();
+      T::DecodeColumnPair(a, ra, b, rb, arena);
+      decodedA = decodedB = true;
+    } catch (const std::exception&) {
+      decodedA = DecodeInto(a, ra, nullptr, shared, arena);
+      decodedB = DecodeInto(b, rb, nullptr, shared, arena);
     }
   }
 

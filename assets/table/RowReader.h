@@ -22,6 +22,15 @@ class TableRowReader {
     end_ = begin_ + size;
     if (row.cursor < 0 || row.cursor > size) row.ThrowRange(0);
     p_ = begin_ + row.cursor;
+    // A text may be checked a block at a time past the row's end, as far
+    // as the table's bytes go (the check never judges what it loads there).
+    limit_ = end_;
+    if (const TableShared* table = row.shared()) {
+      const auto from = reinterpret_cast<std::uintptr_t>(table->bytes.data());
+      const auto to = from + table->bytes.size();
+      const auto rowFrom = reinterpret_cast<std::uintptr_t>(begin_);
+      if (rowFrom >= from && rowFrom + static_cast<std::size_t>(size) <= to) limit_ = begin_ + (to - rowFrom);
+    }
   }
   ~TableRowReader() { row_.cursor = static_cast<int>(p_ - begin_); }
   TableRowReader(const TableRowReader&) = delete;
@@ -74,7 +83,7 @@ class TableRowReader {
       return;
     }
     const std::uint8_t* text = Take(len);
-    StoreTableText(text, static_cast<std::size_t>(len), out, static_cast<std::size_t>(end_ - text));
+    StoreTableText(text, static_cast<std::size_t>(len), out, Readable(text));
   }
 
   // The next string: the common text where it stands in the row (the
@@ -88,7 +97,7 @@ class TableRowReader {
     }
     const std::uint8_t* text = Take(len);
     const std::size_t n = static_cast<std::size_t>(len);
-    if (!IsPlainTableText(text, n, static_cast<std::size_t>(end_ - text))) [[unlikely]]
+    if (!IsPlainTableText(text, n, Readable(text))) [[unlikely]]
       return Repaired(arena, text, n);
     return RecordText::Borrow(reinterpret_cast<const char*>(text), n);
   }
@@ -96,8 +105,53 @@ class TableRowReader {
   // The next list, its elements in the arena. Texts are made before any is
   // read, so that a throw leaves no element unmade.
   RecordList<int> IntList(RecordArenaCursor& arena) {
-    return List<int>(arena, 1, [this](int& e) { e = Int(); });
+    const int n = Count(1);
+    if (n == 0) return {};
+    int* out = arena.Take<int>(static_cast<std::size_t>(n));
+    if (n <= 2 * kShortList) {
+      // Read into eight places here, then stored without a branch on the
+      // length: four stores that land within a list of 1 to 4, or two
+      // overlapping blocks of four for 5 to 8.
+      int got[2 * kShortList];
+      Ints(n, [&got](int k, int value, int) { got[k] = value; });
+      const int last = n - 1;
+      if (n <= kShortList) [[likely]] {
+        out[0] = got[0], out[last] = got[last], out[n >> 1] = got[n >> 1], out[last >> 1] = got[last >> 1];
+      } else {
+        std::memcpy(out, got, sizeof(int) * kShortList);
+        std::memcpy(out + n - kShortList, got + n - kShortList, sizeof(int) * kShortList);
+      }
+    } else {
+      Ints(n, [out](int k, int value, int) { out[k] = value; });
+    }
+    return RecordList<int>::Borrow(out, static_cast<std::size_t>(n));
   }
+
+  // The n ints of a list (n from Count(1)), each handed to put(index, value,
+  // mask), mask being -1. A list of up to four (most lists) is read in four
+  // places whatever its length, so that its end costs no mispredicted jump:
+  // places past its end are handed over with a mask of 0 and the value 0,
+  // and move nothing. Longer lists, and lists near the row's end or with a
+  // bad tag, are read one value after another as Int reads them.
+  template <class Put>
+  [[gnu::always_inline]] void Ints(int n, Put put) {
+    const std::uint8_t* p = p_;
+    // Room for every place read (five bytes each, a place past the list's
+    // end reading where it ends); whether the values end within the row is
+    // seen once, afterwards.
+    if (n <= 2 * kShortList && limit_ - p >= 10 * kShortList) [[likely]] {
+      unsigned bad = 0;
+      ShortInts(p, 0, n, bad, put);
+      if (n > kShortList) [[unlikely]]
+        ShortInts(p, kShortList, n, bad, put);
+      if (bad == 0 && p <= end_) [[likely]] {
+        p_ = p;
+        return;
+      }
+    }
+    for (int k = 0; k < n; ++k) put(k, Int(), -1);
+  }
+
   RecordList<float> FloatList(RecordArenaCursor& arena) {
     return List<float>(arena, 4, [this](float& e) { e = Float(); });
   }
@@ -113,8 +167,9 @@ class TableRowReader {
     return {reinterpret_cast<const char*>(Take(len)), static_cast<std::size_t>(len)};
   }
 
-  // Bytes that may be read from `at` (a place in this row) on.
-  std::size_t Readable(const std::uint8_t* at) const { return static_cast<std::size_t>(end_ - at); }
+  // Bytes that may be loaded from `at` (a place in this row) on: to the end
+  // of the table's bytes, past the row's own.
+  std::size_t Readable(const std::uint8_t* at) const { return static_cast<std::size_t>(limit_ - at); }
 
   // Element count of a list whose elements take at least `minElementBytes`.
   int Count(int minElementBytes) {
@@ -203,8 +258,26 @@ class TableRowReader {
   // Out of line: rare, and the reader itself never leaves its registers.
   [[gnu::noinline]] static int IntByRow(CSVBytesData& row) { return row.ReadIntValue(); }
 
+  static constexpr int kShortList = 4;
+
+  // Places first..first+kShortList-1 of an int list of n, as Ints reads them.
+  template <class Put>
+  [[gnu::always_inline]] static void ShortInts(const std::uint8_t*& p, int first, int n, unsigned& bad, Put& put) {
+    for (int k = first; k < first + kShortList; ++k) {
+      const unsigned tag = p[0];
+      const int live = -static_cast<int>(k < n);
+      const unsigned length = IntLength(tag) & static_cast<unsigned>(live);
+      bad |= static_cast<unsigned>(live) & (static_cast<unsigned>(tag > 15) | static_cast<unsigned>(length == 0));
+      const IntTag t = kIntTags[tag & 15];
+      const std::uint32_t v = Le32(p + 1) & t.mask & static_cast<std::uint32_t>(live);
+      put(k, static_cast<std::int32_t>((v ^ (t.sign & live)) - (t.sign & live)), live);
+      p += length;
+    }
+  }
+
   CSVBytesData& row_;
   const std::uint8_t* begin_;
   const std::uint8_t* end_;
   const std::uint8_t* p_;
+  const std::uint8_t* limit_;
 };

@@ -82,16 +82,107 @@ inline bool IsPlainTableTextFrom(const std::uint8_t* s, std::size_t i, std::size
   return true;
 }
 
+#if defined(__SSE2__)
+namespace table_text {
+
+// kMask[32 - n + i] is 0xFF for i < n (n <= 32) and zero after: a block
+// loaded from there keeps a text's bytes and zeroes what follows it.
+alignas(64) inline constexpr std::uint8_t kMask[64] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                       0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                       0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+inline __m128i Block(const std::uint8_t* s, std::size_t at, const std::uint8_t* mask) {
+  return _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at)),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask)));
+}
+
+// The bytes of a block that keep a text from standing as it is, without a
+// branch: a backslash; a high byte that is neither a continuation byte nor
+// the lead of a two-byte sequence or of a three-byte one that takes any
+// continuations (E1..EF but ED: the rest go the exact way); a continuation
+// byte where no lead asks for one, or none where one does. `leads` and
+// `leads3` carry the lead bytes over to the next block; a zero byte after
+// the text (the masked end) is where a sequence cut short shows.
+inline __m128i Errors(__m128i v, __m128i& leads, __m128i& leads3) {
+  const auto is = [](std::uint8_t c) { return _mm_set1_epi8(static_cast<char>(c)); };
+  // Signed compares: 80..BF < C0 (as signed bytes) < C2..DF < E0 < E1..EF < F0.
+  const __m128i cont = _mm_cmplt_epi8(v, is(0xC0));
+  const __m128i lead2 = _mm_and_si128(_mm_cmpgt_epi8(v, is(0xC1)), _mm_cmplt_epi8(v, is(0xE0)));
+  const __m128i lead3 = _mm_andnot_si128(_mm_cmpeq_epi8(v, is(0xED)),
+                                         _mm_and_si128(_mm_cmpgt_epi8(v, is(0xE0)), _mm_cmplt_epi8(v, is(0xF0))));
+  const __m128i lead = _mm_or_si128(lead2, lead3);
+  const __m128i wanted = _mm_or_si128(_mm_or_si128(_mm_slli_si128(lead, 1), _mm_srli_si128(leads, 15)),
+                                      _mm_or_si128(_mm_slli_si128(lead3, 2), _mm_srli_si128(leads3, 14)));
+  leads = lead;
+  leads3 = lead3;
+  const __m128i high = _mm_cmplt_epi8(v, _mm_setzero_si128());
+  __m128i err = _mm_xor_si128(cont, wanted);
+  err = _mm_or_si128(err, _mm_andnot_si128(_mm_or_si128(cont, lead), high));
+  return _mm_or_si128(err, _mm_cmpeq_epi8(v, is('\\')));
+}
+
+// A sequence begun in the last block and cut off right at its end.
+inline __m128i CutAtEnd(__m128i leads, __m128i leads3) {
+  return _mm_or_si128(_mm_srli_si128(leads, 15), _mm_srli_si128(leads3, 14));
+}
+
+// IsPlainTableText for n <= 16 with 16 bytes readable, and for n <= 48
+// with 48: one block or three, always, so that a text's length costs no
+// branch beyond the one between the two sizes (a column's texts mostly keep
+// to one of them: names and keys, descriptions and paths).
+inline bool PlainUpTo16(const std::uint8_t* s, std::size_t n) {
+  __m128i leads = _mm_setzero_si128(), leads3 = _mm_setzero_si128();
+  __m128i err = Errors(Block(s, 0, kMask + 32 - n), leads, leads3);
+  err = _mm_or_si128(err, CutAtEnd(leads, leads3));
+  return _mm_movemask_epi8(err) == 0;
+}
+inline bool PlainUpTo48(const std::uint8_t* s, std::size_t n) {
+  const std::size_t over16 = n - 16;  // 1 to 32
+  __m128i leads = _mm_setzero_si128(), leads3 = _mm_setzero_si128();
+  __m128i err = Errors(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), leads, leads3);
+  err = _mm_or_si128(err, Errors(Block(s, 16, kMask + 32 - over16), leads, leads3));
+  err = _mm_or_si128(err, Errors(Block(s, 32, kMask + 48 - over16), leads, leads3));
+  err = _mm_or_si128(err, CutAtEnd(leads, leads3));
+  return _mm_movemask_epi8(err) == 0;
+}
+
+// The same for any length, with whole blocks readable: one branch a block.
+inline bool PlainByBlocks(const std::uint8_t* s, std::size_t n) {
+  __m128i leads = _mm_setzero_si128(), leads3 = _mm_setzero_si128(), err = _mm_setzero_si128();
+  for (std::size_t at = 0; at < n; at += 16) {
+    const std::size_t left = n - at;
+    err = _mm_or_si128(err, Errors(Block(s, at, kMask + 32 - (left < 16 ? left : 16)), leads, leads3));
+  }
+  err = _mm_or_si128(err, CutAtEnd(leads, leads3));
+  return _mm_movemask_epi8(err) == 0;
+}
+
+}  // namespace table_text
+#endif
+
 // True when the text may be stored as it stands: well-formed UTF-8 with no
 // backslash (a "\n" in a table text becomes a line feed). False sends the
 // text to DecodeTableTextTo, which is exact; so a false here may be cautious.
-// `readable` (at least n) is how many bytes from s may be read: with sixteen
-// of them, whole blocks of ASCII or of three-byte characters (names and
-// descriptions) are checked a vector at a time, without a branch per byte.
-inline bool IsPlainTableText(const std::uint8_t* s, std::size_t n, std::size_t readable = 0) {
+// `readable` (at least n) is how many bytes from s may be read (what follows
+// the text is loaded but never judged): with a block or three of them, the
+// text is checked in that many blocks without a branch.
+[[gnu::noinline]] inline bool IsPlainTableTextAnyLength(const std::uint8_t* s, std::size_t n, std::size_t readable);
+[[gnu::always_inline]] inline bool IsPlainTableText(const std::uint8_t* s, std::size_t n, std::size_t readable = 0) {
+#if defined(__SSE2__)
+  if (n <= 16 && readable >= 16) return table_text::PlainUpTo16(s, n);
+  if (n <= 48 && readable >= 48) return table_text::PlainUpTo48(s, n);
+#endif
+  return IsPlainTableTextAnyLength(s, n, readable);
+}
+
+// IsPlainTableText for the rest: longer texts, and texts at the very end of
+// their bytes (with sixteen bytes readable, whole blocks of ASCII or of
+// three-byte characters are still checked a vector at a time).
+inline bool IsPlainTableTextAnyLength(const std::uint8_t* s, std::size_t n, std::size_t readable) {
   std::size_t i = 0;
 #if defined(__SSE2__)
   if (readable < n) readable = n;
+  if (readable >= ((n + 15) & ~std::size_t{15})) return table_text::PlainByBlocks(s, n);
   // Lead bytes of three-byte characters sit at every third place of a block.
   constexpr unsigned kLeads = 0x1249;  // places 0, 3, 6, 9, 12 of fifteen
   constexpr unsigned kConts = 0x7FFF & ~kLeads;

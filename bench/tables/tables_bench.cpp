@@ -414,15 +414,21 @@ void BM_SimdjsonBuildSameRecords(benchmark::State& state) {
 // Parse, then read every value of every row where it stands: every tag and
 // number decoded, every text checked (and repaired into a scratch text when
 // it needs it), list counts checked; nothing copied. The goal's row: the
-// load's parsing without building anything.
+// load's parsing without building anything. Rows are read two at a time,
+// side by side, as the load's generated decoders read them.
 // The sum of every value and text length keeps the reads from being dropped;
 // it and the reader stay in registers, so the row reads are what is timed.
-// A text is checked out of line from where it stands, as the load checks it.
-[[gnu::noinline]] std::uint64_t CheckedText(const std::uint8_t* p, std::size_t n, std::size_t readable,
-                                            std::string& repaired) {
-  if (IsPlainTableText(p, n, readable)) return n;
+// A text is checked where it stands, as the load checks it; one that needs
+// repair is repaired out of line.
+[[gnu::noinline]] std::uint64_t RepairedLength(const std::uint8_t* p, std::size_t n, std::string& repaired) {
   DecodeTableTextTo(p, n, repaired);
   return repaired.size();
+}
+[[gnu::always_inline]] inline std::uint64_t CheckedText(const std::uint8_t* p, std::size_t n, std::size_t readable,
+                                                        std::string& repaired) {
+  if (IsPlainTableText(p, n, readable)) [[likely]]
+    return n;
+  return RepairedLength(p, n, repaired);
 }
 
 struct ParseSink {
@@ -432,17 +438,19 @@ struct ParseSink {
 std::uint64_t ParseRowInPlace(CSVBytesData& row, ParseSink& k) {
   TableRowReader in(row);
   std::uint64_t sum = 0;
-  const auto num = [&in, &sum] { sum += static_cast<std::uint32_t>(in.Int()); };
-  const auto real = [&in, &sum] {
+  const auto num = [&in, &sum]() __attribute__((always_inline)) { sum += static_cast<std::uint32_t>(in.Int()); };
+  const auto real = [&in, &sum]() __attribute__((always_inline)) {
     const float f = in.Float();
     std::uint32_t bits;
     std::memcpy(&bits, &f, 4);
     sum += bits;
   };
-  const auto ints = [&in, &sum] {
-    for (int n = in.Count(1); n > 0; --n) sum += static_cast<std::uint32_t>(in.Int());
+  const auto ints = [&in, &sum]() __attribute__((always_inline)) {
+    in.Ints(
+        in.Count(1), [&sum](int, int value, int)
+                         __attribute__((always_inline)) { sum += static_cast<std::uint32_t>(value); });
   };
-  const auto text = [&in, &sum, &k] {
+  const auto text = [&in, &sum, &k]() __attribute__((always_inline)) {
     const std::string_view raw = in.Bytes();
     const auto* p = reinterpret_cast<const std::uint8_t*>(raw.data());
     sum += CheckedText(p, raw.size(), in.Readable(p), k.repaired);
@@ -450,6 +458,38 @@ std::uint64_t ParseRowInPlace(CSVBytesData& row, ParseSink& k) {
   num(), num(), text(), text(), num(), num(), real(), real(), real();
   ints(), num(), text(), text(), text(), real(), ints(), ints(), num();
   num(), num();
+  return sum;
+}
+
+// Two rows side by side, as the load reads them: each value of the one
+// row, then the same value of the other, so that the wait on each value's
+// length in the one overlaps the other's.
+std::uint64_t ParseRowPairInPlace(CSVBytesData& rowA, CSVBytesData& rowB, ParseSink& k) {
+  TableRowReader a(rowA), b(rowB);
+  std::uint64_t sum = 0;
+  const auto num = [&sum](TableRowReader& in) __attribute__((always_inline)) {
+    sum += static_cast<std::uint32_t>(in.Int());
+  };
+  const auto real = [&sum](TableRowReader& in) __attribute__((always_inline)) {
+    const float f = in.Float();
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    sum += bits;
+  };
+  const auto ints = [&sum](TableRowReader& in) __attribute__((always_inline)) {
+    in.Ints(
+        in.Count(1), [&sum](int, int value, int)
+                         __attribute__((always_inline)) { sum += static_cast<std::uint32_t>(value); });
+  };
+  const auto text = [&sum, &k](TableRowReader& in) __attribute__((always_inline)) {
+    const std::string_view raw = in.Bytes();
+    const auto* p = reinterpret_cast<const std::uint8_t*>(raw.data());
+    sum += CheckedText(p, raw.size(), in.Readable(p), k.repaired);
+  };
+  const auto both = [&a, &b](auto read) __attribute__((always_inline)) { read(a), read(b); };
+  both(num), both(num), both(text), both(text), both(num), both(num), both(real), both(real), both(real);
+  both(ints), both(num), both(text), both(text), both(text), both(real), both(ints), both(ints), both(num);
+  both(num), both(num);
   return sum;
 }
 
@@ -464,10 +504,26 @@ void BM_TableParse(benchmark::State& state) {
     auto table = CSVTable::Parse(std::move(copy), "bench_rows");
     rows = 0;
     std::uint64_t sum = 0;
-    for (auto& [key, row] : table->GetAllCSVBytesData()) {
-      row.BeginLoad();
-      sum += ParseRowInPlace(row, sink);
-      ++rows;
+    auto& all = table->GetAllCSVBytesData();
+    auto row = all.begin();
+    for (; all.end() - row >= 2; row += 2) {
+      row[0].second.BeginLoad(), row[1].second.BeginLoad();
+      try {
+        sum += ParseRowPairInPlace(row[0].second, row[1].second, sink);
+      } catch (const std::exception&) {
+        // Read alone, as the load does, so each row fails or reads by itself.
+        for (int i = 0; i < 2; ++i) {
+          try {
+            row[i].second.BeginLoad();
+            sum += ParseRowInPlace(row[i].second, sink);
+          } catch (const std::exception&) {}
+        }
+      }
+      rows += 2;
+    }
+    for (; row != all.end(); ++row, ++rows) {
+      row->second.BeginLoad();
+      sum += ParseRowInPlace(row->second, sink);
     }
     benchmark::DoNotOptimize(sum);
     benchmark::DoNotOptimize(table);

@@ -3,15 +3,17 @@
 // break off inside a list, and the texts and lists as values of their own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "framework/utils/RecordValues.h"
 #include "assets/table/RowChunks.h"
 #include "engine/device/Log.h"
+#include "framework/utils/RecordValues.h"
 #include "tables/CSVAchieve_info.h"
 #include "tables/CSVData_info.h"
+#include "tables/CSVProductor_info.h"
 #include "tests/tables/TableFixture.h"
 #include "tests/tables/TestBytes.h"
 
@@ -144,6 +146,74 @@ TEST_F(RecordValues, ARowBreakingOffInsideAListIsNullAndTheRestRead) {
   EXPECT_EQ(it->second->award.vec(), std::vector<std::string>{"x"});
   EXPECT_EQ((++it)->second, nullptr);
   EXPECT_EQ((++it)->second, nullptr);
+}
+
+TEST_F(RecordValues, ABadRowInAWholeTableReadIsTheOnlyNullWhereverItStands) {
+  // productor_info: id, name, produte and accelateTip (lists of ints). Rows
+  // are read two at a time; a bad row at each place in turn (alone, beside a
+  // good one, beside another bad one, last) must be the only null, with its
+  // own log line, and every other row must read in full.
+  const std::vector<Bytes> bad = {
+      Bytes().Int(0).Str("断").I32(3).Int(1),  // the list breaks off
+      Bytes().Int(0).Str("错").I32(2).Int(1).U8(5).Int(2),  // a tag an int does not take
+      Bytes().Int(0).Str("多").I32(0x7FFFFFFF),  // a count far past the row
+  };
+  const std::vector<std::vector<int>> badRows = {{0}, {1}, {2}, {3}, {4}, {1, 2}, {2, 3}, {0, 4}};
+  for (const std::vector<int>& badAt : badRows) {
+    for (std::size_t kind = 0; kind < bad.size(); ++kind) {
+      SCOPED_TRACE("bad rows at " + std::to_string(badAt.front()) + (badAt.size() > 1 ? "+" : "") + ", kind " +
+                   std::to_string(kind));
+      constexpr int kRows = 5;
+      Bytes b;
+      b.I32(kRows).I32(4);
+      b.Field(false, 1, testbytes::kInt).Field(false, 0, testbytes::kString);
+      b.Field(true, 0, testbytes::kInt).Field(true, 0, testbytes::kInt);
+      const auto isBad = [&badAt](int i) { return std::find(badAt.begin(), badAt.end(), i) != badAt.end(); };
+      std::vector<std::vector<int>> produce(kRows), tips(kRows);
+      for (int i = 0; i < kRows; ++i) {
+        const int id = 10 + i;
+        if (isBad(i)) {
+          b.Row(static_cast<std::uint64_t>(id), bad[kind]);
+          continue;
+        }
+        Bytes v;
+        v.Int(id).Str("名" + std::to_string(id)).I32(i + 2 * static_cast<int>(kind));
+        for (int k = 0; k < i + 2 * static_cast<int>(kind); ++k) {
+          const int x = (k % 3 == 0) ? -k : (k % 3 == 1 ? 200 + k : 70000 * k);
+          produce[i].push_back(x);
+          if (k % 3 == 0)
+            v.U8(2).U8(static_cast<std::uint8_t>(-k));  // SByte
+          else if (k % 3 == 1)
+            v.U8(7).U8(static_cast<std::uint8_t>(200 + k));  // Byte
+          else
+            v.Int(x);
+        }
+        tips[i] = {id, -id};
+        v.IntList({id, -id});
+        b.Row(static_cast<std::uint64_t>(id), v);
+      }
+      Serve("productor_info", b.bytes());
+      engine::LogCapture log;
+      auto all = CSVProductor_info::GetAllDic(true);
+      ASSERT_EQ(all->size(), static_cast<std::size_t>(kRows));
+      int i = 0;
+      for (const auto& [key, record] : *all) {
+        if (isBad(i)) {
+          EXPECT_EQ(record, nullptr) << "row " << i;
+          EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "key " + std::to_string(key) + " 的行数据解析出错"));
+        } else {
+          ASSERT_TRUE(record) << "row " << i;
+          EXPECT_EQ(record->id, 10 + i);
+          EXPECT_EQ(record->name, "名" + std::to_string(10 + i));
+          EXPECT_EQ(record->produte.vec(), produce[i]) << "row " << i;
+          EXPECT_EQ(record->accelateTip.vec(), tips[i]) << "row " << i;
+        }
+        ++i;
+      }
+      EXPECT_EQ(log.Records().size(), badAt.size());
+      CSVProductor_info::UnLoad(true);
+    }
+  }
 }
 
 TEST_F(RecordValues, NumberListsReadAsWritten) {

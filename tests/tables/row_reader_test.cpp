@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -48,7 +49,7 @@ Outcome Run(CSVBytesData& row, const std::function<std::string()>& read) {
 // Both readers over the same bytes, with and without spare bytes after them.
 void ExpectAlike(const std::string& hex, const std::function<std::string(CSVBytesData&)>& rowRead,
                  const std::function<std::string(TableRowReader&)>& readerRead) {
-  for (int spare : {0, 8}) {
+  for (int spare : {0, 8, 48}) {
     SCOPED_TRACE(hex + " with " + std::to_string(spare) + " spare bytes");
     std::vector<std::uint8_t> bytes = Hex(hex);
     bytes.insert(bytes.end(), static_cast<std::size_t>(spare), std::uint8_t{0x01});
@@ -148,6 +149,58 @@ TEST(TableRowReader, FloatsStringsAndCountsAlike) {
   }
 }
 
+TEST(TableRowReader, IntListsOfEveryLengthAlike) {
+  // Lists of 0 to 11 values of every tag width, whole, with a bad tag at
+  // each place in turn, and cut short inside each value; then a value after
+  // the list, to see that the reader stops where the row does.
+  const char* values[] = {"01", "02 85", "03 34 F2", "04 78 56 34 12", "07 C8", "08 10 27"};
+  const char* bad[] = {"05", "10", "00"};
+  std::vector<std::string> lists;
+  for (int n = 0; n <= 11; ++n) {
+    std::vector<std::string> elements;
+    for (int k = 0; k < n; ++k) elements.push_back(values[(k * 5 + n) % 6]);
+    const auto join = [](const std::vector<std::string>& e, int count) {
+      char head[16];
+      std::snprintf(head, sizeof head, "%02X 00 00 00", count);
+      std::string hex = head;
+      for (const std::string& x : e) hex += " " + x;
+      return hex;
+    };
+    lists.push_back(join(elements, n));
+    for (int at = 0; at < n; ++at) {
+      for (const char* tag : bad) {
+        std::vector<std::string> broken = elements;
+        broken[static_cast<std::size_t>(at)] = std::string(tag) + " 00 00 00 00";
+        lists.push_back(join(broken, n));
+      }
+    }
+    std::string whole = join(elements, n);
+    for (std::size_t cut = 12; cut + 3 <= whole.size(); cut += 9) lists.push_back(whole.substr(0, cut));
+    lists.push_back(join(elements, n + 20));  // more promised than the row holds
+  }
+  const auto byRow = [](CSVBytesData& r) {
+    std::string got;
+    for (int n = r.ReadListCount(1); n > 0; --n) got += std::to_string(r.ReadIntValue()) + ",";
+    return got + " then " + std::to_string(r.ReadIntValue());
+  };
+  for (const std::string& list : lists) {
+    ExpectAlike(list + " 02 07", byRow, [](TableRowReader& in) {
+      RecordArena arena;
+      RecordArenaCursor cursor(arena, 64);
+      std::string got;
+      for (int v : in.IntList(cursor)) got += std::to_string(v) + ",";
+      return got + " then " + std::to_string(in.Int());
+    });
+    ExpectAlike(list + " 02 07", byRow, [](TableRowReader& in) {
+      std::string got;
+      in.Ints(in.Count(1), [&got](int, int v, int live) {
+        if (live) got += std::to_string(v) + ",";
+      });
+      return got + " then " + std::to_string(in.Int());
+    });
+  }
+}
+
 TEST(TableRowReader, CursorIsWrittenBackAfterEveryRead) {
   // id 7 (short tag), "hi", [1, 2] as bytes and shorts: the reader stops
   // where the row's own reads stop, and a failure leaves the cursor where
@@ -187,8 +240,15 @@ TEST(TableText, OnePassCheckAgreesWithTheExactRepair) {
     const auto* q = reinterpret_cast<const std::uint8_t*>(padded.data());
     std::string storedPadded = "old";
     StoreTableText(q, text.size(), storedPadded, padded.size());
-    if (stored != exact || storedPadded != exact || (IsPlainTableText(p, text.size()) && exact != text) ||
-        (IsPlainTableText(q, text.size(), padded.size()) && exact != text)) {
+    // With room for whole blocks of three (and more for longer texts).
+    const std::string wide = text + std::string(48, '\xE6');
+    const auto* w = reinterpret_cast<const std::uint8_t*>(wide.data());
+    std::string storedWide = "old";
+    StoreTableText(w, text.size(), storedWide, wide.size());
+    if (stored != exact || storedPadded != exact || storedWide != exact ||
+        (IsPlainTableText(p, text.size()) && exact != text) ||
+        (IsPlainTableText(q, text.size(), padded.size()) && exact != text) ||
+        (IsPlainTableText(w, text.size(), wide.size()) && exact != text)) {
       std::string hex;
       for (unsigned char c : text) hex += std::to_string(c) + " ";
       ADD_FAILURE() << "text bytes " << hex;
@@ -245,6 +305,27 @@ TEST(TableText, OnePassCheckAgreesWithTheExactRepair) {
       std::string ascii(n, 'a');
       ascii[at] = '\\';
       if (!expectAgree(ascii) || !expectAgree(ascii + "n") || !expectAgree("松" + ascii + "果")) return;
+    }
+  }
+}
+
+// The common texts stand as they are, however much may be read after them:
+// a check that turned them away would be right but copy every text.
+TEST(TableText, CommonTextsPassTheCheck) {
+  std::vector<std::string> texts = {"",         "a",         "icon_12",      "UI/Texture/Icon/100001",
+                                    "升到10级", "café 松果", "103_5~102_12", "第一章：松果镇的早晨"};
+  for (std::size_t n : {15u, 16u, 17u, 31u, 32u, 33u, 47u, 48u, 49u, 100u}) {
+    texts.push_back(std::string(n, 'x'));
+    std::string cjk;
+    while (cjk.size() + 3 <= n) cjk += "镇";
+    texts.push_back(cjk);
+    texts.push_back("ab" + cjk.substr(0, cjk.size() >= 3 ? cjk.size() - 3 : 0) + "c");
+  }
+  for (const std::string& text : texts) {
+    for (std::size_t after : {0u, 16u, 48u}) {
+      const std::string bytes = text + std::string(after, '\xC0');
+      EXPECT_TRUE(IsPlainTableText(reinterpret_cast<const std::uint8_t*>(bytes.data()), text.size(), bytes.size()))
+          << text << " with " << after << " bytes after it";
     }
   }
 }
