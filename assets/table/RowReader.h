@@ -129,10 +129,11 @@ class TableRowReader {
 
   // The n ints of a list (n from Count(1)), each handed to put(index, value,
   // mask), mask being -1. A list of up to four (most lists) is read in four
-  // places whatever its length, so that its end costs no mispredicted jump:
-  // places past its end are handed over with a mask of 0 and the value 0,
-  // and move nothing. Longer lists, and lists near the row's end or with a
-  // bad tag, are read one value after another as Int reads them.
+  // places whatever its length, so that its end costs no mispredicted jump
+  // (one of five to eight in eight): places past its end are handed over
+  // with a mask of 0 and the value 0, and move nothing. Longer lists, lists
+  // at the end of the table's bytes, and lists with a bad tag or running
+  // past the row, are read one value after another as Int reads them.
   template <class Put>
   [[gnu::always_inline]] void Ints(int n, Put put) {
     const std::uint8_t* p = p_;

@@ -129,19 +129,32 @@ inline __m128i CutAtEnd(__m128i leads, __m128i leads3) {
 // IsPlainTableText for n <= 16 with 16 bytes readable, and for n <= 48
 // with 48: one block or three, always, so that a text's length costs no
 // branch beyond the one between the two sizes (a column's texts mostly keep
-// to one of them: names and keys, descriptions and paths).
+// to one of them: names and keys, descriptions and paths). ASCII alone
+// (paths, keys, numbers) needs only its backslashes looked for; whether a
+// text is ASCII mostly goes with its column too, so that branch is foreseen.
 inline bool PlainUpTo16(const std::uint8_t* s, std::size_t n) {
+  const __m128i v = Block(s, 0, kMask + 32 - n);
+  const __m128i slash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
+  if (_mm_movemask_epi8(v) == 0) return _mm_movemask_epi8(slash) == 0;
   __m128i leads = _mm_setzero_si128(), leads3 = _mm_setzero_si128();
-  __m128i err = Errors(Block(s, 0, kMask + 32 - n), leads, leads3);
+  __m128i err = Errors(v, leads, leads3);
   err = _mm_or_si128(err, CutAtEnd(leads, leads3));
   return _mm_movemask_epi8(err) == 0;
 }
 inline bool PlainUpTo48(const std::uint8_t* s, std::size_t n) {
   const std::size_t over16 = n - 16;  // 1 to 32
+  const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  const __m128i v1 = Block(s, 16, kMask + 32 - over16);
+  const __m128i v2 = Block(s, 32, kMask + 48 - over16);
+  if (_mm_movemask_epi8(_mm_or_si128(v0, _mm_or_si128(v1, v2))) == 0) {
+    const __m128i slash = _mm_set1_epi8('\\');
+    return _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v0, slash),
+                                          _mm_or_si128(_mm_cmpeq_epi8(v1, slash), _mm_cmpeq_epi8(v2, slash)))) == 0;
+  }
   __m128i leads = _mm_setzero_si128(), leads3 = _mm_setzero_si128();
-  __m128i err = Errors(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), leads, leads3);
-  err = _mm_or_si128(err, Errors(Block(s, 16, kMask + 32 - over16), leads, leads3));
-  err = _mm_or_si128(err, Errors(Block(s, 32, kMask + 48 - over16), leads, leads3));
+  __m128i err = Errors(v0, leads, leads3);
+  err = _mm_or_si128(err, Errors(v1, leads, leads3));
+  err = _mm_or_si128(err, Errors(v2, leads, leads3));
   err = _mm_or_si128(err, CutAtEnd(leads, leads3));
   return _mm_movemask_epi8(err) == 0;
 }
