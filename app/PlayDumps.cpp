@@ -53,7 +53,7 @@ std::string PlayState() {
               {"exp", UserData::Exp()},
               {"energy", UserData::Power()},
               {"clock", static_cast<long long>(ZVK::TimeUtil::GetTimeStemp())},
-              {"cameraMoving", cm && cm->IsMovingToTarget()},
+              {"cameraMoving", cm && cm->IsCameraMoving()},
               {"selected", city->curSelectItem ? city->curSelectItem->instanceId : 0},
               {"items", std::move(items)},
               {"roles", std::move(roles)},

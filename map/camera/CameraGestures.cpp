@@ -477,7 +477,9 @@ void CameraManager::StartOpenTween() {
 
 void CameraManager::OpenShowTarget(engine::Vector3 target, std::function<void()> callBack) {
   engine::Camera* cam = Cam();
+  showing_ = true;
   openShowCallBack_ = [this, cb = std::move(callBack)] {
+    showing_ = false;
     if (cb) cb();
     _isPanningScene = _isFreeze = _isZooming = false;
   };

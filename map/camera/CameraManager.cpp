@@ -503,7 +503,9 @@ void CameraManager::OpenResetScreenPos(engine::Vector3 screenPos) {
 }
 
 void CameraManager::OpenShowScreen(bool isLerpShow, engine::Vector3 screenPos, std::function<void()> callBack) {
+  showing_ = true;
   openShowCallBack_ = [this, cb = std::move(callBack)] {
+    showing_ = false;
     if (cb) cb();
     ShowEnd();
   };

@@ -41,6 +41,7 @@ class CameraBoundScript : public engine::Component {
   void CameraClampStopTween(std::function<void()> step);
   void StepTween(float dt);
   void DoLateUpdate() {}
+  bool Tweening() const { return tweening_; }
 
  private:
   bool tweening_ = false;
@@ -196,6 +197,13 @@ class CameraManager : public engine::Component {
   bool IsUsingUI() const;
   // A move to a target, its zoom or the opening show still running.
   bool IsMovingToTarget() const { return tarMoveTween_.running || zoomMoveTween_.running || openTween_.running; }
+  // Anything still moving the view: a move to a target, a pinch or wheel
+  // zoom not yet ended, the zoom back inside the limits, a pan's glide or
+  // the bounds' margin closing, or a map's opening show not yet ended.
+  bool IsCameraMoving() const {
+    return showing_ || IsMovingToTarget() || _isZooming || zoomStopTween_.running || isStoppingPan ||
+           (cameraBoundScript && cameraBoundScript->Tweening());
+  }
   void DragScenePanFreeze() { _isPanningScene = false; }
   void SceneZoomStopFreeze() { _isZooming = false; }
   void BlockDoInit();
@@ -238,6 +246,7 @@ class CameraManager : public engine::Component {
   // The worldToScreen hook of the screen-position helpers, while the camera lives.
   engine::HookToken worldToScreen;
   bool rotateListening_ = false;
+  bool showing_ = false;  // from a show's start to its end callback
   struct FloatTween {
     bool running = false;
     float from = 0, to = 0, duration = 0, elapsed = 0;

@@ -109,7 +109,7 @@ void KeepShot(const fs::path& png) {
 }
 
 const std::string kInTown =
-    "until state city /map 30001 within 120s\nwait 4s\nuntil state play /cameraMoving false within 30s\n";
+    "until state play /world true within 120s\nuntil state play /cameraMoving false within 30s\n";
 
 // The island's four corners (and the top of its tallest buildings) lie inside the frame.
 void ExpectWholeIsland(const View& view, SDL_Surface* shot, const std::string& name) {
@@ -228,11 +228,11 @@ void ExpectZooms(const fs::path& dir, std::initializer_list<Zoom> zooms, const s
   }
 }
 
-// Wheel steps: `rounds` times `notches` notches, then time for the tween back inside the limits.
+// Wheel steps: `rounds` times `notches` notches, then the zoom's end and its tween back inside the limits.
 std::string Wheel(int notches, int rounds) {
   std::string steps;
   for (int i = 0; i < rounds; ++i) steps += "wheel " + std::to_string(notches) + "\nwait 0.2s\n";
-  return steps + "wait 2s\nuntil state play /cameraMoving false within 30s\n";
+  return steps + "until state play /cameraMoving false within 30s\n";
 }
 
 }  // namespace

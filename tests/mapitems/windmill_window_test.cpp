@@ -58,7 +58,7 @@ TEST(Windmill, ItsSailsTurnInTheTown) {
     ASSERT_GT(c.Expect<MsgBaseDataRsp>(5000).lenArray, 0) << "the save went in before the reply";
   }
   const fs::path& dir = run.dir;
-  const std::string steps = "until state city /map 30001 within 120s\nwait 4s\nuntil state play /cameraMoving false within 30s\n"
+  const std::string steps = "until state play /world true within 120s\nuntil state play /cameraMoving false within 30s\n"
                             "dump state city " + (dir / "city.json").string() + "\nscreenshot " +
                             (dir / "sails-a.png").string() + "\nwait 0.19s\nscreenshot " + (dir / "sails-b.png").string() +
                             "\nquit\n";

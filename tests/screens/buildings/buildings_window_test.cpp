@@ -139,7 +139,8 @@ class BuildingsWindow : public ::testing::Test {
   // The town on screen, zoomed out as a player would with the wheel so the
   // houses and the fields are all in view (five notches: from 8 to about 12).
   static constexpr const char* kSettle =
-      "until state city /map 30001 within 90s\nwait 4s\nmove 640 360\nwheel -3\nwait 0.5s\nwheel -2\nwait 2s\n";
+      "until state play /world true within 90s\nuntil state play /cameraMoving false within 30s\nmove 640 360\nwheel -3\n"
+      "wait 0.5s\nwheel -2\nwait 1\nuntil state play /cameraMoving false within 30s\n";
 
   // The town saved by a first login, then what a player past the opening owns.
   void Seed() {
