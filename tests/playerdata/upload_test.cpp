@@ -36,13 +36,13 @@ TEST_F(Upload, SeveralChangesOfOneKindGoUpAsOneMessage) {
   EXPECT_EQ(base[0].As<MsgBaseDataSave>().tempBaseData, (IntIntTable{{103, 3}, {1001, 9}}));
   auto items = Only(frames, ProtoCodeDef::MsgItemDataSave);
   ASSERT_EQ(items.size(), 1u);
-  EXPECT_EQ(items[0].As<MsgItemDataSave>().tempBaseData, (IntStrTable{{100003, ""}}));
+  EXPECT_EQ(items[0].As<MsgItemDataSave>().tempBaseData, (IntTextTable{{100003, ""}}));
   auto details = Only(frames, ProtoCodeDef::MsgDetailDataSave);
   ASSERT_EQ(details.size(), 1u);
-  EXPECT_EQ(details[0].As<MsgDetailDataSave>().tempBaseData, (StrStrTable{{"s_m_id", "30002"}}));
+  EXPECT_EQ(details[0].As<MsgDetailDataSave>().tempBaseData, (StrTextTable{{"s_m_id", "30002"}}));
   auto tasks = Only(frames, ProtoCodeDef::MsgTaskDataSave);
   ASSERT_EQ(tasks.size(), 1u);
-  EXPECT_EQ(tasks[0].As<MsgTaskDataSave>().tempBaseData, (IntStrTable{{1, "b"}}));
+  EXPECT_EQ(tasks[0].As<MsgTaskDataSave>().tempBaseData, (IntTextTable{{1, "b"}}));
   EXPECT_EQ(frames.size(), 4u);
 
   // A later frame with nothing changed sends nothing.
@@ -67,9 +67,9 @@ TEST_F(Upload, PlacedAndDeletedItemsGoUpPerMap) {
   auto first = scenes[0].As<MsgSceneDataSave>();
   auto second = scenes[1].As<MsgSceneDataSave>();
   EXPECT_EQ(first.map_id, 30001);
-  EXPECT_EQ(first.tempBaseData, (IntStrTable{{100001, "c"}, {100002, ""}}));
+  EXPECT_EQ(first.tempBaseData, (IntTextTable{{100001, "c"}, {100002, ""}}));
   EXPECT_EQ(second.map_id, 30002);
-  EXPECT_EQ(second.tempBaseData, (IntStrTable{{101001, "b"}}));
+  EXPECT_EQ(second.tempBaseData, (IntTextTable{{101001, "b"}}));
 
   auto deletes = Only(frames, ProtoCodeDef::MsgDeleteDataSave);
   ASSERT_EQ(deletes.size(), 2u);
