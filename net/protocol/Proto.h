@@ -57,7 +57,10 @@ struct Proto : net::WireTag {
   // the storage of its lists and its texts' memory: a hot path that decodes
   // one kind of message again and again allocates nothing once warmed up.
   // The texts read before are overwritten: whatever must outlive the next
-  // decode into this record is copied out first.
+  // decode into this record is copied out first. Texts, and lists holding
+  // them, live in the record's memory: a member moved out of a record
+  // (`auto rows = R::GetProto(b).rows;` moves it out of the temporary)
+  // points there still, so name the record, or copy the member.
   static void GetProto(std::span<const uint8_t> buffer, Derived& rec, net::DecodeStatus* status = nullptr) {
     net::WireReader r(buffer, rec.textMemory);
     Derived::Fields(rec, r);

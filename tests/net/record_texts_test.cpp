@@ -200,7 +200,7 @@ TEST(RecordTexts, BrokenBodiesReadAsBeforeWithTheirTextsInTheBlock) {
   };
   const Case cases[] = {
       {"valid", body, false, false, false, {"abc0", "abc1", "abc2"}},
-      {"bad byte", badText, true, false, false, {"\xEF\xBF\xBD" "bc0", "abc1", "abc2"}},
+      {"bad byte", badText, true, false, false, {"\uFFFDbc0", "abc1", "abc2"}},
       {"cut short", truncated, false, true, true, {"abc0", "abc1", ""}},
       {"length past the end", hostile, false, true, true, {}},
   };

@@ -132,7 +132,9 @@ TEST_F(Upload, AFirstLoginUploadsItsDefaults) {
 
   auto details = Only(frames, ProtoCodeDef::MsgDetailDataSave);
   ASSERT_EQ(details.size(), 1u);
-  auto flags = details[0].As<MsgDetailDataSave>().tempBaseData;
+  // A copy from a named record: the rows' texts live in the record.
+  const auto detailRecord = details[0].As<MsgDetailDataSave>();
+  const auto& flags = detailRecord.tempBaseData;
   std::map<std::string, std::string> byKey(flags.begin(), flags.end());
   EXPECT_EQ(byKey["a_m_id_101"], "101");
   EXPECT_EQ(byKey["a_m_id_102"], "102");
@@ -144,7 +146,8 @@ TEST_F(Upload, AFirstLoginUploadsItsDefaults) {
 
   auto items = Only(frames, ProtoCodeDef::MsgItemDataSave);
   ASSERT_EQ(items.size(), 1u);
-  auto records = items[0].As<MsgItemDataSave>().tempBaseData;
+  const auto itemRecord = items[0].As<MsgItemDataSave>();
+  const auto& records = itemRecord.tempBaseData;
   std::map<int, std::string> byKey2(records.begin(), records.end());
   // Storehouse, house and field of 30001; not the tree, the characters, or
   // the decoration (no record kind).
