@@ -251,10 +251,11 @@ class WireReader {
       if (left >= 2) [[likely]] {
         const size_t n = static_cast<size_t>(p_[0]) | (static_cast<size_t>(p_[1]) << 8);
         if (n <= left - 2) [[likely]] {
-          if (!textShift_) [[unlikely]]
+          if (!text_) [[unlikely]]
             TakeTextMemory();
-          if (text::IsValidText(p_ + 2, n)) [[likely]] {
-            v = RecordText::Borrow(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(p_ + 2) + textShift_), n);
+          if (text::CopyText(text_, p_ + 2, n)) [[likely]] {
+            v = RecordText::Borrow(text_, n);
+            text_ += n;
             p_ += 2 + n;
             return;
           }
@@ -358,16 +359,8 @@ class WireReader {
     ShortText(s);
     v = s;
   }
-  // The rest of the body is copied at once (one memcpy beats a copy per
-  // text), and each text then lies at the same distance from where it
-  // stands in the body.
-  [[gnu::noinline]] void TakeTextMemory() {
-    const size_t left = static_cast<size_t>(end_ - p_);
-    char* block = memory_->Reserve(left);
-    std::memcpy(block, p_, left);
-    // Never 0: the block and the body are both live.
-    textShift_ = reinterpret_cast<uintptr_t>(block) - reinterpret_cast<uintptr_t>(p_);
-  }
+  // The texts still to come fit in the rest of the body.
+  [[gnu::noinline]] void TakeTextMemory() { text_ = memory_->Reserve(static_cast<size_t>(end_ - p_)); }
   // Takes over where a stream over the rest of the body stopped (it may count
   // bytes past the end; the cursor stops at the end).
   void Absorb(const KeldMemoryStream& rest) {
@@ -401,8 +394,8 @@ class WireReader {
   const uint8_t* p_;
   const uint8_t* end_;
   TextMemory* memory_;
-  // The block's address less the body's (0 until the first text).
-  uintptr_t textShift_ = 0;
+  // Where the next text goes in the record's memory (none until the first).
+  char* text_ = nullptr;
   bool truncated_ = false;
   bool malformed_ = false;
   bool invalidText_ = false;

@@ -91,41 +91,10 @@ namespace net::text {
   return true;
 }
 
-// True when none of the n bytes has its high bit set; read in the same
-// overlapping blocks as CopyAscii, nothing written.
-[[gnu::always_inline]] inline bool IsAscii(const uint8_t* src, size_t n) {
-#if defined(__SSE2__)
-  if (n >= 16) {
-    __m128i any = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + n - 16));
-    for (size_t at = 0; at + 16 < n; at += 16)
-      any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at)));
-    return _mm_movemask_epi8(any) == 0;
-  }
-#endif
-  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
-  uint64_t any = 0;
-  if (n >= 8) {
-    uint64_t w;
-    std::memcpy(&w, src + n - 8, 8);
-    any = w;
-    for (size_t at = 0; at + 8 < n; at += 8) {
-      std::memcpy(&w, src + at, 8);
-      any |= w;
-    }
-  } else if (n >= 4) {
-    uint32_t a, b;
-    std::memcpy(&a, src, 4);
-    std::memcpy(&b, src + n - 4, 4);
-    any = a | b;
-  } else {
-    for (size_t i = 0; i < n; ++i) any |= src[i];
-  }
-  return (any & kHighBits) == 0;
-}
-
-// True when the n bytes at src are well-formed UTF-8.
-[[gnu::always_inline]] inline bool IsValidText(const uint8_t* src, size_t n) {
-  if (IsAscii(src, n)) [[likely]]
+// Copies the n bytes at src to dst; false when they are not well-formed
+// UTF-8.
+[[gnu::always_inline]] inline bool CopyText(char* dst, const uint8_t* src, size_t n) {
+  if (CopyAscii(dst, src, n)) [[likely]]
     return true;
   if (n < 16) return ShortTextIsValid(src, n);
   return ZVK::Utf8::IsValidNonAscii(std::string_view(reinterpret_cast<const char*>(src), n));
