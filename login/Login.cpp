@@ -343,7 +343,7 @@ void Login::OnMsgDetailDataRsp(const Bytes& msg) {
   MsgDetailDataRsp rsp = Decode<MsgDetailDataRsp>(msg, ok);
   engine::Debug::Log("OnMsgDetailDataRsp msgId = 8004 count = " + std::to_string(rsp.tempBaseData.size()));
   if (isReconnect || RejectBrokenDownload(ok)) return;
-  UserData::Instance().ProcessDetailData(rsp.tempBaseData);
+  UserData::Instance().ProcessDetailData(net::PlainRows(rsp.tempBaseData));
   NextStep(5);
 }
 
@@ -354,7 +354,7 @@ void Login::OnMsgItemDataRsp(const Bytes& msg) {
   engine::Debug::Log("装备数据： len = " + std::to_string(rsp.lenArray));
   engine::Debug::Log("OnMsgItemDataRsp msgId = 8006 count = " + std::to_string(rsp.tempBaseData.size()));
   if (isReconnect || RejectBrokenDownload(ok)) return;
-  UserData::Instance().ProcessItemDataData(rsp.tempBaseData);
+  UserData::Instance().ProcessItemDataData(net::PlainRows(rsp.tempBaseData));
   NextStep(6);
 }
 
@@ -363,7 +363,7 @@ void Login::OnMsgTaskDataRsp(const Bytes& msg) {
   MsgTaskDataRsp rsp = Decode<MsgTaskDataRsp>(msg, ok);
   engine::Debug::Log("OnMsgTaskDataRsp msgId = 8008 count = " + std::to_string(rsp.tempBaseData.size()));
   if (isReconnect || RejectBrokenDownload(ok)) return;
-  UserData::Instance().ProcessTaskDataData(rsp.tempBaseData);
+  UserData::Instance().ProcessTaskDataData(net::PlainRows(rsp.tempBaseData));
   NextStep(7);
 }
 
@@ -373,7 +373,7 @@ void Login::OnMsgSceneDataRsp(const Bytes& msg) {
   engine::Debug::Log("OnMsgSceneDataRsp msgId = 8010 map = " + std::to_string(rsp.map_id) +
                      " count = " + std::to_string(rsp.tempBaseData.size()));
   if (isReconnect || RejectBrokenDownload(ok)) return;
-  UserData::Instance().ProcessSceneData(rsp.map_id, rsp.tempBaseData);
+  UserData::Instance().ProcessSceneData(rsp.map_id, net::PlainRows(rsp.tempBaseData));
   NextStep(7);
 }
 

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "net/protocol/SaveDataMessages.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -107,10 +109,10 @@ class Database {
   // that would make the kind's reply too large for a frame, or add a map past
   // the limit, is refused whole: false, nothing changed, `why` says why.
   bool SaveBase(int64_t playerId, const IntIntRows& rows, std::string* why);
-  bool SaveDetail(int64_t playerId, const StrStrRows& rows, std::string* why);
-  bool SaveItem(int64_t playerId, const IntStrRows& rows, std::string* why);
-  bool SaveTask(int64_t playerId, const IntStrRows& rows, std::string* why);
-  bool SaveScene(int64_t playerId, int32_t mapId, const IntStrRows& rows, std::string* why);
+  bool SaveDetail(int64_t playerId, const StrTextTable& rows, std::string* why);
+  bool SaveItem(int64_t playerId, const IntTextTable& rows, std::string* why);
+  bool SaveTask(int64_t playerId, const IntTextTable& rows, std::string* why);
+  bool SaveScene(int64_t playerId, int32_t mapId, const IntTextTable& rows, std::string* why);
   bool SaveDeleted(int64_t playerId, int32_t mapId, const std::vector<int32_t>& ids, std::string* why);
   // Wipes the six kinds of the player (the account, profile and friends stay).
   void ClearPlayerData(int64_t playerId);

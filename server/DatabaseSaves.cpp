@@ -114,7 +114,7 @@ bool Database::SaveStringKind(const char* kind, const char* upsert, const char* 
       auto reset = ResetLater(q);
       q.Bind(1, playerId);
       if (mapId) q.Bind(2, int64_t{*mapId});
-      if constexpr (std::is_same_v<std::decay_t<decltype(k)>, std::string>)
+      if constexpr (!std::is_integral_v<std::decay_t<decltype(k)>>)
         q.Bind(keyAt, std::string_view(k));
       else
         q.Bind(keyAt, int64_t{k});
@@ -126,7 +126,7 @@ bool Database::SaveStringKind(const char* kind, const char* upsert, const char* 
   });
 }
 
-bool Database::SaveDetail(int64_t playerId, const StrStrRows& rows, std::string* why) {
+bool Database::SaveDetail(int64_t playerId, const StrTextTable& rows, std::string* why) {
   return SaveStringKind(
       "detail", "INSERT INTO detail_data(player_id, k, v) VALUES(?1, ?2, ?3) "
       "ON CONFLICT(player_id, k) DO UPDATE SET v = excluded.v",
@@ -136,7 +136,7 @@ bool Database::SaveDetail(int64_t playerId, const StrStrRows& rows, std::string*
       playerId, std::nullopt, rows, 4, why);
 }
 
-bool Database::SaveItem(int64_t playerId, const IntStrRows& rows, std::string* why) {
+bool Database::SaveItem(int64_t playerId, const IntTextTable& rows, std::string* why) {
   return SaveStringKind(
       "item", "INSERT INTO item_data(player_id, k, v) VALUES(?1, ?2, ?3) "
       "ON CONFLICT(player_id, k) DO UPDATE SET v = excluded.v",
@@ -145,7 +145,7 @@ bool Database::SaveItem(int64_t playerId, const IntStrRows& rows, std::string* w
       std::nullopt, rows, 6, why);
 }
 
-bool Database::SaveTask(int64_t playerId, const IntStrRows& rows, std::string* why) {
+bool Database::SaveTask(int64_t playerId, const IntTextTable& rows, std::string* why) {
   return SaveStringKind(
       "task", "INSERT INTO task_data(player_id, k, v) VALUES(?1, ?2, ?3) "
       "ON CONFLICT(player_id, k) DO UPDATE SET v = excluded.v",
@@ -154,7 +154,7 @@ bool Database::SaveTask(int64_t playerId, const IntStrRows& rows, std::string* w
       std::nullopt, rows, 6, why);
 }
 
-bool Database::SaveScene(int64_t playerId, int32_t mapId, const IntStrRows& rows, std::string* why) {
+bool Database::SaveScene(int64_t playerId, int32_t mapId, const IntTextTable& rows, std::string* why) {
   if (!CheckMapCount("scene_data", playerId, mapId, why)) {
     if (why) *why = "scene save refused: " + *why;
     return false;

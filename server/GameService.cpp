@@ -98,7 +98,7 @@ std::optional<Deferred> GameService::Handle(Peer& peer, const net::Frame& f) {
         return std::nullopt;
       case ProtoCodeDef::MsgNoticeReq: {
         MsgNoticeRsp rsp;
-        rsp.tempBaseData = cfg_.notices;
+        rsp.tempBaseData.assign(cfg_.notices.begin(), cfg_.notices.end());
         rsp.lenArray = static_cast<int32_t>(rsp.tempBaseData.size());
         Reply(peer, rsp);
         return std::nullopt;

@@ -162,8 +162,8 @@ void BM_DecodeMixedFrames(benchmark::State& state) {
 BENCHMARK(BM_DecodeMixedFrames)->Arg(1460)->Arg(65536);
 
 // The same, decoding each kind of message into one record kept from frame to
-// frame, so the records' lists and strings reuse their storage: what the
-// decoder costs without the allocator.
+// frame, so the records' lists and texts' memory are reused: what the decoder
+// costs without the allocator.
 struct KeptRecords {
   MsgPong pong;
   MsgChatNotify chat;

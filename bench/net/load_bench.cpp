@@ -57,26 +57,26 @@ Outcome RunClient(uint16_t port, int index) {
         }
         case 1: {
           MsgDetailDataSave m;
-          m.tempBaseData = {{"key" + std::to_string(i), json}};
+          m.tempBaseData.emplace_back("key" + std::to_string(i), json);
           c.Send(m);
           break;
         }
         case 2: {
           MsgItemDataSave m;
-          m.tempBaseData = {{i, json}};
+          m.tempBaseData.emplace_back(i, json);
           c.Send(m);
           break;
         }
         case 3: {
           MsgTaskDataSave m;
-          m.tempBaseData = {{i, json}};
+          m.tempBaseData.emplace_back(i, json);
           c.Send(m);
           break;
         }
         default: {
           MsgSceneDataSave m;
           m.map_id = 30001;
-          m.tempBaseData = {{i, json}};
+          m.tempBaseData.emplace_back(i, json);
           c.Send(m);
           break;
         }

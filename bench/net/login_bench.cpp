@@ -379,7 +379,8 @@ void BM_ServeWithIdle(benchmark::State& state) {
     std::vector<double> saveMs;
     for (int i = 0; i < kSaves; ++i) {
       MsgItemDataSave save;
-      save.tempBaseData = {{i % 50, "{\"ind\":" + std::to_string(i) + ",\"itd\":3001,\"x\":4,\"z\":9,\"p\":10}"}};
+      save.tempBaseData.emplace_back(i % 50,
+                                     "{\"ind\":" + std::to_string(i) + ",\"itd\":3001,\"x\":4,\"z\":9,\"p\":10}");
       const auto t0 = Clock::now();
       probe.Send(save);
       probe.Send(MsgPing{});

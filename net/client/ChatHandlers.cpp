@@ -1,6 +1,7 @@
 #include "net/client/ChatHandlers.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/device/Log.h"
 #include "framework/core/EventManager.h"
@@ -52,10 +53,12 @@ void ChatHandlers::OnMsgGetChatDataRsp(const Bytes& msg) {
   net::LogLine() << "MsgGetChatDataRsp data.msgId = " << MsgGetChatDataRsp::msgId;
   if (Refused(st, "MsgGetChatDataRsp")) return;
   NetManager& nm = NetManager::Instance();
-  // The lists change places: the pooled record keeps the old lists' storage.
+  // The lists and the memory their texts live in change places: the pooled
+  // record keeps the old lists' storage for its next message.
   nm.TempWorldChatList.swap(data->worldChatList);
   nm.TempGangChatList.swap(data->gangChatList);
   nm.TempPrivateChatList.swap(data->pmChatList);
+  std::swap(nm.chatListTexts, data->textMemory);
   if (SocialHooks::IsOpen(SocialHooks::kUIChat)) Notify(EventDefine::RefreshChatData);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/device/Log.h"
 #include "framework/core/EventManager.h"
@@ -45,9 +46,11 @@ void FriendHandlers::OnGCFriendListRsp(const Bytes& msg) {
   Log() << "OnGCFriendListRsp msgId = " << GCFriendListRsp::msgId;
   if (!ok) return;
   NetManager& nm = NetManager::Instance();
-  // The lists change places: the pooled record keeps the old lists' storage.
+  // The lists and the memory their texts live in change places: the pooled
+  // record keeps the old lists' storage for its next message.
   nm.TempFriendList.swap(data->friendList);
   nm.TempBlackList.swap(data->blackList);
+  std::swap(nm.friendListTexts, data->textMemory);
   Log() << "TempFriendList:" << nm.TempFriendList.size();
   Notify(EventDefine::FriendRefreshList);
 }
@@ -135,7 +138,9 @@ void FriendHandlers::OnGCFriendRecommendRsp(const Bytes& msg) {
   Log() << "GCFriendRecommendRsp msgId = " << GCFriendRecommendRsp::msgId;
   if (!ok) return;
   Log() << "这么多推荐好友: " << data->recomendFriendList.size();
-  NetManager::Instance().TempRecommendList.swap(data->recomendFriendList);
+  NetManager& nm = NetManager::Instance();
+  nm.TempRecommendList.swap(data->recomendFriendList);
+  std::swap(nm.recommendListTexts, data->textMemory);
   Notify(EventDefine::FriendRecommondFriendsList);
 }
 
@@ -152,7 +157,9 @@ void FriendHandlers::OnGCFriendApplyListRsp(const Bytes& msg) {
   const bool ok = Decode<GCFriendApplyListRsp>(msg, data);
   Log() << "GCFriendApplyListRsp msgId = " << GCFriendApplyListRsp::msgId;
   if (!ok) return;
-  NetManager::Instance().TempApplyList.swap(data->applyList);
+  NetManager& nm = NetManager::Instance();
+  nm.TempApplyList.swap(data->applyList);
+  std::swap(nm.applyListTexts, data->textMemory);
   Notify(EventDefine::FriendWaitForCheckFriendsList);
 }
 

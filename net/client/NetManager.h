@@ -174,6 +174,15 @@ class NetManager : public Singleton<NetManager> {
   std::vector<PlayerFriend> TempBlackList;
   std::vector<PlayerFriend> TempRecommendList;
   std::vector<PlayerFriend> TempApplyList;
+  // Where the texts of the lists taken whole from a message live: the
+  // handler swaps a list and its record's text memory together, so the texts
+  // stay where they were decoded and the pooled record decodes its next
+  // message into the memory of the lists it got back. A line or friend added
+  // one at a time owns its texts.
+  net::TextMemory chatListTexts;       // the three chat lists
+  net::TextMemory friendListTexts;     // friends and blacklist
+  net::TextMemory recommendListTexts;
+  net::TextMemory applyListTexts;
 
   // Stops the I/O thread and drops the connection (process exit, tests).
   void Shutdown();

@@ -1,10 +1,12 @@
 #pragma once
 // A handler decodes the body it is given into a record from its message
-// kind's pool, so the game's receive path reuses the records' strings and
+// kind's pool, so the game's receive path reuses the records' texts' memory and
 // lists frame after frame instead of building new ones (see RecordPool). The
-// handle gives the record back when the handler lets it go; a handler that
-// keeps what it read copies it, or swaps a list out of the record (the record
-// then holds the old list's storage for the next frame of its kind).
+// handle gives the record back when the handler lets it go, and the record's
+// texts are overwritten by the next frame of its kind. A handler that keeps
+// what it read copies it (a copy owns its texts), or swaps a list out of the
+// record together with the record's textMemory (the record then holds the old
+// list's storage and memory for the next frame of its kind).
 // One pool per kind and thread; the game's handlers run on the main thread.
 #include <cstdint>
 #include <span>

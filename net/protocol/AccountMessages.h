@@ -33,12 +33,12 @@ struct MsgError : Proto<MsgError, ProtoCodeDef::MsgErrorId, net::kServerType> {
 };
 
 struct MsgInitReq : Proto<MsgInitReq, ProtoCodeDef::MsgInitReq, net::kClientType> {
-  std::string entry;  // "1" register, "2" log in
-  std::string account;
-  std::string passwd;
-  std::string channelId;
-  std::string stime;
-  std::string flag;
+  RecordText entry;  // "1" register, "2" log in
+  RecordText account;
+  RecordText passwd;
+  RecordText channelId;
+  RecordText stime;
+  RecordText flag;
   template <class S, class IO>
   static void Fields(S& s, IO& io) {
     io(s.entry);
@@ -52,10 +52,10 @@ struct MsgInitReq : Proto<MsgInitReq, ProtoCodeDef::MsgInitReq, net::kClientType
 };
 
 struct MsgInitRsp : Proto<MsgInitRsp, ProtoCodeDef::MsgInitRsp, net::kServerType> {
-  std::string entry;
+  RecordText entry;
   int64_t playerId = 0;
-  std::string account;
-  std::string passwd;  // our server puts a one-time login ticket here, never the password
+  RecordText account;
+  RecordText passwd;  // our server puts a one-time login ticket here, never the password
   int32_t result = 0;
   template <class S, class IO>
   static void Fields(S& s, IO& io) {
@@ -71,8 +71,8 @@ struct MsgInitRsp : Proto<MsgInitRsp, ProtoCodeDef::MsgInitRsp, net::kServerType
 struct MsgLoginReq : Proto<MsgLoginReq, ProtoCodeDef::MsgLoginReq, net::kClientType> {
   int64_t playerId = 0;
   int32_t backId = 0;
-  std::string account;
-  std::string passwd;
+  RecordText account;
+  RecordText passwd;
   template <class S, class IO>
   static void Fields(S& s, IO& io) {
     io(s.playerId);
@@ -87,11 +87,11 @@ struct MsgLoginRsp : Proto<MsgLoginRsp, ProtoCodeDef::MsgLoginRsp, net::kServerT
   int32_t result = 0;
   int32_t isFirstLogin = 0;
   int32_t nowtime = 0;
-  std::string roleName;
+  RecordText roleName;
   int32_t level = 0;
   int32_t headId = 0;
   int64_t gangId = 0;
-  std::string gangName;
+  RecordText gangName;
   int32_t gangIcon = 0;
   template <class S, class IO>
   static void Fields(S& s, IO& io) {
@@ -109,7 +109,7 @@ struct MsgLoginRsp : Proto<MsgLoginRsp, ProtoCodeDef::MsgLoginRsp, net::kServerT
 };
 
 struct GCCreateRoleRsp : Proto<GCCreateRoleRsp, ProtoCodeDef::MsgCreateRoleRsp, net::kServerType> {
-  std::string roleName;
+  RecordText roleName;
   int64_t playerId = 0;
   template <class S, class IO>
   static void Fields(S& s, IO& io) {
@@ -148,7 +148,7 @@ struct CGHeartBeatReturnReq : Proto<CGHeartBeatReturnReq, ProtoCodeDef::CGHeartB
 
 struct MsgChangeRoleDescribeReq
     : Proto<MsgChangeRoleDescribeReq, ProtoCodeDef::MsgChangeRoleDescribeReq, net::kClientType> {
-  std::string roleDescribe;
+  RecordText roleDescribe;
   template <class S, class IO>
   static void Fields(S& s, IO& io) {
     io(s.roleDescribe);
@@ -159,7 +159,7 @@ struct MsgChangeRoleDescribeReq
 struct MsgChangeRoleDescribeRsp
     : Proto<MsgChangeRoleDescribeRsp, ProtoCodeDef::MsgChangeRoleDescribeRsp, net::kServerType> {
   int32_t result = 0;
-  std::string roleDescribe;
+  RecordText roleDescribe;
   template <class S, class IO>
   static void Fields(S& s, IO& io) {
     io(s.result);
@@ -169,7 +169,7 @@ struct MsgChangeRoleDescribeRsp
 };
 
 struct MsgChangeNameReq : Proto<MsgChangeNameReq, ProtoCodeDef::MsgChangeNameReq, net::kClientType> {
-  std::string playerName;
+  RecordText playerName;
   template <class S, class IO>
   static void Fields(S& s, IO& io) {
     io(s.playerName);
@@ -179,7 +179,7 @@ struct MsgChangeNameReq : Proto<MsgChangeNameReq, ProtoCodeDef::MsgChangeNameReq
 
 struct MsgChangeNameRsp : Proto<MsgChangeNameRsp, ProtoCodeDef::MsgChangeNameRsp, net::kServerType> {
   int32_t result = 0;
-  std::string roleName;
+  RecordText roleName;
   template <class S, class IO>
   static void Fields(S& s, IO& io) {
     io(s.result);
@@ -196,7 +196,7 @@ struct MsgNoticeReq : Proto<MsgNoticeReq, ProtoCodeDef::MsgNoticeReq, net::kClie
 
 struct MsgNoticeRsp : Proto<MsgNoticeRsp, ProtoCodeDef::MsgNoticeRsp, net::kServerType> {
   int32_t lenArray = 0;
-  std::vector<std::string> tempBaseData;  // the notice texts
+  std::vector<RecordText> tempBaseData;  // the notice texts
   template <class S, class IO>
   static void Fields(S& s, IO& io) {
     io.CountedList(s.lenArray, s.tempBaseData);

@@ -28,11 +28,11 @@ class ChatType {
 // The sender of a chat line.
 struct ChatPlayerInfo : net::WireTag {
   int64_t playerId = 0;
-  std::string name;
+  RecordText name;
   int32_t headId = 0;
   int32_t level = 0;
   int64_t gangId = 0;
-  std::string gangName;
+  RecordText gangName;
   int32_t gangIcon = 0;
   template <class S, class IO>
   static void Fields(S& s, IO& io) {
@@ -54,7 +54,7 @@ struct ChatLine {
   int16_t chattype = 0;
   int32_t index = 0;
   uint16_t count = 0;
-  std::string chatMessage;
+  RecordText chatMessage;
   int64_t toPlayerId = 0;
   ChatPlayerInfo playerInfo;
   template <class S, class IO>
@@ -81,7 +81,7 @@ struct MsgChatReq : Proto<MsgChatReq, ProtoCodeDef::MsgChatReq, net::kClientType
   int16_t chattype = 0;
   int32_t index = 0;
   uint16_t count = 0;
-  std::string chatMessage;
+  RecordText chatMessage;
   int64_t toPlayerId = 0;
   template <class S, class IO>
   static void Fields(S& s, IO& io) {

@@ -12,16 +12,16 @@
 struct PlayerFriend : net::WireTag {
   int64_t playerId = 0;
   uint16_t isOnline = 0;
-  std::string roleName;
+  RecordText roleName;
   int32_t level = 0;
   int32_t headId = 0;
   int64_t lastLogoutTime = 0;
   int32_t relationValue = 0;
   int32_t cityProsperity = 0;
   int64_t gangId = 0;
-  std::string gangName;
+  RecordText gangName;
   uint32_t gangIcon = 0;
-  std::string roleDescribe;
+  RecordText roleDescribe;
   std::vector<int32_t> decorateData;
   std::map<int32_t, int32_t> achieveData;  // a repeated key keeps its last value
   template <class S, class IO>
@@ -149,7 +149,7 @@ struct GCRemoveBlacklistRsp
 };
 
 struct CGSearchFriendReq : Proto<CGSearchFriendReq, ProtoCodeDef::CGSearchFriendReq, net::kClientType> {
-  std::string playerName;
+  RecordText playerName;
   template <class S, class IO>
   static void Fields(S& s, IO& io) {
     io(s.playerName);

@@ -32,8 +32,11 @@ struct Proto : net::WireTag {
   static constexpr int64_t sid = 0;
 
   int32_t len = 0;
+  // Where the decoded texts live (see TextMemory); a record filled in by hand
+  // owns its texts and leaves it empty.
+  net::TextMemory textMemory;
 
-  // Header fields are not part of a record's value.
+  // Header fields and the texts' memory are not part of a record's value.
   bool operator==(const Proto&) const { return true; }
 
   // Body bytes. Throws StringTooLongError for a string over 65535 bytes.
@@ -51,10 +54,15 @@ struct Proto : net::WireTag {
   }
 
   // Decodes into an existing record (every field is overwritten), reusing
-  // the storage of its lists and strings: a hot path that decodes one kind
-  // of message again and again allocates nothing once warmed up.
+  // the storage of its lists and its texts' memory: a hot path that decodes
+  // one kind of message again and again allocates nothing once warmed up.
+  // The texts read before are overwritten: whatever must outlive the next
+  // decode into this record is copied out first. Texts, and lists holding
+  // them, live in the record's memory: a member moved out of a record
+  // (`auto rows = R::GetProto(b).rows;` moves it out of the temporary)
+  // points there still, so name the record, or copy the member.
   static void GetProto(std::span<const uint8_t> buffer, Derived& rec, net::DecodeStatus* status = nullptr) {
-    net::WireReader r(buffer);
+    net::WireReader r(buffer, rec.textMemory);
     Derived::Fields(rec, r);
     rec.len = 0;
     if (status) *status = r.Status();

@@ -1,9 +1,9 @@
 #pragma once
 // Decoded records that go back to their pool when the handle is dropped, so
 // the next frame of the same kind decodes into storage that is already there:
-// a record taken again keeps its strings' and lists' capacity, and a steady
-// stream of one kind allocates nothing (a fresh record pays one allocation for
-// every string longer than the short-string buffer, and for every list).
+// a record taken again keeps its lists' capacity and its texts' memory, and a
+// steady stream of one kind allocates nothing (a fresh record pays one
+// allocation for its texts and one for every list).
 //
 // One pool per thread (a connection's reader); the pool outlives its handles.
 // At most `keepIdle` records wait in it, so a burst of one kind does not pin

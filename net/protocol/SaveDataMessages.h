@@ -4,15 +4,21 @@
 // repeated inside one body is kept as it came (consumers apply last-wins).
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "net/protocol/ProtoCodeDef.h"
 #include "net/protocol/Proto.h"
 
+// The game's own rows of saved data.
 using IntIntTable = std::vector<std::pair<int32_t, int32_t>>;
 using StrStrTable = std::vector<std::pair<std::string, std::string>>;
 using IntStrTable = std::vector<std::pair<int32_t, std::string>>;
+// The same rows as the records hold them (texts in the record's memory when
+// decoded); they turn into the game's rows with net::PlainRows.
+using StrTextTable = std::vector<std::pair<RecordText, RecordText>>;
+using IntTextTable = std::vector<std::pair<int32_t, RecordText>>;
 
 namespace net {
 
@@ -50,7 +56,7 @@ template <class Derived, uint16_t Id, int32_t Type>
 struct SceneBody : Proto<Derived, Id, Type> {
   int32_t map_id = 0;
   int32_t lenArray = 0;
-  IntStrTable tempBaseData;
+  IntTextTable tempBaseData;
   template <class S, class IO>
   static void Fields(S& s, IO& io) {
     io(s.map_id);
@@ -87,13 +93,13 @@ struct MsgBaseDataRsp : net::TableBody<MsgBaseDataRsp, ProtoCodeDef::MsgBaseData
   NET_RECORD_EQ(MsgBaseDataRsp)
 };
 struct MsgDetailDataRsp
-    : net::TableBody<MsgDetailDataRsp, ProtoCodeDef::MsgDetailDataRsp, net::kServerType, StrStrTable> {
+    : net::TableBody<MsgDetailDataRsp, ProtoCodeDef::MsgDetailDataRsp, net::kServerType, StrTextTable> {
   NET_RECORD_EQ(MsgDetailDataRsp)
 };
-struct MsgItemDataRsp : net::TableBody<MsgItemDataRsp, ProtoCodeDef::MsgItemDataRsp, net::kServerType, IntStrTable> {
+struct MsgItemDataRsp : net::TableBody<MsgItemDataRsp, ProtoCodeDef::MsgItemDataRsp, net::kServerType, IntTextTable> {
   NET_RECORD_EQ(MsgItemDataRsp)
 };
-struct MsgTaskDataRsp : net::TableBody<MsgTaskDataRsp, ProtoCodeDef::MsgTaskDataRsp, net::kServerType, IntStrTable> {
+struct MsgTaskDataRsp : net::TableBody<MsgTaskDataRsp, ProtoCodeDef::MsgTaskDataRsp, net::kServerType, IntTextTable> {
   NET_RECORD_EQ(MsgTaskDataRsp)
 };
 struct MsgSceneDataRsp : net::SceneBody<MsgSceneDataRsp, ProtoCodeDef::MsgSceneDataRsp, net::kServerType> {
@@ -116,15 +122,15 @@ struct MsgBaseDataSave
   NET_RECORD_EQ(MsgBaseDataSave)
 };
 struct MsgDetailDataSave
-    : net::TableBody<MsgDetailDataSave, ProtoCodeDef::MsgDetailDataSave, net::kClientType, StrStrTable> {
+    : net::TableBody<MsgDetailDataSave, ProtoCodeDef::MsgDetailDataSave, net::kClientType, StrTextTable> {
   NET_RECORD_EQ(MsgDetailDataSave)
 };
 struct MsgItemDataSave
-    : net::TableBody<MsgItemDataSave, ProtoCodeDef::MsgItemDataSave, net::kClientType, IntStrTable> {
+    : net::TableBody<MsgItemDataSave, ProtoCodeDef::MsgItemDataSave, net::kClientType, IntTextTable> {
   NET_RECORD_EQ(MsgItemDataSave)
 };
 struct MsgTaskDataSave
-    : net::TableBody<MsgTaskDataSave, ProtoCodeDef::MsgTaskDataSave, net::kClientType, IntStrTable> {
+    : net::TableBody<MsgTaskDataSave, ProtoCodeDef::MsgTaskDataSave, net::kClientType, IntTextTable> {
   NET_RECORD_EQ(MsgTaskDataSave)
 };
 struct MsgSceneDataSave : net::SceneBody<MsgSceneDataSave, ProtoCodeDef::MsgSceneDataSave, net::kClientType> {
@@ -146,13 +152,31 @@ struct MsgDeleteDataSave : Proto<MsgDeleteDataSave, ProtoCodeDef::MsgDeleteDataS
 
 namespace net {
 
-// A table record holding `rows`, its count field set to match.
+// A table record holding `rows` (the game's rows or a record's), its count
+// field set to match; the record owns its texts.
 template <class R, class Rows>
 R TableRecord(Rows rows) {
   R rec;
   rec.lenArray = static_cast<int32_t>(rows.size());
-  rec.tempBaseData = std::move(rows);
+  if constexpr (std::is_same_v<Rows, decltype(rec.tempBaseData)>) {
+    rec.tempBaseData = std::move(rows);
+  } else {
+    rec.tempBaseData.reserve(rows.size());
+    for (const auto& [k, v] : rows) rec.tempBaseData.emplace_back(k, v);
+  }
   return rec;
+}
+
+// A record's rows as the game's own (std::string texts), which outlive the
+// record.
+template <class K, class V>
+auto PlainRows(const std::vector<std::pair<K, V>>& rows) {
+  using PlainK = std::conditional_t<std::is_same_v<K, RecordText>, std::string, K>;
+  using PlainV = std::conditional_t<std::is_same_v<V, RecordText>, std::string, V>;
+  std::vector<std::pair<PlainK, PlainV>> out;
+  out.reserve(rows.size());
+  for (const auto& [k, v] : rows) out.emplace_back(k, v);
+  return out;
 }
 
 }  // namespace net

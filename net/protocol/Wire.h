@@ -11,16 +11,57 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "framework/utils/RecordValues.h"
 #include "net/protocol/KeldMemoryStream.h"
 #include "net/protocol/WireText.h"
 
 namespace net {
+
+// The memory a decoded record's texts live in: one heap block, sized from the
+// body (no text can be longer) and kept across decodes into the same record,
+// so a kept record allocates nothing for its texts once warmed. It is no part
+// of the record's value: a copy starts without one (its texts own their
+// bytes), a move takes the block along, and the block never moves, so the
+// moved record's texts stay valid.
+class TextMemory {
+ public:
+  TextMemory() noexcept = default;
+  TextMemory(const TextMemory&) noexcept {}
+  TextMemory& operator=(const TextMemory&) noexcept { return *this; }
+  TextMemory(TextMemory&& o) noexcept : block_(std::move(o.block_)), capacity_(std::exchange(o.capacity_, 0)) {}
+  TextMemory& operator=(TextMemory&& o) noexcept {
+    if (this != &o) {
+      block_ = std::move(o.block_);
+      capacity_ = std::exchange(o.capacity_, 0);
+    }
+    return *this;
+  }
+  bool operator==(const TextMemory&) const noexcept { return true; }
+
+  // At least n bytes; the block is replaced only when it is smaller. Texts
+  // that borrowed the old block must be overwritten before they are read.
+  char* Reserve(size_t n) {
+    if (n > capacity_) {
+      block_.reset();
+      capacity_ = 0;
+      block_.reset(new char[n]);
+      capacity_ = n;
+    }
+    return block_.get();
+  }
+  size_t Capacity() const noexcept { return capacity_; }
+
+ private:
+  std::unique_ptr<char[]> block_;
+  size_t capacity_ = 0;
+};
 
 // Base of every type with a Fields list (message records and nested records).
 struct WireTag {
@@ -36,6 +77,9 @@ inline constexpr bool kIsWireScalar =
     std::is_same_v<T, uint32_t> || std::is_same_v<T, int64_t> || std::is_same_v<T, uint64_t>;
 
 template <class T>
+inline constexpr bool kIsWireText = std::is_same_v<T, std::string> || std::is_same_v<T, RecordText>;
+
+template <class T>
 struct IsPair : std::false_type {};
 template <class K, class V>
 struct IsPair<std::pair<K, V>> : std::true_type {};
@@ -48,7 +92,7 @@ class ConstWalk {
  public:
   template <class T>
   void operator()(const T& v) {
-    if constexpr (kIsWireScalar<T> || std::is_same_v<T, std::string>) {
+    if constexpr (kIsWireScalar<T> || kIsWireText<T>) {
       self().Leaf(v);
     } else if constexpr (IsPair<T>::value) {
       (*this)(v.first);
@@ -97,7 +141,7 @@ class WireSizer : public ConstWalk<WireSizer> {
   friend class ConstWalk<WireSizer>;
   template <class T>
   void Leaf(const T& v) {
-    if constexpr (std::is_same_v<T, std::string>) {
+    if constexpr (kIsWireText<T>) {
       if (v.size() > KeldMemoryStream::kMaxStringBytes) stringTooLong = true;
       size += 2 + v.size();
     } else {
@@ -116,7 +160,7 @@ template <class T>
 size_t MinWireSize() {
   if constexpr (kIsWireScalar<T>) {
     return sizeof(T);
-  } else if constexpr (std::is_same_v<T, std::string>) {
+  } else if constexpr (kIsWireText<T>) {
     return 2;
   } else if constexpr (IsPair<T>::value) {
     return MinWireSize<typename T::first_type>() + MinWireSize<typename T::second_type>();
@@ -144,7 +188,7 @@ class WireWriter : public ConstWalk<WireWriter> {
     else if constexpr (std::is_same_v<T, uint32_t>) s_.WriteUInt(v);
     else if constexpr (std::is_same_v<T, int64_t>) s_.WriteLong(v);
     else if constexpr (std::is_same_v<T, uint64_t>) s_.WriteULong(v);
-    else s_.WriteUTF8String(v);
+    else s_.WriteUTF8String(std::string_view(v));
   }
   template <class N>
   void Count(size_t n) {
@@ -172,12 +216,16 @@ struct DecodeStatus {
 //
 // The walk keeps its own cursor: a field that fits (nearly every one) costs
 // one bounds check and a load, a string one check, a copy that is also its
-// UTF-8 check, and no other buffer. A field that does not fit, or text that
-// needs repair, is read through a KeldMemoryStream over the rest of the body,
-// so short and broken bodies read exactly as the stream reads them.
+// UTF-8 check, and no other buffer. A RecordText is copied into the record's
+// TextMemory, one text after the other (the block is taken once, at the
+// first text, sized from the rest of the body). A field that does not fit, or
+// text that needs repair, is read through a KeldMemoryStream over the rest of
+// the body, so short and broken bodies read exactly as the stream reads them
+// (a repaired text owns its bytes).
 class WireReader {
  public:
-  explicit WireReader(std::span<const uint8_t> body) : p_(body.data()), end_(body.data() + body.size()) {}
+  WireReader(std::span<const uint8_t> body, TextMemory& texts)
+      : p_(body.data()), end_(body.data() + body.size()), memory_(&texts) {}
 
   template <class T>
   [[gnu::always_inline]] void operator()(T& v) {
@@ -195,6 +243,22 @@ class WireReader {
         if (n <= left - 2 && text::AssignText(v, p_ + 2, n)) [[likely]] {
           p_ += 2 + n;
           return;
+        }
+      }
+      ShortText(v);
+    } else if constexpr (std::is_same_v<T, RecordText>) {
+      const size_t left = static_cast<size_t>(end_ - p_);
+      if (left >= 2) [[likely]] {
+        const size_t n = static_cast<size_t>(p_[0]) | (static_cast<size_t>(p_[1]) << 8);
+        if (n <= left - 2) [[likely]] {
+          if (!text_) [[unlikely]]
+            TakeTextMemory();
+          if (text::CopyText(text_, p_ + 2, n)) [[likely]] {
+            v = RecordText::Borrow(text_, n);
+            text_ += n;
+            p_ += 2 + n;
+            return;
+          }
         }
       }
       ShortText(v);
@@ -290,6 +354,13 @@ class WireReader {
     rest.ReadUTF8String(v);
     Absorb(rest);
   }
+  [[gnu::noinline]] void ShortText(RecordText& v) {
+    std::string s;
+    ShortText(s);
+    v = s;
+  }
+  // The texts still to come fit in the rest of the body.
+  [[gnu::noinline]] void TakeTextMemory() { text_ = memory_->Reserve(static_cast<size_t>(end_ - p_)); }
   // Takes over where a stream over the rest of the body stopped (it may count
   // bytes past the end; the cursor stops at the end).
   void Absorb(const KeldMemoryStream& rest) {
@@ -322,6 +393,9 @@ class WireReader {
 
   const uint8_t* p_;
   const uint8_t* end_;
+  TextMemory* memory_;
+  // Where the next text goes in the record's memory (none until the first).
+  char* text_ = nullptr;
   bool truncated_ = false;
   bool malformed_ = false;
   bool invalidText_ = false;

@@ -91,6 +91,15 @@ namespace net::text {
   return true;
 }
 
+// Copies the n bytes at src to dst; false when they are not well-formed
+// UTF-8.
+[[gnu::always_inline]] inline bool CopyText(char* dst, const uint8_t* src, size_t n) {
+  if (CopyAscii(dst, src, n)) [[likely]]
+    return true;
+  if (n < 16) return ShortTextIsValid(src, n);
+  return ZVK::Utf8::IsValidNonAscii(std::string_view(reinterpret_cast<const char*>(src), n));
+}
+
 // Makes `out` exactly the n bytes at src, reusing its storage when it is big
 // enough (a record decoded again allocates nothing). False when the bytes are
 // not well-formed UTF-8; `out` then holds them as they came and the caller

@@ -118,7 +118,7 @@ TEST_F(LoginE2E, FirstLoginUploadsChangesGoUpAtTheEndOfTheFrameSecondLoginDownlo
     const MsgBaseDataSave save = MsgBaseDataSave::GetProto(lastBase->body);
     EXPECT_EQ(save.tempBaseData, (IntIntTable{{UserData::kDiam, diamonds}, {UserData::kExp, exp}}));
     const auto lastDetail = std::find_if(frames.rbegin(), frames.rend(), [](const net::Frame& f) { return f.msgId == 8103; });
-    EXPECT_EQ(MsgDetailDataSave::GetProto(lastDetail->body).tempBaseData, (StrStrTable{{"e2e_flag", "second"}}));
+    EXPECT_EQ(MsgDetailDataSave::GetProto(lastDetail->body).tempBaseData, (StrTextTable{{"e2e_flag", "second"}}));
     for (int i = 0; i < 10; ++i) game.Frame();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(relay.Count(8101), base0 + 1);

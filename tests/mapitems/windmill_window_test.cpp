@@ -52,7 +52,7 @@ TEST(Windmill, ItsSailsTurnInTheTown) {
     const nlohmann::json mill = {{"ind", 100090}, {"itd", 5302}, {"n", 1}, {"l", 0}, {"x", 14}, {"z", 14}, {"p", 10}};
     MsgSceneDataSave save;
     save.map_id = 30001;
-    save.tempBaseData = IntStrTable{{100090, mill.dump()}};
+    save.tempBaseData = IntTextTable{{100090, RecordText(mill.dump())}};
     c.Send(save);
     c.Send(MsgBaseDataReq{});
     ASSERT_GT(c.Expect<MsgBaseDataRsp>(5000).lenArray, 0) << "the save went in before the reply";

@@ -171,7 +171,7 @@ Bytes MixedStream(std::vector<Cut>* expected) {
   line.chatMessage = "早上好";
   line.playerInfo.name = "阿福";
   MsgItemDataRsp items;
-  items.tempBaseData = {{1, "{\"id\":1}"}, {2, std::string(3000, 'z')}};
+  items.tempBaseData = {{1, "{\"id\":1}"}, {2, RecordText(std::string(3000, 'z'))}};
   items.lenArray = 2;
   MsgPong pong;
   pong.nowtime = 9;
@@ -214,7 +214,7 @@ TEST(FrameReader, SameMessagesWhereverTheStreamIsSplit) {
 
 TEST(FrameReader, LargeFrameGrowsTheBufferByDoubling) {
   MsgTaskDataRsp big;
-  big.tempBaseData = {{1, std::string(5000, 'q')}};
+  big.tempBaseData = {{1, RecordText(std::string(5000, 'q'))}};
   big.lenArray = 1;
   const Bytes frame = Built(big);
   net::FrameReader reader;

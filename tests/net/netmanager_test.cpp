@@ -137,7 +137,7 @@ TEST_F(Transport, FrameLargerThanTheBufferArrivesWhole) {
   Record(ProtoCodeDef::MsgDetailDataRsp);
   ConnectAndAccept();
   MsgDetailDataRsp m;
-  m.tempBaseData = {{"mission", std::string(5000, 'm')}};
+  m.tempBaseData = {{"mission", RecordText(std::string(5000, 'm'))}};
   m.lenArray = 1;
   server_.Send(FrameOf(m));
   ASSERT_TRUE(PumpUntil([&] { return got_.size() == 1; }));
@@ -184,7 +184,7 @@ TEST_F(Transport, CloseAfterQueuedFramesSendsThemThenCloses) {
   // Nearly 8 MB, and the peer not reading yet: frames are still queued at Close.
   ConnectAndAccept();
   MsgItemDataSave big;
-  big.tempBaseData = {{1, std::string(60000, 'x')}};
+  big.tempBaseData = {{1, RecordText(std::string(60000, 'x'))}};
   for (int i = 0; i < 15; ++i) big.tempBaseData.emplace_back(i + 2, std::string(60000, 'y'));
   big.lenArray = static_cast<int32_t>(big.tempBaseData.size());
   const Bytes frame = FrameOf(big);

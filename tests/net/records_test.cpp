@@ -24,7 +24,7 @@ struct Filler {
     if constexpr (net::kIsWireScalar<T>) {
       ++n;
       v = static_cast<T>((n % 2 ? -1 : 1) * n * 4099);
-    } else if constexpr (std::is_same_v<T, std::string>) {
+    } else if constexpr (net::kIsWireText<T>) {
       v = "字段" + std::to_string(++n);
     } else if constexpr (net::IsPair<T>::value) {
       (*this)(v.first);
@@ -217,8 +217,8 @@ TEST(Records, StringCountPastTheEndIsMalformedAndReadsEmpty) {
   net::DecodeStatus st;
   const auto rsp = MsgItemDataRsp::GetProto(body, &st);
   ASSERT_EQ(rsp.tempBaseData.size(), 2u);
-  EXPECT_EQ(rsp.tempBaseData[0], (std::pair<int32_t, std::string>{1, "a"}));
-  EXPECT_EQ(rsp.tempBaseData[1], (std::pair<int32_t, std::string>{2, ""}));
+  EXPECT_EQ(rsp.tempBaseData[0], (std::pair<int32_t, RecordText>{1, "a"}));
+  EXPECT_EQ(rsp.tempBaseData[1], (std::pair<int32_t, RecordText>{2, ""}));
   EXPECT_TRUE(st.truncated);
   EXPECT_TRUE(st.malformed);
   EXPECT_EQ(rsp.lenArray, 2);

@@ -36,13 +36,13 @@ TEST_F(Upload, SeveralChangesOfOneKindGoUpAsOneMessage) {
   EXPECT_EQ(base[0].As<MsgBaseDataSave>().tempBaseData, (IntIntTable{{103, 3}, {1001, 9}}));
   auto items = Only(frames, ProtoCodeDef::MsgItemDataSave);
   ASSERT_EQ(items.size(), 1u);
-  EXPECT_EQ(items[0].As<MsgItemDataSave>().tempBaseData, (IntStrTable{{100003, ""}}));
+  EXPECT_EQ(items[0].As<MsgItemDataSave>().tempBaseData, (IntTextTable{{100003, ""}}));
   auto details = Only(frames, ProtoCodeDef::MsgDetailDataSave);
   ASSERT_EQ(details.size(), 1u);
-  EXPECT_EQ(details[0].As<MsgDetailDataSave>().tempBaseData, (StrStrTable{{"s_m_id", "30002"}}));
+  EXPECT_EQ(details[0].As<MsgDetailDataSave>().tempBaseData, (StrTextTable{{"s_m_id", "30002"}}));
   auto tasks = Only(frames, ProtoCodeDef::MsgTaskDataSave);
   ASSERT_EQ(tasks.size(), 1u);
-  EXPECT_EQ(tasks[0].As<MsgTaskDataSave>().tempBaseData, (IntStrTable{{1, "b"}}));
+  EXPECT_EQ(tasks[0].As<MsgTaskDataSave>().tempBaseData, (IntTextTable{{1, "b"}}));
   EXPECT_EQ(frames.size(), 4u);
 
   // A later frame with nothing changed sends nothing.
@@ -67,9 +67,9 @@ TEST_F(Upload, PlacedAndDeletedItemsGoUpPerMap) {
   auto first = scenes[0].As<MsgSceneDataSave>();
   auto second = scenes[1].As<MsgSceneDataSave>();
   EXPECT_EQ(first.map_id, 30001);
-  EXPECT_EQ(first.tempBaseData, (IntStrTable{{100001, "c"}, {100002, ""}}));
+  EXPECT_EQ(first.tempBaseData, (IntTextTable{{100001, "c"}, {100002, ""}}));
   EXPECT_EQ(second.map_id, 30002);
-  EXPECT_EQ(second.tempBaseData, (IntStrTable{{101001, "b"}}));
+  EXPECT_EQ(second.tempBaseData, (IntTextTable{{101001, "b"}}));
 
   auto deletes = Only(frames, ProtoCodeDef::MsgDeleteDataSave);
   ASSERT_EQ(deletes.size(), 2u);
@@ -132,7 +132,9 @@ TEST_F(Upload, AFirstLoginUploadsItsDefaults) {
 
   auto details = Only(frames, ProtoCodeDef::MsgDetailDataSave);
   ASSERT_EQ(details.size(), 1u);
-  auto flags = details[0].As<MsgDetailDataSave>().tempBaseData;
+  // A copy from a named record: the rows' texts live in the record.
+  const auto detailRecord = details[0].As<MsgDetailDataSave>();
+  const auto& flags = detailRecord.tempBaseData;
   std::map<std::string, std::string> byKey(flags.begin(), flags.end());
   EXPECT_EQ(byKey["a_m_id_101"], "101");
   EXPECT_EQ(byKey["a_m_id_102"], "102");
@@ -144,7 +146,8 @@ TEST_F(Upload, AFirstLoginUploadsItsDefaults) {
 
   auto items = Only(frames, ProtoCodeDef::MsgItemDataSave);
   ASSERT_EQ(items.size(), 1u);
-  auto records = items[0].As<MsgItemDataSave>().tempBaseData;
+  const auto itemRecord = items[0].As<MsgItemDataSave>();
+  const auto& records = itemRecord.tempBaseData;
   std::map<int, std::string> byKey2(records.begin(), records.end());
   // Storehouse, house and field of 30001; not the tree, the characters, or
   // the decoration (no record kind).

@@ -108,7 +108,7 @@ TEST_F(ClientAgainstServer, LogsInUploadsAndDownloadsThroughTheSenders) {
   nm_->SendReqSceneData(30001);
   const auto scene = Await<MsgSceneDataRsp>();
   EXPECT_EQ(scene.map_id, 30001);
-  EXPECT_EQ(scene.tempBaseData, (IntStrTable{{21, "{\"ind\":21}"}}));
+  EXPECT_EQ(scene.tempBaseData, (IntTextTable{{21, "{\"ind\":21}"}}));
   nm_->SendReqDeleteData(30001);
   EXPECT_EQ(Await<MsgDeleteDataRsp>().tempBaseData, (std::vector<int32_t>{4, 5}));
 }

@@ -204,7 +204,7 @@ TEST(DatabaseLog, AServerKilledRightAfterAnsweringKeepsEverySave) {
     const int32_t key = i % 40;
     const std::string text = "{\"ind\":" + std::to_string(i) + ",\"itd\":3001,\"x\":4,\"z\":9,\"p\":" +
                              std::string(static_cast<size_t>(200 + i % 7 * 300), '1') + "}";
-    save.tempBaseData = {{key, text}};
+    save.tempBaseData = {{key, RecordText(text)}};
     sent[key] = text;
     c.Send(save);
     // Now and then a pause long enough for a quiet copy.

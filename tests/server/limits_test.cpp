@@ -167,7 +167,7 @@ TEST_F(ServerLimitsTest, FramesBeforeLoginAreSmall) {
   // The same length is fine once logged in (a save larger than the cap).
   auto player = Player("eli");
   MsgItemDataSave save;
-  save.tempBaseData = {{1, std::string(5000, 'x')}};
+  save.tempBaseData = {{1, RecordText(std::string(5000, 'x'))}};
   player->Send(save);
   player->Send(MsgItemDataReq{});
   EXPECT_EQ(player->Expect<MsgItemDataRsp>().tempBaseData.size(), 1u);

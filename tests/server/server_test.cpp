@@ -189,15 +189,15 @@ void ExpectEverything(Client& c) {
   }
   EXPECT_EQ(c.Expect<MsgBaseDataRsp>().tempBaseData, (IntIntTable{{100, 3}, {103, 41}, {101, 7}}));
   EXPECT_EQ(c.Expect<MsgDetailDataRsp>().tempBaseData,
-            (StrStrTable{{"s_m_id", "30001"}, {"mission", "1~{\"st\":0}"}}));
-  EXPECT_EQ(c.Expect<MsgItemDataRsp>().tempBaseData, (IntStrTable{{1001, "{\"lv\":2}"}, {5000123, "{\"q\":[1,2]}"}}));
-  EXPECT_EQ(c.Expect<MsgTaskDataRsp>().tempBaseData, (IntStrTable{{7, "{\"step\":3}"}}));
+            (StrTextTable{{"s_m_id", "30001"}, {"mission", "1~{\"st\":0}"}}));
+  EXPECT_EQ(c.Expect<MsgItemDataRsp>().tempBaseData, (IntTextTable{{1001, "{\"lv\":2}"}, {5000123, "{\"q\":[1,2]}"}}));
+  EXPECT_EQ(c.Expect<MsgTaskDataRsp>().tempBaseData, (IntTextTable{{7, "{\"step\":3}"}}));
   const auto s1 = c.Expect<MsgSceneDataRsp>();
   EXPECT_EQ(s1.map_id, 30001);
-  EXPECT_EQ(s1.tempBaseData, (IntStrTable{{11, "{\"ind\":11,\"itd\":3001}"}, {13, "{\"ind\":13,\"n\":\"松果\"}"}}));
+  EXPECT_EQ(s1.tempBaseData, (IntTextTable{{11, "{\"ind\":11,\"itd\":3001}"}, {13, "{\"ind\":13,\"n\":\"松果\"}"}}));
   const auto s2 = c.Expect<MsgSceneDataRsp>();
   EXPECT_EQ(s2.map_id, 30002);
-  EXPECT_EQ(s2.tempBaseData, (IntStrTable{{11, "{\"ind\":11,\"map\":2}"}}));
+  EXPECT_EQ(s2.tempBaseData, (IntTextTable{{11, "{\"ind\":11,\"map\":2}"}}));
   const auto s3 = c.Expect<MsgSceneDataRsp>();
   EXPECT_EQ(s3.map_id, 30003);
   EXPECT_TRUE(s3.tempBaseData.empty());
@@ -265,7 +265,8 @@ TEST_F(GameServerTest, UploadThatWouldOutgrowAReplyIsRefusedWhole) {
   for (int i = 0; i < 16; ++i) big.tempBaseData.emplace_back(i, std::string(60000, 'a'));
   c->Send(big);  // about 960 KB: fits
   MsgItemDataSave more;
-  more.tempBaseData = {{100, "kept out"}, {101, std::string(60000, 'b')}, {102, std::string(60000, 'c')}};
+  more.tempBaseData = {
+      {100, "kept out"}, {101, RecordText(std::string(60000, 'b'))}, {102, RecordText(std::string(60000, 'c'))}};
   c->Send(more);  // would pass 1 MiB: nothing of it is stored
   MsgItemDataSave small;
   small.tempBaseData = {{200, "fine"}};
@@ -273,7 +274,7 @@ TEST_F(GameServerTest, UploadThatWouldOutgrowAReplyIsRefusedWhole) {
   c->Send(MsgItemDataReq{});
   const auto rsp = c->Expect<MsgItemDataRsp>();
   ASSERT_EQ(rsp.tempBaseData.size(), 17u);
-  EXPECT_EQ(rsp.tempBaseData.back(), (std::pair<int32_t, std::string>{200, "fine"}));
+  EXPECT_EQ(rsp.tempBaseData.back(), (std::pair<int32_t, RecordText>{200, "fine"}));
 }
 
 TEST_F(GameServerTest, ClearPlayerWipesTheSavedData) {

@@ -151,7 +151,7 @@ class BuildingsWindow : public ::testing::Test {
     const std::string field = R"({"ind":200001,"itd":5201,"n":0,"l":0,"x":14,"z":12,"p":10})";
     MsgSceneDataSave scene;
     scene.map_id = 30001;
-    scene.tempBaseData = IntStrTable{{kFieldC, field}};
+    scene.tempBaseData = IntTextTable{{kFieldC, RecordText(field)}};
     scene.lenArray = 1;
     c.Send(scene);
     // Level 5 (the house's upgrade needs 4), full energy (60), 50 diamonds,
