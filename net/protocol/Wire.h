@@ -35,31 +35,75 @@ class TextMemory {
   TextMemory() noexcept = default;
   TextMemory(const TextMemory&) noexcept {}
   TextMemory& operator=(const TextMemory&) noexcept { return *this; }
-  TextMemory(TextMemory&& o) noexcept : block_(std::move(o.block_)), capacity_(std::exchange(o.capacity_, 0)) {}
+  TextMemory(TextMemory&& o) noexcept
+      : block_(std::exchange(o.block_, nullptr)), capacity_(std::exchange(o.capacity_, 0)) {}
   TextMemory& operator=(TextMemory&& o) noexcept {
     if (this != &o) {
-      block_ = std::move(o.block_);
+      GiveBack(block_, capacity_);
+      block_ = std::exchange(o.block_, nullptr);
       capacity_ = std::exchange(o.capacity_, 0);
     }
     return *this;
   }
+  ~TextMemory() { GiveBack(block_, capacity_); }
   bool operator==(const TextMemory&) const noexcept { return true; }
 
   // At least n bytes; the block is replaced only when it is smaller. Texts
   // that borrowed the old block must be overwritten before they are read.
   char* Reserve(size_t n) {
     if (n > capacity_) {
-      block_.reset();
+      GiveBack(block_, capacity_);
+      block_ = nullptr;
       capacity_ = 0;
-      block_.reset(new char[n]);
-      capacity_ = n;
+      Spare& spare = ThreadSpare();
+      if (spare.block && spare.capacity >= n) {
+        block_ = std::exchange(spare.block, nullptr);
+        capacity_ = std::exchange(spare.capacity, 0);
+      } else {
+        block_ = new char[n];
+        capacity_ = n;
+      }
     }
-    return block_.get();
+    return block_;
   }
   size_t Capacity() const noexcept { return capacity_; }
 
  private:
-  std::unique_ptr<char[]> block_;
+  // The last block a record let go of on this thread waits for the next
+  // record decoded here: a record decoded, read and dropped, again and again
+  // (the server's requests, the login's downloads), takes no allocation for
+  // its texts. One block a thread, the bigger one kept, none over kSpareBytes.
+  static constexpr size_t kSpareBytes = size_t{64} << 10;
+  // Trivially destructible, so a record dropped while the thread's other
+  // objects are destroyed still finds it; FreeAtExit frees what it holds.
+  struct Spare {
+    char* block;
+    size_t capacity;
+  };
+  struct FreeAtExit {
+    ~FreeAtExit() {
+      delete[] ThreadSpare().block;
+      ThreadSpare() = {nullptr, 0};
+    }
+  };
+  static Spare& ThreadSpare() noexcept {
+    thread_local Spare spare{nullptr, 0};
+    return spare;
+  }
+  static void GiveBack(char* block, size_t capacity) noexcept {
+    if (!block) return;
+    Spare& spare = ThreadSpare();
+    if (capacity > kSpareBytes || capacity <= spare.capacity) {
+      delete[] block;
+      return;
+    }
+    thread_local FreeAtExit freeAtExit;
+    (void)freeAtExit;
+    delete[] spare.block;
+    spare = {block, capacity};
+  }
+
+  char* block_ = nullptr;
   size_t capacity_ = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -179,6 +180,46 @@ TEST(RecordTexts, AKeptRecordAllocatesNothingOnceWarmed) {
   history.gangChatList = {Chat("帮会", "阿寿").ToChatData()};
   shorter.pmChatList = {Chat("悄悄话", "阿喜").ToChatData()};
   EXPECT_EQ(AllocationsOnceWarmed(history, shorter), 0);
+}
+
+// A record decoded, read and dropped again and again (a server request, a
+// login download) takes the block the last dropped record left on its thread
+// instead of a new one; a block too small for the next body is not taken, and
+// a thread that ends with a block left frees it (LeakSanitizer sees it
+// otherwise). Where a record's texts start says which block it has.
+TEST(RecordTexts, FreshRecordsTakeTheBlockTheLastDroppedOneLeft) {
+  const Bytes big = Scene(40, std::string(60, 'j')).ToArray();
+  const Bytes small = Chat(std::string(90, 'c'), "阿福").ToArray();
+  const auto blockOf = [](const Bytes& body) {
+    const MsgSceneDataRsp rec = MsgSceneDataRsp::GetProto(body);
+    EXPECT_EQ(rec.tempBaseData.size(), 40u);
+    EXPECT_EQ(rec.tempBaseData[39].second, std::string(60, 'j') + "39");
+    return reinterpret_cast<std::uintptr_t>(rec.tempBaseData[0].second.data());
+  };
+  std::thread([&] {
+    const std::uintptr_t first = blockOf(big);
+    EXPECT_EQ(blockOf(big), first);
+    // A smaller record takes the big block, and gives it back.
+    {
+      const MsgChatNotify chat = MsgChatNotify::GetProto(small);
+      EXPECT_EQ(chat.playerInfo.name, "阿福");
+    }
+    EXPECT_EQ(blockOf(big), first);
+    // Two records alive at once: the second takes a block of its own.
+    const MsgSceneDataRsp held = MsgSceneDataRsp::GetProto(big);
+    EXPECT_NE(blockOf(big), reinterpret_cast<std::uintptr_t>(held.tempBaseData[0].second.data()));
+  }).join();
+  std::thread([&] {
+    std::uintptr_t smallBlock = 0;
+    {
+      const MsgChatNotify chat = MsgChatNotify::GetProto(small);
+      EXPECT_EQ(chat.chatMessage.size(), 90u);
+      smallBlock = reinterpret_cast<std::uintptr_t>(chat.chatMessage.data());
+    }
+    const std::uintptr_t bigBlock = blockOf(big);
+    EXPECT_NE(bigBlock, smallBlock);
+    EXPECT_EQ(blockOf(big), bigBlock);
+  }).join();
 }
 
 // Broken texts still read repaired, and truncated or hostile bodies as the
