@@ -167,37 +167,30 @@ def record_header(t):
     return "".join(lines)
 
 
+def column_read(typ):
+    """The row reader call that reads a column of this type."""
+    if typ == "i":
+        return "Int()"
+    if typ == "s":
+        return "Text(arena)"
+    if typ == "f":
+        return "Float()"
+    return "%s(arena)" % LIST_READ[typ]
+
+
 def record_source(t, prefix):
     lines = [BANNER, '#include "%s/%s.h"\n\n' % (prefix, t["cls"]) if prefix else '#include "%s.h"\n\n' % t["cls"]]
     lines.append('#include "assets/table/RowReader.h"\n\n')
     lines.append("void %s::DecodeColumns(CSVBytesData& r, RecordArenaCursor& arena) {\n" % t["cls"])
     lines.append("  TableRowReader in(r);\n")
     for c in t["columns"]:
-        typ = c["type"]
-        m = c["member"]
-        if typ == "i":
-            lines.append("  %s = in.Int();\n" % m)
-        elif typ == "s":
-            lines.append("  %s = in.Text(arena);\n" % m)
-        elif typ == "f":
-            lines.append("  %s = in.Float();\n" % m)
-        else:
-            lines.append("  %s = in.%s(arena);\n" % (m, LIST_READ[typ]))
+        lines.append("  %s = in.%s;\n" % (c["member"], column_read(c["type"])))
     lines.append("}\n\n")
     lines.append("void %s::DecodeColumnPair(%s& a, CSVBytesData& ra, %s& b, CSVBytesData& rb, RecordArenaCursor& arena) {\n"
                  % (t["cls"], t["cls"], t["cls"]))
     lines.append("  TableRowReader x(ra), y(rb);\n")
     for c in t["columns"]:
-        typ = c["type"]
-        m = c["member"]
-        if typ == "i":
-            read = "Int()"
-        elif typ == "s":
-            read = "Text(arena)"
-        elif typ == "f":
-            read = "Float()"
-        else:
-            read = "%s(arena)" % LIST_READ[typ]
+        m, read = c["member"], column_read(c["type"])
         lines.append("  a.%s = x.%s;\n  b.%s = y.%s;\n" % (m, read, m, read))
     lines.append("}\n")
     return "".join(lines)

@@ -259,9 +259,8 @@ struct DecodeStatus {
 // is allocated: the list stays empty and the body is marked malformed.
 //
 // The walk keeps its own cursor: a field that fits (nearly every one) costs
-// one bounds check and a load, a string one check, a copy that is also its
-// UTF-8 check, and no other buffer. A RecordText is copied into the record's
-// TextMemory, one text after the other (the block is taken once, at the
+// one bounds check and a load, a text one check and a copy that is also its
+// UTF-8 check, into the record's TextMemory, one text after the other (the block is taken once, at the
 // first text, sized from the rest of the body). A field that does not fit, or
 // text that needs repair, is read through a KeldMemoryStream over the rest of
 // the body, so short and broken bodies read exactly as the stream reads them
@@ -280,16 +279,6 @@ class WireReader {
       } else {
         v = Short<T>();
       }
-    } else if constexpr (std::is_same_v<T, std::string>) {
-      const size_t left = static_cast<size_t>(end_ - p_);
-      if (left >= 2) [[likely]] {
-        const size_t n = static_cast<size_t>(p_[0]) | (static_cast<size_t>(p_[1]) << 8);
-        if (n <= left - 2 && text::AssignText(v, p_ + 2, n)) [[likely]] {
-          p_ += 2 + n;
-          return;
-        }
-      }
-      ShortText(v);
     } else if constexpr (std::is_same_v<T, RecordText>) {
       const size_t left = static_cast<size_t>(end_ - p_);
       if (left >= 2) [[likely]] {

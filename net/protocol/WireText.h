@@ -96,6 +96,8 @@ namespace net::text {
 [[gnu::always_inline]] inline bool CopyText(char* dst, const uint8_t* src, size_t n) {
   if (CopyAscii(dst, src, n)) [[likely]]
     return true;
+  // The source, not the copy: reading back bytes just stored in other widths
+  // would wait for the stores.
   if (n < 16) return ShortTextIsValid(src, n);
   return ZVK::Utf8::IsValidNonAscii(std::string_view(reinterpret_cast<const char*>(src), n));
 }
@@ -106,12 +108,7 @@ namespace net::text {
 // repairs it.
 [[gnu::always_inline]] inline bool AssignText(std::string& out, const uint8_t* src, size_t n) {
   if (out.size() != n) out.resize(n);
-  if (CopyAscii(out.data(), src, n)) [[likely]]
-    return true;
-  // The source, not the copy: reading back bytes just stored in other widths
-  // would wait for the stores.
-  if (n < 16) return ShortTextIsValid(src, n);
-  return ZVK::Utf8::IsValidNonAscii(std::string_view(reinterpret_cast<const char*>(src), n));
+  return CopyText(out.data(), src, n);
 }
 
 }  // namespace net::text
