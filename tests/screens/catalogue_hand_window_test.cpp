@@ -31,6 +31,7 @@ using nlohmann::json;
 constexpr int kPavilion = 5004;  // 10 diamonds, at most 2
 constexpr int kBuildTab = 2001, kStoredTab = 2009;
 constexpr int kIsle = 30002;
+constexpr const char* kCameraAtRest = "until state play /cameraMoving false within 30s\n";
 
 json Dump(const fs::path& file) {
   std::ifstream in(file);
@@ -130,9 +131,11 @@ class CatalogueByHand : public ::testing::Test {
  protected:
   CatalogueByHand() : run("catalogue-hand") {}
   std::string File(const std::string& name) const { return (run.dir / name).string(); }
-  // One login playing `steps`; the world is ready when the HUD is.
+  // One login playing `steps`; the world is ready when the HUD is and the
+  // camera has framed the town (a bought item is lifted at the screen's
+  // middle, so every run must start from the same view).
   void Play(const std::string& name, const std::string& steps) {
-    const std::string all = "until state catalogue /hud true within 120s\nwait 2s\n" + steps +
+    const std::string all = "until state catalogue /hud true within 120s\nwait 2s\n" + std::string(kCameraAtRest) + steps +
                             "wait 2s\nscreenshot " + File(name + ".png") + "\nquit\n";
     std::ofstream(run.dir / (name + ".txt")) << all;
     run.Play(all, 100000);
@@ -164,7 +167,7 @@ TEST_F(CatalogueByHand, APavilionIsBoughtPlacedStoredTakenOutAndTheMapChanged) {
   ASSERT_TRUE(shop["tabs"][std::to_string(kStoredTab)].is_array()) << shop.dump();
 
   Play("lift", openShop + "click " + At(card["button"]) +
-                   "\nuntil state catalogue /shop false within 10s\nwait 1.5s\ndump state selection " +
+                   "\nuntil state catalogue /shop false within 10s\nwait 1.5s\n" + kCameraAtRest + "dump state selection " +
                    File("lift_selection.json") + "\ndump state city " + File("lift_city.json") + "\ndump state play " +
                    File("lift_play.json") + "\ndump state catalogue " + File("lift_catalogue.json") + "\n");
   ASSERT_EQ(run.status, 0) << run.output;
@@ -210,6 +213,7 @@ TEST_F(CatalogueByHand, APavilionIsBoughtPlacedStoredTakenOutAndTheMapChanged) {
   std::ostringstream place;
   place << openShop << "dump state catalogue " << File("prebuy_shop.json") << "\ndump state city " << File("prebuy_city.json")
         << "\nclick " << At(card["button"]) << "\nuntil state catalogue /shop false within 10s\nwait 1.5s\n"
+        << kCameraAtRest << "dump state city " << File("place_lift_city.json") << "\n"
         << "down " << At(grab) << "\nwait 3\nmove " << At(grab, wayX * start, wayY * start) << "\nwait 3\n";
   for (int i = 1; i <= 6; ++i) place << "move " << At(grab, wayX * i / 6, wayY * i / 6) << "\nwait 3\n";
   place << "wait 10\nup " << At(grab, wayX, wayY) << "\nwait 1s\nscreenshot " << File("dragged.png") << "\n"
@@ -228,6 +232,10 @@ TEST_F(CatalogueByHand, APavilionIsBoughtPlacedStoredTakenOutAndTheMapChanged) {
   EXPECT_EQ(placed["last"]["onMap"], 1);
   const json at = ItemOf(placedCity, kPavilion);
   ASSERT_TRUE(at.is_object()) << placedCity.dump();
+  const json again = ItemOf(Dump(run.dir / "place_lift_city.json"), kPavilion);
+  ASSERT_TRUE(again.is_object());
+  ASSERT_EQ(again["x"], from["x"]) << "lifted where the first look lifted it: " << again.dump() << " " << from.dump();
+  ASSERT_EQ(again["z"], from["z"]) << "lifted where the first look lifted it: " << again.dump() << " " << from.dump();
   EXPECT_EQ(at["x"].get<int>() - from["x"].get<int>(), cx) << at.dump() << " from " << from.dump();
   EXPECT_EQ(at["z"].get<int>() - from["z"].get<int>(), cz) << at.dump() << " from " << from.dump();
 
