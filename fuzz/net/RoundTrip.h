@@ -1,8 +1,9 @@
 #pragma once
-// Shared by the fuzz targets: decode a body with a record, and unless a count
-// was refused, check that what was read can be written, and that writing what
-// is read back gives the same bytes again. (A record is not compared field by
-// field: a negative count is kept as read but written as the list's size.)
+// Shared by the fuzz targets: decode a body with a record, check that it reads
+// what the exact reader alone reads, and unless a count was refused, that what
+// was read can be written, and that writing what is read back gives the same
+// bytes again. (The round trip compares bytes, not records: a negative count
+// is kept as read but written as the list's size.)
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -11,11 +12,26 @@
 
 namespace fuzzing {
 
+// A record decoded the usual way (the common read, and the exact read when it
+// gives up) holds what the exact read alone gives a fresh record, with the
+// same status.
+template <class R>
+bool ReadsAsTheExactReader(std::span<const uint8_t> body, const R& rec, const net::DecodeStatus& st) {
+  R exact{};
+  net::WireReader r(body, exact.textMemory);
+  R::Fields(exact, r);
+  exact.len = 0;
+  const net::DecodeStatus es = r.Status();
+  return rec == exact && es.truncated == st.truncated && es.malformed == st.malformed &&
+         es.invalidText == st.invalidText && es.trailing == st.trailing;
+}
+
 template <class R>
 void CheckRecord(std::span<const uint8_t> body) {
   net::DecodeStatus st;
   const R rec = R::GetProto(body, &st);
   if (rec.len != 0) std::abort();
+  if (!ReadsAsTheExactReader(body, rec, st)) std::abort();
   if (st.malformed) return;
   if (!rec.BodySize()) std::abort();  // anything read can be written again
   const auto bytes = rec.ToArray();

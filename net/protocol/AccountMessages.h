@@ -25,7 +25,7 @@ struct MsgError : Proto<MsgError, ProtoCodeDef::MsgErrorId, net::kServerType> {
   int32_t m_errcode = 0;
   int32_t m_param = 0;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io(s.m_errcode);
     io(s.m_param);
   }
@@ -40,7 +40,7 @@ struct MsgInitReq : Proto<MsgInitReq, ProtoCodeDef::MsgInitReq, net::kClientType
   RecordText stime;
   RecordText flag;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io(s.entry);
     io(s.account);
     io(s.passwd);
@@ -58,7 +58,7 @@ struct MsgInitRsp : Proto<MsgInitRsp, ProtoCodeDef::MsgInitRsp, net::kServerType
   RecordText passwd;  // our server puts a one-time login ticket here, never the password
   int32_t result = 0;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io(s.entry);
     io(s.playerId);
     io(s.account);
@@ -74,7 +74,7 @@ struct MsgLoginReq : Proto<MsgLoginReq, ProtoCodeDef::MsgLoginReq, net::kClientT
   RecordText account;
   RecordText passwd;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io(s.playerId);
     io(s.backId);
     io(s.account);
@@ -94,7 +94,7 @@ struct MsgLoginRsp : Proto<MsgLoginRsp, ProtoCodeDef::MsgLoginRsp, net::kServerT
   RecordText gangName;
   int32_t gangIcon = 0;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io(s.result);
     io(s.isFirstLogin);
     io(s.nowtime);
@@ -112,7 +112,7 @@ struct GCCreateRoleRsp : Proto<GCCreateRoleRsp, ProtoCodeDef::MsgCreateRoleRsp, 
   RecordText roleName;
   int64_t playerId = 0;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io(s.roleName);
     io(s.playerId);
   }
@@ -122,7 +122,7 @@ struct GCCreateRoleRsp : Proto<GCCreateRoleRsp, ProtoCodeDef::MsgCreateRoleRsp, 
 struct MsgPing : Proto<MsgPing, ProtoCodeDef::MsgPing, net::kClientType> {
   int32_t nowtime = 0;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io(s.nowtime);
   }
   bool operator==(const MsgPing&) const = default;
@@ -131,7 +131,7 @@ struct MsgPing : Proto<MsgPing, ProtoCodeDef::MsgPing, net::kClientType> {
 struct MsgPong : Proto<MsgPong, ProtoCodeDef::MsgPong, net::kServerType> {
   int32_t nowtime = 0;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io(s.nowtime);
   }
   bool operator==(const MsgPong&) const = default;
@@ -140,7 +140,7 @@ struct MsgPong : Proto<MsgPong, ProtoCodeDef::MsgPong, net::kServerType> {
 struct CGHeartBeatReturnReq : Proto<CGHeartBeatReturnReq, ProtoCodeDef::CGHeartBeatReturnReq, net::kClientType> {
   uint32_t result = 0;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io(s.result);
   }
   bool operator==(const CGHeartBeatReturnReq&) const = default;
@@ -150,7 +150,7 @@ struct MsgChangeRoleDescribeReq
     : Proto<MsgChangeRoleDescribeReq, ProtoCodeDef::MsgChangeRoleDescribeReq, net::kClientType> {
   RecordText roleDescribe;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io(s.roleDescribe);
   }
   bool operator==(const MsgChangeRoleDescribeReq&) const = default;
@@ -161,7 +161,7 @@ struct MsgChangeRoleDescribeRsp
   int32_t result = 0;
   RecordText roleDescribe;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io(s.result);
     io(s.roleDescribe);
   }
@@ -171,7 +171,7 @@ struct MsgChangeRoleDescribeRsp
 struct MsgChangeNameReq : Proto<MsgChangeNameReq, ProtoCodeDef::MsgChangeNameReq, net::kClientType> {
   RecordText playerName;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io(s.playerName);
   }
   bool operator==(const MsgChangeNameReq&) const = default;
@@ -181,7 +181,7 @@ struct MsgChangeNameRsp : Proto<MsgChangeNameRsp, ProtoCodeDef::MsgChangeNameRsp
   int32_t result = 0;
   RecordText roleName;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io(s.result);
     io(s.roleName);
   }
@@ -190,7 +190,7 @@ struct MsgChangeNameRsp : Proto<MsgChangeNameRsp, ProtoCodeDef::MsgChangeNameRsp
 
 struct MsgNoticeReq : Proto<MsgNoticeReq, ProtoCodeDef::MsgNoticeReq, net::kClientType> {
   template <class S, class IO>
-  static void Fields(S&, IO&) {}
+  [[gnu::always_inline]] static void Fields(S&, IO&) {}
   bool operator==(const MsgNoticeReq&) const = default;
 };
 
@@ -198,7 +198,7 @@ struct MsgNoticeRsp : Proto<MsgNoticeRsp, ProtoCodeDef::MsgNoticeRsp, net::kServ
   int32_t lenArray = 0;
   std::vector<RecordText> tempBaseData;  // the notice texts
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io.CountedList(s.lenArray, s.tempBaseData);
   }
   bool operator==(const MsgNoticeRsp&) const = default;
@@ -207,7 +207,7 @@ struct MsgNoticeRsp : Proto<MsgNoticeRsp, ProtoCodeDef::MsgNoticeRsp, net::kServ
 struct MsgChangeHeadIdReq : Proto<MsgChangeHeadIdReq, ProtoCodeDef::MsgChangeHeadIdReq, net::kClientType> {
   int32_t headId = 0;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io(s.headId);
   }
   bool operator==(const MsgChangeHeadIdReq&) const = default;
@@ -217,7 +217,7 @@ struct MsgChangeHeadIdRsp : Proto<MsgChangeHeadIdRsp, ProtoCodeDef::MsgChangeHea
   int32_t result = 0;
   int32_t headId = 0;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io(s.result);
     io(s.headId);
   }
@@ -226,14 +226,14 @@ struct MsgChangeHeadIdRsp : Proto<MsgChangeHeadIdRsp, ProtoCodeDef::MsgChangeHea
 
 struct MsgClearPlayerReq : Proto<MsgClearPlayerReq, ProtoCodeDef::MsgClearPlayerReq, net::kClientType> {
   template <class S, class IO>
-  static void Fields(S&, IO&) {}
+  [[gnu::always_inline]] static void Fields(S&, IO&) {}
   bool operator==(const MsgClearPlayerReq&) const = default;
 };
 
 struct MsgClearPlayerRsp : Proto<MsgClearPlayerRsp, ProtoCodeDef::MsgClearPlayerRsp, net::kServerType> {
   int32_t result = 0;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io(s.result);
   }
   bool operator==(const MsgClearPlayerRsp&) const = default;
@@ -242,14 +242,14 @@ struct MsgClearPlayerRsp : Proto<MsgClearPlayerRsp, ProtoCodeDef::MsgClearPlayer
 // Second records for 9011 and 9012, same bodies; not used by the game.
 struct MsgClearAllDataReq : Proto<MsgClearAllDataReq, ProtoCodeDef::MsgClearPlayerReq, net::kClientType> {
   template <class S, class IO>
-  static void Fields(S&, IO&) {}
+  [[gnu::always_inline]] static void Fields(S&, IO&) {}
   bool operator==(const MsgClearAllDataReq&) const = default;
 };
 
 struct MsgClearAllDataRsp : Proto<MsgClearAllDataRsp, ProtoCodeDef::MsgClearPlayerRsp, net::kServerType> {
   int32_t result = 0;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io(s.result);
   }
   bool operator==(const MsgClearAllDataRsp&) const = default;

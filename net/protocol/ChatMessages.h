@@ -35,7 +35,7 @@ struct ChatPlayerInfo : net::WireTag {
   RecordText gangName;
   int32_t gangIcon = 0;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io(s.playerId);
     io(s.name);
     io(s.headId);
@@ -58,7 +58,7 @@ struct ChatLine {
   int64_t toPlayerId = 0;
   ChatPlayerInfo playerInfo;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io(s.time);
     io(s.channel);
     io(s.chattype);
@@ -84,7 +84,7 @@ struct MsgChatReq : Proto<MsgChatReq, ProtoCodeDef::MsgChatReq, net::kClientType
   RecordText chatMessage;
   int64_t toPlayerId = 0;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io(s.channel);
     io(s.chattype);
     io(s.index);
@@ -113,7 +113,7 @@ struct MsgChatNotify : Proto<MsgChatNotify, ProtoCodeDef::MsgChatNotify, net::kS
 
 struct MsgGetChatDataReq : Proto<MsgGetChatDataReq, ProtoCodeDef::MsgGetChatDataReq, net::kClientType> {
   template <class S, class IO>
-  static void Fields(S&, IO&) {}
+  [[gnu::always_inline]] static void Fields(S&, IO&) {}
   bool operator==(const MsgGetChatDataReq&) const = default;
 };
 
@@ -123,7 +123,7 @@ struct MsgGetChatDataRsp : Proto<MsgGetChatDataRsp, ProtoCodeDef::MsgGetChatData
   std::vector<ChatData> gangChatList;
   std::vector<ChatData> pmChatList;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     net::List16(io, s.worldChatList);
     net::List16(io, s.gangChatList);
     net::List16(io, s.pmChatList);
@@ -136,7 +136,7 @@ struct MsgChatRsp : Proto<MsgChatRsp, ProtoCodeDef::MsgChatRsp, net::kServerType
   uint32_t result = 0;
   ChatData chdata;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io(s.result);
     io(s.chdata);
   }
@@ -149,7 +149,7 @@ struct MsgOneChatDataNotify : Proto<MsgOneChatDataNotify, ProtoCodeDef::MsgOneCh
   uint16_t index = 0;
   uint16_t count = 0;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io(s.channel);
     io(s.chattype);
     io(s.index);

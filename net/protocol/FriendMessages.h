@@ -25,7 +25,7 @@ struct PlayerFriend : net::WireTag {
   std::vector<int32_t> decorateData;
   std::map<int32_t, int32_t> achieveData;  // a repeated key keeps its last value
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io(s.playerId);
     io(s.isOnline);
     io(s.roleName);
@@ -61,7 +61,7 @@ namespace net {
 template <class Derived, uint16_t Id>
 struct FriendEmptyRequest : Proto<Derived, Id, kClientType> {
   template <class S, class IO>
-  static void Fields(S&, IO&) {}
+  [[gnu::always_inline]] static void Fields(S&, IO&) {}
   bool operator==(const FriendEmptyRequest&) const = default;
 };
 
@@ -69,7 +69,7 @@ template <class Derived, uint16_t Id>
 struct PlayerIdRequest : Proto<Derived, Id, kClientType> {
   int64_t playerId = 0;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io(s.playerId);
   }
   bool operator==(const PlayerIdRequest&) const = default;
@@ -80,7 +80,7 @@ template <class Derived, uint16_t Id>
 struct FriendRecordMessage : Proto<Derived, Id, kServerType> {
   PlayerFriend m_pf;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io(s.m_pf);
   }
   bool operator==(const FriendRecordMessage&) const = default;
@@ -91,7 +91,7 @@ struct RequestEchoBody : Proto<Derived, Id, Type> {
   uint16_t agree = 0;  // 1 accepted, 0 refused
   std::vector<int64_t> playerIdList;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io(s.agree);
     net::List16(io, s.playerIdList);
   }
@@ -115,7 +115,7 @@ struct GCFriendListRsp : Proto<GCFriendListRsp, ProtoCodeDef::GCFriendListRsp, n
   std::vector<int64_t> sendGiftPlayerIdList;
   std::vector<int64_t> receivePlayerIdList;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     net::List16(io, s.friendList);
     net::List16(io, s.blackList);
   }
@@ -151,7 +151,7 @@ struct GCRemoveBlacklistRsp
 struct CGSearchFriendReq : Proto<CGSearchFriendReq, ProtoCodeDef::CGSearchFriendReq, net::kClientType> {
   RecordText playerName;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io(s.playerName);
   }
   NET_RECORD_EQ(CGSearchFriendReq)
@@ -165,7 +165,7 @@ struct CGFriendRecommendReq
     : Proto<CGFriendRecommendReq, ProtoCodeDef::CGFriendRecommendReq, net::kClientType> {
   int16_t operate = 0;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io(s.operate);
   }
   NET_RECORD_EQ(CGFriendRecommendReq)
@@ -176,7 +176,7 @@ struct GCFriendRecommendRsp
   std::vector<PlayerFriend> recomendFriendList;
   int16_t operate = 0;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     net::List16(io, s.recomendFriendList);
     io(s.operate);
   }
@@ -192,7 +192,7 @@ struct GCFriendApplyRemoveNotify
     : Proto<GCFriendApplyRemoveNotify, ProtoCodeDef::GCFriendApplyRemoveNotify, net::kServerType> {
   int64_t playerId = 0;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io(s.playerId);
   }
   NET_RECORD_EQ(GCFriendApplyRemoveNotify)
@@ -206,7 +206,7 @@ struct GCFriendApplyListRsp
     : Proto<GCFriendApplyListRsp, ProtoCodeDef::GCFriendApplyListRsp, net::kServerType> {
   std::vector<PlayerFriend> applyList;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     net::List16(io, s.applyList);
   }
   NET_RECORD_EQ(GCFriendApplyListRsp)

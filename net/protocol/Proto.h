@@ -62,9 +62,14 @@ struct Proto : net::WireTag {
   // (`auto rows = R::GetProto(b).rows;` moves it out of the temporary)
   // points there still, so name the record, or copy the member.
   static void GetProto(std::span<const uint8_t> buffer, Derived& rec, net::DecodeStatus* status = nullptr) {
+    rec.len = 0;
+    const uint8_t* end = nullptr;
+    if (net::WireFastReader::Read(rec, buffer, rec.textMemory, &end)) [[likely]] {
+      if (status) *status = net::DecodeStatus{.trailing = end != buffer.data() + buffer.size()};
+      return;
+    }
     net::WireReader r(buffer, rec.textMemory);
     Derived::Fields(rec, r);
-    rec.len = 0;
     if (status) *status = r.Status();
   }
 

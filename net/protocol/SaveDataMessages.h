@@ -25,7 +25,7 @@ namespace net {
 template <class Derived, uint16_t Id>
 struct EmptyRequest : Proto<Derived, Id, kClientType> {
   template <class S, class IO>
-  static void Fields(S&, IO&) {}
+  [[gnu::always_inline]] static void Fields(S&, IO&) {}
   bool operator==(const EmptyRequest&) const = default;
 };
 
@@ -33,7 +33,7 @@ template <class Derived, uint16_t Id>
 struct MapRequest : Proto<Derived, Id, kClientType> {
   int32_t map_id = 0;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io(s.map_id);
   }
   bool operator==(const MapRequest&) const = default;
@@ -45,7 +45,7 @@ struct TableBody : Proto<Derived, Id, Type> {
   int32_t lenArray = 0;
   Table tempBaseData;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io.CountedList(s.lenArray, s.tempBaseData);
   }
   bool operator==(const TableBody&) const = default;
@@ -58,7 +58,7 @@ struct SceneBody : Proto<Derived, Id, Type> {
   int32_t lenArray = 0;
   IntTextTable tempBaseData;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io(s.map_id);
     io.CountedList(s.lenArray, s.tempBaseData);
   }
@@ -110,7 +110,7 @@ struct MsgDeleteDataRsp : Proto<MsgDeleteDataRsp, ProtoCodeDef::MsgDeleteDataRsp
   int32_t lenArray = 0;
   std::vector<int32_t> tempBaseData;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io(s.map_id);
     io.CountedList(s.lenArray, s.tempBaseData);
   }
@@ -141,7 +141,7 @@ struct MsgDeleteDataSave : Proto<MsgDeleteDataSave, ProtoCodeDef::MsgDeleteDataS
   int32_t lenArray = 0;
   std::vector<int32_t> tempDeleteData;
   template <class S, class IO>
-  static void Fields(S& s, IO& io) {
+  [[gnu::always_inline]] static void Fields(S& s, IO& io) {
     io(s.map_id);
     io.CountedList(s.lenArray, s.tempDeleteData);
   }

@@ -1,10 +1,12 @@
 #pragma once
 // Field lists of the message records. A record lists its fields once,
 //
-//   template <class S, class IO> static void Fields(S& self, IO& io) { io(self.a); io.List<int16_t>(self.b); }
+//   template <class S, class IO>
+//   [[gnu::always_inline]] static void Fields(S& self, IO& io) { io(self.a); io.List<int16_t>(self.b); }
 //
 // and that one list writes, reads and measures it, so a reader can never
-// drift from its writer.
+// drift from its writer. The lists are always inlined: a record's common read
+// (WireFastReader) is then one function whose cursor never leaves registers.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -254,17 +256,102 @@ struct DecodeStatus {
   bool ok() const { return !truncated && !malformed && !invalidText && !trailing; }
 };
 
+// The entries of a map, read by `io` (a WireReader or a WireFastReader).
+// The old entries' nodes carry the new ones, so a kept record's map is read
+// again without allocating.
+template <class IO, class M>
+[[gnu::always_inline]] inline void ReadMapEntries(IO& io, M& items, size_t count) {
+  if (count == 0) {
+    if (!items.empty()) items.clear();
+    return;
+  }
+  M old;
+  old.swap(items);
+  for (size_t i = 0; i < count; ++i) {
+    typename M::key_type k{};
+    typename M::mapped_type v{};
+    io(k);
+    io(v);
+    if (old.empty()) {
+      items[k] = std::move(v);  // a repeated key keeps its last value
+      continue;
+    }
+    auto node = old.extract(old.begin());
+    node.key() = k;
+    node.mapped() = std::move(v);
+    auto put = items.insert(std::move(node));
+    if (!put.inserted) put.position->second = std::move(put.node.mapped());
+  }
+}
+
+// How many entries a list count admits: none for a count of zero or less, or
+// one claiming more entries than `left` bytes could hold (then `refused`).
+template <class E, class N>
+size_t AdmitCount(N n, size_t left, bool& refused) {
+  if (n <= 0) return 0;
+  const size_t want = static_cast<size_t>(n);
+  if (want > left / MinWireSize<E>()) {
+    refused = true;
+    return 0;
+  }
+  return want;
+}
+
+// One field read where it stands: false, with nothing read, when it does not
+// fit in the bytes left or (a text) is not UTF-8. A text is copied into the
+// record's memory at `text`, taken at the first text and sized from the rest
+// of the body, so the texts still to come fit after it.
+template <class U>
+[[gnu::always_inline]] inline U LoadWire(const uint8_t* p) {
+  U v;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&v, p, sizeof(U));
+  } else {
+    using W = std::make_unsigned_t<U>;
+    W w = 0;
+    for (size_t i = 0; i < sizeof(U); ++i) w |= static_cast<W>(static_cast<W>(p[i]) << (8 * i));
+    v = static_cast<U>(w);
+  }
+  return v;
+}
+template <class U>
+[[gnu::always_inline]] inline bool TakeScalar(const uint8_t*& p, const uint8_t* end, U& v) {
+  if (static_cast<size_t>(end - p) >= sizeof(U)) [[likely]] {
+    v = LoadWire<U>(p);
+    p += sizeof(U);
+    return true;
+  }
+  return false;
+}
+[[gnu::noinline]] inline char* TakeTextMemory(TextMemory& memory, size_t left) { return memory.Reserve(left); }
+[[gnu::always_inline]] inline bool TakeText(const uint8_t*& p, const uint8_t* end, char*& text, TextMemory& memory,
+                                            RecordText& v) {
+  const size_t left = static_cast<size_t>(end - p);
+  if (left >= 2) [[likely]] {
+    const size_t n = static_cast<size_t>(p[0]) | (static_cast<size_t>(p[1]) << 8);
+    if (n <= left - 2) [[likely]] {
+      if (!text) [[unlikely]]
+        text = TakeTextMemory(memory, left);
+      if (text::CopyText(text, p + 2, n)) [[likely]] {
+        v = RecordText::Borrow(text, n);
+        text += n;
+        p += 2 + n;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 // Reads a body with the stream's zero-fill rule. A list count that claims
 // more entries than the remaining bytes could hold is refused before anything
 // is allocated: the list stays empty and the body is marked malformed.
 //
-// The walk keeps its own cursor: a field that fits (nearly every one) costs
-// one bounds check and a load, a text one check and a copy that is also its
-// UTF-8 check, into the record's TextMemory, one text after the other (the block is taken once, at the
-// first text, sized from the rest of the body). A field that does not fit, or
-// text that needs repair, is read through a KeldMemoryStream over the rest of
-// the body, so short and broken bodies read exactly as the stream reads them
-// (a repaired text owns its bytes).
+// This is the exact read, for a body the common read gave up on: a field that
+// fits is read where it stands, as there; one that does not, or text that
+// needs repair, is read through a KeldMemoryStream over the rest of the body,
+// so short and broken bodies read exactly as the stream reads them (a
+// repaired text owns its bytes).
 class WireReader {
  public:
   WireReader(std::span<const uint8_t> body, TextMemory& texts)
@@ -273,28 +360,11 @@ class WireReader {
   template <class T>
   [[gnu::always_inline]] void operator()(T& v) {
     if constexpr (kIsWireScalar<T>) {
-      if (static_cast<size_t>(end_ - p_) >= sizeof(T)) [[likely]] {
-        v = Load<T>(p_);
-        p_ += sizeof(T);
-      } else {
+      if (!TakeScalar(p_, end_, v)) [[unlikely]]
         v = Short<T>();
-      }
     } else if constexpr (std::is_same_v<T, RecordText>) {
-      const size_t left = static_cast<size_t>(end_ - p_);
-      if (left >= 2) [[likely]] {
-        const size_t n = static_cast<size_t>(p_[0]) | (static_cast<size_t>(p_[1]) << 8);
-        if (n <= left - 2) [[likely]] {
-          if (!text_) [[unlikely]]
-            TakeTextMemory();
-          if (text::CopyText(text_, p_ + 2, n)) [[likely]] {
-            v = RecordText::Borrow(text_, n);
-            text_ += n;
-            p_ += 2 + n;
-            return;
-          }
-        }
-      }
-      ShortText(v);
+      if (!TakeText(p_, end_, text_, *memory_, v)) [[unlikely]]
+        ShortText(v);
     } else if constexpr (IsPair<T>::value) {
       (*this)(v.first);
       (*this)(v.second);
@@ -314,30 +384,7 @@ class WireReader {
   void Map(M& items) {
     N n{};
     (*this)(n);
-    const size_t count = Admit<std::pair<typename M::key_type, typename M::mapped_type>>(n);
-    if (count == 0) {
-      if (!items.empty()) items.clear();
-      return;
-    }
-    // The old entries' nodes carry the new ones, so a kept record's map is
-    // read again without allocating.
-    M old;
-    old.swap(items);
-    for (size_t i = 0; i < count; ++i) {
-      typename M::key_type k{};
-      typename M::mapped_type v{};
-      (*this)(k);
-      (*this)(v);
-      if (old.empty()) {
-        items[k] = std::move(v);  // a repeated key keeps its last value
-        continue;
-      }
-      auto node = old.extract(old.begin());
-      node.key() = k;
-      node.mapped() = std::move(v);
-      auto put = items.insert(std::move(node));
-      if (!put.inserted) put.position->second = std::move(put.node.mapped());
-    }
+    ReadMapEntries(*this, items, Admit<std::pair<typename M::key_type, typename M::mapped_type>>(n));
   }
   // Keeps the count as read, as the record's own field.
   template <class N, class C>
@@ -356,19 +403,6 @@ class WireReader {
   }
 
  private:
-  template <class U>
-  static U Load(const uint8_t* p) {
-    U v;
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(&v, p, sizeof(U));
-    } else {
-      using W = std::make_unsigned_t<U>;
-      W w = 0;
-      for (size_t i = 0; i < sizeof(U); ++i) w |= static_cast<W>(static_cast<W>(p[i]) << (8 * i));
-      v = static_cast<U>(w);
-    }
-    return v;
-  }
   template <class U>
   [[gnu::noinline]] U Short() {
     KeldMemoryStream rest(std::span<const uint8_t>(p_, end_));
@@ -392,8 +426,6 @@ class WireReader {
     ShortText(s);
     v = s;
   }
-  // The texts still to come fit in the rest of the body.
-  [[gnu::noinline]] void TakeTextMemory() { text_ = memory_->Reserve(static_cast<size_t>(end_ - p_)); }
   // Takes over where a stream over the rest of the body stopped (it may count
   // bytes past the end; the cursor stops at the end).
   void Absorb(const KeldMemoryStream& rest) {
@@ -406,13 +438,7 @@ class WireReader {
 
   template <class E, class N>
   size_t Admit(N n) {
-    if (n <= 0) return 0;
-    const size_t want = static_cast<size_t>(n);
-    if (want > static_cast<size_t>(end_ - p_) / MinWireSize<E>()) {
-      malformed_ = true;
-      return 0;
-    }
-    return want;
+    return AdmitCount<E>(n, static_cast<size_t>(end_ - p_), malformed_);
   }
   // Entries are read where they stand (the list sized once), so a record
   // decoded again reuses its lists' and strings' storage.
@@ -434,17 +460,99 @@ class WireReader {
   bool invalidText_ = false;
 };
 
+// The common read: every field fits and every text is UTF-8. Every call in a
+// record's read is inlined, so the reader never leaves the function and its
+// cursor stays in registers across the texts' stores (a store through a char
+// pointer could alias the members of a reader whose address escapes, and
+// every field would reload them: a sixth of a kept record's decode). At the
+// first field that does not fit it gives up, and the record is read again
+// from the start by WireReader, which overwrites every field.
+class WireFastReader {
+ public:
+  // True when the whole record was read this way; `end` is then where the
+  // fields ended.
+  template <class R>
+  [[gnu::always_inline]] static bool Read(R& rec, std::span<const uint8_t> body, TextMemory& texts,
+                                          const uint8_t** end) {
+    WireFastReader f(body, texts);
+    R::Fields(rec, f);
+    *end = f.p_;
+    return f.ok_;
+  }
+
+  template <class T>
+  [[gnu::always_inline]] void operator()(T& v) {
+    if constexpr (kIsWireScalar<T>) {
+      if (!TakeScalar(p_, end_, v)) [[unlikely]]
+        ok_ = false;
+    } else if constexpr (std::is_same_v<T, RecordText>) {
+      if (!TakeText(p_, end_, text_, *memory_, v)) [[unlikely]]
+        ok_ = false;
+    } else if constexpr (IsPair<T>::value) {
+      (*this)(v.first);
+      (*this)(v.second);
+    } else {
+      static_assert(kIsWireRecord<T>, "not a wire type");
+      T::Fields(v, *this);
+    }
+  }
+  template <class N, class C>
+  [[gnu::always_inline]] void List(C& items) {
+    N n{};
+    (*this)(n);
+    ReadEntries(items, n);
+  }
+  template <class N, class M>
+  [[gnu::always_inline]] void Map(M& items) {
+    N n{};
+    (*this)(n);
+    if (!ok_) return;
+    ReadMapEntries(*this, items, AdmitCount<std::pair<typename M::key_type, typename M::mapped_type>>(
+                                     n, static_cast<size_t>(end_ - p_), refused_));
+    if (refused_) ok_ = false;
+  }
+  template <class N, class C>
+  [[gnu::always_inline]] void CountedList(N& count, C& items) {
+    (*this)(count);
+    ReadEntries(items, count);
+  }
+
+ private:
+  WireFastReader(std::span<const uint8_t> body, TextMemory& texts)
+      : p_(body.data()), end_(body.data() + body.size()), memory_(&texts) {}
+
+  template <class C, class N>
+  [[gnu::always_inline]] void ReadEntries(C& items, N n) {
+    using E = typename C::value_type;
+    if (!ok_) return;
+    const size_t count = AdmitCount<E>(n, static_cast<size_t>(end_ - p_), refused_);
+    if (refused_) {
+      ok_ = false;
+      return;
+    }
+    items.resize(count);
+    for (E& e : items) (*this)(e);
+  }
+
+  const uint8_t* p_;
+  const uint8_t* end_;
+  TextMemory* memory_;
+  char* text_ = nullptr;
+  bool ok_ = true;
+  bool refused_ = false;
+};
+
 // Shorthands for the Fields lists (no `template` keyword needed there).
 template <class IO, class C>
-void List16(IO& io, C& items) {
+[[gnu::always_inline]] inline void List16(IO& io, C& items) {
   io.template List<int16_t>(items);
 }
 template <class IO, class C>
-void List32(IO& io, C& items) {
+[[gnu::always_inline]] inline void List32(IO& io, C& items) {
   io.template List<int32_t>(items);
 }
 template <class IO, class M>
-void Map16(IO& io, M& items) {
+[[gnu::always_inline]] inline void Map16(IO& io, M& items) {
   io.template Map<int16_t>(items);
 }
 

@@ -14,7 +14,7 @@
 AchieveData::AchieveData(int id, const std::string& json) : index(id), csv(CSVAchieve_info::GetAchieve_info(id)) {
   if (!LoadAchieveJson(json)) Refresh();
   if (!csv) return;
-  for (const std::string& entry : csv->award) {
+  for (const std::string entry : csv->award) {
       std::vector<std::string> fields;
     std::size_t start = 0;
     for (;;) {

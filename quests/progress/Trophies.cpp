@@ -17,7 +17,7 @@ std::optional<int> TrophyScore() {
 
 IntDict Award(const CSVTrophy_info& row) {
   IntDict out;
-  for (const std::string& entry : row.award) {
+  for (const std::string entry : row.award) {
     std::vector<std::string> fields;
     std::size_t start = 0;
     for (;;) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/utils/Utf8.h"
+#include "fuzz/net/RoundTrip.h"
 #include "net/protocol/Messages.h"
 
 namespace {
@@ -182,6 +183,39 @@ TEST(Records, DecodingIntoAKeptRecordOverwritesEveryField) {
     EXPECT_TRUE(kept == R::GetProto(body));
     R::GetProto(Bytes{}, kept);
     EXPECT_TRUE(kept == R::GetProto(Bytes{}));
+  });
+}
+
+// A body cut short at every byte, or with one byte changed at each place,
+// decoded into a record that held other values: the common read gives up at
+// the first field that does not fit or the first text that is not UTF-8, and
+// what the record then holds, and the status, are exactly the exact read's.
+TEST(Records, BrokenBodiesReadIntoAKeptRecordAsTheExactReadReadsThem) {
+  net::AllRecords::ForEach([]<class R>() {
+    SCOPED_TRACE(typeid(R).name());
+    R full{};
+    Filler fill;
+    R::Fields(full, fill);
+    R other{};
+    Filler more;
+    more.n = 1000;
+    R::Fields(other, more);
+    const Bytes body = full.ToArray();
+    std::vector<Bytes> broken;
+    for (size_t cut = 0; cut < body.size(); ++cut) broken.emplace_back(body.begin(), body.begin() + cut);
+    for (size_t at = 0; at < body.size(); ++at)
+      for (const uint8_t b : {uint8_t{0xFF}, uint8_t{0x00}, uint8_t{0x80}}) {
+        broken.push_back(body);
+        broken.back()[at] = b;
+      }
+    broken.push_back(body);
+    broken.back().push_back(7);  // one byte too many
+    for (const Bytes& b : broken) {
+      R kept = other;
+      net::DecodeStatus st;
+      R::GetProto(b, kept, &st);
+      ASSERT_TRUE(fuzzing::ReadsAsTheExactReader(b, kept, st)) << b.size() << " bytes";
+    }
   });
 }
 
