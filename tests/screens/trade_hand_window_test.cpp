@@ -61,7 +61,7 @@ std::string Pan(const json_t& from) {
     for (int i = 1; i <= 10; ++i) s += "move " + xy(x0 + sx * i / 10, y0 + sy * i / 10) + "\nwait 2\n";
     s += "wait 20\nup " + xy(x0 + sx, y0 + sy) + "\nwait 0.5s\n";
   }
-  return s + "wait 1s\n";
+  return s + "until state play /cameraMoving false within 30s\n";
 }
 
 // The player past the opening, at level 10, with the east woods open, whose
@@ -105,7 +105,10 @@ TEST(TradeWindow, TheLastShipOrderPaysTheGiftsAndAnAltarOrderIsFilledByHand) {
   SeedBoards(run.StartServer(), true);
   if (::testing::Test::HasFatalFailure()) return;
 
-  const std::string inWorld = "until state city /map 30001 within 90s\nwait 4s\n";
+  // Each run taps where an earlier run saw the ship or the altar, so each
+  // starts from the framed view, the camera at rest.
+  const std::string inWorld =
+      "until state city /map 30001 within 90s\nwait 4s\nuntil state play /cameraMoving false within 30s\n";
   run.Play(inWorld + "dump state play " + at("look_play.json") + "\nscreenshot " + at("look.png") + "\nquit\n", 100000);
   ASSERT_EQ(run.status, 0) << run.output;
   const json_t play = Read(run.dir / "look_play.json");
