@@ -343,6 +343,70 @@ template <class U>
   return false;
 }
 
+// What the two readers share: the cursor and the text place, and the walk
+// over pairs, records and lists. Derived reads a scalar (Scalar) and a text
+// (Text) and admits a list count (Admit). Entries are read where they stand
+// (the list sized once), so a record decoded again reuses its lists' and
+// texts' storage.
+template <class Derived>
+class WireWalk {
+ public:
+  template <class T>
+  [[gnu::always_inline]] void operator()(T& v) {
+    if constexpr (kIsWireScalar<T>) {
+      self().Scalar(v);
+    } else if constexpr (std::is_same_v<T, RecordText>) {
+      self().Text(v);
+    } else if constexpr (IsPair<T>::value) {
+      (*this)(v.first);
+      (*this)(v.second);
+    } else {
+      static_assert(kIsWireRecord<T>, "not a wire type");
+      T::Fields(v, self());
+    }
+  }
+  template <class N, class C>
+  [[gnu::always_inline]] void List(C& items) {
+    N n{};
+    (*this)(n);
+    ReadEntries(items, n);
+  }
+  template <class N, class M>
+  [[gnu::always_inline]] void Map(M& items) {
+    N n{};
+    (*this)(n);
+    ReadMapEntries(self(), items,
+                   self().template Admit<std::pair<typename M::key_type, typename M::mapped_type>>(n));
+  }
+  // Keeps the count as read, as the record's own field.
+  template <class N, class C>
+  [[gnu::always_inline]] void CountedList(N& count, C& items) {
+    (*this)(count);
+    ReadEntries(items, count);
+  }
+
+ protected:
+  WireWalk(std::span<const uint8_t> body, TextMemory& texts)
+      : p_(body.data()), end_(body.data() + body.size()), memory_(&texts) {}
+  size_t Left() const { return static_cast<size_t>(end_ - p_); }
+
+  const uint8_t* p_;
+  const uint8_t* end_;
+  TextMemory* memory_;
+  // Where the next text goes in the record's memory (none until the first).
+  char* text_ = nullptr;
+
+ private:
+  Derived& self() { return static_cast<Derived&>(*this); }
+  template <class C, class N>
+  [[gnu::always_inline]] void ReadEntries(C& items, N n) {
+    using E = typename C::value_type;
+    const size_t count = self().template Admit<E>(n);
+    items.resize(count);
+    for (E& e : items) (*this)(e);
+  }
+};
+
 // Reads a body with the stream's zero-fill rule. A list count that claims
 // more entries than the remaining bytes could hold is refused before anything
 // is allocated: the list stays empty and the body is marked malformed.
@@ -352,46 +416,9 @@ template <class U>
 // needs repair, is read through a KeldMemoryStream over the rest of the body,
 // so short and broken bodies read exactly as the stream reads them (a
 // repaired text owns its bytes).
-class WireReader {
+class WireReader : public WireWalk<WireReader> {
  public:
-  WireReader(std::span<const uint8_t> body, TextMemory& texts)
-      : p_(body.data()), end_(body.data() + body.size()), memory_(&texts) {}
-
-  template <class T>
-  [[gnu::always_inline]] void operator()(T& v) {
-    if constexpr (kIsWireScalar<T>) {
-      if (!TakeScalar(p_, end_, v)) [[unlikely]]
-        v = Short<T>();
-    } else if constexpr (std::is_same_v<T, RecordText>) {
-      if (!TakeText(p_, end_, text_, *memory_, v)) [[unlikely]]
-        ShortText(v);
-    } else if constexpr (IsPair<T>::value) {
-      (*this)(v.first);
-      (*this)(v.second);
-    } else {
-      static_assert(kIsWireRecord<T>, "not a wire type");
-      T::Fields(v, *this);
-    }
-  }
-
-  template <class N, class C>
-  void List(C& items) {
-    N n{};
-    (*this)(n);
-    ReadEntries(items, n);
-  }
-  template <class N, class M>
-  void Map(M& items) {
-    N n{};
-    (*this)(n);
-    ReadMapEntries(*this, items, Admit<std::pair<typename M::key_type, typename M::mapped_type>>(n));
-  }
-  // Keeps the count as read, as the record's own field.
-  template <class N, class C>
-  void CountedList(N& count, C& items) {
-    (*this)(count);
-    ReadEntries(items, count);
-  }
+  WireReader(std::span<const uint8_t> body, TextMemory& texts) : WireWalk(body, texts) {}
 
   DecodeStatus Status() const {
     DecodeStatus st;
@@ -403,6 +430,21 @@ class WireReader {
   }
 
  private:
+  friend class WireWalk<WireReader>;
+  template <class T>
+  [[gnu::always_inline]] void Scalar(T& v) {
+    if (!TakeScalar(p_, end_, v)) [[unlikely]]
+      v = Short<T>();
+  }
+  [[gnu::always_inline]] void Text(RecordText& v) {
+    if (!TakeText(p_, end_, text_, *memory_, v)) [[unlikely]]
+      ShortText(v);
+  }
+  template <class E, class N>
+  size_t Admit(N n) {
+    return AdmitCount<E>(n, Left(), malformed_);
+  }
+
   template <class U>
   [[gnu::noinline]] U Short() {
     KeldMemoryStream rest(std::span<const uint8_t>(p_, end_));
@@ -416,45 +458,22 @@ class WireReader {
     Absorb(rest);
     return v;
   }
-  [[gnu::noinline]] void ShortText(std::string& v) {
-    KeldMemoryStream rest(std::span<const uint8_t>(p_, end_));
-    rest.ReadUTF8String(v);
-    Absorb(rest);
-  }
   [[gnu::noinline]] void ShortText(RecordText& v) {
     std::string s;
-    ShortText(s);
+    KeldMemoryStream rest(std::span<const uint8_t>(p_, end_));
+    rest.ReadUTF8String(s);
+    Absorb(rest);
     v = s;
   }
   // Takes over where a stream over the rest of the body stopped (it may count
   // bytes past the end; the cursor stops at the end).
   void Absorb(const KeldMemoryStream& rest) {
-    const size_t left = static_cast<size_t>(end_ - p_);
-    p_ += rest.Position() < left ? rest.Position() : left;
+    p_ += rest.Position() < Left() ? rest.Position() : Left();
     truncated_ |= rest.Truncated();
     malformed_ |= rest.Malformed();
     invalidText_ |= rest.InvalidText();
   }
 
-  template <class E, class N>
-  size_t Admit(N n) {
-    return AdmitCount<E>(n, static_cast<size_t>(end_ - p_), malformed_);
-  }
-  // Entries are read where they stand (the list sized once), so a record
-  // decoded again reuses its lists' and strings' storage.
-  template <class C, class N>
-  void ReadEntries(C& items, N n) {
-    using E = typename C::value_type;
-    const size_t count = Admit<E>(n);
-    items.resize(count);
-    for (E& e : items) (*this)(e);
-  }
-
-  const uint8_t* p_;
-  const uint8_t* end_;
-  TextMemory* memory_;
-  // Where the next text goes in the record's memory (none until the first).
-  char* text_ = nullptr;
   bool truncated_ = false;
   bool malformed_ = false;
   bool invalidText_ = false;
@@ -467,7 +486,7 @@ class WireReader {
 // every field would reload them: a sixth of a kept record's decode). At the
 // first field that does not fit it gives up, and the record is read again
 // from the start by WireReader, which overwrites every field.
-class WireFastReader {
+class WireFastReader : public WireWalk<WireFastReader> {
  public:
   // True when the whole record was read this way; `end` is then where the
   // fields ended.
@@ -480,66 +499,30 @@ class WireFastReader {
     return f.ok_;
   }
 
-  template <class T>
-  [[gnu::always_inline]] void operator()(T& v) {
-    if constexpr (kIsWireScalar<T>) {
-      if (!TakeScalar(p_, end_, v)) [[unlikely]]
-        ok_ = false;
-    } else if constexpr (std::is_same_v<T, RecordText>) {
-      if (!TakeText(p_, end_, text_, *memory_, v)) [[unlikely]]
-        ok_ = false;
-    } else if constexpr (IsPair<T>::value) {
-      (*this)(v.first);
-      (*this)(v.second);
-    } else {
-      static_assert(kIsWireRecord<T>, "not a wire type");
-      T::Fields(v, *this);
-    }
-  }
-  template <class N, class C>
-  [[gnu::always_inline]] void List(C& items) {
-    N n{};
-    (*this)(n);
-    ReadEntries(items, n);
-  }
-  template <class N, class M>
-  [[gnu::always_inline]] void Map(M& items) {
-    N n{};
-    (*this)(n);
-    if (!ok_) return;
-    ReadMapEntries(*this, items, AdmitCount<std::pair<typename M::key_type, typename M::mapped_type>>(
-                                     n, static_cast<size_t>(end_ - p_), refused_));
-    if (refused_) ok_ = false;
-  }
-  template <class N, class C>
-  [[gnu::always_inline]] void CountedList(N& count, C& items) {
-    (*this)(count);
-    ReadEntries(items, count);
-  }
-
  private:
-  WireFastReader(std::span<const uint8_t> body, TextMemory& texts)
-      : p_(body.data()), end_(body.data() + body.size()), memory_(&texts) {}
-
-  template <class C, class N>
-  [[gnu::always_inline]] void ReadEntries(C& items, N n) {
-    using E = typename C::value_type;
-    if (!ok_) return;
-    const size_t count = AdmitCount<E>(n, static_cast<size_t>(end_ - p_), refused_);
-    if (refused_) {
+  friend class WireWalk<WireFastReader>;
+  WireFastReader(std::span<const uint8_t> body, TextMemory& texts) : WireWalk(body, texts) {}
+  template <class T>
+  [[gnu::always_inline]] void Scalar(T& v) {
+    if (!TakeScalar(p_, end_, v)) [[unlikely]]
       ok_ = false;
-      return;
-    }
-    items.resize(count);
-    for (E& e : items) (*this)(e);
+  }
+  [[gnu::always_inline]] void Text(RecordText& v) {
+    if (!TakeText(p_, end_, text_, *memory_, v)) [[unlikely]]
+      ok_ = false;
+  }
+  // No entries once a field has not fit (what the lists then hold is read
+  // again anyway).
+  template <class E, class N>
+  [[gnu::always_inline]] size_t Admit(N n) {
+    bool refused = false;
+    const size_t count = ok_ ? AdmitCount<E>(n, Left(), refused) : 0;
+    if (refused) [[unlikely]]
+      ok_ = false;
+    return count;
   }
 
-  const uint8_t* p_;
-  const uint8_t* end_;
-  TextMemory* memory_;
-  char* text_ = nullptr;
   bool ok_ = true;
-  bool refused_ = false;
 };
 
 // Shorthands for the Fields lists (no `template` keyword needed there).

@@ -56,6 +56,16 @@ struct Filler {
   }
 };
 
+// A record with every field filled, its values counted on from `from`.
+template <class R>
+R Filled(int from) {
+  R rec{};
+  Filler fill;
+  fill.n = from;
+  R::Fields(rec, fill);
+  return rec;
+}
+
 int32_t FrameLenField(const Bytes& f) {
   return static_cast<int32_t>(f[0] | (f[1] << 8) | (f[2] << 16) | (static_cast<uint32_t>(f[3]) << 24));
 }
@@ -167,13 +177,8 @@ TEST(Records, RepeatedAchievementKeyKeepsItsLastValue) {
 TEST(Records, DecodingIntoAKeptRecordOverwritesEveryField) {
   net::AllRecords::ForEach([]<class R>() {
     SCOPED_TRACE(typeid(R).name());
-    R first{};
-    Filler fill;
-    R::Fields(first, fill);
-    R second{};
-    Filler other;
-    other.n = 1000;
-    R::Fields(second, other);
+    const R first = Filled<R>(0);
+    R second = Filled<R>(1000);
     if constexpr (requires { second.tempBaseData.push_back({}); }) second.tempBaseData.push_back({});
     const Bytes body = first.ToArray();
     R kept = second;
@@ -193,14 +198,8 @@ TEST(Records, DecodingIntoAKeptRecordOverwritesEveryField) {
 TEST(Records, BrokenBodiesReadIntoAKeptRecordAsTheExactReadReadsThem) {
   net::AllRecords::ForEach([]<class R>() {
     SCOPED_TRACE(typeid(R).name());
-    R full{};
-    Filler fill;
-    R::Fields(full, fill);
-    R other{};
-    Filler more;
-    more.n = 1000;
-    R::Fields(other, more);
-    const Bytes body = full.ToArray();
+    const R other = Filled<R>(1000);
+    const Bytes body = Filled<R>(0).ToArray();
     std::vector<Bytes> broken;
     for (size_t cut = 0; cut < body.size(); ++cut) broken.emplace_back(body.begin(), body.begin() + cut);
     for (size_t at = 0; at < body.size(); ++at)
