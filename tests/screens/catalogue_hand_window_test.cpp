@@ -1,6 +1,6 @@
 // The catalogue played by hand in the game binary against a real server, for
 // a player past the opening: the build button opens the shop, a pavilion is
-// bought, dragged three cells and confirmed; the next login finds it saved
+// bought, dragged a few cells and confirmed; the next login finds it saved
 // there; it is stored from its selection, taken out of storage through the
 // 收纳 tab and placed again; then the map list changes the map.
 //
@@ -181,7 +181,9 @@ TEST_F(CatalogueByHand, APavilionIsBoughtPlacedStoredTakenOutAndTheMapChanged) {
   ASSERT_TRUE(middle.is_array());
 
   // Three cells along x or z, whichever way has no other item near where the
-  // pavilion would stand (items are at most 3 cells wide; characters walk off).
+  // pavilion would stand (items are at most 3 cells wide; characters walk off);
+  // failing those (resources spawn at random), two or four cells along one,
+  // then a step along both.
   // A cell along z is the mirror image of one along x on the screen. The item
   // snaps to the cell under the pointer's way from where the drag began,
   // rounded down: the pointer goes half a cell further along x and z, into
@@ -189,7 +191,11 @@ TEST_F(CatalogueByHand, APavilionIsBoughtPlacedStoredTakenOutAndTheMapChanged) {
   const auto [stepX, stepY] = CellStepX(Dump(run.dir / "lift_play.json"), liftCity);
   ASSERT_GT(std::hypot(stepX, stepY), 10) << "a cell is some pixels wide";
   int cx = 0, cz = 0;
-  for (const auto& [tx, tz] : std::vector<std::pair<int, int>>{{3, 0}, {-3, 0}, {0, 3}, {0, -3}}) {
+  std::vector<std::pair<int, int>> tries{{3, 0}, {-3, 0}, {0, 3}, {0, -3}};
+  for (const int d : {2, 4}) tries.insert(tries.end(), {{d, 0}, {-d, 0}, {0, d}, {0, -d}});
+  for (const int dx : {-3, -2, 2, 3})
+    for (const int dz : {-3, -2, 2, 3}) tries.emplace_back(dx, dz);
+  for (const auto& [tx, tz] : tries) {
     const int x = from["x"].get<int>() + tx, z = from["z"].get<int>() + tz;
     bool free = x >= 6 && x <= 24 && z >= 10 && z <= 24;  // inside the village, off its edges
     for (const json& i : liftCity["items"])
@@ -203,7 +209,7 @@ TEST_F(CatalogueByHand, APavilionIsBoughtPlacedStoredTakenOutAndTheMapChanged) {
       break;
     }
   }
-  ASSERT_TRUE(cx || cz) << "no free spot three cells away: " << liftCity.dump();
+  ASSERT_TRUE(cx || cz) << "no free spot two to four cells away: " << liftCity.dump();
   const double sx = stepX, sy = stepY;
   auto screenOf = [sx, sy](double ax, double az) { return std::pair<double, double>{(ax - az) * sx, (ax + az) * sy}; };
   const auto [dx, dy] = screenOf(cx, cz);
