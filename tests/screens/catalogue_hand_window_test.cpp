@@ -216,13 +216,17 @@ TEST_F(CatalogueByHand, APavilionIsBoughtPlacedStoredTakenOutAndTheMapChanged) {
   const auto [wayX, wayY] = screenOf(cx + 0.5, cz + 0.5);
   const json grab = middle;
   const double start = 12 / std::hypot(wayX, wayY);
+  // The lifted pavilion dragged to the free spot (where it is lifted may be
+  // taken: a weed may have spawned there).
+  std::ostringstream drag;
+  drag << "down " << At(grab) << "\nwait 3\nmove " << At(grab, wayX * start, wayY * start) << "\nwait 3\n";
+  for (int i = 1; i <= 6; ++i) drag << "move " << At(grab, wayX * i / 6, wayY * i / 6) << "\nwait 3\n";
+  drag << "wait 10\nup " << At(grab, wayX, wayY) << "\nwait 1s\n";
   std::ostringstream place;
   place << openShop << "dump state catalogue " << File("prebuy_shop.json") << "\ndump state city " << File("prebuy_city.json")
         << "\nclick " << At(card["button"]) << "\nuntil state catalogue /shop false within 10s\nwait 1.5s\n"
         << kCameraAtRest << "dump state city " << File("place_lift_city.json") << "\n"
-        << "down " << At(grab) << "\nwait 3\nmove " << At(grab, wayX * start, wayY * start) << "\nwait 3\n";
-  for (int i = 1; i <= 6; ++i) place << "move " << At(grab, wayX * i / 6, wayY * i / 6) << "\nwait 3\n";
-  place << "wait 10\nup " << At(grab, wayX, wayY) << "\nwait 1s\nscreenshot " << File("dragged.png") << "\n"
+        << drag.str() << "screenshot " << File("dragged.png") << "\n"
         << "dump state selection " << File("dragged_selection.json") << "\n"
         << "click " << At(confirm, dx, dy) << "\nuntil state catalogue /diamonds 90 within 10s\nwait 1.5s\n"
         // The town offers another copy at once; it is cancelled.
@@ -276,12 +280,13 @@ TEST_F(CatalogueByHand, APavilionIsBoughtPlacedStoredTakenOutAndTheMapChanged) {
   EXPECT_EQ(storedCard["owned"], 1) << "still owned";
   EXPECT_EQ(storedCard["count"], "1") << "one in storage";
 
-  // Taken out of storage: lifted where a bought one is, confirmed, nothing paid.
+  // Taken out of storage: lifted where a bought one is, put where the bought
+  // one was (free again now that it is stored), confirmed, nothing paid.
   std::ostringstream takeOut;
   takeOut << openShop << "click " << At(shop["tabs"][std::to_string(kStoredTab)]) << "\nwait 1s\n"
           << "click " << At(storedCard["button"]) << "\nuntil state catalogue /shop false within 10s\nwait 1.5s\n"
-          << "dump state selection " << File("out_selection.json") << "\n"
-          << "click " << At(confirm) << "\nuntil state catalogue /last/onMap 1 within 10s\nwait 1.5s\n"
+          << kCameraAtRest << drag.str() << "dump state selection " << File("out_selection.json") << "\n"
+          << "click " << At(confirm, dx, dy) << "\nuntil state catalogue /last/onMap 1 within 10s\nwait 1.5s\n"
           << "dump state catalogue " << File("out.json") << "\ndump state city " << File("out_city.json") << "\n"
           << "click 865 65\nuntil state catalogue /map true within 10s\nwait 1s\n"
           << "dump state catalogue " << File("maps.json") << "\nscreenshot " << File("maps.png") << "\n";
