@@ -4,31 +4,17 @@
 // block along.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "bench/common/AllocationCount.h"
 #include "net/client/ChatHandlers.h"
 #include "net/client/FriendHandlers.h"
 #include "net/client/NetManager.h"
 #include "net/client/SocketDispatcher.h"
 #include "net/protocol/Messages.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -154,12 +140,12 @@ long long AllocationsOnceWarmed(const R& largest, const R& smaller) {
   R kept;
   R::GetProto(a, kept);
   R::GetProto(b, kept);
-  const long long before = g_allocations.load();
+  const long long before = bench::Allocations();
   for (int i = 0; i < 3; ++i) {
     R::GetProto(b, kept);
     R::GetProto(a, kept);
   }
-  const long long made = g_allocations.load() - before;
+  const long long made = bench::Allocations() - before;
   EXPECT_EQ(kept, largest);
   return made;
 }
