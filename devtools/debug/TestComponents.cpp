@@ -19,12 +19,12 @@ void EditorStatsTips::Start() { engine::Destroy(this); }
 void LoadExamples::LoadExample(const std::string& level) { engine::SceneManager::LoadScene(level); }
 
 void TempModelAni::Start() {
-  ani = GetComponent<engine::Animator>();
+  ani = Locate<engine::Animator>();
   if (!ani) ani = AddComponent<engine::Animator>();
 }
 
 void TempModelAni::Update() {
-  if (!engine::Input::GetMouseButtonDown(0)) return;
+  if (!engine::Input::MousePressed(0)) return;
   const engine::Vector3 p = engine::Input::mousePosition();
   TapAt(p.x, p.y);
 }
@@ -32,11 +32,11 @@ void TempModelAni::Update() {
 bool TempModelAni::TapAt(float screenX, float screenY) {
   CameraManager* cams = CameraManager::instance;
   engine::SceneObject* camObject = cams ? cams->MainCamera.Get() : nullptr;
-  engine::Camera* cam = camObject ? camObject->GetComponent<engine::Camera>() : nullptr;
+  engine::Camera* cam = camObject ? camObject->Locate<engine::Camera>() : nullptr;
   if (!cam || !ani) return false;
   engine::RaycastHit hit;
   if (!engine::Physics::Raycast(cam->ScreenPointToRay({screenX, screenY, 0}), hit)) return false;
-  if (!hit.gameObject || hit.gameObject->Name() != "Seagull") return false;
+  if (!hit.object || hit.object->Name() != "Seagull") return false;
   lastDance_ = ZVK::GameRandom::Range(0, 2) == 0 ? "Dance1" : "Dance2";
   ani->CrossFade(lastDance_, 0.01f);
   return true;
@@ -45,9 +45,9 @@ bool TempModelAni::TapAt(float screenX, float screenY) {
 void AnimatorEvent::ReadFields(const engine::FieldReader& f) {
   for (int i = 0; i < kPortraits; ++i) {
     const std::string key = "hero" + std::to_string(i + 1) + "Mat";
-    if (f.Has(key)) heroMat[i] = engine::Ref<engine::Image>(f.GetComponent<engine::Image>(key));
+    if (f.Has(key)) heroMat[i] = engine::Ref<engine::Image>(f.Locate<engine::Image>(key));
   }
-  if (f.Has("BG")) BG = engine::Ref<engine::CanvasGroup>(f.GetComponent<engine::CanvasGroup>("BG"));
+  if (f.Has("BG")) BG = engine::Ref<engine::CanvasGroup>(f.Locate<engine::CanvasGroup>("BG"));
 }
 
 void AnimatorEvent::Awake() {
@@ -65,7 +65,7 @@ void AnimatorEvent::Awake() {
 
 void AnimatorEvent::Start() {
   // The animation's events name the methods to run.
-  auto* animator = GetComponent<engine::Animator>();
+  auto* animator = Locate<engine::Animator>();
   if (!animator) return;
   engine::Ref<AnimatorEvent> self = SelfRef<AnimatorEvent>();
   auto listener = [self](const std::string& name) {

@@ -114,14 +114,14 @@ float Current(SceneObject& node, AnimProperty p) {
     case AnimProperty::ScaleZ: return tr.localScale().z;
     case AnimProperty::Scale: return tr.localScale().x;
     case AnimProperty::Alpha:
-      if (auto* g = node.GetComponent<CanvasGroup>()) return g->alpha;
-      if (auto* gr = node.GetComponent<Graphic>()) return gr->color.a;
+      if (auto* g = node.Locate<CanvasGroup>()) return g->alpha;
+      if (auto* gr = node.Locate<Graphic>()) return gr->color.a;
       return std::nanf("");
     case AnimProperty::ColorR:
     case AnimProperty::ColorG:
     case AnimProperty::ColorB:
     case AnimProperty::ColorA:
-      if (auto* gr = node.GetComponent<Graphic>()) {
+      if (auto* gr = node.Locate<Graphic>()) {
         const float c[] = {gr->color.r, gr->color.g, gr->color.b, gr->color.a};
         return c[static_cast<int>(p) - static_cast<int>(AnimProperty::ColorR)];
       }
@@ -269,9 +269,9 @@ void Animator::Apply(const AnimationClip& clip, float t) {
         break;
       }
       case AnimProperty::Alpha:
-        if (auto* g = node->GetComponent<CanvasGroup>()) {
+        if (auto* g = node->Locate<CanvasGroup>()) {
           g->alpha = v;
-        } else if (auto* gr = node->GetComponent<Graphic>()) {
+        } else if (auto* gr = node->Locate<Graphic>()) {
           gr->color.a = v;
         }
         break;
@@ -279,7 +279,7 @@ void Animator::Apply(const AnimationClip& clip, float t) {
       case AnimProperty::ColorG:
       case AnimProperty::ColorB:
       case AnimProperty::ColorA:
-        if (auto* gr = node->GetComponent<Graphic>()) {
+        if (auto* gr = node->Locate<Graphic>()) {
           float* c[] = {&gr->color.r, &gr->color.g, &gr->color.b, &gr->color.a};
           *c[static_cast<int>(track.property) - static_cast<int>(AnimProperty::ColorR)] = v;
         }

@@ -44,7 +44,7 @@ void InputField::DeactivateInputField() {
 
 Image* InputField::caret() const {
   SceneObject* o = caretObj_.Get();
-  return o ? o->GetComponent<Image>() : nullptr;
+  return o ? o->Locate<Image>() : nullptr;
 }
 
 void InputField::ShowFocus(bool on) {
@@ -119,7 +119,7 @@ void InputField::PlaceCaret() {
   cr->SetPivot({0, 0.5f});
   cr->SetSizeDelta({kCaretWidth, height});
   cr->SetAnchoredPosition({CaretOffset(), 0});
-  if (auto* img = c->GetComponent<Image>()) {
+  if (auto* img = c->Locate<Image>()) {
     img->color = label ? label->color : Color{0, 0, 0, 1};
     img->color.a = 1;
   }
@@ -269,8 +269,8 @@ void InputField::UpdateLabel() {
 
 void InputField::ReadFields(const FieldReader& fields) {
   Selectable::ReadFields(fields);
-  if (fields.Has("textComponent")) textComponent = Ref<Text>(fields.GetComponent<Text>("textComponent"));
-  if (fields.Has("placeholder")) placeholder = Ref<Text>(fields.GetComponent<Text>("placeholder"));
+  if (fields.Has("textComponent")) textComponent = Ref<Text>(fields.Locate<Text>("textComponent"));
+  if (fields.Has("placeholder")) placeholder = Ref<Text>(fields.Locate<Text>("placeholder"));
   characterLimit = fields.GetInt("characterLimit", characterLimit);
   contentType = static_cast<ContentType>(fields.GetInt("contentType", static_cast<int>(contentType)));
   text_ = fields.GetString("text", text_);

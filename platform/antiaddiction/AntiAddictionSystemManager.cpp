@@ -271,7 +271,7 @@ void AntiAddictionSystemManager::EndSession() {
   atGate = false;
 }
 
-void AntiAddictionSystemManager::OnApplicationPause(bool paused) {
+void AntiAddictionSystemManager::OnPause(bool paused) {
   if (!isSkip) return;
   if (paused) {
     SetExit();
@@ -282,12 +282,12 @@ void AntiAddictionSystemManager::OnApplicationPause(bool paused) {
   }
 }
 
-void AntiAddictionSystemManager::OnApplicationQuit() {
+void AntiAddictionSystemManager::OnQuit() {
   if (isSkip) {
     SetExit();
     UserData::Instance().FlushPendingUploads();
   }
-  SingletonBehaviour<AntiAddictionSystemManager>::OnApplicationQuit();
+  SingletonBehaviour<AntiAddictionSystemManager>::OnQuit();
 }
 
 // ---- gate ----

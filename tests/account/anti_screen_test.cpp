@@ -44,7 +44,7 @@ class AntiScreen : public Screens {
     if (S().TipWindow && S().TipWindow->IsShown()) return "tip " + std::to_string(S().TipWindow->shownKind);
     return "none";
   }
-  engine::Text* Caption() const { return S().TipWindow->Confirm->GetSceneObject().GetComponentInChildren<engine::Text>(true); }
+  engine::Text* Caption() const { return S().TipWindow->Confirm->GetSceneObject().LocateInTree<engine::Text>(true); }
 };
 
 TEST_F(AntiScreen, WindowChosenByAccount) {
@@ -233,7 +233,7 @@ TEST_F(AntiScreen, ALockOutStaysOverAFullScreenPanelOpenedAfterItAndTakesEveryTa
   auto openDialog = [&] {
     UIWidgetBinds* d = ui()->OpenUI(100029);
     ASSERT_NE(d, nullptr);
-    d->Root()->Find("Next")->GetComponent<engine::Button>()->onClick.AddListener([&] { ++storyTaps; });
+    d->Root()->Find("Next")->Locate<engine::Button>()->onClick.AddListener([&] { ++storyTaps; });
   };
   auto anti = [&] { return ui()->GetUIByType(UIAntiAddictionSystem::kUIType); };
   // Every tap over a grid of the screen lands in the anti-addiction panel.
@@ -244,7 +244,7 @@ TEST_F(AntiScreen, ALockOutStaysOverAFullScreenPanelOpenedAfterItAndTakesEveryTa
         const engine::Vector2 p{engine::Screen::width() * gx / 10.0f, engine::Screen::height() * gy / 6.0f};
         engine::RaycastResult hit;
         bool inside = engine::EventSystem::Raycast(p, hit);
-        for (engine::Transform* t = inside ? &hit.gameObject->GetTransform() : nullptr; inside && t; t = t->Parent())
+        for (engine::Transform* t = inside ? &hit.object->GetTransform() : nullptr; inside && t; t = t->Parent())
           if (&t->GetSceneObject() == anti()->Root()) break;
           else if (!t->Parent()) inside = false;
         outside += !inside;

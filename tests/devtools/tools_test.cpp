@@ -210,7 +210,7 @@ TEST_F(Tools, PortraitsDissolveInWhenTheAnimationReachesTheirEvents) {
       {"type":"AnimatorEvent","hero1Mat":"H1","hero2Mat":"H2"}],
     "children":[{"name":"H1","rect":{},"components":[{"type":"Image","material":"UI/Dissolve"}]},
                 {"name":"H2","rect":{},"components":[{"type":"Image"}]}]})", "heroes"));
-  auto* ev = heroes->GetComponent<AnimatorEvent>();
+  auto* ev = heroes->Locate<AnimatorEvent>();
   ASSERT_NE(ev, nullptr);
   ASSERT_TRUE(ev->imageMaterial(1) && ev->imageMaterial(2));
   EXPECT_FLOAT_EQ(ev->imageMaterial(1)->GetFloat(AnimatorEvent::kDissolve, -1), 0) << "set to 0 when created";
@@ -249,10 +249,10 @@ TEST_F(Tools, PortraitsDissolveInWhenTheAnimationReachesTheirEvents) {
 
 TEST_F(Tools, TheEditorsStatisticsTipTakesItselfOff) {
   Add<EditorStatsTips>();
-  ASSERT_NE(go->GetComponent<EditorStatsTips>(), nullptr);
+  ASSERT_NE(go->Locate<EditorStatsTips>(), nullptr);
   backend.Frame();
   backend.Frame();
-  EXPECT_EQ(go->GetComponent<EditorStatsTips>(), nullptr);
+  EXPECT_EQ(go->Locate<EditorStatsTips>(), nullptr);
   EXPECT_TRUE(go->ActiveSelf()) << "only the component goes";
 }
 
