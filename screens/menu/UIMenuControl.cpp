@@ -376,7 +376,7 @@ void UIMenuControl::RefreshLockLook() {
     const bool locked = is_block_btn || (it != BtnState.end() && !it->second);
     if (!locked) continue;
     parts.clear();
-    k.button->GetSceneObject().GetComponentsInChildren<engine::Graphic>(parts, true);
+    k.button->GetSceneObject().LocateAllInTree<engine::Graphic>(parts, true);
     for (engine::Graphic* g : parts) {
       greyed_.push_back({engine::Ref<engine::Graphic>(g), g->color});
       g->color = engine::Color{g->color.r * 0.5f, g->color.g * 0.5f, g->color.b * 0.5f, g->color.a};

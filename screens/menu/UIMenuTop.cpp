@@ -27,7 +27,7 @@ namespace {
 
 template <class T>
 engine::Ref<engine::Animator> AnimatorOn(const engine::Ref<T>& widget) {
-  return engine::Ref<engine::Animator>(widget ? widget->GetSceneObject().template GetComponent<engine::Animator>()
+  return engine::Ref<engine::Animator>(widget ? widget->GetSceneObject().template Locate<engine::Animator>()
                                               : nullptr);
 }
 
@@ -103,7 +103,7 @@ void UIMenuTop::DoStart(UIWidgetBinds* view) {
   PlayerInfoBtn = button("PlayerInfoBtn");
   EnergyBtn = button("EnergyBtn");
   if (EnergyBtn)
-    if (auto* box = EnergyBtn->GetSceneObject().GetComponent<engine::Image>()) energyBoxAlpha_ = box->color.a;
+    if (auto* box = EnergyBtn->GetSceneObject().Locate<engine::Image>()) energyBoxAlpha_ = box->color.a;
   DiamondBtn = button("DiamondBtn");
   GMButton = button("GMButton");
   // The developer panel's way in exists only behind the developer gate.
@@ -146,7 +146,7 @@ void UIMenuTop::InitDone() {
   UIMissionControl::Instance().Init();
   UIAchieveControl::Instance().Init();
   engine::SceneObject& root = mono->GetSceneObject();
-  engine::CanvasGroup* group = root.GetComponent<engine::CanvasGroup>();
+  engine::CanvasGroup* group = root.Locate<engine::CanvasGroup>();
   if (!group) group = root.AddComponent<engine::CanvasGroup>();
   canvasGroup = engine::Ref<engine::CanvasGroup>(group);
   InfoRefresh(0);
@@ -183,7 +183,7 @@ void UIMenuTop::InfoRefresh(int mode) {
     // The countdown and the box that holds it under the bar only while energy comes back.
     if (EnergyCountDown) EnergyCountDown->GetSceneObject().SetActive(energy < max);
     if (EnergyBtn)
-      if (auto* box = EnergyBtn->GetSceneObject().GetComponent<engine::Image>())
+      if (auto* box = EnergyBtn->GetSceneObject().Locate<engine::Image>())
         box->color.a = energy < max ? energyBoxAlpha_ : 0.0f;
   }
   if (mode == 0 || mode == 4) {

@@ -372,8 +372,8 @@ TEST_F(HudRules, TheTopBarComesBackToTheStoreOnceNoIconFlies) {
 // A locked button is drawn dark and still answers a tap with the tutorial's tip.
 TEST_F(HudRules, LockedButtonsLookLockedAndSayWhy) {
   OpenHud();
-  engine::Image* settings = view().SettingBtn->GetSceneObject().GetComponent<engine::Image>();
-  engine::Image* mail = view().MailBtn->GetSceneObject().GetComponent<engine::Image>();
+  engine::Image* settings = view().SettingBtn->GetSceneObject().Locate<engine::Image>();
+  engine::Image* mail = view().MailBtn->GetSceneObject().Locate<engine::Image>();
   ASSERT_NE(settings, nullptr);
   ASSERT_NE(mail, nullptr);
   const engine::Color normal = settings->color;
