@@ -31,6 +31,8 @@ namespace engine {
 namespace {
 using Kind = Scenario::Step::Kind;
 
+// How long nothing must have moved, in simulated milliseconds, for "still".
+constexpr double kSettleMs = 600;
 // Long runs of waiting are a typo more often than a plan; a day of frames is plenty.
 constexpr double kMaxWaitFrames = 60.0 * 60 * 60 * 24;
 
@@ -450,9 +452,23 @@ bool Scenario::WidgetPoint(const std::string& path, std::string* why, Vector2* a
 }
 
 bool Scenario::Met(const Step& s, std::string* why, Vector2* tap, Vector2* to) {
-  if (s.kind == Kind::UntilStill) return Still(why);
+  // Nothing moving now and for a while: a game often starts a move a moment
+  // after the last one ended (a task's delay, then its camera move).
+  auto settled = [this, why] {
+    if (!Still(why)) {
+      stillSinceMs_ = -1;
+      return false;
+    }
+    if (stillSinceMs_ < 0) stillSinceMs_ = nowMs_;
+    if (nowMs_ - stillSinceMs_ + 1e-3 < kSettleMs) {
+      *why = "nothing moves, but only for a moment";
+      return false;
+    }
+    return true;
+  };
+  if (s.kind == Kind::UntilStill) return settled();
   if (s.kind == Kind::TapItem) {
-    if (!Still(why)) return false;
+    if (!settled()) return false;
     if (!queries().itemTapPoint.IsSet()) {
       *why = "no map items";
       return false;
@@ -578,6 +594,7 @@ bool Scenario::Run(const Step& s, const ScreenshotFn& screenshot, const ResizeFn
 
 Scenario::Status Scenario::BeforeFrame(double nowMs, const ScreenshotFn& screenshot, const ResizeFn& resize) {
   if (!error_.empty()) return Status::Failed;
+  nowMs_ = nowMs;
   if (releasePending_) {
     // The click's press had its frame; release it in the next.
     Input::Queue({InputEvent::Kind::MouseUp, {releaseX_, releaseY_}, 0, {}});
@@ -671,6 +688,7 @@ Scenario::Status Scenario::BeforeFrame(double nowMs, const ScreenshotFn& screens
         s.kind == Kind::TapObject || s.kind == Kind::TapItem || s.kind == Kind::DragObject) {
       // A widget must hold still over two looks, so a tap on one never starts met.
       hasLastBox_ = false;
+      stillSinceMs_ = -1;
       untilWhy_.clear();
       Vector2 tap, to;
       if (Met(s, &untilWhy_, &tap, &to)) {

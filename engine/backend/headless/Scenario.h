@@ -22,8 +22,10 @@
 //                     otherwise), so a fast simulated clock cannot outrun the network;
 //                     a wait that is not met fails the run with its line.
 //   until still [within Ns]
-//                     waits until nothing moves: no finite tween or non-looping
-//                     animation running and nothing the game reports (Queries().moving)
+//                     waits until nothing has moved for 0.6 simulated seconds: no
+//                     finite tween or non-looping animation running and nothing the
+//                     game reports (Queries().moving), so a move about to start
+//                     (a task's camera move after its delay) is waited for too
 //   tap object PATH [within Ns]
 //                     a tap at the centre of the widget's rectangle on screen, once
 //                     the widget is active, has held still for a frame and takes a
@@ -150,6 +152,8 @@ class Scenario {
   const Step* until_ = nullptr;
   std::chrono::steady_clock::time_point untilDeadline_{};
   bool done_ = false;          // a quit step, or the last step, was reached
+  double nowMs_ = 0;           // the simulated clock at this look
+  double stillSinceMs_ = -1;   // since when nothing has moved (-1: something moves)
   std::string untilWhy_;       // the last reason the pending wait was not met
   bool hasLastBox_ = false;    // tap object: the widget's box the frame before
   float lastBox_[4] = {};
