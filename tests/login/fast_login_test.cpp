@@ -23,7 +23,7 @@ TEST(FastLogin, ASlowServerStillLetsAFastClockIntoTheWorld) {
   const auto steps = dir / "steps.txt";
   std::ofstream(steps) << "until state game /state STATE_WORLD within 120s\nwait 30\n";
   const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-                          std::string(GAME_BINARY) + " --headless --fast --frame-ms 100 --scenario " + steps.string() +
+                          std::string(GAME_BINARY) + " --headless --fast --frame-ms 100 --developer --scenario " + steps.string() +
                           " --account-file " +
                           (std::filesystem::path(GAME_BINARY).parent_path() / "dev-account.json").string() +
                           " --server 127.0.0.1:" +

@@ -148,7 +148,7 @@ class Scenario {
   std::vector<Step> steps_;
   std::size_t next_ = 0;
   int waitFrames_ = 0;
-  double waitUntilMs_ = -1;
+  double waitEndMs_ = -1;
   const Step* until_ = nullptr;
   std::chrono::steady_clock::time_point untilDeadline_{};
   bool done_ = false;          // a quit step, or the last step, was reached
