@@ -92,12 +92,12 @@ std::optional<engine::Vector2> ItemTapPoint(const std::string& text, std::string
     engine::RaycastResult ui;
     if (p.x < 1 || p.y < 1 || p.x > w - 1 || p.y > h - 1) {
       no = "off screen";
-    } else if (engine::EventSystem::Raycast(p, ui) && ui.gameObject) {
-      no = "under \"" + ui.gameObject->Name() + "\"";
+    } else if (engine::EventSystem::Raycast(p, ui) && ui.object) {
+      no = "under \"" + ui.object->Name() + "\"";
     } else if (cm->_TryGetRaycastHitSprite(p)) {
       no = "under a bubble";
     } else if (engine::SceneObject* picked = cm->_TryGetRaycastHitBaseItem(p, true); picked != wanted) {
-      BaseItemScript* other = picked ? picked->GetComponent<BaseItemScript>() : nullptr;
+      BaseItemScript* other = picked ? picked->Locate<BaseItemScript>() : nullptr;
       no = other ? "item " + std::to_string(other->instanceId) + " takes the tap" : "nothing is picked";
     } else {
       return p;
@@ -110,7 +110,7 @@ std::optional<engine::Vector2> ItemTapPoint(const std::string& text, std::string
 
 std::string Moving() {
   if (CameraManager* cm = CameraManager::instance; cm && cm->IsCameraMoving()) return "the camera";
-  for (const TweenAni::Tweener* t : engine::FindObjectsOfType<TweenAni::Tweener>())
+  for (const TweenAni::Tweener* t : engine::FindAllInScenes<TweenAni::Tweener>())
     if (t->style == TweenAni::Tweener::Style::Once) return "a tween on \"" + t->GetSceneObject().Name() + "\"";
   return {};
 }

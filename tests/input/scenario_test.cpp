@@ -178,7 +178,7 @@ class ScenarioTaps : public ::testing::Test {
         {"name":"Cover","rect":{"anchoredPosition":[300,-100],"sizeDelta":[400,300]},"components":[{"type":"Image"}]},
         {"name":"Row","rect":{"anchoredPosition":[-600,0]}},{"name":"Row","rect":{"anchoredPosition":[-400,0]}}]}]})",
                                                     "taps"));
-    root->GetTransform().Find("Canvas/Go")->GetSceneObject().GetComponent<Button>()->onClick.AddListener([this] {
+    root->GetTransform().Find("Canvas/Go")->GetSceneObject().Locate<Button>()->onClick.AddListener([this] {
       clicks.push_back(frame);
     });
     taps = Gestures::On(GestureEvent::SimpleTap, [this](const Gesture& g) {

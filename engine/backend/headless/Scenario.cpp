@@ -390,7 +390,7 @@ bool Scenario::Still(std::string* why) {
     *why = std::to_string(n) + " tween" + (n == 1 ? " is" : "s are") + " running";
     return false;
   }
-  for (const Animator* a : FindObjectsOfType<Animator>()) {
+  for (const Animator* a : FindAllInScenes<Animator>()) {
     if (!a->IsPlaying()) continue;
     const auto state = std::find_if(a->states.begin(), a->states.end(),
                                     [&](const Animator::State& st) { return st.name == a->currentState(); });
@@ -438,12 +438,12 @@ bool Scenario::WidgetPoint(const std::string& path, std::string* why, Vector2* a
     return false;
   }
   RaycastResult hit;
-  if (!EventSystem::Raycast(centre, hit) || !hit.gameObject) {
+  if (!EventSystem::Raycast(centre, hit) || !hit.object) {
     *why = "nothing of \"" + path + "\" takes a tap at its centre " + Pixels(centre);
     return false;
   }
-  if (!IsWithin(hit.gameObject.Get(), *o)) {
-    *why = "object \"" + path + "\" is under \"" + PathOf(*hit.gameObject) + "\" at " + Pixels(centre);
+  if (!IsWithin(hit.object.Get(), *o)) {
+    *why = "object \"" + path + "\" is under \"" + PathOf(*hit.object) + "\" at " + Pixels(centre);
     return false;
   }
   hasLastBox_ = false;
@@ -713,7 +713,7 @@ std::string Scenario::Unfinished() const {
   if (!error_.empty()) return error_;
   if (Finished()) return {};
   const Step* at = until_;
-  if (!at && (waitFrames_ > 0 || waitUntilMs_ >= 0) && next_ > 0) at = &steps_[next_ - 1];
+  if (!at && (waitFrames_ > 0 || waitEndMs_ >= 0) && next_ > 0) at = &steps_[next_ - 1];
   if (!at && next_ < steps_.size()) at = &steps_[next_];
   if (!at) return {};
   std::string what = "the run ended before this step was done";

@@ -122,7 +122,7 @@ class Scenario {
   static double TimeScale();
 
   // True once every step has run (a click's release may still be due).
-  bool Finished() const { return done_ || (error_.empty() && next_ >= steps_.size() && !until_ && waitFrames_ <= 0 && waitUntilMs_ < 0); }
+  bool Finished() const { return done_ || (error_.empty() && next_ >= steps_.size() && !until_ && waitFrames_ <= 0 && waitEndMs_ < 0); }
   // "scenario FILE:LINE: ..." for the step the run stands at, when it ends unfinished.
   std::string Unfinished() const;
 
