@@ -1,4 +1,4 @@
-#include "mapitems/kinds/ItemKinds.h"
+#include "mapitems/item/ItemKinds.h"
 
 #include <array>
 
