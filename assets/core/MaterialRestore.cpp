@@ -3,7 +3,9 @@
 #include "assets/core/AssetManager.h"
 #include "engine/core/Time.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
 
 namespace ZVK {
@@ -34,7 +36,7 @@ void MaterialRestore::Init() {
   const engine::ObjectTemplate* tmpl = pool ? pool->GetTemplate(GetSceneObject().Self()) : nullptr;
   if (!tmpl || !tmpl->IsValid()) return;  // not made by the asset manager (yet): nothing to restore
   template_id = TemplateKey(*tmpl);
-  template_material_dict = NewTemplateMaterial(GetSceneObject(), template_id);
+  template_material_dict = NewTemplateMaterial(*tmpl, template_id);
   inited = true;
 }
 
@@ -43,18 +45,29 @@ void MaterialRestore::OnDestroy() {
   inited = false;
 }
 
-const MaterialRestore::MaterialMap* MaterialRestore::NewTemplateMaterial(engine::SceneObject& source,
+const MaterialRestore::MaterialMap* MaterialRestore::NewTemplateMaterial(const engine::ObjectTemplate& tmpl,
                                                                          const std::string& templateId) {
   auto& snapshots = Snapshots();
   auto it = snapshots.find(templateId);
   if (it == snapshots.end()) {
     auto data = RequireTemplateData();
-    CreateTemplateMaterial(source, data->template_material);
+    CreateTemplateMaterial(tmpl, data->template_material);
     it = snapshots.emplace(templateId, std::move(data)).first;
   }
   it->second->ref_count++;
   it->second->last_use_time = engine::Time::realtimeSinceStartup();
   return &it->second->template_material;
+}
+
+void MaterialRestore::CreateTemplateMaterial(const engine::ObjectTemplate& tmpl, MaterialMap& map) {
+  map.clear();
+  // Under a parent that is never active, nothing of the copy wakes (no Awake, no pool, no sound).
+  engine::Ref<engine::SceneObject> holder = engine::SceneObject::Create("MaterialRestore snapshot");
+  if (!holder) return;
+  holder->SetActive(false);
+  if (engine::Ref<engine::SceneObject> copy = engine::Instantiate(tmpl, &holder->GetTransform()))
+    CreateTemplateMaterial(*copy, map);
+  engine::DestroyImmediate(holder.Get());
 }
 
 void MaterialRestore::CreateTemplateMaterial(engine::SceneObject& root, MaterialMap& map) {

@@ -4,9 +4,10 @@
 // the template's shader and properties back onto the instance's materials, so
 // tints and effects applied during one use do not carry over to the next.
 //
-// The snapshot of a template is taken from the first instance that binds: it wakes
-// right after it was made, while its renderers still hold the template's own
-// materials.
+// The snapshot of a template is taken from the template itself, never from an
+// instance: an instance may already wear a tint or another shader when it
+// binds, and a snapshot of that would be copied onto the template's own
+// material the next time an untouched instance goes back.
 #include <map>
 #include <memory>
 #include <string>
@@ -38,8 +39,10 @@ class MaterialRestore : public engine::Component, public IRecycle {
   void Recycled() override;
   void CacheRenderer();
 
-  // The snapshot map of a template, made from `source` when the template has none.
-  static const MaterialMap* NewTemplateMaterial(engine::SceneObject& source, const std::string& templateId);
+  // The snapshot map of a template, made from the template's renderers when it has none.
+  static const MaterialMap* NewTemplateMaterial(const engine::ObjectTemplate& tmpl, const std::string& templateId);
+  // Fills `map` from the renderers of a fresh, never woken copy of the template.
+  static void CreateTemplateMaterial(const engine::ObjectTemplate& tmpl, MaterialMap& map);
   static void CreateTemplateMaterial(engine::SceneObject& root, MaterialMap& map);
   static std::unique_ptr<TemplateData> RequireTemplateData();
   static void CollectTemplateData(std::unique_ptr<TemplateData> data);

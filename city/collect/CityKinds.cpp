@@ -49,11 +49,6 @@ std::vector<engine::HookToken> Install() {
   tokens.push_back(scene.refreshCollectQueue.Install([] {
     if (CollectManager* q = Queue()) q->Refresh();
   }));
-  tokens.push_back(BaseItemScript::tapUpHook.Install([](BaseItemScript& item) { item.KindsTapUp(); }));
-  tokens.push_back(scene.checkAndReplaceSelectItem.Install([](BaseItemScript& item) {
-    CitySceneManager* m = CitySceneManager::Instance;
-    return m && m->CheckAndReplaceSelectItem(&item, false);
-  }));
   tokens.push_back(scene.openUI.Install([](int uiId) {
     UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr;
     return ui && ui->OpenUI(uiId) != nullptr;

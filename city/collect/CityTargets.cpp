@@ -106,8 +106,8 @@ BaseItemScript* CityTargets::GetTargetProductorNearRole(int product_id) {
       if (auto list = CSVManager::GetList(g->value)) types = *list;
   }
   tempRolesPos.clear();
-  for (BaseItemScript* item : manager_.GetAllItems()) {
-    if (!item || !item->isRole()) continue;
+  // The player's own characters only: one placed but not owned is in no search.
+  for (BaseItemScript* item : manager_.GetAllRoles()) {
     const RoleData* r = item->CurRoleData.get();
     if (Free(r) && Shares(r->CSVRoleInfo->role_type, types)) tempRolesPos.push_back(item->GetWorldPosition());
   }

@@ -106,6 +106,11 @@ void CitySceneManager::AddListener() {
   tokens_.push_back(BaseItemScript::Scene().releaseCurSelectItem.Install([self](BaseItemScript& item) {
     if (CitySceneManager* m = self.Get()) m->ReleaseCurSelectItem(&item);
   }));
+  // A selecting tap asks here; the selection is this manager's.
+  tokens_.push_back(BaseItemScript::Scene().checkAndReplaceSelectItem.Install([self](BaseItemScript& item) {
+    CitySceneManager* m = self.Get();
+    return m && m->CheckAndReplaceSelectItem(&item, false);
+  }));
   if (GroundManager* g = Ground()) {
     tokens_.push_back(g->hooks.sceneItems.Install([self] {
       std::vector<GroundItem*> out;

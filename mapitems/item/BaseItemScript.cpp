@@ -133,45 +133,9 @@ void BaseItemScript::InitSelect() {
   ResetKindModels();
   isBox = role = isBuild = isProductor = isFarmland = isCanteen = isTrade = isAltar = isFog = isExplosion = animal =
       isResource = false;
-  if (HasDataType(18)) {
-    isExplosion = true;
-    InitExplosion();
-  } else if (HasDataType(17)) {
-    isFog = true;
-    InitFog();
-  } else if (HasDataType(30) && num > 0) {
-    isBox = true;
-    InitBox();
-  } else if (HasDataType(11)) {
-    role = true;
-    CreateModel();
-    LoadRoleData();
-  } else if (HasDataType(19)) {
-    isProductor = true;
-    LoadProducterData();
-  } else if (HasDataType(15)) {
-    isFarmland = true;
-    LoadFarmlandData();
-  } else if (HasDataType(21)) {
-    isTrade = true;
-    LoadTradeData();
-  } else if (HasDataType(22)) {
-    isAltar = true;
-    LoadAltarData();
-  } else if (HasDataType(20)) {
-    isCanteen = true;
-    LoadCanteenData();
-  } else if (HasDataType(7)) {
-    isBuild = true;
-    LoadBuildData();
-  } else if (HasDataType(6)) {
-    isResource = true;
-    LoadResourceData();
-  } else if (HasDataType(12)) {
-    animal = true;
-    CreateModel();
-    LoadAnimalData();
-  }
+  // The first kind in table order whose data type the item has; none: a decoration.
+  kind_ = &itemkinds::Detect(*this);
+  if (kind_->bind) kind_->bind(*this);
 }
 
 void BaseItemScript::CreateModel() {

@@ -21,6 +21,7 @@
 #include "engine/scene/SceneObject.h"
 #include "framework/core/EventManager.h"
 #include "mapitems/builder/BuilderTables.h"
+#include "mapitems/item/ItemKinds.h"
 #include "mapitems/render/RenderedItem.h"
 #include "playerdata/store/Common.h"
 #include "playerdata/store/ItemData.h"
@@ -76,9 +77,8 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
   };
   static SceneHooks& Scene();
   // The item's tap entry: the city scene calls it for a tap released over the
-  // item while nothing is being moved; the kinds' tap handling installs it.
-  static inline engine::Hook<void(BaseItemScript& item)> tapUpHook;
-  void OnItemTapUp() { tapUpHook(*this); }
+  // item while nothing is being moved (mapitems/kinds/BaseItemTaps.cpp).
+  void OnItemTapUp();
   // The tap-up bounce of the item's picture; the select bounce, then the
   // action (at once when not shown, without a picture or a running game).
   void PlayTapUp(bool soft = false);
@@ -123,7 +123,10 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
   // Overhead widgets due (the widgets themselves come with the overhead holder).
   bool animalNotificationShown = false, productBubbleShown = false;
 
+  // The item's kind and its procedures, taken when the item is bound.
+  const ItemKindProcs& Kind() const { return *kind_; }
   void InitBox();
+  void CreateModel();
   void LoadRoleData();
   void LoadProducterData();
   void LoadFarmlandData();
@@ -148,7 +151,6 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
   bool isStoreHouse() const;
 
   // ---- taps per kind (mapitems/kinds/BaseItemTaps.cpp)
-  void KindsTapUp();
   bool OnSelectTapUp(bool isShowAnimation, bool ignoreDoubleClick, bool is_move_to_auto_click);
   bool CheckBlock() const;
   // Tip 1518 naming the level that unlocks `name`.
@@ -177,8 +179,10 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
   void OnFarmItemDrag(engine::Vector2 screenPos);
   bool ClickProductorUpGrade();
   bool ClickCanteenUpGrade();
-  // Listens to a screen's action event (2010..2017) with this item's handler.
-  void ListenUIAction(int eventId);
+  // Listens to the closing of an item screen (OnSelectUI), and to the action
+  // event of the kind's own screen with the kind's handler.
+  void ListenSelectUI();
+  void ListenKindAction();
   void UnlistenUIAction(int eventId);
 
   // ---- fog, explosion, emoji and area (mapitems/kinds/BaseItemFog.cpp, BaseItemExplosion.cpp)
@@ -344,8 +348,8 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
 
  private:
   bool InGroup(const std::vector<int>& group) const;
+  const ItemKindProcs* kind_ = &itemkinds::Of(ItemKind::Decoration);
   bool walkWaiting_ = false;
   float walkLeft_ = 0;
-  void CreateModel();
   void ReleaseModel();
 };

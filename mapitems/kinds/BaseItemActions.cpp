@@ -1,7 +1,7 @@
 // What an open building screen sends back to the map item that opened it:
-// one action event per kind, of which only the farm's does anything (seed or
-// harvest by dragging over the fields), and the producer's and canteen's
-// switch to the building upgrade screen.
+// one action event per kind, named by the kind's row of the kinds table, of
+// which only the farm's does anything (seed or harvest by dragging over the
+// fields), and the producer's and canteen's switch to the building upgrade screen.
 #include "mapitems/item/BaseItemScript.h"
 
 #include "framework/core/EventDefine.h"
@@ -24,28 +24,20 @@ constexpr std::uintptr_t kSelectUIKey = 100;
 
 ZVK::EventManager& Events() { return ZVK::EventManager::Instance(); }
 
-// The screen action events and their handlers; the key of each listener is its event id.
-using Handler = void (BaseItemScript::*)(const ZVK::EventArgs&);
-Handler HandlerOf(int eventId) {
-  switch (eventId) {
-    case 2011: return &BaseItemScript::OnProductorUIAction;
-    case 2012: return &BaseItemScript::OnBuildUIAction;
-    case 2013: return &BaseItemScript::OnFarmlandUIAction;
-    case 2014: return &BaseItemScript::OnCanteenUIAction;
-    case 2015: return &BaseItemScript::OnTradeUIAction;
-    case 2017: return &BaseItemScript::OnAltarUIAction;
-    case EventDefine::CurSelectUI: return &BaseItemScript::OnSelectUI;
-    default: return nullptr;
-  }
-}
+// The key of each listener is its event id.
 std::uintptr_t KeyOf(int eventId) { return eventId == EventDefine::CurSelectUI ? kSelectUIKey : static_cast<std::uintptr_t>(eventId); }
+
+using Handler = void (BaseItemScript::*)(const ZVK::EventArgs&);
+void Listen(BaseItemScript* item, int eventId, Handler h) {
+  Events().AddEventListener(eventId, ZVK::EventManager::EventDelegate::Keyed(
+                                         item, KeyOf(eventId), [item, h](const ZVK::EventArgs& a) { (item->*h)(a); }));
+}
 }  // namespace
 
-void BaseItemScript::ListenUIAction(int eventId) {
-  Handler h = HandlerOf(eventId);
-  if (!h) return;
-  Events().AddEventListener(eventId, ZVK::EventManager::EventDelegate::Keyed(
-                                         this, KeyOf(eventId), [this, h](const ZVK::EventArgs& a) { (this->*h)(a); }));
+void BaseItemScript::ListenSelectUI() { Listen(this, EventDefine::CurSelectUI, &BaseItemScript::OnSelectUI); }
+
+void BaseItemScript::ListenKindAction() {
+  if (kind_->actionEvent && kind_->onAction) Listen(this, kind_->actionEvent, kind_->onAction);
 }
 
 void BaseItemScript::UnlistenUIAction(int eventId) {
@@ -102,8 +94,8 @@ void BaseItemScript::OnFarmItemDrag(engine::Vector2 screenPos) {
 bool BaseItemScript::ClickProductorUpGrade() {
   Scene().closeUI(kUIManufactory);
   isSelecting = true;
-  ListenUIAction(2011);
-  ListenUIAction(EventDefine::CurSelectUI);
+  ListenKindAction();
+  ListenSelectUI();
   Scene().openUI(kUIBuilding);
   if (CurProducterData) Events().NotifyEvent(EventDefine::CurBuildUpdate, {0, static_cast<BuildData*>(CurProducterData.get())});
   return false;
@@ -115,8 +107,8 @@ bool BaseItemScript::ClickCanteenUpGrade() {
   if (row && row->nextlevel != 0 && editor && editor->lockLv >= row->unlock_level) {
     Scene().closeUI(kUICanteen);
     isSelecting = true;
-    ListenUIAction(2014);
-    ListenUIAction(EventDefine::CurSelectUI);
+    ListenKindAction();
+    ListenSelectUI();
     Scene().openUI(kUIBuilding);
     Events().NotifyEvent(EventDefine::CurBuildUpdate, {0, static_cast<BuildData*>(CurCanteenData.get())});
   } else {

@@ -77,6 +77,7 @@ void BaseItemScript::ResetKindModels() {
   CurBuildData.reset();
   CurResourceData.reset();
   CurAnimalData.reset();
+  kind_ = &itemkinds::Of(ItemKind::Decoration);
   // A fresh link per binding: a model of the old binding holding the old
   // link can no longer reach this item's new kind by mistake.
   modelLink = std::make_shared<MapItemModelLink>(this);
@@ -214,44 +215,21 @@ bool BaseItemScript::isStoreHouse() const {
 // ================= ticks, resets, tear-down =================
 
 void BaseItemScript::KindsUpdate() {
-  if (role || animal) WalkRandomTick(engine::Time::deltaTime());
-  if (CurRoleData) CurRoleData->Advance(engine::Time::deltaTime());
-  if (CurTradeData) CurTradeData->DoUpdate();
-  if (CurAltarData) CurAltarData->DoUpdate();
-  if (CurCanteenData) CurCanteenData->DoUpdate(false);
-  if (CurFarmlandData) CurFarmlandData->DoUpdate(false);
-  if (CurProducterData) CurProducterData->DoUpdate(false);
-  if (CurBuildData) CurBuildData->DoUpdate(false);
-  if (CurResourceData) CurResourceData->DoUpdate(false);
-  if (CurAnimalData) {
-    CurAnimalData->DoUpdate(false);
-    CurAnimalData->Advance(engine::Time::deltaTime());
-  }
+  if (kind_->update) kind_->update(*this, engine::Time::deltaTime());
 }
 
 void BaseItemScript::KindsReset() {
   // Every deselection ends the screen's conversation with the item and saves its record.
-  UnlistenUIAction(2010);
-  if (CurBuildData) UnlistenUIAction(2012);
-  if (CurProducterData) UnlistenUIAction(2011);
-  if (CurFarmlandData) UnlistenUIAction(2013);
-  if (CurCanteenData) UnlistenUIAction(2014);
-  if (CurTradeData) UnlistenUIAction(2015);
-  if (CurAltarData) UnlistenUIAction(2017);
-  if (CurBuildData) SaveBuildData();
-  if (CurProducterData) {
-    SaveProducterData();
-    if (CurProducterData->GetProductExist()) ShowProductSprite();
-  }
-  if (CurFarmlandData) SaveFarmlandData();
-  if (CurCanteenData) SaveCanteenData();
-  if (CurTradeData) SaveTradeData();
-  if (CurAltarData) SaveAltarData();
+  UnlistenUIAction(EventDefine::CurSelectUI);
+  if (kind_->actionEvent) UnlistenUIAction(kind_->actionEvent);
+  if (kind_->deselect) kind_->deselect(*this);
 }
 
 void BaseItemScript::KindsTearDown() {
   DoWalkDestory();
-  for (int id : {2010, 2011, 2012, 2013, 2014, 2015, 2017}) UnlistenUIAction(id);
+  UnlistenUIAction(EventDefine::CurSelectUI);
+  for (const ItemKindProcs& kind : itemkinds::All())
+    if (kind.actionEvent) UnlistenUIAction(kind.actionEvent);
   Events().RemoveEventListener(EventDefine::CloseUIRoleModelRT, ZVK::EventManager::EventDelegate::Keyed(this, kRoleRelease, [](const ZVK::EventArgs&) {}));
   Events().RemoveEventListener(EventDefine::TradeShow, ZVK::EventManager::EventDelegate::Keyed(this, kTradeShowKey, [](const ZVK::EventArgs&) {}));
   Events().RemoveEventListener(EventDefine::TradeQuadInit, ZVK::EventManager::EventDelegate::Keyed(this, kTradeQuadKey, [](const ZVK::EventArgs&) {}));
@@ -350,9 +328,7 @@ void BaseItemScript::SaveBuildData() {
 
 bool BaseItemScript::CollectFinish(bool useDiam) {
   ModelServices::Sound(true, 100011);
-  OnResourceCollect(false);
-  OnBoxCollect();
-  return OnAnimalCollect(useDiam);
+  return !kind_->collect || kind_->collect(*this, useDiam);
 }
 
 bool BaseItemScript::OnResourceCollect(bool isExplore) {

@@ -1,5 +1,5 @@
-// A tap on a placed map item: the tutorial block check, the kinds asked in a
-// fixed order, and each kind's reaction. Screens open by UI id; a missing
+// A tap on a placed map item: the tutorial block check, the selection, and
+// the reaction of the item's kind, taken from its row of the kinds table. Screens open by UI id; a missing
 // screen is logged by the panel manager and the tap does nothing more.
 #include <algorithm>
 
@@ -47,7 +47,7 @@ void BaseItemScript::LockedTip(int level, const std::string& name) {
   ModelServices::Tip(1518, text);
 }
 
-void BaseItemScript::KindsTapUp() {
+void BaseItemScript::OnItemTapUp() {
   if (!isActive) {
     PlayTapUp();
     return;
@@ -69,14 +69,9 @@ bool BaseItemScript::CheckBlock() const {
                     task->task_tutorialBanTypes.end() && user.CheckCurBlockIsClickedBlock())
       return true;
   }
-  if (isTrade || isBox) return user.CheckBlock(itemId);
+  // A ship or box, like any item without products, answers for its type alone.
   std::optional<std::vector<int>> products;
-  bool productKind = true;
-  if (isResource && CurResourceData) products = CurResourceData->GetResExist();
-  else if (animal && CurAnimalData) products = CurAnimalData->GetResExist();
-  else if (isProductor && CurProducterData) products = CurProducterData->GetProductExist();
-  else if (isFarmland && CurFarmlandData) products = CurFarmlandData->GetProductExist();
-  else productKind = false;
+  const bool productKind = kind_->blockProducts && kind_->blockProducts(*this, products);
   if (!productKind) return user.CheckBlock(itemId);
   if (!user.CheckBlock(itemId)) return false;
   return user.CheckBlock(products);
@@ -94,21 +89,16 @@ bool BaseItemScript::OnSelectTapUp(bool isShowAnimation, bool ignoreDoubleClick,
   }
   Events().NotifyEvent(EventDefine::HideUIArrowTip);
   Scene().checkAndReplaceSelectItem(*this);
-  return OnAnimalTapUp(false) || OnResourceTapUp(isDoubleClick, is_move_to_auto_click) ||
-         OnExplosionTapUp(isDoubleClick) || OnBoxTapUp(isDoubleClick) ||
-         OnRoleTapUp() || OnTradeTapUp(true) || OnAltarTapUp(true) || OnCanteenTapUp(isShowAnimation) ||
-         OnFarmlandTapUp(isShowAnimation, isDoubleClick) || OnProductorTapUp(isShowAnimation) ||
-         OnBuildTapUp(isShowAnimation, isDoubleClick);
+  return kind_->tapUp && kind_->tapUp(*this, {isShowAnimation, isDoubleClick, is_move_to_auto_click});
 }
 
 void BaseItemScript::OnSelectUI(const ZVK::EventArgs&) { Scene().releaseCurSelectItem(*this); }
 
 namespace {
-void ListenSelectUI(BaseItemScript* item) { item->ListenUIAction(EventDefine::CurSelectUI); }
-// The selection and the screen's action event of a kind (2011 producer ... 2017 altar).
-void ListenScreen(BaseItemScript* item, int actionEvent) {
-  item->ListenUIAction(EventDefine::CurSelectUI);
-  item->ListenUIAction(actionEvent);
+// The selection and the action event of the kind's screen.
+void ListenScreen(BaseItemScript* item) {
+  item->ListenSelectUI();
+  item->ListenKindAction();
 }
 void MoveCameraTo(BaseItemScript& item) {
   if (CameraManager* camera = CameraManager::instance) camera->MoveScene2Tar(item.GetCenterPosition(true));
@@ -125,7 +115,7 @@ void Deferred(BaseItemScript& item, bool isShowAnimation, std::function<void(Bas
 
 bool BaseItemScript::OnAnimalTapUp(bool) {
   if (!animal || !CurAnimalData) return false;
-  ListenSelectUI(this);
+  ListenSelectUI();
   return CurAnimalData->AnimalClick();
 }
 
@@ -137,7 +127,7 @@ bool BaseItemScript::OnResourceTapUp(bool isDoubleClick, bool is_move_to_auto_cl
   }
   GroundManager* grid = (GroundManager::HasInstance() ? GroundManager::Instance() : nullptr);
   if (!grid || CheckReachMapStartPoint(*grid, true)) {
-    ListenSelectUI(this);
+    ListenSelectUI();
     if (isDoubleClick) {
       Events().NotifyEvent(EventDefine::OnClickTutorilItem);
       Scene().releaseCurSelectItem(*this);
@@ -186,7 +176,7 @@ bool BaseItemScript::OnTradeTapUp(bool) {
   }
   TradeData& trade = *CurTradeData;
   if (trade.state == -1) return false;
-  ListenScreen(this, 2015);
+  ListenScreen(this);
   if (!trade.CSVTradeInfo || UserData::Level() < trade.CSVTradeInfo->unlockLv) {
     Scene().releaseCurSelectItem(*this);
     return false;
@@ -201,7 +191,7 @@ bool BaseItemScript::OnTradeTapUp(bool) {
     }
     if (ship->pd.empty()) ship->RamdomInitAllOrder();
     Scene().openUI(100025);
-    Events().NotifyEvent(2005, {0, ship, ship->GetLeastTime()});
+    Events().NotifyEvent(EventDefine::CurTradeUpdate, {0, ship, ship->GetLeastTime()});
   });
   return true;
 }
@@ -212,7 +202,7 @@ bool BaseItemScript::OnAltarTapUp(bool) {
     PlayTapUp();
     return false;
   }
-  ListenScreen(this, 2017);
+  ListenScreen(this);
   Deferred(*this, true, [](BaseItemScript& item) {
     AltarData* altar = item.CurAltarData.get();
     if (!altar) return;
@@ -232,7 +222,7 @@ bool BaseItemScript::OnAltarTapUp(bool) {
       } else {
         if (altar->pd.empty()) altar->RamdomInitAllOrder();
         Scene().openUI(100030);
-        Events().NotifyEvent(2006, {0, altar, altar->GetLeastTime()});
+        Events().NotifyEvent(EventDefine::CurAltarUpdate, {0, altar, altar->GetLeastTime()});
       }
     } else if (row && UserData::Level() < row->unlock_level) {
       LockedTip(row->unlock_level, row->name);
@@ -241,7 +231,7 @@ bool BaseItemScript::OnAltarTapUp(bool) {
       // The repair screen; orders come when the altar is announced, so none
       // are dealt to a ruin (its record would keep them unread).
       Scene().openUI(100019);
-      Events().NotifyEvent(2002, {0, static_cast<BuildData*>(altar)});
+      Events().NotifyEvent(EventDefine::CurBuildUpdate, {0, static_cast<BuildData*>(altar)});
     } else {
       ModelServices::Tip(1019);
       Scene().releaseCurSelectItem(item);
@@ -256,7 +246,7 @@ bool BaseItemScript::OnCanteenTapUp(bool isShowAnimation) {
     PlayTapUp();
     return false;
   }
-  ListenScreen(this, 2014);
+  ListenScreen(this);
   CanteenData& canteen = *CurCanteenData;
   if (canteen.isEating) {
     ModelServices::Tip(1512);
@@ -275,13 +265,13 @@ bool BaseItemScript::OnCanteenTapUp(bool isShowAnimation) {
     Events().NotifyEvent(EventDefine::OnClickTutorilItem);
     if (c->lv > 9) {
       Scene().openUI(100024);
-      Events().NotifyEvent(2004, {0, c});
+      Events().NotifyEvent(EventDefine::CurCanteenUpdate, {0, c});
     } else {
       Scene().openUI(100019);
-      Events().NotifyEvent(2002, {0, static_cast<BuildData*>(c)});
+      Events().NotifyEvent(EventDefine::CurBuildUpdate, {0, static_cast<BuildData*>(c)});
     }
   });
-  Events().NotifyEvent(2004, {0, &canteen});
+  Events().NotifyEvent(EventDefine::CurCanteenUpdate, {0, &canteen});
   return true;
 }
 
@@ -305,11 +295,11 @@ bool BaseItemScript::OnFarmlandTapUp(bool isShowAnimation, bool isDoubleClick) {
       });
     } else {
       Scene().openUI(100023);
-      Events().NotifyEvent(2003, {field->grow ? 1 : 0, field});
+      Events().NotifyEvent(EventDefine::CurFarmlandUpdate, {field->grow ? 1 : 0, field});
     }
     field->DoUpdate(false);
   });
-  ListenScreen(this, 2013);
+  ListenScreen(this);
   MoveCameraTo(*this);
   return true;
 }
@@ -320,7 +310,7 @@ bool BaseItemScript::OnProductorTapUp(bool isShowAnimation) {
     PlayTapUp();
     return false;
   }
-  ListenScreen(this, 2011);
+  ListenScreen(this);
   Deferred(*this, isShowAnimation, [](BaseItemScript& item) {
     ProducterData* producer = item.CurProducterData.get();
     if (!producer) return;
@@ -338,14 +328,14 @@ bool BaseItemScript::OnProductorTapUp(bool isShowAnimation) {
     Events().NotifyEvent(EventDefine::OnClickTutorilItem);
     if (producer->CheckProductorEnable()) {
       Scene().openUI(100020);
-      Events().NotifyEvent(2001, {0, producer});
+      Events().NotifyEvent(EventDefine::CurProductorUpdate, {0, producer});
     } else if (!row || row->nextlevel == 0 || EditorLockLv() < row->unlock_level) {
       ModelServices::Tip(1515);
       Scene().releaseCurSelectItem(item);
       return;
     } else {
       Scene().openUI(100019);
-      Events().NotifyEvent(2002, {0, static_cast<BuildData*>(producer)});
+      Events().NotifyEvent(EventDefine::CurBuildUpdate, {0, static_cast<BuildData*>(producer)});
     }
     producer->DoUpdate(true);
   });
@@ -361,7 +351,7 @@ bool BaseItemScript::OnBuildTapUp(bool isShowAnimation, bool isDoubleClick) {
     return false;
   }
   if (isDoubleClick) return false;
-  ListenScreen(this, 2012);
+  ListenScreen(this);
   Deferred(*this, isShowAnimation, [](BaseItemScript& item) {
     BuildData* build = item.CurBuildData.get();
     if (!build) return;
@@ -381,7 +371,7 @@ bool BaseItemScript::OnBuildTapUp(bool isShowAnimation, bool isDoubleClick) {
       Scene().releaseCurSelectItem(item);
       if (may) {
         Scene().openUI(100019);
-        Events().NotifyEvent(2002, {0, build});
+        Events().NotifyEvent(EventDefine::CurBuildUpdate, {0, build});
       }
       return;
     }

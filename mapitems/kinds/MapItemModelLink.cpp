@@ -2,6 +2,7 @@
 
 #include "map/ground/GroundManager.h"
 #include "mapitems/item/BaseItemScript.h"
+#include "mapitems/render/MapItemPool.h"
 
 namespace {
 Vec3i Cell(SpawnCell c) { return Vec3i{c.x, 0, c.z}; }
@@ -33,8 +34,7 @@ void MapItemModelLink::SetRendererVisible(bool visible) {
 }
 void MapItemModelLink::ReleaseSelection() { BaseItemScript::Scene().releaseCurSelectItem(*item_); }
 void MapItemModelLink::OpenUpgradeScreen() {
-  if (item_->isProductor) item_->ClickProductorUpGrade();
-  else if (item_->isCanteen) item_->ClickCanteenUpGrade();
+  if (item_->Kind().openUpgrade) item_->Kind().openUpgrade(*item_);
 }
 void MapItemModelLink::SetSwayEnabled(bool on) { item_->SetTradeSway(on); }
 void MapItemModelLink::ShowTimerSprite(const std::string& time, int money) { item_->ShowTimerSprite(time, money); }
@@ -48,6 +48,12 @@ void MapItemModelLink::ShowProductSprite() { item_->ShowProductSprite(); }
 IntDict MapItemModelLink::SetCollectValue(const IntDict& collect) { return item_->SetCollectValue(collect); }
 void MapItemModelLink::CreateOverBox(const IntDict& over_items) { item_->CreateOverBox(over_items); }
 bool MapItemModelLink::CollectFinish(bool useDiam) { return item_->CollectFinish(useDiam); }
+void MapItemModelLink::RemoveGlowEffect() {
+  if (!item_->SurplusItemGlowEffect) return;
+  MapItemPool::Recycle(item_->SurplusItemGlowEffect);
+  item_->SurplusItemGlowEffect = {};
+}
+void MapItemModelLink::PlayTapUpBounce() { item_->PlayTapUp(); }
 
 bool MapItemModelLink::HasWalker() const { return item_->Walker != nullptr; }
 bool MapItemModelLink::IsWalking() const { return item_->Walker && item_->Walker->isWalking; }
@@ -104,9 +110,12 @@ std::optional<SpawnCell> MapItemModelLink::RandomOuterCell(const IModelItem* aro
   GroundGrid* grid = Grid();
   BaseItemScript* centre = around ? ItemOf(*around) : item_;
   if (!grid || !centre) return std::nullopt;
+  // The rescue's search, which the step-aside borrows: the walker's own footprint as range,
+  // walkable and active cells, diagonal neighbours included, own cells left out, reaching the start point.
+  const Vec3i size = item_->GetSizeInt();
   Vec3i cell;
-  if (!centre->GetOuterCells(*grid, Vec2i{1, 1}, cell, true, true, false, false, false, item_->GetInstanceId(),
-                             true))
+  if (!centre->GetOuterCells(*grid, Vec2i{size.x, size.z}, cell, true, true, true, false, false,
+                             item_->GetInstanceId(), true))
     return std::nullopt;
   return SpawnCell{cell.x, cell.z};
 }

@@ -48,6 +48,8 @@ class MapItemModelLink : public IRoleItem, public IRoleModelHost {
   IntDict SetCollectValue(const IntDict& collect) override;
   void CreateOverBox(const IntDict& over_items) override;
   bool CollectFinish(bool useDiam) override;
+  void RemoveGlowEffect() override;
+  void PlayTapUpBounce() override;
 
   bool HasWalker() const override;
   bool IsWalking() const override;

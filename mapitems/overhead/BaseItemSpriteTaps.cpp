@@ -180,31 +180,16 @@ void BaseItemScript::OnSelectItemSpriteClick(BaseItemSpriteButton& btn) {
     OnBuildingSpriteTapUp();
     return;
   }
-  // Each acts only for its own kind.
-  OnAutoProductSpriteTap();
-  OnAltarSpriteTap();
-  OnTradeSpriteTap();
-  OnResourceSpriteTap();
-  OnExplosionSpriteTap();
-  OnAnimalSpriteTap();
-  OnBoxSpriteTap();
-  OnFarmSpriteTap();
-  OnProductSpriteTap(btn);
+  if (Kind().bubbleTap) Kind().bubbleTap(*this, btn);
 }
 
 bool BaseItemScript::OnTapUpCheckBuildingIsUpdating() const {
-  bool upgrading = false;
-  if (isBuild && CurBuildData) upgrading = CurBuildData->isUpgrading();
-  if (isProductor && CurProducterData) upgrading = CurProducterData->isUpgrading();
-  if (isCanteen && CurCanteenData) upgrading = CurCanteenData->isUpgrading();
-  return upgrading;
+  const std::shared_ptr<BuildData> model = Kind().upgradeModel ? Kind().upgradeModel(*this) : nullptr;
+  return model && model->isUpgrading();
 }
 
 void BaseItemScript::OnBuildingSpriteTapUp() {
-  std::shared_ptr<BuildData> model;
-  if (isBuild && CurBuildData) model = CurBuildData;
-  if (isProductor && CurProducterData) model = CurProducterData;
-  if (isCanteen && CurCanteenData) model = CurCanteenData;
+  const std::shared_ptr<BuildData> model = Kind().upgradeModel ? Kind().upgradeModel(*this) : nullptr;
   if (!model) {
     engine::Debug::LogError("OnBuildingSpriteTapUp data error");
     return;

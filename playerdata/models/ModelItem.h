@@ -39,6 +39,10 @@ class IModelItem {
   // field's mature mark kept as a child of the item.
   virtual void PlayEffect(int /*assetId*/) {}
   virtual bool HasMatureEffect() const { return false; }
+  // A box's glow goes once a character starts collecting it.
+  virtual void RemoveGlowEffect() {}
+  // The item's tap-up bounce (the collect shows the hit on its target).
+  virtual void PlayTapUpBounce() {}
   virtual void SetMatureEffect(bool /*on*/) {}
   // Releases the item when it is the city's selected item.
   virtual void ReleaseSelection() {}

@@ -9,6 +9,11 @@
 
 namespace pm = playerdata::models;
 
+namespace {
+// The target bounces this long after the collect begins, as if struck.
+constexpr float kCollectBounceDelay = 0.3f;
+}  // namespace
+
 bool ModelTimeline::Advance(float seconds) {
   elapsed_ += seconds;
   bool pending = false;
@@ -42,7 +47,7 @@ void RoleData::Advance(float seconds) {
     }
   }
   // Hold each timeline while it runs: a step may kill or replace it.
-  for (TimelinePtr* slot : {&collect_seq, &teleport_seq, &eat_seq, &rescue_seq, &outof_seq}) {
+  for (TimelinePtr* slot : {&collect_seq, &teleport_seq, &eat_seq, &rescue_seq, &outof_seq, &delay_seq}) {
     TimelinePtr seq = *slot;
     if (seq && !seq->Advance(seconds) && *slot == seq) slot->reset();
   }
@@ -163,7 +168,11 @@ bool RoleData::Collect() {
   IModelItem* target = collect_baseItem;
   const int effect = ChopEffect(target->Data().itd);
   auto seq = Start(collect_seq);
-  seq->At(0, [this] { PlayCollect(); });
+  seq->At(0, [this, target] {
+    PlayCollect();
+    target->RemoveGlowEffect();
+    Start(delay_seq)->At(kCollectBounceDelay, [target] { target->PlayTapUpBounce(); });
+  });
   seq->At(pm::GlobalFloat(60, 0), [this, target, effect] {
     if (effect && baseItem) baseItem->PlayEffectAt(*target, effect);
     if (baseItem) baseItem->PlayEffectAt(*target, 400003);
@@ -182,6 +191,8 @@ void RoleData::EndTask(bool isDisable) {
   if (!isDisable && baseItem) baseItem->StartRandomWalk();
   Kill(collect_seq);
   Kill(teleport_seq);
+  // The bounce holds the target only while the task does: after its end the target may be gone.
+  Kill(delay_seq);
 }
 
 bool RoleData::StartEat(IModelItem* canteen, std::function<void()> onFinish) {

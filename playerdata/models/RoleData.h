@@ -83,6 +83,8 @@ class RoleData : public ICanteenEater {
   bool isEating = false;
   IRoleItem::Path curPath;
   TimelinePtr eat_seq, teleport_seq, collect_seq, rescue_seq, outof_seq;
+  // The collect's delayed bounce of its target; a new collect replaces it, the task's end drops it.
+  TimelinePtr delay_seq;
   IModelItem* collect_baseItem = nullptr;
   IModelItem* eat_baseItem = nullptr;
   std::function<void()> OnEatFinishCallbBack;

@@ -219,6 +219,61 @@ TEST(MaterialRestoreTest, ARecycledInstanceGetsTheTemplatesLookBack) {
   backend.Shutdown();
 }
 
+// The instance that binds first may already wear another look (here tinted and
+// given another shader before its first activation): the snapshot still holds
+// the template's material, so no later return to the pool writes that look
+// onto the material every untouched instance shares.
+TEST(MaterialRestoreTest, ATintedFirstInstanceLeavesTheTemplatesMaterialAlone) {
+  TempDir dir("restore-first");
+  WriteFile(dir / "scenes/A.json", R"({"objects": []})");
+  WriteFile(dir / "resources/Fx/Tint.prefab", R"({"name": "Tint", "active": false,
+    "components": [{"type": "MaterialRestore"}],
+    "children": [{"name": "Body", "components": [{"type": "TestRenderer", "material": "tintBase"}]}]})");
+  auto base = std::make_shared<engine::Material>("tintBase", engine::Shader::Find("Sprites/Default"));
+  base->SetVector("_Color", {1, 1, 1, 1});
+  TestRenderer::Library()["tintBase"] = base;
+  engine::HeadlessBackend backend;
+  engine::HeadlessConfig config;
+  config.resourcesPath = dir / "resources";
+  config.sceneFolder = dir / "scenes";
+  backend.Init(config);
+  engine::Resources::Refresh();
+  auto assetTable = ZVK::AssetInfo::getAssetTable.Install([] {
+    return std::vector<ZVK::AssetInfoPtr>{std::make_shared<ZVK::AssetInfo>(400012, "Fx", "Tint", ".prefab")};
+  });
+  ZVK::AssetInfo::Load(true);
+  auto& am = ZVK::AssetManager::Instance();
+  am.Clean(true);
+  am.Register();
+  engine::SceneManager::LoadScene("A");
+  backend.Frame();
+
+  auto tinted = am.LoadAssetAndInstantiate(400012, false);
+  ASSERT_TRUE(tinted);
+  auto copy = engine::Material::CopyOf(*base);
+  copy->SetVector("_Color", {1, 0, 0, 1});
+  copy->SetShader(engine::Shader::Find("Effect/Shine"));
+  tinted->Find("Body")->Locate<TestRenderer>()->SetSharedMaterial(copy);
+  tinted->SetActive(true);  // binds now, wearing the tint
+  ASSERT_TRUE(tinted->Locate<ZVK::MaterialRestore>()->inited);
+  auto plain = am.LoadAssetAndInstantiate(400012, false);
+  ASSERT_TRUE(plain);
+  plain->SetActive(true);
+  ASSERT_EQ(plain->Find("Body")->Locate<TestRenderer>()->sharedMaterial(), base);
+
+  am.RecycleSceneObject(plain);
+  EXPECT_EQ(base->GetVector("_Color")[1], 1.0f) << "the template's material keeps its colour";
+  EXPECT_EQ(base->shader(), engine::Shader::Find("Sprites/Default")) << "and its shader";
+  am.RecycleSceneObject(tinted);
+  EXPECT_EQ(copy->GetVector("_Color")[1], 1.0f) << "the tinted one gets the template's look back";
+  EXPECT_EQ(copy->shader(), base->shader());
+
+  am.Clean(true);
+  ZVK::AssetInfo::Clear();
+  assetTable.Reset();
+  backend.Shutdown();
+}
+
 TEST(BundlePackerTest, PacksWhatTheBundleManagerReads) {
   TempDir dir("pack");
   WriteFile(dir / "src/assets.tsv", "id\tdir\tname\tsuffix\n104\tPrefab_Framework\tUpdate\t.prefab\n");

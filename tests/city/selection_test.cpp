@@ -3,6 +3,7 @@
 // and green again (greying the confirm button), and its buttons, tapped on
 // screen, place, put back or store the item with their rules; a tutorial
 // block refuses the lift and bans the widget's buttons.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/ProjectSettings.h"
@@ -181,7 +182,9 @@ TEST_F(Selection, TutorialBlockRefusesTheLiftOfOtherItemsAndBansTheActionButtons
     EXPECT_EQ(city->draggedItem == c.item, c.lifts) << c.name;
     EXPECT_EQ(Widget(c.item) != nullptr, c.lifts) << c.name;
     if (!c.lifts) {
-      EXPECT_EQ(tips, std::vector<int>{1510}) << c.name;
+      // The refused lift says so, and so does the tap its release still is.
+      EXPECT_FALSE(tips.empty()) << c.name;
+      EXPECT_THAT(tips, ::testing::Each(1510)) << c.name;
       EXPECT_EQ(c.item->GetProgress(), 10) << c.name;
       continue;
     }

@@ -87,8 +87,12 @@ TEST_F(Touch, TapOnTheGroundSendsTheNearestCharacterToTheTappedCell) {
 TEST_F(Touch, TapOnAnItemCallsItsTapAndSendsNobody) {
   UserData::Instance().SetValue(10001, 1, false);
   Load({Rec(100001, 10001, 16, 14, 10, 1, 3), Rec(100003, 5001, 6, 22)});
+  // The item's tap asks the scene to select it.
   BaseItemScript* tapped = nullptr;
-  auto hook = BaseItemScript::tapUpHook.Install([&](BaseItemScript& item) { tapped = &item; });
+  auto hook = BaseItemScript::Scene().checkAndReplaceSelectItem.Install([&](BaseItemScript& item) {
+    tapped = &item;
+    return false;
+  });
   BaseItemScript* store = ItemAt(100003);
   ASSERT_TRUE(store);
   Click(ScreenOf(store->GetCenterPosition(false)));
@@ -131,7 +135,10 @@ TEST_F(Touch, AcceptedLongPressSelectsKeepsTheItemUnderTheFingerAndBansButtons) 
   BaseItemScript* store = ItemAt(100003);
   Heard bans(200012);
   BaseItemScript* tapped = nullptr;
-  auto hook = BaseItemScript::tapUpHook.Install([&](BaseItemScript& item) { tapped = &item; });
+  auto hook = BaseItemScript::Scene().checkAndReplaceSelectItem.Install([&](BaseItemScript& item) {
+    tapped = &item;
+    return false;
+  });
   const engine::Vector3 before = camera->GetTransform().position();
   Click(ScreenOf(store->GetCenterPosition(false)), 0.6f);
   EXPECT_EQ(city->draggedItem, store);

@@ -103,7 +103,7 @@ class CityFixture : public ::testing::Test {
     static const std::map<int, std::string> names = {
         {200001, "BackGround"}, {200002, "BaseItem"},   {200003, "RenderQuad"},  {200013, "ModelQuad"},
         {200014, "ModelCamera"}, {500101, "Role_10001"}, {500102, "Role_10002"}, {500103, "Role_10003"},
-        {500104, "Role_10004"}, {500201, "Animal_4500"}};
+        {500104, "Role_10004"}, {500201, "Animal_4500"}, {500202, "Animal_4501"}, {500203, "Animal_4502"}};
     auto it = names.find(id);
     if (it == names.end()) return {};
     auto& tmpl = templates[id];

@@ -3,6 +3,8 @@
 // queue stepping once per frame, and collecting a tree through a character.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "city/collect/CityKinds.h"
 #include "city/collect/CollectManager.h"
 #include "city/collect/CityTargets.h"
@@ -17,6 +19,8 @@
 #include "playerdata/models/ResourceData.h"
 #include "playerdata/models/RoleData.h"
 #include "playerdata/models/TradeData.h"
+#include "mapitems/render/BaseItemModelScript.h"
+#include "tables/CSVAssets.h"
 #include "tests/mapitems/CityFixture.h"
 
 using citytest::CityFixture;
@@ -293,6 +297,62 @@ TEST_F(Kinds, SearchesFindTheNearestYielderAndPreferActiveOnes) {
   for (int ind : {100010, 100011, 100012}) ItemAt(ind)->isActive = true;
   EXPECT_TRUE(targets.GetTargetProductorNearRole(4203)) << "the lead may chop";
   EXPECT_EQ(city->GetRoleByMinDistance({16, 0, 14}, true, true, true), ItemAt(100001));
+}
+
+TEST_F(Kinds, ACharacterThePlayerDoesNotOwnIsNobodyToSearchNear) {
+  UserData::Instance().SetValue(10001, 0, false);
+  Load({Rec(100001, 10001, 16, 14, 10, 1, 3), Rec(100010, 4203, 20, 12)});
+  ASSERT_TRUE(ItemAt(100001) && ItemAt(100001)->CurRoleData) << "placed and bound all the same";
+  CityTargets targets(*city);
+  EXPECT_FALSE(targets.GetTargetProductorNearRole(4203));
+  EXPECT_FALSE(city->GetRoleByMinDistance({16, 0, 14}, true, true, true));
+}
+
+// A character steps aside (and is rescued) to the nearest free ring around the
+// item, corners included: with the four sides of a tree taken, it lands on a corner.
+TEST_F(Kinds, AStepAsideLandsOnACornerWhenTheSidesAreTaken) {
+  UserData::Instance().SetValue(10001, 1, false);
+  Load({Rec(100001, 10001, 16, 14, 10, 1, 3), Rec(100010, 4203, 20, 12), Rec(100011, 4203, 19, 12),
+        Rec(100012, 4203, 21, 12), Rec(100013, 4203, 20, 11), Rec(100014, 4203, 20, 13)});
+  BaseItemScript* lead = ItemAt(100001);
+  BaseItemScript* tree = ItemAt(100010);
+  ASSERT_TRUE(lead && lead->modelLink && tree && tree->modelLink);
+  for (int draw = 0; draw < 8; ++draw) {
+    const std::optional<SpawnCell> cell = lead->modelLink->RandomOuterCell(tree->modelLink.get());
+    ASSERT_TRUE(cell) << draw;
+    EXPECT_EQ(std::abs(cell->x - 20), 1) << draw << ": " << cell->x << "," << cell->z;
+    EXPECT_EQ(std::abs(cell->z - 12), 1) << draw << ": " << cell->x << "," << cell->z;
+  }
+}
+
+// Characters and animals are drawn from their model template (data_info's
+// prefab_id is an asset id); an id that names no template leaves only the
+// bubbles over an empty spot.
+TEST_F(Kinds, EveryCharacterAndAnimalGetsItsModelTemplate) {
+  struct Case {
+    int itd;
+    const char* templateName;
+    int x, z;
+  };
+  const Case cases[] = {{10001, "Role_10001", 16, 14}, {4500, "Animal_4500", 21, 11}, {4501, "Animal_4501", 8, 16},
+                        {4502, "Animal_4502", 33, 26}};
+  UserData::Instance().SetValue(10001, 1, false);
+  std::vector<ItemData> records;
+  int ind = 100100;
+  for (const Case& c : cases) records.push_back(Rec(++ind, c.itd, c.x, c.z, 10, 1, 3));
+  Load(records);
+  ind = 100100;
+  for (const Case& c : cases) {
+    BaseItemScript* item = ItemAt(++ind);
+    ASSERT_TRUE(item) << c.itd;
+    ASSERT_TRUE(item->CSVDataInfo) << c.itd;
+    auto asset = CSVAssets::GetAssets(item->CSVDataInfo->prefab_id);
+    ASSERT_TRUE(asset) << c.itd << ": prefab_id " << item->CSVDataInfo->prefab_id << " is no asset";
+    EXPECT_EQ(asset->dir.view(), "Prefab_Model") << c.itd;
+    EXPECT_EQ(asset->name.view(), c.templateName) << c.itd;
+    ASSERT_TRUE(item->modelObject) << c.itd;
+    EXPECT_TRUE(item->modelObject->Locate<ModelFrameScript>()) << c.itd;
+  }
 }
 
 TEST(CollectOrder, EqualDistancesKeepTheListOrder) {

@@ -1,5 +1,8 @@
 // Characters: collect timelines near and far, meals, rescue and move-out,
 // ground-tap moves, as far as the model goes without the map.
+#include <string>
+#include <vector>
+
 #include "playerdata/models/AnimalData.h"
 #include "playerdata/models/RoleData.h"
 #include "tests/playerdata/ModelFixture.h"
@@ -87,6 +90,29 @@ TEST_F(Roles, ANearTaskWalksThenCollectsAtTheHitTime) {
   EXPECT_EQ(item.effects, (std::vector<int>{400016, 400003}));
   EXPECT_FALSE(role.isBusy);
   EXPECT_FALSE(role.StartTask(nullptr));
+}
+
+// A box being collected loses its glow when the collect starts; the target
+// bounces 0.3 s later, as the blow lands, before the hit pays at global 60.
+TEST_F(Roles, TheCollectTakesTheGlowAtOnceAndBouncesTheTargetAThirdOfASecondLater) {
+  struct StruckBox : FakeItem {
+    using FakeItem::FakeItem;
+    void RemoveGlowEffect() override { log.push_back("glow off"); }
+    void PlayTapUpBounce() override { log.push_back("bounce"); }
+    std::vector<std::string> log;
+  } box{100007, 9901};
+  ASSERT_TRUE(role.StartTask(&box));
+  item.onArrive();
+  Run(1.f / 64);
+  EXPECT_EQ(box.log, (std::vector<std::string>{"glow off"}));
+  Run(0.25f);
+  EXPECT_EQ(box.log, (std::vector<std::string>{"glow off"})) << "no bounce before 0.3 s";
+  Run(0.05f);
+  EXPECT_EQ(box.log, (std::vector<std::string>{"glow off", "bounce"}));
+  EXPECT_TRUE(box.collects.empty());
+  Run(0.2f);
+  EXPECT_EQ(box.collects, (std::vector<bool>{false}));
+  EXPECT_EQ(box.log.size(), 2u) << "one bounce per collect";
 }
 
 TEST_F(Roles, AFarTaskVanishesAndReappearsNextToTheTarget) {
