@@ -5,6 +5,7 @@
 #include "net/client/NetManager.h"
 #include "ui/feedback/UILoginTip.h"
 #include "playerdata/models/BuildData.h"
+#include "playerdata/store/UserData.h"
 #include "quests/tasklist/TaskInfoItem.h"
 #include "quests/tasklist/UITaskControl.h"
 #include "tables/CSVBuild_info.h"
@@ -13,6 +14,8 @@ std::vector<engine::HookToken> InstallPlayHooks() {
   std::vector<engine::HookToken> tokens;
   for (auto& t : cityspawns::Install()) tokens.push_back(std::move(t));
   tokens.push_back(UILoginTip::hooks.isFirstLogin.Install([] { return NetManager::Instance().isFirstLogin; }));
+  // The chains' records come with the login and are first written in the town.
+  tokens.push_back(UILoginTip::hooks.storyKept.Install([] { return !UserData::Instance().TaskData.empty(); }));
   // Task tip lines: an upgrade line reads its building on the map, the other
   // kinds the chain's list entry.
   tokens.push_back(TaskInfoItem::upgradeDescription.Install([](int instanceId, int itemId) -> std::optional<std::string> {

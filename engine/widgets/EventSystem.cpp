@@ -69,13 +69,17 @@ void EventSystem::OnDisable() {
 
 void EventSystem::ReleasePointer() {
   // Switched off mid-press: the press ends without a click or a drop.
+  CancelPress();
+  if (SceneObject* enter = pointer_.pointerEnter.Get())
+    ExecuteUpwards<IPointerExitHandler>(enter, [this](IPointerExitHandler& h) { h.OnPointerExit(pointer_); });
+  pointer_.pointerEnter.Reset();
+}
+
+void EventSystem::CancelPress() {
   if (SceneObject* drag = pointer_.pointerDrag.Get(); drag && pointer_.dragging)
     Execute<IEndDragHandler>(drag, [this](IEndDragHandler& h) { h.OnEndDrag(pointer_); });
   if (SceneObject* press = pointer_.pointerPress.Get())
     Execute<IPointerUpHandler>(press, [this](IPointerUpHandler& h) { h.OnPointerUp(pointer_); });
-  if (SceneObject* enter = pointer_.pointerEnter.Get())
-    ExecuteUpwards<IPointerExitHandler>(enter, [this](IPointerExitHandler& h) { h.OnPointerExit(pointer_); });
-  pointer_.pointerEnter.Reset();
   pointer_.pointerPress.Reset();
   pointer_.rawPointerPress.Reset();
   pointer_.pointerDrag.Reset();
@@ -131,7 +135,10 @@ void EventSystem::PointerMove(Vector2 pos) {
 
 void EventSystem::PointerDown(Vector2 pos, PointerEventData::Button button) {
   if (!IsActiveAndEnabled()) return;
-  if (pressed_) PointerUp(pointer_.position, pointer_.button);
+  // A press whose release never came (taken by a tool, lost with the focus)
+  // ends here without a click: its widget may have gone from under the
+  // pointer, and the new press must not also tap the old spot.
+  if (pressed_) CancelPress();
   ProcessMove(pos);
   pointer_.button = button;
   pointer_.pressPosition = pos;
@@ -224,8 +231,16 @@ void PollInput(EventSystem* es) {
     const Vector2 pos{m.x, m.y};
     if (pos != last) es->PointerMove(pos);
     last = pos;
-    if (Input::MousePressed(0)) es->PointerDown(pos);
-    if (Input::MouseReleased(0)) es->PointerUp(pos);
+    const bool down = Input::MousePressed(0), up = Input::MouseReleased(0);
+    // Both in one frame: held at its end means the release came first (the
+    // end of one tap, then the next), else a whole tap.
+    if (down && up && Input::MouseHeld(0)) {
+      es->PointerUp(pos);
+      es->PointerDown(pos);
+    } else {
+      if (down) es->PointerDown(pos);
+      if (up) es->PointerUp(pos);
+    }
     const Vector2 wheel = Input::mouseScrollDelta();
     if (wheel != Vector2{}) es->Scroll(pos, wheel);
   } else if (Input::touchCount() > 0) {

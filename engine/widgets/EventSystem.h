@@ -119,6 +119,8 @@ class EventSystem final : public UIBehaviour {
  private:
   void ProcessMove(Vector2 pos);
   void ReleasePointer();
+  // Ends the press without a click or a drop.
+  void CancelPress();
 
   PointerEventData pointer_;
   Ref<SceneObject> selected_;

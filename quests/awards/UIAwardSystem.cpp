@@ -8,6 +8,7 @@
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/ScrollRect.h"
 #include "engine/widgets/Selectable.h"
+#include "engine/widgets/WidgetSystem.h"
 #include "engine/tween/Tween.h"
 #include "framework/core/EventDefine.h"
 #include "framework/core/RoutineRunner.h"
@@ -265,7 +266,10 @@ void UIAwardSystem::InitPosition() {
   scrollTarget = trophies::ScrollTarget(initIndex != -1 ? initIndex : curIndex);
   if (!ScrollView) return;
   // The list opens at its bottom and glides to the target, so the player
-  // sees where the trophy to claim sits in the list.
+  // sees where the trophy to claim sits in the list. The rows are laid out
+  // first: a list still at its template's size would be placed nowhere, and
+  // a glide finished within one slow frame would leave it at the top.
+  engine::WidgetSystem::RefreshLayout();
   ScrollView->SetVerticalNormalizedPosition(0);
   if (scrollTween) scrollTween->Kill();
   engine::Ref<engine::ScrollRect> view = ScrollView;

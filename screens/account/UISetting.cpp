@@ -96,6 +96,7 @@ void UISettingControl::Init(UISetting* view) {
   };
   sync(ui->MusicBtn.Get(), engine::Preferences::GetInt("Music") < 1);
   sync(ui->MusicEffectBtn.Get(), engine::Preferences::GetInt("SFX") < 1);
+  sync(ui->HandLayoutBtn.Get(), UserData::Data && UserData::Data->layout == 1);
 }
 
 void UISettingControl::ForceInitSetting(engine::Button* btn) {
@@ -144,7 +145,13 @@ void UISettingControl::RotateSetting() {
 
 void UISettingControl::LayoutSetting() {
   Click();
-  SetData(2, Flip(1, nullptr));
+  // Flipped from what is stored (2 right-handed, the default; 1 left-handed),
+  // so the first press of a run changes the layout the player sees.
+  UserData& data = UserData::Instance();
+  if (!UserData::Data) data.LoadSettingData();
+  const int value = UserData::Data && UserData::Data->layout == 1 ? 2 : 1;
+  if (int* setting = hooks.appSetting ? hooks.appSetting(1) : nullptr) *setting = value;
+  SetData(2, value);
 }
 
 void UISettingControl::SetData(int type, int value) {

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "playerdata/store/GameSettingData.h"
 #include "engine/widgets/Animator.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Graphic.h"
@@ -155,9 +156,34 @@ void UIMenu::OnEventListen() {
 void UIMenu::InitDone() {
   if (!mono) return;
   UIMenuControl::Instance().Init(*this);
-  PlaceAdvRoot(AdvRoot.Get(), UserData::isHorizontal, UserData::isRightHandLayout() ? 1 : -1);
+  leftHanded_ = false;
+  ApplyHand(StoredLeftHanded());
   if (UserData::Instance().CheckAlreadyReadMessage())
     ZVK::EventManager::Instance().Notify(EventDefine::ButtonTip, "FriendBtn");
+}
+
+bool UIMenu::StoredLeftHanded() { return UserData::Data && UserData::Data->layout == 1; }
+
+void UIMenu::ApplyHand(bool leftHanded) {
+  UIWidgetBinds* view = mono.Get();
+  if (!view) return;
+  if (leftHanded != leftHanded_) {
+    // Each part's rect mirrored about the screen's middle; a second mirror
+    // brings back the layout as drawn.
+    engine::Transform& screen = view->GetTransform();
+    for (int i = 0; i < screen.ChildCount(); ++i) {
+      engine::SceneObject& part = screen.GetChild(i)->GetSceneObject();
+      engine::RectTransform* rt = part.GetRectTransform();
+      if (!rt || &part == AdvRoot.Get()) continue;
+      const engine::Vector2 amin = rt->anchorMin(), amax = rt->anchorMax(), pivot = rt->pivot(), at = rt->anchoredPosition();
+      rt->SetAnchorMin({1 - amax.x, amin.y});
+      rt->SetAnchorMax({1 - amin.x, amax.y});
+      rt->SetPivot({1 - pivot.x, pivot.y});
+      rt->SetAnchoredPosition({-at.x, at.y});
+    }
+    leftHanded_ = leftHanded;
+  }
+  PlaceAdvRoot(AdvRoot.Get(), UserData::isHorizontal, leftHanded_ ? -1 : 1);
 }
 
 void UIMenu::PlaceAdvRoot(engine::SceneObject* root, bool horizontal, int side) {
@@ -175,6 +201,8 @@ void UIMenu::DoUpdate(int ms) {
   }
   if (developer && engine::Input::GetKeyDown(engine::Key::M)) engine::Debug::LogError("添加多个任务");
   UIMenuControl::Instance().UpdateInstance(static_cast<float>(ms) / 1000.0f);
+  // The settings screen stores the hand layout; the screen follows it at once.
+  if (StoredLeftHanded() != leftHanded_) ApplyHand(!leftHanded_);
 }
 
 void UIMenu::DoClose() {

@@ -60,7 +60,15 @@ class UIMenu : public Singleton<UIMenu> {
   void PlayStoreBoxBtnAni();
   // Local position of the advert root for the orientation.
   static void PlaceAdvRoot(engine::SceneObject* root, bool horizontal, int side);
+  // The hand layout: left-handed (the stored setting 1) mirrors the screen's
+  // parts across its middle, the button column to the left edge and the task
+  // list to the right; right-handed is the layout as drawn.
+  void ApplyHand(bool leftHanded);
+  bool leftHanded() const { return leftHanded_; }
+  // The stored hand setting says left-handed.
+  static bool StoredLeftHanded();
 
  private:
   engine::Ref<UIWidgetBinds> mono;
+  bool leftHanded_ = false;
 };

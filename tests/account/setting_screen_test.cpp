@@ -93,7 +93,7 @@ TEST_F(SettingScreen, PressesFlipPreferenceParameterAndKnob) {
   EXPECT_TRUE(KnobOn(V().MusicEffectBtn));
 }
 
-TEST_F(SettingScreen, RotationAndHandLayoutStoreTwoThenOne) {
+TEST_F(SettingScreen, RotationStoresTwoThenOneAndTheHandLayoutFlipsWhatIsStored) {
   UserData::SetCredentialStore(std::make_shared<MemoryCredentialStore>());
   Open();
   Press(V().RotateBtn.Get());
@@ -103,12 +103,14 @@ TEST_F(SettingScreen, RotationAndHandLayoutStoreTwoThenOne) {
   Press(V().RotateBtn.Get());
   EXPECT_EQ(engine::Preferences::GetInt("Rotate"), 1);
 
+  // Right-handed (2) is stored to begin with: the first press goes left.
   Press(V().HandLayoutBtn.Get());
-  EXPECT_EQ(app[1], 2);
+  EXPECT_EQ(app[1], 1);
   ASSERT_TRUE(UserData::Data);
-  EXPECT_EQ(UserData::Data->layout, 2);
-  Press(V().HandLayoutBtn.Get());
   EXPECT_EQ(UserData::Data->layout, 1);
+  Press(V().HandLayoutBtn.Get());
+  EXPECT_EQ(UserData::Data->layout, 2);
+  EXPECT_EQ(app[1], 2);
 }
 
 TEST_F(SettingScreen, LogOutAndClose) {

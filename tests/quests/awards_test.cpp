@@ -161,6 +161,40 @@ TEST_F(Awards, ListGlidesFromTheBottomToTheTrophyToClaim) {
   }
 }
 
+TEST_F(Awards, TheLaidOutListOpensAtTheNearestGoalEvenAfterOneSlowFrame) {
+  // Ten trophies, the first claimed and the second reached: after a frame so
+  // slow the glide ends within it, the second trophy is in view and the
+  // tenth, at the top of the list, is not.
+  std::vector<std::vector<std::string>> rows;
+  for (int id = 1; id <= 10; ++id)
+    rows.push_back({std::to_string(id * 20), std::to_string(id), std::to_string((id - 1) * 20), R"(["0#103#3"])"});
+  Serve("trophy_info", {"exp", "id", "exp_start", "award"}, rows);
+  store->DetailData["TA_1"] = "1";
+  Score(2, 45);
+  UIManager::Instance()->OpenUI(100099);
+  UIAwardSystem& v = UIAwardSystem::Instance();
+  ASSERT_TRUE(v.ScrollView);
+  ASSERT_EQ(v.initIndex, 2);
+  engine::Tweens::Step(1.0f, 1.0f);
+  backend.RunFrames(1);
+  auto* view = v.ScrollView->viewRect();
+  auto* content = v.ScrollView->contentRect();
+  ASSERT_TRUE(view && content);
+  ASSERT_GT(content->rect().height, view->rect().height) << "the rows are laid out";
+  EXPECT_NEAR(v.ScrollView->verticalNormalizedPosition(), 0.1f, 0.02f);
+  // Each row's vertical centre against the viewport's, in the viewport's space.
+  auto centreY = [view](engine::SceneObject* row) {
+    const engine::RectTransform* rt = row->GetRectTransform();
+    const engine::Vector3 c = view->worldToLocalMatrix().MultiplyPoint3x4(
+        rt->localToWorldMatrix().MultiplyPoint3x4({rt->rect().center().x, rt->rect().center().y, 0}));
+    return c.y;
+  };
+  const engine::Rect shown = view->rect();
+  const float second = centreY(Row(8)), tenth = centreY(Row(0));
+  EXPECT_TRUE(second > shown.yMin() && second < shown.yMax()) << "trophy 2 at " << second;
+  EXPECT_GT(tenth, shown.yMax()) << "trophy 10 above the view";
+}
+
 TEST_F(Awards, AchievementTabListsTheRecords) {
   UIManager::Instance()->OpenUI(100099);
   UIAwardSystem& v = UIAwardSystem::Instance();

@@ -373,3 +373,43 @@ TEST_F(Hud, NothingCoversTheTaskListOrTheTopBar) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Hud, TheLeftHandSettingMirrorsTheButtonsAndTheTaskListAndBack) {
+  UserData& data = UserData::Instance();
+  if (!UserData::Data) data.LoadSettingData();
+  ASSERT_TRUE(UserData::Data);
+  UserData::Data->layout = 2;
+  OpenHud();
+  Frames(2);
+  engine::SceneObject& screen = ui()->GetUIByType(EUIType::Menu)->GetSceneObject();
+  const Box whole = WorldBox(screen);
+  const float middle = (whole.x0 + whole.x1) / 2;
+  std::vector<engine::SceneObject*> parts;
+  for (engine::Button* b : {view().MissionBtn.Get(), view().TrophyAwardBtn.Get(), view().FriendBtn.Get(),
+                            view().MoreBtn.Get(), view().ShopBtn.Get(), view().MapBtn.Get(), view().SettingBtn.Get()})
+    parts.push_back(&b->GetSceneObject());
+  parts.push_back(&view().TaskScrollView->GetSceneObject());
+  std::vector<Box> right;
+  for (engine::SceneObject* o : parts) right.push_back(WorldBox(*o));
+  // The settings screen stores left-handed (1): the screen follows within a frame.
+  UserData::Data->layout = 1;
+  Frames(2);
+  EXPECT_TRUE(view().leftHanded());
+  const Box list = WorldBox(view().TaskScrollView->GetSceneObject());
+  EXPECT_GT(list.x0, middle) << "the task list on the right";
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const Box left = WorldBox(*parts[i]);
+    EXPECT_NEAR(left.x0 - whole.x0, whole.x1 - right[i].x1, 1.0f) << parts[i]->Name() << " mirrored";
+    EXPECT_NEAR(left.y0, right[i].y0, 0.5f) << parts[i]->Name() << " at its height";
+    EXPECT_TRUE(left.Inside(whole)) << parts[i]->Name();
+    if (i + 1 < parts.size()) EXPECT_FALSE(left.Overlaps(list)) << parts[i]->Name() << " covers the task list";
+  }
+  UserData::Data->layout = 2;
+  Frames(2);
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    EXPECT_NEAR(WorldBox(*parts[i]).x0, right[i].x0, 0.5f) << parts[i]->Name() << " back on its side";
+}
+
+}  // namespace

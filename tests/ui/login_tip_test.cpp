@@ -60,14 +60,19 @@ TEST_F(LoginTip, ABrandNewPlayerIsWelcomedNotWelcomedBack) {
   Panel(EUIType::UITip, Read("templates/ui/panels/UITip.prefab"));
   ui()->OpenUI(EUIType::UITip);
   Frames(2);
+  // A login that did not make the account still meets a newcomer when the
+  // player left before the town (the account is saved at the real-name gate).
   struct Case {
-    bool first;
+    bool first, storyKept;
     const char* shown;
-  } cases[] = {{true, "欢迎来到松果镇，小麦！"}, {false, "欢迎回来，小麦！"}};
+  } cases[] = {{true, false, "欢迎来到松果镇，小麦！"},
+               {false, false, "欢迎来到松果镇，小麦！"},
+               {false, true, "欢迎回来，小麦！"}};
   for (const Case& c : cases) {
     std::vector<engine::HookToken> hooks;
     hooks.push_back(UILoginTip::hooks.roleName.Install([] { return std::string("小麦"); }));
     hooks.push_back(UILoginTip::hooks.isFirstLogin.Install([&c] { return c.first; }));
+    hooks.push_back(UILoginTip::hooks.storyKept.Install([&c] { return c.storyKept; }));
     hooks.push_back(UILoginTip::hooks.tipText.Install([](int id) -> std::optional<std::string> {
       if (id == UILoginTip::kWelcomeTip) return "欢迎回来，#name#！";
       if (id == UILoginTip::kFirstWelcomeTip) return "欢迎来到松果镇，#name#！";
@@ -76,7 +81,7 @@ TEST_F(LoginTip, ABrandNewPlayerIsWelcomedNotWelcomedBack) {
     ASSERT_TRUE(UILoginTip::ShowLoginTips());
     engine::SceneObject* tip = ui()->GetUIByType(EUIType::UITip)->GetSceneObject().Find("LoginSuccessTip");
     ASSERT_NE(tip, nullptr);
-    EXPECT_EQ(tip->Find("PlayerName")->Locate<engine::Text>()->text(), c.shown) << c.first;
+    EXPECT_EQ(tip->Find("PlayerName")->Locate<engine::Text>()->text(), c.shown) << c.first << c.storyKept;
   }
 }
 

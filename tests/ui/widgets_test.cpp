@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/device/Screen.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Template.h"
@@ -91,6 +95,55 @@ TEST_F(WidgetsTest, ClicksReachButtonsOnlyWhenInteractable) {
     engine::EventSystem::current()->PointerUp({10, 10});
     EXPECT_EQ(clicks, interactable ? 1 : 0);
     engine::DestroyImmediate(*root);
+  }
+}
+
+// A panel over a button: its "Ok" closes it. Whatever the timing of the
+// press and its release, a press begun on one widget never clicks another.
+TEST_F(WidgetsTest, ATapThatClosesAPanelIsNotPassedToWhatLiesUnder) {
+  using K = engine::InputEvent::Kind;
+  // Frames of mouse events at the screen centre; "close" shuts the panel
+  // between frames (a panel that goes on the press itself).
+  struct Case {
+    const char* name;
+    std::vector<std::vector<std::string>> frames;
+    int ok, under;
+  };
+  const Case cases[] = {
+      {"a tap within one frame", {{"down", "up"}}, 1, 0},
+      {"a press held five frames", {{"down"}, {}, {}, {}, {}, {}, {"up"}}, 1, 0},
+      {"the panel gone on the press, the release over the button under it", {{"down"}, {"close"}, {}, {"up"}}, 0, 0},
+      {"a release that never came, then the next tap", {{"down"}, {}, {}, {"down", "up"}}, 1, 0},
+      {"the release and the next press in one frame", {{"down"}, {}, {"up", "down"}, {}}, 1, 0},
+      {"a second tap once the panel is gone", {{"down", "up"}, {}, {"down"}, {"up"}}, 1, 1},
+  };
+  for (const Case& c : cases) {
+    Canvas(Box("Under", 0, 0, R"(,{"type":"Button"})") + "," +
+           R"({"name":"Over","rect":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},
+               "components":[{"type":"Image"}],"children":[)" +
+           Box("Ok", 0, 0, R"(,{"type":"Button"})") + "]}");
+    backend.RunFrames(1);
+    int ok = 0, under = 0;
+    engine::SceneObject* over = root->Find("Canvas/Over");
+    root->Find("Canvas/Over/Ok")->Locate<engine::Button>()->onClick.AddListener([&] {
+      ++ok;
+      over->SetActive(false);
+    });
+    root->Find("Canvas/Under")->Locate<engine::Button>()->onClick.AddListener([&] { ++under; });
+    for (const auto& frame : c.frames) {
+      for (const std::string& e : frame) {
+        if (e == "close")
+          over->SetActive(false);
+        else
+          engine::Input::Queue({e == "down" ? K::MouseDown : K::MouseUp, {960, 540}, 0, {}});
+      }
+      backend.Frame();
+    }
+    EXPECT_EQ(ok, c.ok) << c.name;
+    EXPECT_EQ(under, c.under) << c.name;
+    engine::DestroyImmediate(*root);
+    engine::Input::Reset();  // a case may end with the button held
+    backend.RunFrames(1);
   }
 }
 

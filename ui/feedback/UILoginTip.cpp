@@ -35,7 +35,8 @@ bool UILoginTip::ShowLoginTips() {
     return t.value_or("");
   };
   const std::string name = hooks.roleName.IsSet() ? hooks.roleName() : std::string();
-  const bool first = hooks.isFirstLogin.IsSet() && hooks.isFirstLogin() && !text(kFirstWelcomeTip).empty();
+  const bool newcomer = (hooks.isFirstLogin.IsSet() && hooks.isFirstLogin()) || (hooks.storyKept.IsSet() && !hooks.storyKept());
+  const bool first = newcomer && !text(kFirstWelcomeTip).empty();
   tip->SetActive(true);
   if (engine::SceneObject* label = tip->Find("PlayerName"))
     if (auto* t = label->Locate<engine::Text>()) t->SetText(Compose(text(first ? kFirstWelcomeTip : kWelcomeTip), name, text(kNoNameTip)));

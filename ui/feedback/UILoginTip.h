@@ -1,6 +1,6 @@
 #pragma once
 // The welcome line shown on the tip panel (100027) when the player arrives in
-// the world: tip 1030 (1032 on the login that made the account) with "#name#"
+// the world: tip 1030 (1032 for a player new to the town) with "#name#"
 // replaced by the role name, or by tip 1031 when there is no name. It fades
 // out by itself.
 #include <optional>
@@ -14,6 +14,10 @@ class UILoginTip {
     engine::Hook<std::string()> roleName;                       // the network client's role name
     engine::Hook<std::optional<std::string>(int tipId)> tipText;  // a tips_info row's msg
     engine::Hook<bool()> isFirstLogin;                          // this login made the account
+    // The server kept the player's story, so they have been in the town. An
+    // account is saved before its first arrival (at the real-name gate): one
+    // that left there comes back to a login that did not make it, still new.
+    engine::Hook<bool()> storyKept;
   };
   static inline Hooks hooks;
   static constexpr int kWelcomeTip = 1030;
