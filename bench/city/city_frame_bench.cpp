@@ -178,7 +178,9 @@ void BM_CityFrame(benchmark::State& state) {
     c.RestartWalks();
     state.ResumeTiming();
     const long long before = bench::Allocations();
+    bench::TraceAllocations(true);
     c.Frame();
+    bench::TraceAllocations(false);
     allocs += bench::Allocations() - before;
     ++frames;
     for (BaseItemScript* w : c.walkers) walking += w->Walker->isWalking ? 1 : 0;
@@ -198,10 +200,12 @@ BENCHMARK(BM_CityFrame)
     ->Unit(benchmark::kMicrosecond);
 
 // The draw list alone, on the same cities between frames: the sweep over every
-// renderer and the passes (the main camera and one per character model).
+// renderer and the passes (the main camera and one per character model in
+// view; with unseen:1 one per character model, seen or not, as it was).
 void BM_CityDrawList(benchmark::State& state) {
   City c(static_cast<int>(state.range(0)) - kWalkers);
   engine::RenderSystem::SetBuildEveryFrame(false);
+  engine::RenderSystem::SetDrawUnseenTargets(state.range(1) != 0);
   const std::size_t items = c.city->GetItemInstancesList().size();
   long long allocs = 0, builds = 0;
   for (auto _ : state) {
@@ -217,19 +221,24 @@ void BM_CityDrawList(benchmark::State& state) {
   state.counters["listed"] = static_cast<double>(engine::RenderSystem::LastFrame().ItemCount());
   state.counters["passes"] = static_cast<double>(engine::RenderSystem::LastFrame().passes().size());
   state.counters["allocs_per_build"] = static_cast<double>(allocs) / static_cast<double>(builds);
+  engine::RenderSystem::SetDrawUnseenTargets(false);
   state.counters["per_item"] =
       benchmark::Counter(static_cast<double>(items), benchmark::Counter::kIsIterationInvariantRate |
                                                          benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_CityDrawList)->ArgName("items")->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CityDrawList)
+    ->ArgsProduct({{1000, 3000, 10000}, {1, 0}})
+    ->ArgNames({"items", "unseen"})
+    ->Unit(benchmark::kMicrosecond);
 
 // Characters setting off on a stroll to a random free cell, as they do
 // between tasks: the search for a cell, the path and the walk's start. The
-// counter is the allocations one stroll start makes (the goal is none).
+// counters are the allocations per try, per try that started a walk and per
+// try that found none (the goal is none).
 void BM_StrollStart(benchmark::State& state) {
   City c(1000 - kWalkers);
   engine::RenderSystem::SetBuildEveryFrame(false);
-  long long allocs = 0, starts = 0, tries = 0;
+  long long startedAllocs = 0, failedAllocs = 0, starts = 0, tries = 0;
   for (auto _ : state) {
     for (BaseItemScript* w : c.walkers) {
       state.PauseTiming();
@@ -237,14 +246,19 @@ void BM_StrollStart(benchmark::State& state) {
       w->DoWalkInit();
       state.ResumeTiming();
       const long long before = bench::Allocations();
+      bench::TraceAllocations(true);
       const bool started = w->WalkRandom();
-      allocs += bench::Allocations() - before;
+      bench::TraceAllocations(false);
+      (started ? startedAllocs : failedAllocs) += bench::Allocations() - before;
       starts += started ? 1 : 0;
       ++tries;
     }
   }
-  state.counters["started"] = static_cast<double>(starts) / static_cast<double>(tries);
-  state.counters["allocs_per_start"] = starts > 0 ? static_cast<double>(allocs) / static_cast<double>(starts) : -1;
+  auto per = [](long long n, long long d) { return d > 0 ? static_cast<double>(n) / static_cast<double>(d) : -1.0; };
+  state.counters["started"] = per(starts, tries);
+  state.counters["allocs_per_try"] = per(startedAllocs + failedAllocs, tries);
+  state.counters["allocs_per_start"] = per(startedAllocs, starts);
+  state.counters["allocs_per_miss"] = per(failedAllocs, tries - starts);
 }
 BENCHMARK(BM_StrollStart)->Unit(benchmark::kMicrosecond);
 
