@@ -9,6 +9,9 @@
 //  - TownReplay/raw: the same list through a minimal raw GL loop prepared once:
 //    the same decoded textures, the same quads in the same order and passes, into
 //    a framebuffer of the same size blitted to the window.
+//  - CityWindowFrame: a city of 1,000 items and 30 walking characters, each with
+//    its model camera, in a window: unseen:1 films every model, unseen:0 only
+//    those whose picture is in view.
 // Each ends with glFinish. The raw row's ours_over_raw and frame_over_raw are the
 // ours row's and the whole frame's time over its own, in this run.
 #include <benchmark/benchmark.h>
@@ -23,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/city/CityScene.h"
 #include "bench/city/TownScene.h"
 #include "bench/common/AllocationCount.h"
 #include "engine/backend/sdl/GlRenderer.h"
@@ -371,6 +375,38 @@ void BM_TownReplayRaw(benchmark::State& state) {
   if (gFrameSeconds > 0) state.counters["frame_over_raw"] = gFrameSeconds / gRawSeconds;
 }
 BENCHMARK(BM_TownReplayRaw)->Name("TownReplay/raw")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+void BM_CityWindowFrame(benchmark::State& state) {
+  // After the town's rows: one window at a time.
+  Town().town.reset();
+  Town().window.Close();
+  SdlWindow window;
+  std::string error;
+  bench::CityScene city(1000 - bench::kWalkers, [&] {
+    if (!window.Open({.title = "city", .width = 1280, .height = 720, .vsync = false, .hidden = true}))
+      error = "no window: " + window.error();
+  });
+  if (!error.empty()) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  RenderSystem::SetDrawUnseenTargets(state.range(0) != 0);
+  for (int i = 0; i < 10; ++i) city.Frame();
+  glFinish();
+  for (auto _ : state) {
+    state.PauseTiming();
+    city.RestartWalks();
+    state.ResumeTiming();
+    city.Frame();
+    window.Present();
+    glFinish();
+  }
+  RenderSystem::SetDrawUnseenTargets(false);
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["passes"] = static_cast<double>(RenderSystem::LastFrame().passes().size());
+  state.counters["draw_calls"] = window.drawCalls();
+}
+BENCHMARK(BM_CityWindowFrame)->ArgName("unseen")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 }  // namespace
 
