@@ -298,14 +298,19 @@ BENCHMARK(BM_PlainBfs)->Unit(benchmark::kMillisecond);
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, std::vector<double>> seconds;
+  std::map<std::string, double> medians;  // the library's own, when it reports aggregates
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-        seconds[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      if (r.run_type == Run::RT_Iteration) seconds[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+        medians[r.run_name.function_name] = r.GetAdjustedRealTime();
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   // The median of a benchmark's repetitions; 0 when it did not run.
   double Median(const std::string& name) const {
+    if (auto m = medians.find(name); m != medians.end()) return m->second;
     auto it = seconds.find(name);
     if (it == seconds.end() || it->second.empty()) return 0;
     std::vector<double> v = it->second;
@@ -330,8 +335,7 @@ int main(int argc, char** argv) {
   auto ratio = [&](const char* slow, const char* fast) {
     const double s = reporter.Median(slow), f = reporter.Median(fast);
     if (s <= 0 || f <= 0) return;
-    std::printf("%s / %s median time: %.2f over %zu runs (%s is %.2fx as fast)\n", slow, fast, s / f,
-                reporter.seconds[slow].size(), fast, s / f);
+    std::printf("%s / %s median time: %.2f (%s is %.2fx as fast)\n", slow, fast, s / f, fast, s / f);
   };
   ratio("BM_BoostAstar", "BM_GroundGetPath");
   ratio("BM_PlainBfs", "BM_GroundCheckPath");
