@@ -20,6 +20,7 @@
 #include "app/GameComponents.h"
 #include "app/GameHooks.h"
 #include "app/PlayDumps.h"
+#include "app/ScenarioQueries.h"
 #include "app/GameServices.h"
 #include "app/HeadlessPlayer.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -305,6 +306,7 @@ int main(int argc, char** argv) {
   // "social": the friends, chat and profile screens.
   engine::HookToken socialDump = engine::Scenario::RegisterStateDump("social", [] { return social::DumpState(); });
   const std::vector<engine::HookToken> playDumps = RegisterPlayDumps();
+  const ScenarioQueries scenarioQueries;
   std::optional<engine::Scenario> scenario;
   if (!opt.scenario.empty()) {
     std::string error;
@@ -462,6 +464,11 @@ int main(int argc, char** argv) {
     }
     if (now != ZVK::STATE_NONE) shown = now;
     if (now == ZVK::STATE_WORLD && opt.exitInWorld >= 0 && ++worldFrames > opt.exitInWorld) break;
+  }
+  // A bound (--frames, --exit-in-world, the window closed) that ends the run with steps undone fails it.
+  if (scenario && exitCode == 0 && !scenario->Finished()) {
+    std::fprintf(stderr, "game: %s\n", scenario->Unfinished().c_str());
+    exitCode = 3;
   }
   if (!opt.screenshot.empty()) {
     if (!screenshot(opt.screenshot)) {

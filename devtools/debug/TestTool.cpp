@@ -1,7 +1,7 @@
 #include "devtools/debug/TestTool.h"
 
 #include "assets/core/AssetManager.h"
-#include "assets/table/CSVHelper.h"
+#include "tables/reader/CSVHelper.h"
 #include "city/input/GameInputSystem.h"
 #include "city/scene/CitySceneManager.h"
 #include "engine/core/Time.h"

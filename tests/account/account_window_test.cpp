@@ -44,71 +44,70 @@ GameRun Play(const fs::path& dir, const harness::ServerProcess& server, const st
   return r;
 }
 
-// Points on a 1280 x 720 window (canvas 1920 x 1080 at 2/3), from the bottom left.
 const char* kSteps = R"(# a first start: the account screen
 until state login /open true within 90s
 wait 20
 screenshot SHOTS/1-title.png
-click 640 193
+tap object UIRoot/Canvas_MainFront/Login/StartBtn
 wait 30
-click 753 207
+tap object UIRoot/Canvas_MainFront/Login/LoginHolder/LoginPanel/LoginPanel_l/RegiterBtn
 wait 40
-click 693 453
+tap object UIRoot/Canvas_MainFront/Login/LoginHolder/LoginPanel/LoginPanel_r/userName_r
 wait 3
 text newplayer1
 wait 3
-click 693 390
+tap object UIRoot/Canvas_MainFront/Login/LoginHolder/LoginPanel/LoginPanel_r/password_r
 wait 3
 text abc123
 wait 3
-click 693 327
+tap object UIRoot/Canvas_MainFront/Login/LoginHolder/LoginPanel/LoginPanel_r/rePassword_r
 wait 3
 text abc123
 wait 3
-click 473 267
+tap object UIRoot/Canvas_MainFront/Login/LoginHolder/LoginPanel/LoginPanel_r/clientToggle_r
 wait 5
 screenshot SHOTS/2-register.png
-click 527 197
+tap object UIRoot/Canvas_MainFront/Login/LoginHolder/LoginPanel/LoginPanel_r/ConfirmBtn
 until state login /tip 注册成功 within 30s
 until state login /loginFace true within 10s
 wait 20
 screenshot SHOTS/3-registered.png
-click 640 260
+tap object UIRoot/Canvas_MainFront/UITipSimple/Tip/ConfirmBtn
 wait 30
-click 693 440
+tap object UIRoot/Canvas_MainFront/Login/LoginHolder/LoginPanel/LoginPanel_l/userName_l
 wait 3
 text newplayer1
 wait 3
-click 693 367
+tap object UIRoot/Canvas_MainFront/Login/LoginHolder/LoginPanel/LoginPanel_l/password_l
 wait 3
 text abc123
 wait 3
-click 473 293
-click 527 207
+tap object UIRoot/Canvas_MainFront/Login/LoginHolder/LoginPanel/LoginPanel_l/clientToggle_l
+tap object UIRoot/Canvas_MainFront/Login/LoginHolder/LoginPanel/LoginPanel_l/LoginBtn
 # the gate: a new account is a visitor on its first play
 until state anti /firstPlay true within 60s
 wait 20
 # the login's result box stands over it until it is answered
 screenshot SHOTS/4-logged-in.png
-click 640 260
+tap object UIRoot/Canvas_MainFront/UITipSimple/Tip/ConfirmBtn
 wait 20
 screenshot SHOTS/4-first-play.png
-click 636 234
+tap object UIRoot/Canvas_MainFront/UIAntiAddictionSystem/AntiFirstPlayWindow/Box/GoBtn
 until state anti /entry true within 10s
-click 693 427
+tap object UIRoot/Canvas_MainFront/UIAntiAddictionSystem/AntiWriteInfoWindow/Box/NameInput
 wait 3
 text 李四
 wait 3
-click 693 353
+tap object UIRoot/Canvas_MainFront/UIAntiAddictionSystem/AntiWriteInfoWindow/Box/IdInput
 wait 3
 text 110101199601151233
 wait 5
 screenshot SHOTS/5-entry.png
-click 636 234
+tap object UIRoot/Canvas_MainFront/UIAntiAddictionSystem/AntiWriteInfoWindow/Box/ConfirmInfoBtn
 until state anti /tip 1 within 10s
 wait 10
 screenshot SHOTS/6-passed.png
-click 636 234
+tap object UIRoot/Canvas_MainFront/UIAntiAddictionSystem/AntiChildTipsWindow/Box/Confirm
 until state anti /antiType 0 within 10s
 until state anti /waiting false within 10s
 wait 600
