@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/table/CSVManager.h"
+#include "tables/CSVManager.h"
 #include "city/scene/CitySceneManager.h"
 #include "city/scene/SceneContainers.h"
 #include "engine/backend/headless/HeadlessBackend.h"
