@@ -6,6 +6,7 @@
 // ratios.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/astar_search.hpp>
@@ -292,15 +293,30 @@ void BM_PlainBfs(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainBfs)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration for the ratios at the end.
+// Keeps every repetition's time per iteration for the ratios at the end, which
+// take each benchmark's median (with --benchmark_repetitions, not the last one).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
-  std::map<std::string, double> seconds;
+  std::map<std::string, std::vector<double>> seconds;
+  std::map<std::string, double> medians;  // the library's own, when it reports aggregates
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-        seconds[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      if (r.run_type == Run::RT_Iteration) seconds[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+        medians[r.run_name.function_name] = r.GetAdjustedRealTime();
+    }
     ConsoleReporter::ReportRuns(runs);
+  }
+  // The median of a benchmark's repetitions; 0 when it did not run.
+  double Median(const std::string& name) const {
+    if (auto m = medians.find(name); m != medians.end()) return m->second;
+    auto it = seconds.find(name);
+    if (it == seconds.end() || it->second.empty()) return 0;
+    std::vector<double> v = it->second;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
   }
 };
 
@@ -317,10 +333,9 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto ratio = [&](const char* slow, const char* fast) {
-    auto s = reporter.seconds.find(slow), f = reporter.seconds.find(fast);
-    if (s == reporter.seconds.end() || f == reporter.seconds.end() || f->second <= 0) return;
-    std::printf("%s / %s time: %.2f (%s is %.2fx as fast)\n", slow, fast, s->second / f->second, fast,
-                s->second / f->second);
+    const double s = reporter.Median(slow), f = reporter.Median(fast);
+    if (s <= 0 || f <= 0) return;
+    std::printf("%s / %s median time: %.2f (%s is %.2fx as fast)\n", slow, fast, s / f, fast, s / f);
   };
   ratio("BM_BoostAstar", "BM_GroundGetPath");
   ratio("BM_PlainBfs", "BM_GroundCheckPath");

@@ -6,4 +6,9 @@ namespace bench {
 // Heap allocations made by operator new since the program started.
 long long Allocations();
 
+// With BENCH_ALLOC_STACKS=N in the environment, the first N allocations made
+// between TraceAllocations(true) and (false), over the whole run, print their
+// call stack to stderr (to find what a steady frame allocates). Without it, nothing.
+void TraceAllocations(bool on);
+
 }  // namespace bench

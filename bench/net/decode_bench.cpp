@@ -93,11 +93,11 @@ void Decode(const net::FrameView& f) {
 }
 
 // Hands the stream to `onReceive` in receives of at most `piece` bytes, with
-// the connection's one reader. After each pass the same bytes are copied once in the same
-// pieces (the limit), timed apart from the pass, so `x_memcpy` compares the
-// two at the same moments of a shared machine's load. That copy finds the
-// caches as the pass left them, so it is slower than BM_MemcpyStream's hot
-// loop: the row ratio against BM_MemcpyStream is the stricter figure.
+// the connection's one reader. After each pass the same bytes are copied in the
+// same pieces (the limit), timed apart from the pass, so `x_memcpy` compares the
+// two at the same moments of a shared machine's load: one copy untimed to warm
+// the caches the pass left, then the quickest of three, as BM_MemcpyStream's hot
+// loop runs, so `x_memcpy` agrees with the rows' ratio to BM_MemcpyStream.
 // `allocs/frame` counts operator new calls while frames are decoded.
 // `betweenPasses` runs untimed after each pass.
 template <class F, class G>
@@ -118,11 +118,19 @@ void RunReceive(benchmark::State& state, F&& onReceive, G&& betweenPasses) {
     const auto t1 = Clock::now();
     state.PauseTiming();
     betweenPasses();
-    const auto c0 = Clock::now();
-    for (size_t at = 0; at < stream.size(); at += piece)
-      std::memcpy(to.data() + at, stream.data() + at, std::min(piece, stream.size() - at));
-    benchmark::ClobberMemory();
-    copying += Clock::now() - c0;
+    auto copyOnce = [&] {
+      for (size_t at = 0; at < stream.size(); at += piece)
+        std::memcpy(to.data() + at, stream.data() + at, std::min(piece, stream.size() - at));
+      benchmark::ClobberMemory();
+    };
+    copyOnce();
+    Clock::duration quickest = Clock::duration::max();
+    for (int k = 0; k < 3; ++k) {
+      const auto c0 = Clock::now();
+      copyOnce();
+      quickest = std::min(quickest, Clock::now() - c0);
+    }
+    copying += quickest;
     decoding += t1 - t0;
     state.ResumeTiming();
   }

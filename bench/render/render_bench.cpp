@@ -1,6 +1,7 @@
 // 2,000 textured sprite quads over 8 textures at 1280x720 offscreen: our renderer
-// (submit, sort, batch, draw, glFinish) beside a raw GL loop drawing the same quads
-// from one prepared vertex buffer, in one run. Allocations are counted by
+// (submit, sort, batch, draw into its frame's framebuffer, the blit to the window,
+// glFinish) beside a raw GL loop drawing the same quads from one prepared vertex
+// buffer into a framebuffer of the same size, blitted the same way, in one run. Allocations are counted by
 // bench/common's counting operator new.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -160,8 +161,21 @@ void BM_RawGlLoop(benchmark::State& state) {
   float m[16];
   for (int c = 0; c < 4; ++c)
     for (int r = 0; r < 4; ++r) m[c * 4 + r] = pass.viewProjection.m[r][c];
+  // The same target as ours: a colour texture and depth of the window's size, then the blit.
+  GLuint fbo, color, depth;
+  glGenTextures(1, &color);
+  glBindTexture(GL_TEXTURE_2D, color);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kW, kH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+  glGenRenderbuffers(1, &depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kW, kH);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
   for (auto _ : state) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, kW, kH);
     glClearColor(0.2f, 0.3f, 0.5f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -176,8 +190,15 @@ void BM_RawGlLoop(benchmark::State& state) {
       glDrawElements(GL_TRIANGLES, groups[g].second, GL_UNSIGNED_INT, reinterpret_cast<void*>(offset * 4));
       offset += groups[g].second;
     }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, kW, kH, 0, 0, kW, kH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glFinish();
   }
+  glDeleteFramebuffers(1, &fbo);
+  glDeleteTextures(1, &color);
+  glDeleteRenderbuffers(1, &depth);
   state.counters["draw_calls"] = static_cast<double>(groups.size());
   glDeleteTextures(static_cast<int>(texs.size()), texs.data());
   glDeleteBuffers(1, &vbo);

@@ -1,4 +1,4 @@
-// Loading a 200,000-row table of 20 mixed columns (parse, then decode every
+// Loading a table of 20 mixed columns, at 25,000 and 200,000 rows, (parse, then decode every
 // row into its record) beside simdjson on the same rows written as JSON:
 // parsing alone, and parsing and building the same records into the same
 // dictionary (like with like). The limit is a memcpy of the table file's
@@ -8,11 +8,14 @@
 // them, to show where the time goes: the rows found without their values,
 // and the records built from values already decoded (what both loads pay for
 // the records themselves). Times are wall clock where helper threads take
-// part.
+// part. The run ends with simdjson building the same records over the table
+// load, per size.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
 #include <charconv>
+#include <cstdio>
+#include <map>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -37,7 +40,6 @@
 
 namespace {
 
-constexpr int kRows = 200000;
 
 struct Row {
   int id, level, cost, time, count, flag, kind, unlock;
@@ -46,7 +48,7 @@ struct Row {
   std::vector<int> tags, items, q;
 };
 
-std::vector<Row> MakeRows() {
+std::vector<Row> MakeRows(int count) {
   std::mt19937 rng(12345);
   const char* hanzi[] = {"松", "果", "镇", "木", "材", "石", "块", "小", "麦", "玉", "米", "面", "包", "仓", "库", "船"};
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -60,8 +62,8 @@ std::vector<Row> MakeRows() {
     for (int& x : v) x = pick(0, hi);
     return v;
   };
-  std::vector<Row> rows(kRows);
-  for (int i = 0; i < kRows; ++i) {
+  std::vector<Row> rows(count);
+  for (int i = 0; i < count; ++i) {
     Row& r = rows[i];
     r.id = 100000 + i;
     r.level = pick(1, 30) * 10;
@@ -156,17 +158,22 @@ struct Inputs {
   std::vector<Row> rows;  // the values themselves, decoded
 };
 
-const Inputs& Data() {
-  static const Inputs inputs = [] {
-    auto rows = MakeRows();
-    Inputs in;
-    in.table = TableBytesOf(rows);
-    in.json = simdjson::padded_string(JsonOf(rows));
-    in.rows = std::move(rows);
-    return in;
-  }();
-  return inputs;
+// The rows of the benchmark's size (its argument), made once per size.
+const Inputs& Data(const benchmark::State& state) {
+  static std::map<int, std::unique_ptr<Inputs>> made;
+  const int count = static_cast<int>(state.range(0));
+  auto& in = made[count];
+  if (!in) {
+    auto rows = MakeRows(count);
+    in = std::make_unique<Inputs>();
+    in->table = TableBytesOf(rows);
+    in->json = simdjson::padded_string(JsonOf(rows));
+    in->rows = std::move(rows);
+  }
+  return *in;
 }
+
+bool AllRows(const benchmark::State& state, std::size_t rows) { return rows == static_cast<std::size_t>(state.range(0)); }
 
 // Both sides start from their bytes in memory: the loader hook hands over a
 // copy made outside the timed part (as simdjson gets its padded string),
@@ -175,7 +182,7 @@ void Rates(benchmark::State& state, std::size_t bytes) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
   state.counters["MB/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(bytes) / 1e6,
                                               benchmark::Counter::kIsRate);
-  state.counters["rows/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kRows,
+  state.counters["rows/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
                                                 benchmark::Counter::kIsRate);
   state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
 }
@@ -184,7 +191,7 @@ void Rates(benchmark::State& state, std::size_t bytes) {
 // them, and GetAllDic decodes every row into its record. json_MB/s is the
 // size of the same rows as JSON over this time, to set beside simdjson.
 void BM_TableLoad(benchmark::State& state) {
-  const Inputs& in = Data();
+  const Inputs& in = Data(state);
   std::optional<TableBytes> next;
   auto loader = CSVHelper::loadBytes.Install([&next](const std::string&) { return std::move(next); });
   std::size_t rows = 0;
@@ -200,7 +207,7 @@ void BM_TableLoad(benchmark::State& state) {
     all.reset();
     state.ResumeTiming();
   }
-  if (rows != static_cast<std::size_t>(kRows)) state.SkipWithError("rows missing");
+  if (!AllRows(state, rows)) state.SkipWithError("rows missing");
   Rates(state, in.table.size());
   state.counters["json_MB/s"] = benchmark::Counter(
       static_cast<double>(state.iterations()) * static_cast<double>(in.json.size()) / 1e6, benchmark::Counter::kIsRate);
@@ -217,7 +224,7 @@ void BM_TableLoadOneThread(benchmark::State& state) {
 // text checked and decoded, texts and lists copied into an arena), into one
 // record rewritten row after row: the load without new records.
 void BM_TableParseIntoOneRecord(benchmark::State& state) {
-  const Inputs& in = Data();
+  const Inputs& in = Data(state);
   std::size_t rows = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -241,14 +248,14 @@ void BM_TableParseIntoOneRecord(benchmark::State& state) {
     table.reset();
     state.ResumeTiming();
   }
-  if (rows != static_cast<std::size_t>(kRows)) state.SkipWithError("rows missing");
+  if (!AllRows(state, rows)) state.SkipWithError("rows missing");
   Rates(state, in.table.size());
 }
 
 // simdjson building its document of the same rows, with its parser (and
 // the parser's memory) reused from one iteration to the next.
 void BM_SimdjsonParse(benchmark::State& state) {
-  const Inputs& in = Data();
+  const Inputs& in = Data(state);
   simdjson::dom::parser parser;
   std::size_t rows = 0;
   for (auto _ : state) {
@@ -256,14 +263,14 @@ void BM_SimdjsonParse(benchmark::State& state) {
     rows = simdjson::dom::array(doc).size();
     benchmark::DoNotOptimize(rows);
   }
-  if (rows != static_cast<std::size_t>(kRows)) state.SkipWithError("rows missing");
+  if (!AllRows(state, rows)) state.SkipWithError("rows missing");
   Rates(state, in.json.size());
 }
 
 // The same with a new parser each time, as a one-time load would have: like
 // the table load, it starts from fresh memory.
 void BM_SimdjsonParseFreshParser(benchmark::State& state) {
-  const Inputs& in = Data();
+  const Inputs& in = Data(state);
   std::size_t rows = 0;
   for (auto _ : state) {
     auto parser = std::make_unique<simdjson::dom::parser>();
@@ -274,18 +281,18 @@ void BM_SimdjsonParseFreshParser(benchmark::State& state) {
     parser.reset();
     state.ResumeTiming();
   }
-  if (rows != static_cast<std::size_t>(kRows)) state.SkipWithError("rows missing");
+  if (!AllRows(state, rows)) state.SkipWithError("rows missing");
   Rates(state, in.json.size());
 }
 
 // simdjson parse plus reading every value into the same kind of record.
 void BM_SimdjsonParseAndExtract(benchmark::State& state) {
-  const Inputs& in = Data();
+  const Inputs& in = Data(state);
   simdjson::dom::parser parser;
   for (auto _ : state) {
     simdjson::dom::element doc = parser.parse(in.json);
     std::vector<Row> out;
-    out.reserve(kRows);
+    out.reserve(in.rows.size());
     for (simdjson::dom::object o : simdjson::dom::array(doc)) {
       Row r;
       auto ints = [](simdjson::dom::array a) {
@@ -351,7 +358,7 @@ struct BuiltRecords {
 // reused parser (its fastest way: a fresh one per load costs more than the
 // copies) overwrites them with the next parse.
 void BM_SimdjsonBuildSameRecords(benchmark::State& state) {
-  const Inputs& in = Data();
+  const Inputs& in = Data(state);
   simdjson::dom::parser parser;
   using Dic = CSVBench_rows::Dic;
   std::size_t rows = 0;
@@ -407,7 +414,7 @@ void BM_SimdjsonBuildSameRecords(benchmark::State& state) {
     block.reset();
     state.ResumeTiming();
   }
-  if (rows != static_cast<std::size_t>(kRows)) state.SkipWithError("rows missing");
+  if (!AllRows(state, rows)) state.SkipWithError("rows missing");
   Rates(state, in.json.size());
 }
 
@@ -494,7 +501,7 @@ std::uint64_t ParseRowPairInPlace(CSVBytesData& rowA, CSVBytesData& rowB, ParseS
 }
 
 void BM_TableParse(benchmark::State& state) {
-  const Inputs& in = Data();
+  const Inputs& in = Data(state);
   ParseSink sink;
   std::size_t rows = 0;
   for (auto _ : state) {
@@ -531,14 +538,14 @@ void BM_TableParse(benchmark::State& state) {
     table.reset();
     state.ResumeTiming();
   }
-  if (rows != static_cast<std::size_t>(kRows)) state.SkipWithError("rows missing");
+  if (!AllRows(state, rows)) state.SkipWithError("rows missing");
   Rates(state, in.table.size());
 }
 
 // The first half of the parse alone: rows found and indexed by key, their
 // values not read.
 void BM_TableParseRowsOnly(benchmark::State& state) {
-  const Inputs& in = Data();
+  const Inputs& in = Data(state);
   std::size_t rows = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -551,7 +558,7 @@ void BM_TableParseRowsOnly(benchmark::State& state) {
     table.reset();
     state.ResumeTiming();
   }
-  if (rows != static_cast<std::size_t>(kRows)) state.SkipWithError("rows missing");
+  if (!AllRows(state, rows)) state.SkipWithError("rows missing");
   Rates(state, in.table.size());
 }
 
@@ -560,7 +567,7 @@ void BM_TableParseRowsOnly(benchmark::State& state) {
 // the records' own memory and copies are timed. Both the table load and
 // simdjson building the same records pay this.
 void BM_RecordsFromDecodedValues(benchmark::State& state) {
-  const Inputs& in = Data();
+  const Inputs& in = Data(state);
   using Dic = CSVBench_rows::Dic;
   std::size_t rows = 0;
   for (auto _ : state) {
@@ -588,13 +595,13 @@ void BM_RecordsFromDecodedValues(benchmark::State& state) {
     block.reset();
     state.ResumeTiming();
   }
-  if (rows != static_cast<std::size_t>(kRows)) state.SkipWithError("rows missing");
+  if (!AllRows(state, rows)) state.SkipWithError("rows missing");
   Rates(state, in.table.size());
 }
 
 // The limit: the table file's bytes copied once.
 void BM_MemcpyTableBytes(benchmark::State& state) {
-  const Inputs& in = Data();
+  const Inputs& in = Data(state);
   std::vector<std::uint8_t> to(in.table.size());
   for (auto _ : state) {
     std::memcpy(to.data(), in.table.data(), in.table.size());
@@ -605,16 +612,48 @@ void BM_MemcpyTableBytes(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_TableLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_TableLoadOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_TableParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TableParseIntoOneRecord)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TableParseRowsOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SimdjsonParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SimdjsonParseFreshParser)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SimdjsonParseAndExtract)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SimdjsonBuildSameRecords)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecordsFromDecodedValues)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MemcpyTableBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->ArgName("rows")->Arg(25000)->Arg(200000);
+BENCHMARK(BM_TableLoadOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->ArgName("rows")->Arg(25000)->Arg(200000);
+BENCHMARK(BM_TableParse)->Unit(benchmark::kMillisecond)->ArgName("rows")->Arg(25000)->Arg(200000);
+BENCHMARK(BM_TableParseIntoOneRecord)->Unit(benchmark::kMillisecond)->ArgName("rows")->Arg(25000)->Arg(200000);
+BENCHMARK(BM_TableParseRowsOnly)->Unit(benchmark::kMillisecond)->ArgName("rows")->Arg(25000)->Arg(200000);
+BENCHMARK(BM_SimdjsonParse)->Unit(benchmark::kMillisecond)->ArgName("rows")->Arg(25000)->Arg(200000);
+BENCHMARK(BM_SimdjsonParseFreshParser)->Unit(benchmark::kMillisecond)->ArgName("rows")->Arg(25000)->Arg(200000);
+BENCHMARK(BM_SimdjsonParseAndExtract)->Unit(benchmark::kMillisecond)->ArgName("rows")->Arg(25000)->Arg(200000);
+BENCHMARK(BM_SimdjsonBuildSameRecords)->Unit(benchmark::kMillisecond)->ArgName("rows")->Arg(25000)->Arg(200000);
+BENCHMARK(BM_RecordsFromDecodedValues)->Unit(benchmark::kMillisecond)->ArgName("rows")->Arg(25000)->Arg(200000);
+BENCHMARK(BM_MemcpyTableBytes)->Unit(benchmark::kMillisecond)->ArgName("rows")->Arg(25000)->Arg(200000);
 
-BENCHMARK_MAIN();
+namespace {
+// Keeps each row's time for the ratio at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> seconds;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+        seconds[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  for (const char* rows : {"25000", "200000"}) {
+    const std::string suffix = std::string("/rows:") + rows;
+    auto load = reporter.seconds.find("BM_TableLoad" + suffix);
+    auto one = reporter.seconds.find("BM_TableLoadOneThread" + suffix);
+    auto simd = reporter.seconds.find("BM_SimdjsonBuildSameRecords" + suffix);
+    if (simd == reporter.seconds.end()) continue;
+    if (load != reporter.seconds.end() && load->second > 0)
+      std::printf("%s rows: simdjson building the same records / the table load: %.2fx\n", rows, simd->second / load->second);
+    if (one != reporter.seconds.end() && one->second > 0)
+      std::printf("%s rows: simdjson building the same records / the load on one thread: %.2fx\n", rows,
+                  simd->second / one->second);
+  }
+  benchmark::Shutdown();
+  return 0;
+}

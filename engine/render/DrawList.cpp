@@ -40,6 +40,8 @@ DrawItem& DrawPass::Reserve(std::uint32_t vertexCount, std::uint32_t indexCount,
   item.vertexCount = vertexCount;
   item.firstIndex = static_cast<std::uint32_t>(i.size());
   item.indexCount = indexCount;
+  if (state.texture.target) NoteSample(state.texture.target);
+  receivers_ |= state.receiveShadows;
   v.resize(v.size() + vertexCount);
   i.resize(i.size() + indexCount);
   *vertices = v.data() + item.firstVertex;
@@ -74,6 +76,11 @@ std::span<const std::uint32_t> DrawPass::Indices(const DrawItem& item) const {
   return {list_->indices_.data() + item.firstIndex, item.indexCount};
 }
 
+void DrawPass::NoteSample(const RenderTexture* texture) {
+  if (!texture || std::find(samples_.begin(), samples_.end(), texture) != samples_.end()) return;
+  samples_.push_back(texture);
+}
+
 void DrawPass::Sort() {
   order_.resize(items_.size());
   for (std::uint32_t k = 0; k < order_.size(); ++k) order_[k] = k;
@@ -86,6 +93,7 @@ void DrawList::Clear() {
   for (std::size_t k = 0; k < passCount_; ++k) {
     passes_[k].items_.clear();
     passes_[k].order_.clear();
+    passes_[k].samples_.clear();
   }
   passCount_ = 0;
   vertices_.clear();
@@ -98,11 +106,38 @@ DrawPass& DrawList::AddPass() {
   DrawPass& p = passes_[passCount_++];
   std::vector<DrawItem> items = std::move(p.items_);
   std::vector<std::uint32_t> order = std::move(p.order_);
+  std::vector<const RenderTexture*> samples = std::move(p.samples_);
   p = DrawPass{};
   p.items_ = std::move(items);
   p.order_ = std::move(order);
+  p.samples_ = std::move(samples);
   p.list_ = this;
   return p;
+}
+
+void DrawList::KeepPasses(std::span<const std::uint32_t> order) {
+  // Swaps only, so every pass keeps its storage: at_[p] is the pass now at p, where_[i] where pass i is.
+  at_.resize(passCount_);
+  where_.resize(passCount_);
+  for (std::uint32_t k = 0; k < passCount_; ++k) at_[k] = where_[k] = k;
+  std::size_t kept = 0;
+  for (std::uint32_t want : order) {
+    if (want >= passCount_ || where_[want] < kept) continue;  // out of range or listed twice
+    const std::uint32_t from = where_[want];
+    std::swap(passes_[kept], passes_[from]);
+    const std::uint32_t moved = at_[kept];
+    at_[from] = moved;
+    where_[moved] = from;
+    at_[kept] = want;
+    where_[want] = static_cast<std::uint32_t>(kept);
+    ++kept;
+  }
+  for (std::size_t k = kept; k < passCount_; ++k) {
+    passes_[k].items_.clear();
+    passes_[k].order_.clear();
+    passes_[k].samples_.clear();
+  }
+  passCount_ = kept;
 }
 
 const DrawPass* DrawList::Overlay() const {

@@ -110,11 +110,20 @@ class DrawPass {
   std::span<const std::uint32_t> Indices(const DrawItem& item) const;
   void Sort();
 
+  // The render textures this pass's items sample (each once, in first use order),
+  // and the shadow map once set: what must be drawn before this pass.
+  const std::vector<const RenderTexture*>& Samples() const { return samples_; }
+  void NoteSample(const RenderTexture* texture);
+  // Whether an item asked to be darkened by the shadow map.
+  bool HasShadowReceivers() const { return receivers_; }
+
  private:
   friend class DrawList;
   DrawList* list_ = nullptr;
   std::vector<DrawItem> items_;
   std::vector<std::uint32_t> order_;
+  std::vector<const RenderTexture*> samples_;
+  bool receivers_ = false;
 };
 
 class DrawList {
@@ -129,6 +138,9 @@ class DrawList {
   const std::vector<DrawVertex>& vertices() const { return vertices_; }
   const std::vector<std::uint32_t>& indices() const { return indices_; }
   std::size_t ItemCount() const;
+  // Keeps the passes at the given indices, in that order, and drops the others
+  // (their storage stays for later frames).
+  void KeepPasses(std::span<const std::uint32_t> order);
 
  private:
   friend class DrawPass;
@@ -137,6 +149,7 @@ class DrawList {
   std::vector<DrawVertex> vertices_;
   std::vector<std::uint32_t> indices_;
   std::uint32_t sequence_ = 0;
+  std::vector<std::uint32_t> at_, where_;  // KeepPasses' scratch
 };
 
 // Orders two items as the list draws them (true when a draws before b).

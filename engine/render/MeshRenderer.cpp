@@ -45,6 +45,16 @@ Bounds MeshRenderer::bounds() const {
   return Bounds::Transformed(m, b.center, b.extents);
 }
 
+bool MeshRenderer::ShapeChanged() {
+  auto* filter = Locate<MeshFilter>();
+  const Mesh* mesh = filter ? filter->mesh.get() : nullptr;
+  const Bounds b = mesh ? mesh->bounds() : Bounds{};
+  const bool changed = mesh != shapeMesh_ || !(b.center == shapeBounds_.center) || !(b.extents == shapeBounds_.extents);
+  shapeMesh_ = mesh;
+  shapeBounds_ = b;
+  return changed;
+}
+
 void MeshRenderer::Submit(DrawPass& pass) {
   auto* filter = Locate<MeshFilter>();
   if (!filter || !filter->mesh) return;

@@ -20,10 +20,20 @@ class MeshFilter : public Component {
   void ReadFields(const FieldReader& fields) override;
 };
 
+// Left out of a pass whose view its mesh's box misses (a character's picture
+// off screen then leaves its model camera idle too).
 class MeshRenderer : public Renderer {
  public:
+  MeshRenderer() { cullsToView_ = true; }
   Bounds bounds() const override;
   void Submit(DrawPass& pass) override;
+
+ protected:
+  bool ShapeChanged() override;
+
+ private:
+  const Mesh* shapeMesh_ = nullptr;
+  Bounds shapeBounds_;
 };
 
 }  // namespace engine

@@ -49,6 +49,12 @@ struct State {
   int preRenderDepth = 0;
   bool everyFrame = true;
   std::int64_t builtAt = -1;  // frame count when the list was last built
+  // This frame's passes that are drawn, the textures they sample, the cameras
+  // into textures already built, the passes' draw order (all reused).
+  std::vector<char> keep, built, visited;
+  std::vector<const RenderTexture*> sampled;
+  std::vector<std::uint32_t> order;
+  bool drawUnseen = false;
 };
 
 State& S() {
@@ -90,6 +96,7 @@ void RenderSystem::EnsureInstalled() {
     S().list.Clear();
     S().builtAt = -1;
     S().everyFrame = true;
+    S().drawUnseen = false;
     RenderTexture::ClearPool();
   }, 100);
 }
@@ -117,6 +124,7 @@ const DrawList& RenderSystem::LastFrame() {
 }
 
 void RenderSystem::SetBuildEveryFrame(bool every) { S().everyFrame = every; }
+void RenderSystem::SetDrawUnseenTargets(bool draw) { S().drawUnseen = draw; }
 unsigned RenderSystem::FrameCount() { return S().frames; }
 
 RenderSystem::Presenter RenderSystem::SetPresenter(Presenter presenter) {
@@ -182,6 +190,16 @@ void SweepRenderers() {
   s.swept = true;
 }
 
+// Whether a light's depth pass into `map` is drawn (or may be) this frame.
+bool DepthPassDraws(const RenderTexture* map) {
+  for (const DrawPass& p : S().list.passes())
+    if (p.depthOnly && p.target == map) return true;
+  for (Camera* cam : S().cameras)
+    if (cam->targetTexture.get() == map && (cam->depthTextureMode & DepthTextureDepth) && cam->IsActiveAndEnabled())
+      return true;
+  return false;
+}
+
 // A camera's pre-render listeners, then its pass.
 void BuildPass(Camera* cam) {
   auto& s = S();
@@ -218,16 +236,14 @@ void BuildPass(Camera* cam) {
   if (pass.depthOnly) {
     pass.clearColor = pass.clearDepth = true;
     pass.background = Color::white();
-  } else if (const auto map = ShaderGlobals::GetGlobalTexture("_LightWorldPosTex");
-             map && map.get() != pass.target && ShaderGlobals::HasGlobal("_LightProjMatrix")) {
-    // Only a map a depth pass drew this frame: an undrawn one would shade everything.
-    for (const DrawPass& earlier : s.list.passes())
-      if (earlier.depthOnly && earlier.target == map.get()) {
-        pass.shadowMap = map.get();
-        pass.shadowMatrix = ShaderGlobals::GetGlobalMatrix("_LightProjMatrix");
-        break;
-      }
   }
+  // The shadow map, when a depth pass draws it this frame (an undrawn one would shade
+  // everything); kept only if something here receives shadows.
+  const RenderTexture* shadowMap = nullptr;
+  if (!pass.depthOnly)
+    if (const auto map = ShaderGlobals::GetGlobalTexture("_LightWorldPosTex");
+        map && map.get() != pass.target && ShaderGlobals::HasGlobal("_LightProjMatrix") && DepthPassDraws(map.get()))
+      shadowMap = map.get();
   // A listener may have enabled or disabled renderers since the sweep.
   if (!s.swept || s.sweptAt != Renderer::ListChanges()) SweepRenderers();
   const ViewSides view(pass.viewProjection);
@@ -249,7 +265,11 @@ void BuildPass(Camera* cam) {
   }
   if (!pass.depthOnly) Submit(s.cameraSources, pass);
   pass.Sort();
-  if (cam->targetTexture) cam->targetTexture->MarkDrawn();
+  if (shadowMap && pass.HasShadowReceivers()) {
+    pass.shadowMap = shadowMap;
+    pass.shadowMatrix = ShaderGlobals::GetGlobalMatrix("_LightProjMatrix");
+    pass.NoteSample(shadowMap);
+  }
 }
 }  // namespace
 
@@ -262,16 +282,45 @@ void RenderSystem::RenderCamera(Camera& camera) {
   s.asked.push_back(Ref<Camera>(&camera));
 }
 
+namespace {
+bool Sampled(const RenderTexture* target) {
+  if (S().drawUnseen && target) return true;
+  return std::find(S().sampled.begin(), S().sampled.end(), target) != S().sampled.end();
+}
+
+// Pass i joins the frame: what it samples must be drawn too.
+void Keep(std::size_t i) {
+  auto& s = S();
+  s.keep[i] = 1;
+  for (const RenderTexture* t : s.list.passes()[i].Samples())
+    if (!Sampled(t)) s.sampled.push_back(t);
+}
+
+// Render-texture passes in an order where each comes after the passes drawing what it samples.
+void EmitAfterItsSources(std::size_t i) {
+  auto& s = S();
+  if (s.visited[i]) return;
+  s.visited[i] = 1;
+  const auto passes = s.list.passes();
+  for (const RenderTexture* t : passes[i].Samples())
+    for (std::size_t j = 0; j < passes.size(); ++j)
+      if (s.keep[j] && passes[j].target == t) EmitAfterItsSources(j);
+  if (passes[i].target) s.order.push_back(static_cast<std::uint32_t>(i));
+}
+}  // namespace
+
 void RenderSystem::BuildFrame() {
   auto& s = S();
   s.list.Clear();
   s.building = true;
   s.swept = false;  // taken again by the first pass
+  // Cameras asked to render outside the render phase draw whatever shows their target.
   for (std::size_t i = 0; i < s.asked.size(); ++i)
     if (Camera* cam = s.asked[i].Get()) BuildPass(cam);
   s.asked.clear();
+  const std::size_t askedPasses = s.list.passes().size();
 
-  // Cameras that draw into textures first (their images are sampled later), then by depth.
+  // Render-texture cameras by depth, then the others by depth.
   s.cameras.assign(Camera::AllCameras().begin(), Camera::AllCameras().end());
   // Insertion sort: stable, and unlike std::stable_sort it needs no buffer (a frame allocates nothing).
   auto before = [](const Camera* a, const Camera* b) {
@@ -282,11 +331,9 @@ void RenderSystem::BuildFrame() {
   for (std::size_t i = 1; i < s.cameras.size(); ++i)
     for (std::size_t j = i; j > 0 && before(s.cameras[j], s.cameras[j - 1]); --j) std::swap(s.cameras[j], s.cameras[j - 1]);
 
-  for (Camera* cam : s.cameras) {
-    if (!cam->IsActiveAndEnabled()) continue;
-    BuildPass(cam);
-  }
-  s.building = false;
+  // The screen's cameras and overlay first: what they sample says which textures must be drawn.
+  for (Camera* cam : s.cameras)
+    if (!cam->targetTexture && cam->IsActiveAndEnabled()) BuildPass(cam);
 
   if (!s.overlay.empty()) {
     DrawPass& pass = s.list.AddPass();
@@ -297,6 +344,55 @@ void RenderSystem::BuildFrame() {
     Submit(s.overlay, pass);
     pass.Sort();
   }
+
+  // A camera into a texture draws only when something kept samples that texture; a
+  // portrait's model that no picture shows costs nothing. Repeated, since a texture's
+  // pass may sample another (a mirror receiving shadows).
+  s.keep.assign(s.list.passes().size(), 0);
+  s.sampled.clear();
+  s.built.assign(s.cameras.size(), 0);
+  for (std::size_t i = 0; i < s.keep.size(); ++i)
+    if (i < askedPasses || !s.list.passes()[i].target) Keep(i);
+  for (bool more = true; more;) {
+    more = false;
+    for (std::size_t i = 0; i < s.keep.size(); ++i)
+      if (!s.keep[i] && Sampled(s.list.passes()[i].target)) {
+        Keep(i);
+        more = true;
+      }
+    for (std::size_t c = 0; c < s.cameras.size(); ++c) {
+      Camera* cam = s.cameras[c];
+      if (s.built[c] || !cam->targetTexture || !Sampled(cam->targetTexture.get()) || !cam->IsActiveAndEnabled()) continue;
+      s.built[c] = 1;
+      const std::size_t first = s.list.passes().size();
+      BuildPass(cam);
+      s.keep.resize(s.list.passes().size(), 0);
+      // Its own pass; others its listeners asked for wait until something samples them.
+      for (std::size_t i = first; i < s.keep.size(); ++i)
+        if (s.list.passes()[i].camera == cam) Keep(i);
+      more = true;
+    }
+  }
+  s.building = false;
+
+  // Textures' passes first, each after what it samples, then the screen's in the order built.
+  const auto passes = s.list.passes();
+  for (std::size_t i = 0; i < passes.size(); ++i)
+    if (s.keep[i])
+      if (const RenderTexture* map = passes[i].shadowMap) {
+        bool drawn = false;
+        for (std::size_t j = 0; j < passes.size() && !drawn; ++j) drawn = s.keep[j] && passes[j].depthOnly && passes[j].target == map;
+        if (!drawn) passes[i].shadowMap = nullptr;
+      }
+  s.order.clear();
+  s.visited.assign(passes.size(), 0);
+  for (std::size_t i = 0; i < passes.size(); ++i)
+    if (s.keep[i]) EmitAfterItsSources(i);
+  for (std::size_t i = 0; i < passes.size(); ++i)
+    if (s.keep[i] && !passes[i].target) s.order.push_back(static_cast<std::uint32_t>(i));
+  s.list.KeepPasses(s.order);
+  for (DrawPass& pass : s.list.passes())
+    if (pass.camera && pass.target && pass.camera->targetTexture.get() == pass.target) pass.camera->targetTexture->MarkDrawn();
 
   ++s.frames;
   s.builtAt = Time::frameCount();

@@ -1,8 +1,11 @@
 #pragma once
 // Builds the frame's draw list in the render phase: a pass per enabled camera
-// (render-texture cameras first, then by depth), each with the renderers its
-// culling mask sees and the camera draw sources; then the screen overlay pass
-// (pixels, origin bottom left) with the overlay draw sources (canvases). The
+// (render-texture cameras first, each after the textures it samples, then by
+// depth), each with the renderers its culling mask sees and the camera draw
+// sources; then the screen overlay pass (pixels, origin bottom left) with the
+// overlay draw sources (canvases). A camera into a texture has a pass only when
+// a drawn pass samples that texture (a picture or material showing it), so a
+// model nobody sees is not filmed. The
 // list stays readable until the next frame: headless tests read it, the window
 // backend draws it. A headless run that shows nothing can have it built only
 // when it is read (SetBuildEveryFrame(false)). Main thread only.
@@ -39,6 +42,9 @@ class RenderSystem {
   // false: the render phase builds no list unless a presenter (a window) is
   // set; readers (a screenshot, picking) build it when they ask. Default true.
   static void SetBuildEveryFrame(bool every);
+  // true: every enabled camera into a texture draws, seen or not (benchmarks set
+  // it beside the default, false, to measure what the unseen passes cost).
+  static void SetDrawUnseenTargets(bool draw);
   // Builds the list now (the render phase calls it; tests may too).
   static void BuildFrame();
   // Renders a camera once (see Camera::Render).

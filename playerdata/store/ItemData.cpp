@@ -1,5 +1,7 @@
 #include "playerdata/store/ItemData.h"
 
+#include <charconv>
+
 #include <nlohmann/json.hpp>
 
 #include "playerdata/records/RecordJson.h"
@@ -27,7 +29,25 @@ const auto kSceneFields = [](auto& r, auto&& v) {
 };
 }  // namespace
 
-std::optional<std::string> ItemData::ToJson() const { return WriteFields(*this, kItemFields); }
+// Written by hand: a walker's every step uploads its item, and the general
+// writer builds a document of seven members for it. Same text as kItemFields gives.
+std::optional<std::string> ItemData::ToJson() const {
+  char buf[128];
+  char* at = buf;
+  auto member = [&](const char* key, int value) {
+    for (const char* k = key; *k; ++k) *at++ = *k;
+    at = std::to_chars(at, buf + sizeof buf, value).ptr;
+  };
+  member("{\"ind\":", ind);
+  member(",\"itd\":", itd);
+  member(",\"n\":", n);
+  member(",\"l\":", l);
+  member(",\"x\":", x);
+  member(",\"z\":", z);
+  member(",\"p\":", p);
+  *at++ = '}';
+  return std::string(buf, at);
+}
 
 std::optional<ItemData> ItemData::FromJson(const std::string& text, std::string* error) {
   return ReadFields<ItemData>(text, error, kItemFields);

@@ -223,6 +223,14 @@ class UserData : public Singleton<UserData> {
   int MinInstanceId = 0;
   int CurMapId = -1;
   engine::RoutineHandle frameSceneSaveCor, frameAllSceneSaveCor;
+  // Per map, the items its scene list was last written from (same order), so
+  // that a walker's step rewrites one entry, not the whole map.
+  struct SceneListSource {
+    int level = -1;
+    const void* list = nullptr;  // the scene list's storage when written: another list means a full write
+    std::vector<::ItemData> items;
+  };
+  InsertionMap<int, SceneListSource> sceneListSources;
 
   // The starting layout "Data/Terrain/<map>.json"; empty when missing or unreadable.
   std::vector<ItemDataPtr> LoadOriginMapEditor(int map_id);
@@ -236,6 +244,8 @@ class UserData : public Singleton<UserData> {
   int GetInstanceId();
   bool AddInstanceId(int instance_id);
   void SaveSceneData();
+  // Brings the map's scene list up to date; only items changed since the last
+  // call are written again.
   bool SaveSceneData(int map_id);
   int GetItemDataNumInScene(int id) const;
   bool CheckInOriginalScene(int ind) const;

@@ -144,26 +144,57 @@ void UserData::SaveSceneData() {
   });
 }
 
+namespace {
+// Rewrites the entries of `list` whose items changed since `source` was taken;
+// false when the saved items are no longer the same ones in the same order.
+bool PatchSceneList(const ItemDict& items, int level, ::SceneData& list, UserData::SceneListSource& source) {
+  std::size_t at = 0;
+  for (const auto& [ind, item] : items) {
+    if (!item) return false;
+    if (!item->CheckCanSave(level)) continue;
+    if (at >= list.ind.size() || list.ind[at] != ind) return false;
+    if (!(source.items[at] == *item)) {
+      auto text = item->ToJson();
+      if (!text) return false;
+      list.value[at] = std::move(*text);
+      source.items[at] = *item;
+    }
+    ++at;
+  }
+  return at == list.ind.size();
+}
+}  // namespace
+
 bool UserData::SaveSceneData(int map_id) {
   if (map_id < 0) return false;
   auto row = CSVExmap_info::GetExmap_info(map_id);
   if (!row) return false;
-  if (Level() < row->map_unlock_level) return false;
+  const int level = Level();
+  if (level < row->map_unlock_level) return false;
   const ItemDict* items = SceneDataDic.find(map_id);
   if (!items || items->empty()) return false;
+  SceneListSource& source = sceneListSources[map_id];
+  if (::SceneData* list = SceneData.find(map_id);
+      list && source.level == level && source.list == list->value.data() && source.items.size() == list->ind.size() &&
+      list->value.size() == list->ind.size() && PatchSceneList(*items, level, *list, source))
+    return true;
   ::SceneData rebuilt(map_id);
+  source.items.clear();
   for (const auto& [ind, item] : *items) {
     if (!item) {
       engine::Debug::LogError("ItemData == null");
       continue;
     }
-    if (!item->CheckCanSave(Level())) continue;
+    if (!item->CheckCanSave(level)) continue;
     auto text = item->ToJson();
     if (!text) continue;
     rebuilt.ind.push_back(ind);
     rebuilt.value.push_back(std::move(*text));
+    source.items.push_back(*item);
   }
   SceneData.Set(map_id, std::move(rebuilt));
+  source.level = level;
+  source.list = SceneData.find(map_id)->value.data();
   return true;
 }
 

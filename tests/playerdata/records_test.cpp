@@ -167,6 +167,8 @@ TEST_F(Records, RecordTextsHaveTheirMembersInFieldOrder) {
             "{\"id\":0,\"state\":0,\"o_st\":0.0,\"t_st\":0.0,\"pd\":null,\"curOrder\":[3,4],\"randomReward\":[],"
             "\"tradeLv\":0}");
   EXPECT_EQ(ItemData(1, 2, 3, 4, 5, 6, 7).ToJson().value_or(""), pdtest::Item(1, 2, 5, 6, 3, 4, 7));
+  for (const ItemData& item : {ItemData(2147483647, -2147483647 - 1, -1, 0, -30, 40, -1), ItemData()})
+    EXPECT_EQ(ItemData::FromJson(item.ToJson().value_or("")), item) << item.ToJson().value_or("");
 
   // Each reads back what it wrote.
   AltarJson a(5020);

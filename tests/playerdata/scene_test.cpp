@@ -225,4 +225,35 @@ TEST_F(Scene, TheSceneListsAreRebuiltOncePerFrame) {
   EXPECT_EQ(store->SceneData.find(30002)->ind, std::vector<int>{7});
 }
 
+TEST_F(Scene, TheSceneListFollowsEachChangeAsAFullWriteWould) {
+  FirstLogin();
+  ASSERT_TRUE(store->SetCurSceneData(30001));
+  ASSERT_TRUE(store->SaveSceneData(30001));
+  ItemDict* map = store->SceneDataDic.find(30001);
+  ASSERT_TRUE(map && map->size() > 2);
+  const ItemDataPtr first = map->begin()->second;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"nothing changed", [] {}},
+      {"an item moved", [&] { first->x += 1; }},
+      {"an item added", [&] { store->AddOrUpdateItemData(true, false, 5201, -1, 1, 0, 20, 1, 10, false); }},
+      {"an item removed", [&] { store->RemoveItemData(true, false, first); }},
+      {"the list replaced", [&] { store->SceneData.Set(30001, ::SceneData(30001, {7}, {"x"})); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    ASSERT_TRUE(store->SaveSceneData(30001));
+    const ::SceneData patched = *store->SceneData.find(30001);
+    store->sceneListSources.erase(30001);  // what a first write gives
+    ASSERT_TRUE(store->SaveSceneData(30001));
+    const ::SceneData* full = store->SceneData.find(30001);
+    EXPECT_EQ(patched.ind, full->ind);
+    EXPECT_EQ(patched.value, full->value);
+  }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/device/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PropertyBlock.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteRenderer.h"
@@ -237,6 +238,10 @@ TEST_F(DrawListTest, RenderTextureCamerasDrawFirstThenByDepth) {
   auto* model = third->AddComponent<Camera>();
   model->depth = 50;
   model->targetTexture = RenderTexture::GetTemporary(512, 512, 24);
+  // Shown on a quad in view: a camera into a texture nothing shows draws nothing.
+  PropertyBlock shows;
+  shows.SetTexture("_MainTex", model->targetTexture);
+  AddSprite("picture", "Default", 0, 0)->SetPropertyBlock(shows);
   backend.Frame();
   auto passes = RenderSystem::LastFrame().passes();
   ASSERT_EQ(passes.size(), 3u);

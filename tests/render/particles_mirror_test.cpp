@@ -133,6 +133,11 @@ TEST_F(RenderFx, ACameraAskedFromAPreRenderStepDrawsFirst) {
   side->SetEnabled(false);
   auto* mirror = main->GetSceneObject().AddComponent<Mirror>();
   mirror->other = side;
+  // Shown on a quad in view: a texture nothing shows is not drawn.
+  auto* shown = Quad("shown", {0, 0, 0}, 0.25f, Color::white());
+  PropertyBlock b;
+  b.SetTexture("_MainTex", rt);
+  shown->SetPropertyBlock(b);
   backend.Frame();
   const auto passes = RenderSystem::LastFrame().passes();
   ASSERT_EQ(passes.size(), 2u);
@@ -145,6 +150,11 @@ TEST_F(RenderFx, ACameraAskedFromAPreRenderStepDrawsFirst) {
   EXPECT_EQ(RenderSystem::LastFrame().passes().size(), 3u);
   backend.Frame();
   EXPECT_EQ(RenderSystem::LastFrame().passes().size(), 2u);
+  // Hidden, the listener still runs but its pass is left out.
+  shown->GetSceneObject().SetActive(false);
+  backend.Frame();
+  EXPECT_EQ(RenderSystem::LastFrame().passes().size(), 1u);
+  EXPECT_EQ(mirror->calls, 4);
 }
 
 TEST_F(RenderFx, PaintedTexturesAndScreenPlacedMirrors) {

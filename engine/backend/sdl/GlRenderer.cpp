@@ -16,35 +16,39 @@
 
 namespace engine {
 namespace {
-const char* kVertex = R"(#version 330 core
+// One source, built per set of features a batch needs (the #defines below): a
+// software rasterizer pays for every instruction and branch of every fragment,
+// so the common sprite gets a shader of one texture read and one multiply.
+const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec2 vUv;
 out vec4 vColor;
+#if defined(CLIP_PLANE) || defined(SHADOW)
 out vec3 vWorld;
+#endif
 void main() {
   vUv = aUv;
   vColor = aColor;
+#if defined(CLIP_PLANE) || defined(SHADOW)
   vWorld = aPosition;
+#endif
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+#if defined(CLIP_PLANE) || defined(SHADOW)
 in vec3 vWorld;
+#endif
 uniform sampler2D uTexture;
-uniform int uCoverage;
-uniform int uScreenUv;
 uniform vec4 uScreenST;
 uniform vec4 uViewport;
-uniform int uDepthOnly;
-uniform int uClip;
 uniform vec4 uClipPlane;
-uniform int uShadow;
 uniform mat4 uShadowMatrix;
 uniform sampler2D uShadowMap;
 out vec4 fragColor;
@@ -53,31 +57,40 @@ const float kClipPlaneOffset = 1e-3;
 const float kShadowBias = 0.02;
 const float kShadowLight = 0.5;
 void main() {
-  if (uClip != 0 && dot(uClipPlane.xyz, vWorld) + uClipPlane.w < kClipPlaneOffset) discard;
-  if (uDepthOnly != 0) {
-    fragColor = vec4(gl_FragCoord.z);
-    return;
-  }
+#ifdef CLIP_PLANE
+  if (dot(uClipPlane.xyz, vWorld) + uClipPlane.w < kClipPlaneOffset) discard;
+#endif
+#ifdef DEPTH_ONLY
+  fragColor = vec4(gl_FragCoord.z);
+#else
+#ifdef SCREEN_UV
+  vec2 uv = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw * uScreenST.xy + uScreenST.zw;
+#else
   vec2 uv = vUv;
-  if (uScreenUv != 0) uv = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw * uScreenST.xy + uScreenST.zw;
+#endif
   vec4 t = texture(uTexture, uv);
-  if (uCoverage != 0) t = vec4(1.0, 1.0, 1.0, t.r);
+#ifdef COVERAGE
+  t = vec4(1.0, 1.0, 1.0, t.r);
+#endif
   fragColor = t * vColor;
-  if (uShadow != 0) {
-    vec4 c = uShadowMatrix * vec4(vWorld, 1.0);
-    if (c.w > 1e-6) {
-      vec3 n = c.xyz / c.w * 0.5 + 0.5;
-      if (all(greaterThanEqual(n.xy, vec2(0.0))) && all(lessThan(n.xy, vec2(1.0))) && n.z <= 1.0 &&
-          n.z - kShadowBias > texture(uShadowMap, n.xy).r)
-        fragColor.rgb *= kShadowLight;
-    }
+#ifdef SHADOW
+  vec4 c = uShadowMatrix * vec4(vWorld, 1.0);
+  if (c.w > 1e-6) {
+    vec3 n = c.xyz / c.w * 0.5 + 0.5;
+    if (all(greaterThanEqual(n.xy, vec2(0.0))) && all(lessThan(n.xy, vec2(1.0))) && n.z <= 1.0 &&
+        n.z - kShadowBias > texture(uShadowMap, n.xy).r)
+      fragColor.rgb *= kShadowLight;
   }
+#endif
+#endif
 }
 )";
 
-unsigned Compile(unsigned type, const char* src) {
+unsigned Compile(unsigned type, const std::string& defines, const char* src) {
   unsigned s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
+  const std::string head = "#version 330 core\n" + defines;
+  const char* parts[2] = {head.c_str(), src};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   int ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -127,7 +140,8 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(1, &vbo_);
   glDeleteBuffers(1, &ibo_);
   glDeleteVertexArrays(1, &vao_);
-  glDeleteProgram(program_);
+  for (Program& p : programs_)
+    if (p.id) glDeleteProgram(p.id);
 }
 
 unsigned GlRenderer::MakeTexture(int w, int h, const void* rgba, bool nearest) {
@@ -144,36 +158,57 @@ unsigned GlRenderer::MakeTexture(int w, int h, const void* rgba, bool nearest) {
   return t;
 }
 
-bool GlRenderer::Init() {
-  const unsigned vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-  if (!vs || !fs) return false;
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  int ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    Log(LogLevel::Error, "GL: the sprite shader does not link");
-    glDeleteProgram(program_);
-    program_ = 0;
-    return false;
+GlRenderer::Program* GlRenderer::Use(unsigned features) {
+  Program& p = programs_[features & (kFeatureCount - 1)];
+  if (!p.id && !p.failed) {
+    std::string defines;
+    if (features & kCoverage) defines += "#define COVERAGE\n";
+    if (features & kScreenUv) defines += "#define SCREEN_UV\n";
+    if (features & kShadow) defines += "#define SHADOW\n";
+    if (features & kClipPlane) defines += "#define CLIP_PLANE\n";
+    if (features & kDepthOnly) defines += "#define DEPTH_ONLY\n";
+    const unsigned vs = Compile(GL_VERTEX_SHADER, defines, kVertex), fs = Compile(GL_FRAGMENT_SHADER, defines, kFragment);
+    if (vs && fs) {
+      p.id = glCreateProgram();
+      glAttachShader(p.id, vs);
+      glAttachShader(p.id, fs);
+      glLinkProgram(p.id);
+      int ok = 0;
+      glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+      if (!ok) {
+        Log(LogLevel::Error, "GL: the sprite shader does not link");
+        glDeleteProgram(p.id);
+        p.id = 0;
+      }
+    }
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    if (!p.id) {
+      p.failed = true;
+      return nullptr;
+    }
+    p.uViewProjection = glGetUniformLocation(p.id, "uViewProjection");
+    p.uScreenST = glGetUniformLocation(p.id, "uScreenST");
+    p.uViewport = glGetUniformLocation(p.id, "uViewport");
+    p.uClipPlane = glGetUniformLocation(p.id, "uClipPlane");
+    p.uShadowMatrix = glGetUniformLocation(p.id, "uShadowMatrix");
+    glUseProgram(p.id);
+    glUniform1i(glGetUniformLocation(p.id, "uTexture"), 0);
+    glUniform1i(glGetUniformLocation(p.id, "uShadowMap"), 1);
+    current_ = nullptr;
   }
-  uViewProjection_ = glGetUniformLocation(program_, "uViewProjection");
-  uTexture_ = glGetUniformLocation(program_, "uTexture");
-  uCoverage_ = glGetUniformLocation(program_, "uCoverage");
-  uScreenUv_ = glGetUniformLocation(program_, "uScreenUv");
-  uScreenST_ = glGetUniformLocation(program_, "uScreenST");
-  uViewport_ = glGetUniformLocation(program_, "uViewport");
-  uDepthOnly_ = glGetUniformLocation(program_, "uDepthOnly");
-  uClip_ = glGetUniformLocation(program_, "uClip");
-  uClipPlane_ = glGetUniformLocation(program_, "uClipPlane");
-  uShadow_ = glGetUniformLocation(program_, "uShadow");
-  uShadowMatrix_ = glGetUniformLocation(program_, "uShadowMatrix");
-  uShadowMap_ = glGetUniformLocation(program_, "uShadowMap");
+  if (!p.id) return nullptr;
+  if (current_ != &p) {
+    glUseProgram(p.id);
+    current_ = &p;
+  }
+  return &p;
+}
 
+bool GlRenderer::Init() {
+  // The plain sprite's shader must build; the others are built on first use.
+  if (!Use(0)) return false;
+  program_ = programs_[0].id;
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &vbo_);
@@ -306,9 +341,7 @@ void GlRenderer::Draw(const DrawList& list, int fbW, int fbH, int screenW, int s
   drawCalls_ = 0;
   if (!program_) return;
   glBindVertexArray(vao_);
-  glUseProgram(program_);
-  glUniform1i(uTexture_, 0);
-  glUniform1i(uShadowMap_, 1);
+  current_ = nullptr;
   glActiveTexture(GL_TEXTURE0);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -411,13 +444,23 @@ void GlRenderer::Draw(const DrawList& list, int fbW, int fbH, int screenW, int s
       glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
       glClear((pass.clearColor ? GL_COLOR_BUFFER_BIT : 0) | (pass.clearDepth ? GL_DEPTH_BUFFER_BIT : 0));
     }
-    float m[16];
-    ToGl(pass.viewProjection, m);
-    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, m);
-    glUniform1i(uClip_, pass.useClipPlane ? 1 : 0);
-    if (pass.useClipPlane) glUniform4f(uClipPlane_, pass.clipPlane.x, pass.clipPlane.y, pass.clipPlane.z, pass.clipPlane.w);
+    // What every program of this pass is given when first used in it.
+    ++passSerial_;
+    float viewProjection[16], shadowMatrix[16];
+    ToGl(pass.viewProjection, viewProjection);
+    if (pass.shadowMap) ToGl(pass.shadowMatrix, shadowMatrix);
+    auto use = [&](unsigned features) {
+      Program* p = Use(features);
+      if (p && p->passSerial != passSerial_) {
+        p->passSerial = passSerial_;
+        glUniformMatrix4fv(p->uViewProjection, 1, GL_FALSE, viewProjection);
+        if (features & kClipPlane) glUniform4f(p->uClipPlane, pass.clipPlane.x, pass.clipPlane.y, pass.clipPlane.z, pass.clipPlane.w);
+        if (features & kShadow) glUniformMatrix4fv(p->uShadowMatrix, 1, GL_FALSE, shadowMatrix);
+      }
+      return p;
+    };
+    const unsigned passFeatures = (pass.useClipPlane ? kClipPlane : 0u) | (pass.depthOnly ? kDepthOnly : 0u);
     // A depth pass keeps the nearest caster per texel: depth test, no blending.
-    glUniform1i(uDepthOnly_, pass.depthOnly ? 1 : 0);
     if (pass.depthOnly) {
       glEnable(GL_DEPTH_TEST);
       glDepthFunc(GL_LESS);
@@ -428,8 +471,6 @@ void GlRenderer::Draw(const DrawList& list, int fbW, int fbH, int screenW, int s
       glActiveTexture(GL_TEXTURE1);
       glBindTexture(GL_TEXTURE_2D, map);
       glActiveTexture(GL_TEXTURE0);
-      ToGl(pass.shadowMatrix, m);
-      glUniformMatrix4fv(uShadowMatrix_, 1, GL_FALSE, m);
     }
 
     std::size_t i = 0;
@@ -449,15 +490,19 @@ void GlRenderer::Draw(const DrawList& list, int fbW, int fbH, int screenW, int s
       }
       box(first.clip ? first.clipRect : vp, [](GLint x, GLint y, GLsizei w, GLsizei h) { glScissor(x, y, w, h); });
       glBindTexture(GL_TEXTURE_2D, TextureFor(first.texture));
-      glUniform1i(uCoverage_, first.texture.glyphPage >= 0 && !first.texture.missing ? 1 : 0);
-      glUniform1i(uScreenUv_, first.screenUv ? 1 : 0);
-      glUniform1i(uShadow_, first.receiveShadows && pass.shadowMap ? 1 : 0);
-      if (first.screenUv) {
-        const Vector4& st = first.screenUvST;
-        glUniform4f(uScreenST_, st.x, st.y, st.z, st.w);
-        glUniform4f(uViewport_, vp.x * kx, vp.y * ky, vp.width * kx, vp.height * ky);
+      unsigned features = passFeatures;
+      if (!pass.depthOnly) {
+        if (first.texture.glyphPage >= 0 && !first.texture.missing) features |= kCoverage;
+        if (first.screenUv) features |= kScreenUv;
+        if (first.receiveShadows && pass.shadowMap) features |= kShadow;
       }
-      if (count) {
+      Program* program = use(features);
+      if (program && first.screenUv && !pass.depthOnly) {
+        const Vector4& st = first.screenUvST;
+        glUniform4f(program->uScreenST, st.x, st.y, st.z, st.w);
+        glUniform4f(program->uViewport, vp.x * kx, vp.y * ky, vp.width * kx, vp.height * ky);
+      }
+      if (count && program) {
         glDrawElements(GL_TRIANGLES, static_cast<int>(count), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(cursor * sizeof(std::uint32_t)));
         ++drawCalls_;

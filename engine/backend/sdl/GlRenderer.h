@@ -1,6 +1,8 @@
 #pragma once
 // Draws a frame's draw list with OpenGL 3.3 core (a context must be current).
-// Consecutive items of one texture, shader and clip merge into one draw call,
+// Each batch uses a shader built for just the features it needs (glyph coverage,
+// screen-placed uv, shadows, a clip plane, depth only): plain sprites pay for
+// nothing else. Consecutive items of one texture, shader and clip merge into one draw call,
 // in the list's sorted order; alpha blending; render-texture passes draw into
 // framebuffers. Textures decode from PNG through SDL2_image on first use; a
 // texture that cannot be decoded (or is missing) draws a magenta checker,
@@ -50,9 +52,21 @@ class GlRenderer {
   void MakeFramebuffer(Target& t, int w, int h);
   unsigned ScreenFramebuffer(int w, int h);
 
+  // The sprite shader built for one set of features (flags below).
+  enum Feature : unsigned { kCoverage = 1, kScreenUv = 2, kShadow = 4, kClipPlane = 8, kDepthOnly = 16, kFeatureCount = 32 };
+  struct Program {
+    unsigned id = 0;
+    bool failed = false;
+    int uViewProjection = -1, uScreenST = -1, uViewport = -1, uClipPlane = -1, uShadowMatrix = -1;
+    unsigned passSerial = 0;  // the pass whose matrices it holds
+  };
+  // Binds the program of these features (built on first use); null when it does not build.
+  Program* Use(unsigned features);
+
   unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
-  int uViewProjection_ = -1, uTexture_ = -1, uCoverage_ = -1, uScreenUv_ = -1, uScreenST_ = -1, uViewport_ = -1;
-  int uDepthOnly_ = -1, uClip_ = -1, uClipPlane_ = -1, uShadow_ = -1, uShadowMatrix_ = -1, uShadowMap_ = -1;
+  Program programs_[kFeatureCount];
+  Program* current_ = nullptr;
+  unsigned passSerial_ = 0;
   unsigned white_ = 0, placeholder_ = 0;
   std::unordered_map<int, unsigned> images_;  // by asset instance id
   std::unordered_map<int, Target> targets_;   // by render texture id

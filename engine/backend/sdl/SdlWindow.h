@@ -51,6 +51,7 @@ class SdlWindow {
   int drawableHeight() const { return drawH_; }
   int drawCalls() const;
   GlRenderer& renderer() { return *gl_; }
+  SdlFonts* fonts() { return fonts_.get(); }
 
   // RGBA rows top first to a PNG file.
   static bool WritePng(const std::filesystem::path& file, const std::uint8_t* rgba, int width, int height);
