@@ -231,13 +231,13 @@ void BaseItemScript::KindsUpdate() {
 
 void BaseItemScript::KindsReset() {
   // Every deselection ends the screen's conversation with the item and saves its record.
-  UnlistenUIAction(2010);
-  if (CurBuildData) UnlistenUIAction(2012);
-  if (CurProducterData) UnlistenUIAction(2011);
-  if (CurFarmlandData) UnlistenUIAction(2013);
-  if (CurCanteenData) UnlistenUIAction(2014);
-  if (CurTradeData) UnlistenUIAction(2015);
-  if (CurAltarData) UnlistenUIAction(2017);
+  UnlistenUIAction(EventDefine::CurSelectUI);
+  if (CurBuildData) UnlistenUIAction(EventDefine::CurBuildUIAction);
+  if (CurProducterData) UnlistenUIAction(EventDefine::CurProductorUIAction);
+  if (CurFarmlandData) UnlistenUIAction(EventDefine::CurFarmlandUIAction);
+  if (CurCanteenData) UnlistenUIAction(EventDefine::CurCanteenUIAction);
+  if (CurTradeData) UnlistenUIAction(EventDefine::CurTradeUIAction);
+  if (CurAltarData) UnlistenUIAction(EventDefine::CurAltarUIAction);
   if (CurBuildData) SaveBuildData();
   if (CurProducterData) {
     SaveProducterData();

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/FieldReader.h"
+#include "framework/core/EventDefine.h"
 #include "framework/core/TimeUtil.h"
 #include "mapitems/item/BaseItemScript.h"
 #include "mapitems/selection/BaseItemSpriteButton.h"
@@ -19,8 +20,6 @@
 #include "tables/GlobalValues.h"
 
 namespace {
-constexpr int kCameraZoom = 1001, kBlockBroadcast = 4002, kMenuRefreshInfo = 200005, kCurFarmlandUpdate = 2003,
-              kCurAnimalUIAction = 2018;
 constexpr int kEnergy = 102, kDiamond = 103;
 const engine::Color kLockedGrey{0.5f, 0.5f, 0.5f, 1};
 
@@ -55,8 +54,8 @@ engine::SceneObject* BaseItemCollectNotificationUIScript::Face(int index) const 
 }
 
 bool BaseItemCollectNotificationUIScript::Init(BaseItemScript* item, std::function<void()> callback) {
-  Listen(kMenuRefreshInfo, &BaseItemCollectNotificationUIScript::MenuRefreshInfo, true);
-  Listen(kCameraZoom, &BaseItemCollectNotificationUIScript::CameraZoom, true);
+  Listen(EventDefine::MenuRefreshInfo, &BaseItemCollectNotificationUIScript::MenuRefreshInfo, true);
+  Listen(EventDefine::CameraZoom, &BaseItemCollectNotificationUIScript::CameraZoom, true);
   baseitem = item;
   HideCallback = {};
   if (!item) return false;
@@ -80,10 +79,10 @@ bool BaseItemCollectNotificationUIScript::Init(BaseItemScript* item, std::functi
   }
   Refresh(true);
   overhead::Rescale(Container.Get());
-  Listen(kBlockBroadcast, &BaseItemCollectNotificationUIScript::BlockBroadcast, true);
+  Listen(EventDefine::BlockBroadcast, &BaseItemCollectNotificationUIScript::BlockBroadcast, true);
   overhead::ApplyBans(_baseItemSpriteBtns, overhead::BansFor(item, false, true));
-  if (item->isFarmland) Listen(kCurFarmlandUpdate, &BaseItemCollectNotificationUIScript::CurFarmlandUpdate, true);
-  if (item->isAnimal()) Listen(kCurAnimalUIAction, &BaseItemCollectNotificationUIScript::CurAnimalUIAction, true);
+  if (item->isFarmland) Listen(EventDefine::CurFarmlandUpdate, &BaseItemCollectNotificationUIScript::CurFarmlandUpdate, true);
+  if (item->isAnimal()) Listen(EventDefine::CurAnimalUIAction, &BaseItemCollectNotificationUIScript::CurAnimalUIAction, true);
   return true;
 }
 
@@ -282,11 +281,11 @@ void BaseItemCollectNotificationUIScript::OnDisable() {
   auto& events = ZVK::EventManager::Instance();
   using Self = BaseItemCollectNotificationUIScript;
   const std::pair<int, void (Self::*)(const ZVK::EventArgs&)> all_[] = {
-      {kCameraZoom, &Self::CameraZoom},
-      {kMenuRefreshInfo, &Self::MenuRefreshInfo},
-      {kBlockBroadcast, &Self::BlockBroadcast},
-      {kCurFarmlandUpdate, &Self::CurFarmlandUpdate},
-      {kCurAnimalUIAction, &Self::CurAnimalUIAction}};
+      {EventDefine::CameraZoom, &Self::CameraZoom},
+      {EventDefine::MenuRefreshInfo, &Self::MenuRefreshInfo},
+      {EventDefine::BlockBroadcast, &Self::BlockBroadcast},
+      {EventDefine::CurFarmlandUpdate, &Self::CurFarmlandUpdate},
+      {EventDefine::CurAnimalUIAction, &Self::CurAnimalUIAction}};
   for (const auto& [id, fn] : all_) events.RemoveEventListener(id, {this, fn});
   listening_.clear();
   fade.Stop();
