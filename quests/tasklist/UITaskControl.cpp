@@ -254,7 +254,6 @@ bool UITaskControl::ShopTaskTip(bool isShow, int processID, bool isShowEffect, s
     StartTaskScrollViewTimer = false;
     TaskScrollViewTimer = 0.0f;
     HideTipView();
-    hideTip();
     TipClosedFollowUps();
     return true;
   }
@@ -281,7 +280,6 @@ bool UITaskControl::ShopTaskTip(bool isShow, int processID, bool isShowEffect, s
     }
     DrawTip(processID, isShowEffect);
     if (isShowEffect) InitTaskInfoTipAni();
-    showTip(processID, isShowEffect);
     if (then) then();
   };
   BuildTipLines(pi, row, isShowEffect);
@@ -293,7 +291,6 @@ bool UITaskControl::ShopTaskTip(bool isShow, int processID, bool isShowEffect, s
     StartTaskScrollViewTimer = false;
     TaskScrollViewTimer = 0.0f;
     HideTipView();
-    hideTip();
     DelayAction(ShopTaskTipRoutine, 0.2f, show);
   } else {
     show();
@@ -346,7 +343,6 @@ void UITaskControl::ResetTaskInfoTip(const ZVK::EventArgs&) {
   StartTaskScrollViewTimer = false;
   TaskScrollViewTimer = 0.0f;
   HideTipView();
-  hideTip();
 }
 
 void UITaskControl::ShowTaskDetailInfo(int processID) {
