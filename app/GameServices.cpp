@@ -85,7 +85,7 @@ void InstallGameServices() {
     UIManager* manager = UIManager::Find();
     UIRoot* root = manager ? manager->Root() : nullptr;
     engine::SceneObject* holder = root ? root->camera_canvas_main_front.Get() : nullptr;
-    engine::Camera* camera = holder ? holder->GetComponent<engine::Camera>() : nullptr;
+    engine::Camera* camera = holder ? holder->Locate<engine::Camera>() : nullptr;
     return camera ? camera->ScreenToWorldPoint(screen) : screen;
   }));
   tokens.push_back(UIUtility::hooks.loadSprite.Install([](int assetId, const std::string& name) {

@@ -102,8 +102,8 @@ void Usage() {
                "  --frame-ms MS       simulated milliseconds per frame (default 16.7)\n"
                "  --server IP:PORT    game server (default: the setup file's, else 127.0.0.1:6700)\n"
                "  --tls-ca FILE       connect with TLS, trusting this certificate (PEM)\n"
-               "  --account-file F    development account (default PERSISTENT/dev-account.json;\n"
-               "                      without one the account screen logs in)\n"
+               "  --account-file F    with --developer: development account (default\n"
+               "                      PERSISTENT/dev-account.json; without one the account screen logs in)\n"
                "  --exit-in-world N   stop N frames after reaching the world\n"
                "  --fast              do not pace frames to real time\n"
                "  --clock-start S     the game's clock starts at local time S (seconds since 1970)\n"
@@ -262,9 +262,9 @@ bool PrepareFolders(const Options& o) {
 
 engine::HeadlessConfig BackendConfig(const Options& o) {
   engine::HeadlessConfig config;
-  config.persistentDataPath = o.persistent;
+  config.persistentFolder = o.persistent;
   config.wallClockStartMs = o.clockStart * 1000;
-  config.streamingAssetsPath = o.data / "StreamingAssets";
+  config.packagedFolder = o.data / "StreamingAssets";
   if (o.sizeGiven) {
     // Headless draws and hit-tests the screen the scenario's points were taken on.
     config.screenWidth = o.width;
@@ -353,21 +353,24 @@ void OpenDeveloperGate(const Options& o) {
   if (engine::DeveloperGate::IsOn()) std::printf("developer tools on\n");
 }
 
-// The development account the stand-in player logs in with: the file given
-// with --account-file, else PERSISTENT/dev-account.json when there is one.
-// Without one the player logs in through the account screen. False when the
-// file does not read.
-bool ChooseDevelopmentAccount(const Options& o, std::optional<DevAccount>& account) {
-  std::filesystem::path file = o.accountFile;
-  if (file.empty() && std::filesystem::exists(o.persistent / "dev-account.json")) file = o.persistent / "dev-account.json";
-  if (file.empty()) {
+// The development account the stand-in player logs in with, only behind the
+// developer gate: the file given with --account-file, else
+// PERSISTENT/dev-account.json when there is one (see DevAccount::FileToUse).
+// Without one the player logs in through the account screen. 0 when the run
+// may go on; else its exit code (2: a file given without the gate, 1: the
+// file does not read).
+int ChooseDevelopmentAccount(const Options& o, std::optional<DevAccount>& account) {
+  const std::optional<std::filesystem::path> file =
+      DevAccount::FileToUse(o.accountFile, o.persistent, engine::DeveloperGate::IsOn());
+  if (!file) return 2;
+  if (file->empty()) {
     std::printf("no development account: the account screen logs in\n");
-    return true;
+    return 0;
   }
-  account = DevAccount::Load(file);
-  if (!account) return false;
-  std::printf("development account %s (from %s)\n", account->account.c_str(), file.string().c_str());
-  return true;
+  account = DevAccount::Load(*file);
+  if (!account) return 1;
+  std::printf("development account %s (from %s)\n", account->account.c_str(), file->string().c_str());
+  return 0;
 }
 
 // Prints every login step as it starts. Listeners run last-added first, and a
@@ -506,7 +509,7 @@ int main(int argc, char** argv) {
   const DevTools devTools;
   const TestCity testCityTool;
   std::optional<DevAccount> account;
-  if (!ChooseDevelopmentAccount(opt, account)) return 1;
+  if (const int refused = ChooseDevelopmentAccount(opt, account)) return refused;
   // Headless runs keep the saved password in memory only.
   if (!display.windowed()) UserData::SetCredentialStore(std::make_shared<MemoryCredentialStore>());
   HeadlessPlayer player(account);

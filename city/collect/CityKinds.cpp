@@ -19,7 +19,7 @@ namespace citykinds {
 CollectManager* Queue() {
   CitySceneManager* manager = CitySceneManager::Instance;
   if (!manager) return nullptr;
-  CollectManager* queue = manager->GetComponent<CollectManager>();
+  CollectManager* queue = manager->Locate<CollectManager>();
   if (!queue) {
     queue = manager->AddComponent<CollectManager>();
     queue->DoInit();

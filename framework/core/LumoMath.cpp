@@ -93,7 +93,7 @@ void Lumo_Math::SetLayerRecursively(engine::SceneObject& obj, int layer, bool bF
 }
 
 bool Lumo_Math::HasParticleSystem(const engine::SceneObject& obj) {
-  return obj.GetComponent<engine::ParticleSystem>() != nullptr;
+  return obj.Locate<engine::ParticleSystem>() != nullptr;
 }
 
 void Lumo_Math::SetLayerRecursively(engine::SceneObject& obj, int layer, int layerParticles,

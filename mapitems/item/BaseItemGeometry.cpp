@@ -67,14 +67,14 @@ engine::Vector3 BaseItemScript::GetCenterPosition(bool is_fix_sprite_offset) con
 BaseItemScript* BaseItemScript::AtScreenPoint(engine::Vector2 screenPos) {
   CameraManager* camera = CameraManager::instance;
   engine::SceneObject* hit = camera ? camera->_TryGetRaycastHitBaseItem(screenPos, true) : nullptr;
-  return hit ? hit->GetComponent<BaseItemScript>() : nullptr;
+  return hit ? hit->Locate<BaseItemScript>() : nullptr;
 }
 
 bool BaseItemScript::CheckBaseItemInViewPort() {
   InVP = false;
   CameraManager* cm = CameraManager::instance;
   engine::SceneObject* camGo = cm ? cm->MainCamera.Get() : nullptr;
-  engine::Camera* cam = camGo ? camGo->GetComponent<engine::Camera>() : nullptr;
+  engine::Camera* cam = camGo ? camGo->Locate<engine::Camera>() : nullptr;
   if (!cam || !Container) return false;
   const engine::Vector3 v = cam->WorldToViewportPoint(Container->GetTransform().position());
   auto editor = CSVEditor::GetEditor(0);

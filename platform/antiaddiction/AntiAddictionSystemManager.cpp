@@ -117,6 +117,10 @@ void AntiAddictionSystemManager::InfoLoad() {
 
 void AntiAddictionSystemManager::InfoSave() {
   if (!isSkip) return;
+  WriteRecord();
+}
+
+void AntiAddictionSystemManager::WriteRecord() {
   const DateTime now = DateTime::Now();
   AntiAdditionJson rec;
   rec.Age = Age;
@@ -204,6 +208,16 @@ bool AntiAddictionSystemManager::CheckAnti() {
   }
 }
 
+std::optional<TipsEventType> AntiAddictionSystemManager::LockOut() const {
+  if (CurrentAntiType == kMinor) {
+    if (IsLockUp) return TipsEventType::ChildTimeLimitTips;
+    if (!CheckLimitArea()) return TipsEventType::ChildTimeLimitLoginTips;
+  } else if (CurrentAntiType == kVisitor && IsLockUp) {
+    return TipsEventType::VisitorTimeLimitTips;
+  }
+  return std::nullopt;
+}
+
 bool AntiAddictionSystemManager::CheckLimitArea() {
   const int hour = DateTime::Now().Hour();
   return hour >= 8 && hour <= 21;
@@ -257,7 +271,7 @@ void AntiAddictionSystemManager::EndSession() {
   atGate = false;
 }
 
-void AntiAddictionSystemManager::OnApplicationPause(bool paused) {
+void AntiAddictionSystemManager::OnPause(bool paused) {
   if (!isSkip) return;
   if (paused) {
     SetExit();
@@ -268,12 +282,12 @@ void AntiAddictionSystemManager::OnApplicationPause(bool paused) {
   }
 }
 
-void AntiAddictionSystemManager::OnApplicationQuit() {
+void AntiAddictionSystemManager::OnQuit() {
   if (isSkip) {
     SetExit();
     UserData::Instance().FlushPendingUploads();
   }
-  SingletonBehaviour<AntiAddictionSystemManager>::OnApplicationQuit();
+  SingletonBehaviour<AntiAddictionSystemManager>::OnQuit();
 }
 
 // ---- gate ----
@@ -350,12 +364,14 @@ TipsEventType AntiAddictionSystemManager::SubmitRealName(const std::string& name
     }
     CurrentAntiType = kMinor;
     Age = age;
-    InfoSave();
   } else if (kind == TipsEventType::VerifyPassAdult) {
     CurrentAntiType = kAdult;
     Age = age;
-    InfoSave();
   }
+  // A pass is kept as soon as it is granted: a game closed on its tip does
+  // not ask for the number again.
+  if ((kind == TipsEventType::VerifyPassChild || kind == TipsEventType::VerifyPassAdult) && (isSkip || atGate))
+    WriteRecord();
   return kind;
 }
 

@@ -96,6 +96,10 @@ class AntiAddictionSystemManager : public SingletonBehaviour<AntiAddictionSystem
   static bool CheckLimitArea();
   static bool ShouldEnableAnti() { return true; }
 
+  // The quit-only tip that holds this player out now, if any: 4 for a
+  // locked minor, 6 for a minor in the night curfew, 5 for a locked visitor.
+  std::optional<TipsEventType> LockOut() const;
+
   bool CheckFirst() const { return IsFirstPlay; }
   int GetAntiType() const { return CurrentAntiType; }
   bool CheckIsLockUp() const { return IsLockUp; }
@@ -146,13 +150,15 @@ class AntiAddictionSystemManager : public SingletonBehaviour<AntiAddictionSystem
 
   // Pause closes the play period and sends the record at once (the
   // application may be ended in the background); resume starts a new one.
-  void OnApplicationPause(bool paused) override;
+  void OnPause(bool paused) override;
   // Quit closes the period and sends the record: no frame end follows.
-  void OnApplicationQuit() override;
+  void OnQuit() override;
   void OnDestroy() override;
 
  private:
   void ResetState();
+  // The record as it stands now; at the gate only once it has been loaded.
+  void WriteRecord();
   static int SaveInterval();
   // The age rules and the month's cap; `count` adds an allowed amount at once.
   bool Gate(int amount, bool count);

@@ -104,7 +104,7 @@ TEST_F(BootHooks, ATipByIdNamesTheDiamondsItLacks) {
   ZVK::Tips::Show(1002);
   game.Frame();
   std::vector<std::string> shown;
-  for (engine::Text* text : engine::FindObjectsOfType<engine::Text>())
+  for (engine::Text* text : engine::FindAllInScenes<engine::Text>())
     if (text->text().find("不足") != std::string::npos) shown.push_back(text->text());
   EXPECT_EQ(shown, std::vector<std::string>{"钻石不足"});
 }

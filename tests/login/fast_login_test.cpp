@@ -19,7 +19,7 @@ TEST(FastLogin, ASlowServerStillLetsAFastClockIntoTheWorld) {
   std::filesystem::create_directories(dir);
   harness::ServerProcess server((dir / "server.db").string(), {"--reply-delay-ms", "200"});
   const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-                          std::string(GAME_BINARY) + " --headless --fast --frame-ms 100 --frames 100000 --exit-in-world 30 --account-file " +
+                          std::string(GAME_BINARY) + " --headless --fast --frame-ms 100 --frames 100000 --exit-in-world 30 --developer --account-file " +
                           (std::filesystem::path(GAME_BINARY).parent_path() / "dev-account.json").string() +
                           " --server 127.0.0.1:" +
                           std::to_string(server.port()) + " --persistent " + (dir / "p").string() + " > " +

@@ -45,7 +45,7 @@ class FirstChainWindow : public ::testing::Test {
     std::ofstream(file) << steps;
     const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
                             std::string(GAME_BINARY) + " --window --fast --size " + std::to_string(kW) + "x" +
-                            std::to_string(kH) + " --frames 9000 --account-file " +
+                            std::to_string(kH) + " --frames 9000 --developer --account-file " +
                             (fs::path(GAME_BINARY).parent_path() / "dev-account.json").string() +
                             " --server 127.0.0.1:" + std::to_string(server.port()) +
                             " --persistent " + (runDir / "p").string() + " --exit-in-world 8000 --scenario " +

@@ -39,7 +39,7 @@ class Opening : public ::testing::Test {
     harness::ServerProcess server((dir / "server.db").string());
     std::ofstream(dir / "steps.txt") << steps;
     const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-                            std::string(GAME_BINARY) + " --window --fast --frame-ms 50 --size 1280x720 --frames 400000 --account-file " +
+                            std::string(GAME_BINARY) + " --window --fast --frame-ms 50 --size 1280x720 --frames 400000 --developer --account-file " +
                             (fs::path(GAME_BINARY).parent_path() / "dev-account.json").string() + " --server 127.0.0.1:" +
                             std::to_string(server.port()) + " --persistent " + (dir / "p").string() + " --scenario " +
                             (dir / "steps.txt").string() + " > " + (dir / "out.txt").string() + " 2>&1";

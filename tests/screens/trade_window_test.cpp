@@ -34,7 +34,7 @@ GameRun PlayGame(const fs::path& dir, const ServerProcess& server, const std::st
              int exitInWorld) {
   std::ofstream(dir / (name + ".txt")) << steps;
   const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-                          std::string(GAME_BINARY) + " --window --fast --size 1280x720 --frames 9000 --account-file " +
+                          std::string(GAME_BINARY) + " --window --fast --size 1280x720 --frames 9000 --developer --account-file " +
                           (fs::path(GAME_BINARY).parent_path() / "dev-account.json").string() + " --server 127.0.0.1:" +
                           std::to_string(server.port()) + " --persistent " + (dir / "p").string() + " --exit-in-world " +
                           std::to_string(exitInWorld) + " --scenario " + (dir / (name + ".txt")).string() + " > " +

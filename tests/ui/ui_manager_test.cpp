@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "engine/device/Log.h"
 #include "engine/render/SpriteRenderer.h"
@@ -14,7 +15,7 @@ using uitest::UiTest;
 
 std::vector<int> Orders(UIBase* p) {
   std::vector<int> out;
-  for (auto* c : p->Root()->GetComponentsInChildren<engine::Canvas>(true))
+  for (auto* c : p->Root()->LocateAllInTree<engine::Canvas>(true))
     if (c->GetSceneObject().Name() != p->Root()->Name()) out.push_back(c->sortingOrder);
   return out;
 }
@@ -99,7 +100,7 @@ TEST_F(UiTest, RenderersInAPanelFollowItsCanvasOrder) {
   rows[100012].isUseAutoResetLayer = 1;
   UIBase* p = ui()->OpenUI(100012);
   EXPECT_EQ(p->canvas()->sortingOrder, 2000);
-  EXPECT_EQ(p->Root()->Find("Fx/S")->GetComponent<engine::SpriteRenderer>()->sortingOrder, 2005);
+  EXPECT_EQ(p->Root()->Find("Fx/S")->Locate<engine::SpriteRenderer>()->sortingOrder, 2005);
 }
 
 TEST_F(UiTest, HideOtherPanelsStackTheOthersAndBringThemBack) {
@@ -133,7 +134,7 @@ TEST_F(UiTest, OnlyTheTopMostVisibleMaskedPanelShowsItsMask) {
   EXPECT_FALSE(lower->GetMaskObj()->ActiveSelf());
   EXPECT_TRUE(upper->GetMaskObj()->ActiveSelf());
   EXPECT_EQ(upper->GetMaskObj()->GetTransform().GetSiblingIndex(), 0);
-  EXPECT_EQ(upper->GetMaskObj()->GetComponent<engine::Image>()->color, (engine::Color{0, 0, 0, 0.47f}));
+  EXPECT_EQ(upper->GetMaskObj()->Locate<engine::Image>()->color, (engine::Color{0, 0, 0, 0.47f}));
   ui()->CloseUI(100013);
   EXPECT_TRUE(lower->GetMaskObj()->ActiveSelf());
 }
@@ -383,6 +384,87 @@ TEST_F(UiTest, AFullScreenPanelSwitchesOffTheCanvasesBelowUntilItCloses) {
   (void)top;
 }
 
+// A panel whose one child is a button over the whole screen.
+std::string ButtonPanel(const std::string& name) {
+  return R"({"name":")" + name + R"(","rect":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},
+    "components":[{"type":"UIWidgetBinds"}],
+    "children":[{"name":"Btn","rect":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},
+                 "components":[{"type":"Image"},{"type":"Button"}]}]})";
+}
+
+// Taps the centre of the screen; the number of clicks each panel's button took.
+std::map<int, int> TapCentre(UIManager* ui, const std::vector<int>& ids) {
+  std::map<int, int> clicks;
+  std::vector<engine::HookToken> undo;
+  for (int id : ids)
+    if (UIBase* p = ui->GetUIByType(id))
+      if (auto* b = p->Root()->Find("Btn")->Locate<engine::Button>()) b->onClick.AddListener([&clicks, id] { ++clicks[id]; });
+  engine::EventSystem::current()->Click({engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f});
+  for (int id : ids)
+    if (UIBase* p = ui->GetUIByType(id))
+      if (auto* b = p->Root()->Find("Btn")->Locate<engine::Button>()) b->onClick.RemoveAllListeners();
+  return clicks;
+}
+
+TEST_F(UiTest, AHiddenPanelNeverTakesATap) {
+  // The lower panel's button covers the screen; the upper panel draws nothing
+  // where the tap lands, so only the lower one could take it.
+  struct Case {
+    const char* name;
+    std::function<void(UIRow&)> upperRow;
+    std::function<void(UIManager*)> hide;
+  };
+  const Case cases[] = {
+      {"a full-screen panel switched its canvas off", [](UIRow& r) { r.fullFillScreen = 1; }, nullptr},
+      {"a hide-other panel put it away", [](UIRow& r) { r.hideOther = 1; }, nullptr},
+      {"it was set inactive", [](UIRow&) {}, [](UIManager* m) { m->GetUIByType(100012)->SetActive(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rows.clear();
+    Panel(100012, ButtonPanel("Lower"));
+    SimplePanel(100013);
+    c.upperRow(rows[100013]);
+    ASSERT_NE(ui()->OpenUI(100012), nullptr);
+    Frames();
+    EXPECT_EQ(TapCentre(ui(), {100012})[100012], 1) << "shown, it takes the tap";
+    ASSERT_NE(ui()->OpenUI(100013), nullptr);
+    if (c.hide) c.hide(ui());
+    Frames();
+    EXPECT_EQ(TapCentre(ui(), {100012})[100012], 0);
+    ui()->CloseAllUI(UIManager::ForceClose);
+    Frames();
+  }
+}
+
+TEST_F(UiTest, APanelHoldingTheScreenStaysOnTopOfWhatOpensAfterIt) {
+  Panel(100033, ButtonPanel("Held"), 4);
+  Panel(100029, ButtonPanel("Full"), 2);
+  Panel(100013, ButtonPanel("Hider"), 5);
+  rows[100033].fullFillScreen = rows[100029].fullFillScreen = 1;
+  rows[100013].hideOther = 1;
+  UIBase* held = ui()->OpenUI(100033);
+  ASSERT_NE(held, nullptr);
+  held->HoldScreen(true);
+  ASSERT_NE(ui()->OpenUI(100029), nullptr);
+  ASSERT_NE(ui()->OpenUI(100013), nullptr);
+  Frames();
+  EXPECT_TRUE(held->canvas()->Enabled());
+  EXPECT_TRUE(held->IsActive());
+  EXPECT_EQ(TapCentre(ui(), {100033, 100029, 100013}), (std::map<int, int>{{100033, 1}}));
+  engine::WidgetSystem::Refresh();
+  const auto& draws = engine::WidgetSystem::DrawList();
+  ASSERT_FALSE(draws.empty());
+  EXPECT_EQ(&draws.back().graphic->GetSceneObject(), held->Root()->Find("Btn")) << "drawn last, over everything";
+
+  // Let go, it is a panel like any other: the later ones cover it again.
+  held->HoldScreen(false);
+  EXPECT_FALSE(held->canvas()->overrideSorting);
+  ui()->CloseUI(100013);
+  Frames();
+  EXPECT_EQ(TapCentre(ui(), {100033, 100029}), (std::map<int, int>{{100029, 1}}));
+}
+
 TEST_F(UiTest, RootScalesTheShortSideTo1080Units) {
   struct Case {
     int w, h;
@@ -396,7 +478,7 @@ TEST_F(UiTest, RootScalesTheShortSideTo1080Units) {
   SimplePanel(100012);
   ui()->OpenUI(100012);
   Frames();
-  auto* scaler = ui()->Root()->GetCanvas()->GetComponent<engine::CanvasScaler>();
+  auto* scaler = ui()->Root()->GetCanvas()->Locate<engine::CanvasScaler>();
   EXPECT_NEAR(scaler->scaleFactor(), 0.6666667f, 1e-5f);
   EXPECT_NEAR(ui()->Root()->GetCanvas()->GetRectTransform()->rect().height, 1080, 0.01f);
 }

@@ -33,7 +33,7 @@ class WidgetsTest : public ::testing::Test {
   engine::RectTransform* Rt(const std::string& path) { return root->Find("Canvas/" + path)->GetRectTransform(); }
   std::string HitAt(Vector2 p) {
     engine::RaycastResult hit;
-    return engine::EventSystem::Raycast(p, hit) ? hit.gameObject->Name() : "";
+    return engine::EventSystem::Raycast(p, hit) ? hit.object->Name() : "";
   }
 
   engine::HeadlessBackend backend;
@@ -83,7 +83,7 @@ TEST_F(WidgetsTest, ClicksReachButtonsOnlyWhenInteractable) {
   for (bool interactable : {true, false}) {
     Canvas(Box("Btn", 0, 0, interactable ? R"(,{"type":"Button"})" : R"(,{"type":"Button"},{"type":"CanvasGroup","interactable":false})"));
     int clicks = 0;
-    root->Find("Canvas/Btn")->GetComponent<engine::Button>()->onClick.AddListener([&] { ++clicks; });
+    root->Find("Canvas/Btn")->Locate<engine::Button>()->onClick.AddListener([&] { ++clicks; });
     engine::EventSystem::current()->Click({960, 540});
     EXPECT_EQ(clicks, interactable ? 1 : 0);
     // A press that leaves the button is no click.
@@ -101,7 +101,7 @@ TEST_F(WidgetsTest, AToggleShowsItsMarkOnlyWhileOn) {
                                    (on ? "true" : "false") + "}",
                Box("Mark", 0, 0)));
     backend.RunFrames(1);
-    auto* mark = root->Find("Canvas/Toggle/Mark")->GetComponent<engine::Image>();
+    auto* mark = root->Find("Canvas/Toggle/Mark")->Locate<engine::Image>();
     EXPECT_EQ(mark->Enabled(), on) << (on ? "on" : "off");
     engine::EventSystem::current()->Click({960, 540});
     EXPECT_EQ(mark->Enabled(), !on) << "a tap flips it";
@@ -112,12 +112,12 @@ TEST_F(WidgetsTest, AToggleShowsItsMarkOnlyWhileOn) {
 TEST_F(WidgetsTest, TheEventSystemSwitchedOffDeliversNothing) {
   Canvas(Box("Btn", 0, 0, R"(,{"type":"Button"})"));
   int clicks = 0;
-  root->Find("Canvas/Btn")->GetComponent<engine::Button>()->onClick.AddListener([&] { ++clicks; });
-  root->Find("ES")->GetComponent<engine::EventSystem>()->SetEnabled(false);
+  root->Find("Canvas/Btn")->Locate<engine::Button>()->onClick.AddListener([&] { ++clicks; });
+  root->Find("ES")->Locate<engine::EventSystem>()->SetEnabled(false);
   engine::EventSystem::QueuePointer(engine::EventSystem::InputKind::Down, {960, 540});
   engine::EventSystem::QueuePointer(engine::EventSystem::InputKind::Up, {960, 540});
   backend.Frame();
-  root->Find("ES")->GetComponent<engine::EventSystem>()->SetEnabled(true);
+  root->Find("ES")->Locate<engine::EventSystem>()->SetEnabled(true);
   backend.Frame();
   EXPECT_EQ(clicks, 0);  // queued input is dropped while off, not kept for later
 }
@@ -195,7 +195,7 @@ TEST_F(WidgetsTest, ScrollViewsCoastClampAndReportTheirPosition) {
     std::string json = view;
     json.replace(json.find("MOVE"), 4, c.movement);
     Canvas(json);
-    auto* sv = root->Find("Canvas/SV")->GetComponent<engine::ScrollRect>();
+    auto* sv = root->Find("Canvas/SV")->Locate<engine::ScrollRect>();
     std::vector<Vector2> reports;
     sv->onValueChanged.AddListener([&](Vector2 n) { reports.push_back(n); });
     sv->Step(0.016f);  // settles the first report
@@ -212,7 +212,7 @@ TEST_F(WidgetsTest, ScrollViewsCoastClampAndReportTheirPosition) {
 TEST_F(WidgetsTest, NormalizedPositionMovesTheContent) {
   Canvas(R"({"name":"SV","rect":{"sizeDelta":[400,300]},"components":[{"type":"ScrollRect","content":"Canvas/SV/Content","horizontal":false}],
       "children":[{"name":"Content","rect":{"anchorMin":[0,1],"anchorMax":[1,1],"pivot":[0.5,1],"sizeDelta":[0,1000]}}]})");
-  auto* sv = root->Find("Canvas/SV")->GetComponent<engine::ScrollRect>();
+  auto* sv = root->Find("Canvas/SV")->Locate<engine::ScrollRect>();
   sv->SetVerticalNormalizedPosition(0);
   EXPECT_NEAR(Rt("SV/Content")->anchoredPosition().y, 700, 0.01f);
   sv->SetVerticalNormalizedPosition(0.5f);
@@ -232,7 +232,7 @@ TEST_F(WidgetsTest, TheDrawListCarriesSortingAlphaFillAndClip) {
   EXPECT_NEAR(list[0].uv.width, 0.25f, 1e-6f);
   EXPECT_EQ(list[1].graphic->GetSceneObject().Name(), "Label");
   EXPECT_EQ(list[2].sortingOrder, 7);
-  auto* label = root->Find("Canvas/Label")->GetComponent<engine::Text>();
+  auto* label = root->Find("Canvas/Label")->Locate<engine::Text>();
   EXPECT_EQ(label->PreferredWidth(), 60);  // two CJK at 20, two ASCII at 10
   // The render pass gets the same quads on the screen overlay.
   backend.Frame();
@@ -244,7 +244,7 @@ TEST_F(WidgetsTest, TheDrawListCarriesSortingAlphaFillAndClip) {
 TEST_F(WidgetsTest, InputFieldTakesTextAndEditKeysAtItsCaret) {
   Canvas(R"({"name":"Field","rect":{"sizeDelta":[400,60]},"components":[{"type":"Image"},{"type":"InputField","textComponent":"Canvas/Field/Label","characterLimit":6}],
     "children":[{"name":"Label","rect":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},"components":[{"type":"Text","fontSize":20}]}]})");
-  auto* field = root->Find("Canvas/Field")->GetComponent<engine::InputField>();
+  auto* field = root->Find("Canvas/Field")->Locate<engine::InputField>();
   auto* es = engine::EventSystem::current();
   es->Click({960, 540});
   ASSERT_TRUE(field->isFocused());
@@ -259,9 +259,58 @@ TEST_F(WidgetsTest, InputFieldTakesTextAndEditKeysAtItsCaret) {
   EXPECT_EQ(field->text(), "城镇xyab");
   es->Key(engine::EditKey::Backspace);
   EXPECT_EQ(field->text(), "城镇xab");
-  EXPECT_EQ(root->Find("Canvas/Field/Label")->GetComponent<engine::Text>()->text(), "城镇xab");
+  EXPECT_EQ(root->Find("Canvas/Field/Label")->Locate<engine::Text>()->text(), "城镇xab");
   es->Click({10, 10});  // a press elsewhere ends the edit
   EXPECT_FALSE(field->isFocused());
+}
+
+TEST_F(WidgetsTest, AFocusedFieldShowsItsFrameAndABlinkingCaretWhereTheTextGoes) {
+  // Headless text advances one font size per CJK code point and half of it
+  // per other one, so the caret's place is known.
+  struct Case {
+    const char* alignment;
+    float labelWidth;
+    std::string typed;
+    int home;  // left presses after typing
+    float x;   // the caret from the label's left edge
+  };
+  const Case cases[] = {
+      {"UpperLeft", 400, "城市ab", 0, 60},
+      {"MiddleLeft", 400, "城市ab", 2, 40},
+      {"MiddleCenter", 400, "ab", 0, 210},
+      {"MiddleRight", 400, "ab", 1, 390},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alignment);
+    Canvas(R"({"name":"Field","rect":{"sizeDelta":[400,60]},"components":[{"type":"Image"},{"type":"InputField","textComponent":"Canvas/Field/Label"}],
+      "children":[{"name":"Label","rect":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},"components":[{"type":"Text","fontSize":20,"alignment":")" +
+           std::string(c.alignment) + R"("}]}]},{"name":"Other","rect":{"anchoredPosition":[0,300],"sizeDelta":[100,60]},"components":[{"type":"Image"}]})");
+    auto* field = root->Find("Canvas/Field")->Locate<engine::InputField>();
+    auto* es = engine::EventSystem::current();
+    EXPECT_EQ(field->caret(), nullptr) << "nothing shows before the first focus";
+    es->Click({960, 540});
+    ASSERT_TRUE(field->isFocused());
+    ASSERT_NE(field->caret(), nullptr);
+    ASSERT_NE(field->focusFrame(), nullptr);
+    EXPECT_TRUE(field->focusFrame()->ActiveInHierarchy());
+    es->TextInput(c.typed);
+    for (int i = 0; i < c.home; ++i) es->Key(engine::EditKey::Left);
+    backend.RunFrames(1, 16);
+    EXPECT_NEAR(field->CaretOffset(), c.x, 0.01f);
+    EXPECT_NEAR(field->caret()->rectTransform()->anchoredPosition().x, c.x, 0.01f);
+    EXPECT_FALSE(field->caret()->raycastTarget) << "the caret never takes the tap meant for the field";
+    // It blinks: shown, then hidden a blink later, then shown again.
+    EXPECT_TRUE(field->caret()->Enabled());
+    backend.RunFrames(40, 16);
+    EXPECT_FALSE(field->caret()->Enabled());
+    backend.RunFrames(34, 16);
+    EXPECT_TRUE(field->caret()->Enabled());
+    es->Click({960, 840});  // a press elsewhere ends the edit and the look goes
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_FALSE(field->focusFrame()->ActiveInHierarchy());
+    EXPECT_FALSE(field->caret()->GetSceneObject().ActiveInHierarchy());
+    engine::DestroyImmediate(*root);
+  }
 }
 
 TEST_F(WidgetsTest, CurvesAreHermiteBetweenKeysAndHoldOutside) {
@@ -283,18 +332,60 @@ TEST_F(WidgetsTest, TheAnimatorPlaysStatesWithTracksAndEvents) {
               "events":[{"time":0.25,"name":"half"},{"time":0.5,"name":"done"}]}],
     "states":[{"name":"Show","clip":"Show","next":"Idle"},{"name":"Idle","clip":"Show","speed":0}]}],
     "children":[{"name":"Icon","rect":{}}]})");
-  auto* anim = root->Find("Canvas/Anim")->GetComponent<engine::Animator>();
+  auto* anim = root->Find("Canvas/Anim")->Locate<engine::Animator>();
   std::vector<std::string> events;
   anim->onEvent.AddListener([&](const std::string& e) { events.push_back(e); });
   ASSERT_TRUE(anim->Play("Show"));
   anim->Advance(0.3f);
-  EXPECT_NEAR(root->Find("Canvas/Anim")->GetComponent<engine::CanvasGroup>()->alpha, 0.6f, 1e-5f);
+  EXPECT_NEAR(root->Find("Canvas/Anim")->Locate<engine::CanvasGroup>()->alpha, 0.6f, 1e-5f);
   EXPECT_NEAR(root->Find("Canvas/Anim/Icon")->GetTransform().localScale().x, 1.2f, 1e-5f);
   EXPECT_EQ(events, std::vector<std::string>{"half"});
   anim->Advance(0.3f);
   EXPECT_EQ(events, (std::vector<std::string>{"half", "done"}));
   EXPECT_EQ(anim->currentState(), "Idle");
   EXPECT_FALSE(anim->Play("Nope"));
+}
+
+TEST_F(WidgetsTest, ACrossFadeBlendsFromThePoseItFindsInsteadOfCutting) {
+  Canvas(R"({"name":"Anim","rect":{},"components":[{"type":"CanvasGroup"},{"type":"Animator",
+    "clips":[{"name":"Hidden","loop":true,"length":1,"tracks":[{"path":"","property":"alpha","keys":[[0,0],[1,0]]}]},
+             {"name":"Shown","loop":true,"length":1,"tracks":[{"path":"","property":"alpha","keys":[[0,1],[1,1]]},
+                                                             {"path":"","property":"active","keys":[[0,1],[1,1]]}]}]}]})");
+  auto* anim = root->Find("Canvas/Anim")->Locate<engine::Animator>();
+  auto* group = root->Find("Canvas/Anim")->Locate<engine::CanvasGroup>();
+  struct Case {
+    const char* name;
+    float seconds;
+    std::vector<float> steps;
+    std::vector<float> alphas;  // after the start, then after each step
+  };
+  const Case cases[] = {
+      {"a fade of 0.4 s", 0.4f, {0.1f, 0.1f, 0.2f, 0.1f}, {0, 0.25f, 0.5f, 1, 1}},
+      {"no seconds is a cut", 0, {0.1f}, {1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(anim->Play("Hidden"));
+    ASSERT_FLOAT_EQ(group->alpha, 0);
+    ASSERT_TRUE(anim->CrossFade("Shown", c.seconds));
+    EXPECT_EQ(anim->currentState(), "Shown");
+    EXPECT_NEAR(group->alpha, c.alphas[0], 1e-5f);
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      anim->Advance(c.steps[i]);
+      EXPECT_NEAR(group->alpha, c.alphas[i + 1], 1e-5f) << "step " << i;
+    }
+    EXPECT_FALSE(anim->IsFading());
+  }
+  // A fade that meets another goes on from where the first had come to.
+  anim->Play("Hidden");
+  anim->CrossFade("Shown", 0.4f);
+  anim->Advance(0.2f);
+  ASSERT_NEAR(group->alpha, 0.5f, 1e-5f);
+  anim->CrossFade("Hidden", 0.2f);
+  EXPECT_NEAR(group->alpha, 0.5f, 1e-5f);
+  anim->Advance(0.1f);
+  EXPECT_NEAR(group->alpha, 0.25f, 1e-5f);
+  EXPECT_FALSE(anim->CrossFade("Nope", 0.2f));
 }
 
 }  // namespace

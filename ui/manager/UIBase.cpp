@@ -18,7 +18,7 @@ bool Flag(const std::optional<UIRow>& row, int UIRow::*field) { return row && (*
 
 bool UIBase::Visible() const { return created && root && root->ActiveSelf(); }
 
-engine::Canvas* UIBase::canvas() const { return GetComponent<engine::Canvas>(); }
+engine::Canvas* UIBase::canvas() const { return Locate<engine::Canvas>(); }
 
 void UIBase::ReadFields(const engine::FieldReader& fields) {
   // "type" names the component in a layout, so the panel's UI id is "uiType".
@@ -60,7 +60,7 @@ void UIBase::InitMaskEffect() {
   mask->GetTransform().SetLocalScale({2, 2, 2});
   SetMaskEffect(false);
   if (Flag(csv_ui, &UIRow::needMaskClose))
-    if (auto* button = mask->GetComponent<engine::Button>()) {
+    if (auto* button = mask->Locate<engine::Button>()) {
       engine::Ref<UIBase> self = SelfRef<UIBase>();
       ListenWidgetEvent(button->onClick, [self] {
         if (self) self->Close();
@@ -73,22 +73,45 @@ void UIBase::SetMaskEffect(bool mask) {
   if (!m) return;
   m->SetActive(mask);
   if (mask)
-    if (auto* img = m->GetComponent<engine::Image>()) img->color = mask_color;
+    if (auto* img = m->Locate<engine::Image>()) img->color = mask_color;
 }
 
 void UIBase::InitFullScreenProcess() {
   // Every panel draws and is hit-tested as its own canvas.
-  if (!GetComponent<engine::Canvas>()) AddComponent<engine::Canvas>();
-  if (!GetComponent<engine::GraphicRaycaster>()) AddComponent<engine::GraphicRaycaster>();
+  if (!Locate<engine::Canvas>()) AddComponent<engine::Canvas>();
+  if (!Locate<engine::GraphicRaycaster>()) AddComponent<engine::GraphicRaycaster>();
   if (!Flag(csv_ui, &UIRow::fullFillScreen)) return;
   UIManager* ui = UIManager::Find();
   if (!ui) return;
   for (UIBase* other : ui->OpenPanels()) {
-    if (!other || other == this) continue;
+    if (!other || other == this || other->HoldsScreen()) continue;
     const int id = other->Type();
     if (id >= 100001 && id <= 100003) continue;
     if (engine::Canvas* c = other->canvas(); c && c->Enabled()) c->SetEnabled(false);
   }
+}
+
+void UIBase::HoldScreen(bool hold) {
+  engine::Canvas* c = canvas();
+  if (hold != holds_screen && c) {
+    if (hold)
+      held_sorting = {c->overrideSorting, c->sortingLayerName(), c->sortingOrder};
+    else {
+      c->overrideSorting = held_sorting.overrideSorting;
+      c->SetSortingLayerName(held_sorting.layer);
+      c->sortingOrder = held_sorting.order;
+    }
+  }
+  holds_screen = hold;
+  if (!hold || !c) return;
+  // Whatever switched the panel off since (a full-screen panel opened before
+  // the hold, a hide-other panel) is undone.
+  if (!c->Enabled()) c->SetEnabled(true);
+  if (auto* rc = Locate<engine::GraphicRaycaster>(); rc && !rc->Enabled()) rc->SetEnabled(true);
+  if (root && !root->ActiveSelf()) SetActive(true);
+  c->overrideSorting = true;
+  if (c->sortingLayerName() != kHoldLayer) c->SetSortingLayerName(kHoldLayer);
+  c->sortingOrder = kHoldOrder;
 }
 
 void UIBase::InitDone() {
@@ -121,7 +144,7 @@ void UIBase::Close() {
       UIBase* p = *it;
       if (!p) continue;
       if (engine::Canvas* c = p->canvas(); c && !c->Enabled()) c->SetEnabled(true);
-      if (auto* rc = p->GetComponent<engine::GraphicRaycaster>(); rc && !rc->Enabled()) rc->SetEnabled(true);
+      if (auto* rc = p->Locate<engine::GraphicRaycaster>(); rc && !rc->Enabled()) rc->SetEnabled(true);
       if (Flag(p->csv(), &UIRow::fullFillScreen)) break;
     }
   }
