@@ -7,7 +7,11 @@
 #include "app/WorldHooks.h"
 
 #include "assets/core/AssetInfo.h"
+#include "assets/core/AssetBundleManager.h"
 #include "assets/core/AssetManager.h"
+#include "assets/setup/SettingManager.h"
+#include "engine/render/Camera.h"
+#include "framework/core/CameraHooks.h"
 #include "city/collect/CityKinds.h"
 #include "city/scene/CitySceneManager.h"
 #include "framework/core/Tips.h"
@@ -39,6 +43,8 @@
 
 namespace {
 constexpr int kUIRootAssetId = 101;
+// What a tip's "#item#" names when its caller named nothing: the diamonds.
+const std::string kDiamondsName = "钻石";
 
 std::vector<engine::HookToken>& Tokens() {
   static std::vector<engine::HookToken> tokens;
@@ -64,6 +70,24 @@ void InstallGameServices() {
     return ZVK::AssetManager::Instance().LoadAssetAndInstantiate(kUIRootAssetId, false);
   }));
   tokens.push_back(ui.releaseUIResource.Install([](int id) { UIUtility::ReleaseUIResource(&id); }));
+  // A dontDestroy panel's template stays loaded across scene loads: with
+  // bundles in use, its bundle is kept.
+  tokens.push_back(ui.keepTemplateLoaded.Install([](int id) {
+    ZVK::AssetManager& assets = ZVK::AssetManager::Instance();
+    if (!ZVK::SettingManager::Instance().UseAB() || !assets.EnableAssetBundle || !assets.assetBundleManager()) return;
+    if (ZVK::AssetInfoPtr info = ZVK::AssetInfo::GetAssetInfo(id))
+      assets.assetBundleManager()->SetAssetBundleDontDestroyOnLoad(info->assetPath());
+  }));
+  tokens.push_back(ui.clearAssetCache.Install([] { ZVK::AssetManager::Instance().ForceClearAssetCache(); }));
+  // Screen points onto the main canvas's plane through its camera; a canvas
+  // without a camera stands on the screen itself.
+  tokens.push_back(ZVK::CameraHooks::UIScreenToWorld.Install([](engine::Vector3 screen) {
+    UIManager* manager = UIManager::Find();
+    UIRoot* root = manager ? manager->Root() : nullptr;
+    engine::SceneObject* holder = root ? root->camera_canvas_main_front.Get() : nullptr;
+    engine::Camera* camera = holder ? holder->Locate<engine::Camera>() : nullptr;
+    return camera ? camera->ScreenToWorldPoint(screen) : screen;
+  }));
   tokens.push_back(UIUtility::hooks.loadSprite.Install([](int assetId, const std::string& name) {
     return std::shared_ptr<engine::Sprite>(ZVK::AssetManager::Instance().LoadSprite(assetId, name));
   }));
@@ -132,7 +156,7 @@ void InstallGameServices() {
     return row ? row->msg : std::to_string(tipId);
   };
   tokens.push_back(ZVK::Tips::show.Install([tipText](int tipId, const std::string& text) {
-    UITipSystem::ShowTips(text.empty() ? tipText(tipId) : text);
+    UITipSystem::ShowTips(ZVK::Tips::NameItem(text.empty() ? tipText(tipId) : text, kDiamondsName));
   }));
   tokens.push_back(ModelServices::showBuyTips.Install(
       [tipText](int tipId, int price, std::function<void()> confirm, std::function<void()> cancel) {

@@ -1,6 +1,7 @@
 #pragma once
 // The social screens' hooks and those of the net layer they answer: pooled
-// rows, tips, the rename answer and the unread marks.
+// rows, the chat and friend message handlers, the rename answer and the
+// unread marks.
 #include <vector>
 
 #include "engine/core/Hook.h"

@@ -1,5 +1,6 @@
 #include "app/WorldHooks.h"
 
+#include "city/collect/CityTargets.h"
 #include "city/scene/CitySceneManager.h"
 #include "platform/audio/WAudioManager.h"
 #include "playerdata/models/ModelItem.h"
@@ -21,6 +22,14 @@ std::vector<engine::HookToken> InstallWorldHooks() {
   std::vector<engine::HookToken> tokens;
   tokens.push_back(TaskWorld::finishAllProduction.Install([](int instanceId) {
     if (ProducterData* p = ProducerModel(instanceId)) p->FinishedAllProducingProduct();
+  }));
+  // A task's producer is the city's: the item, or one that holds or makes the
+  // product, nearest the map's start point (TaskWorld tips 1503 when none).
+  tokens.push_back(TaskWorld::findProductor.Install([](int itemId) -> std::optional<TaskMapItem> {
+    CitySceneManager* city = CitySceneManager::Instance;
+    BaseItemScript* item = city ? CityTargets(*city).GetTargetItemNearStartPoint(itemId) : nullptr;
+    if (!item) return std::nullopt;
+    return TaskWorld::GetTarItemByInstanceId(item->GetInstanceId());
   }));
   tokens.push_back(TaskWorld::quickFinishFree.Install([](int instanceId) {
     if (ProducterData* p = ProducerModel(instanceId)) p->ClickQuickFinish(false);

@@ -1,8 +1,10 @@
-// The game. Opens the window when a display (or SDL's offscreen driver) is
-// there, else runs headless; sets the packaged, persistent and resources
-// folders, boots the scene "Start" and runs the frame loop. It can run a
-// scenario file and write the last frame as PNG. It prints every application state it enters and every login step, logs in
-// with the development account (see HeadlessPlayer), and stops after a bounded
+// The game. main reads as the boot's steps, each a small function below:
+// the options, the folders, the state dumps and the scenario, the engine and
+// the display (a window when there is a display or SDL's offscreen driver,
+// else headless), the game's registrations and hooks, the server, the
+// developer gate, the development account (see HeadlessPlayer), the first
+// scene, the frame loop, the screenshot and the quit. It prints every
+// application state it enters and every login step, and stops after a bounded
 // number of frames, when the game asks to quit, or a number of frames after it
 // reached the world.
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include "app/DevTools.h"
 #include "app/TestCity.h"
 #include "app/GameComponents.h"
+#include "app/GameDisplay.h"
 #include "app/GameHooks.h"
 #include "app/PlayDumps.h"
 #include "app/ScenarioQueries.h"
@@ -34,14 +37,6 @@
 #include "screens/account/UISetting.h"
 #include "mapitems/selection/BaseItemSelectionUIScript.h"
 #include "engine/backend/headless/Scenario.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/SoftwareRaster.h"
-#ifdef GAME_HAS_WINDOW
-#include "engine/backend/loader/DesktopWindow.h"
-#endif
-#ifdef GAME_HAS_AUDIO
-#include "engine/backend/loader/DesktopAudio.h"
-#endif
 #include "engine/device/Application.h"
 #include "engine/device/DeveloperGate.h"
 #include "engine/device/OutputFile.h"
@@ -250,245 +245,288 @@ bool Parse(int argc, char** argv, Options& o) {
   return true;
 }
 
-}  // namespace
+// ---- the boot's steps, in the order main takes them ----
 
-int main(int argc, char** argv) {
-  Options opt;
-  if (!Parse(argc, argv, opt)) return 2;
-
+// The persistent folder exists; screenshots and dumps may make folders only in
+// it, the working folder and the scenario's folder.
+bool PrepareFolders(const Options& o) {
   std::error_code ec;
-  std::filesystem::create_directories(opt.persistent, ec);
+  std::filesystem::create_directories(o.persistent, ec);
   if (ec) {
-    std::fprintf(stderr, "game: cannot create %s: %s\n", opt.persistent.string().c_str(), ec.message().c_str());
-    return 1;
+    std::fprintf(stderr, "game: cannot create %s: %s\n", o.persistent.string().c_str(), ec.message().c_str());
+    return false;
   }
+  engine::OutputFile::AddRoot(o.persistent);
+  if (!o.scenario.empty()) engine::OutputFile::AddRoot(std::filesystem::absolute(o.scenario, ec).parent_path());
+  return true;
+}
 
-  // Screenshots and dumps may make folders only in the working folder and the
-  // folders this run was given.
-  engine::OutputFile::AddRoot(opt.persistent);
-  if (!opt.scenario.empty()) engine::OutputFile::AddRoot(std::filesystem::absolute(opt.scenario, ec).parent_path());
-
+engine::HeadlessConfig BackendConfig(const Options& o) {
   engine::HeadlessConfig config;
-  config.persistentFolder = opt.persistent;
-  config.wallClockStartMs = opt.clockStart * 1000;
-  config.packagedFolder = opt.data / "StreamingAssets";
-  if (opt.sizeGiven) {
+  config.persistentFolder = o.persistent;
+  config.wallClockStartMs = o.clockStart * 1000;
+  config.packagedFolder = o.data / "StreamingAssets";
+  if (o.sizeGiven) {
     // Headless draws and hit-tests the screen the scenario's points were taken on.
-    config.screenWidth = opt.width;
-    config.screenHeight = opt.height;
+    config.screenWidth = o.width;
+    config.screenHeight = o.height;
   }
-  config.resourcesPath = opt.data / "Resources";
-  config.sceneFolder = opt.data / "Scenes";
-  // "dump state city FILE": the city's item registries.
-  engine::HookToken cityDump = engine::Scenario::RegisterStateDump("city", [] {
+  config.resourcesPath = o.data / "Resources";
+  config.sceneFolder = o.data / "Scenes";
+  return config;
+}
+
+// What scenarios read with "dump state NAME FILE".
+std::vector<engine::HookToken> RegisterStateDumps() {
+  std::vector<engine::HookToken> dumps = RegisterPlayDumps();
+  // "city": the city's item registries.
+  dumps.push_back(engine::Scenario::RegisterStateDump("city", [] {
     return CitySceneManager::Instance ? CitySceneManager::Instance->DumpRegistries() : std::string("null");
-  });
-  // "dump state selection FILE": the lifted item's grid and its buttons on screen.
-  engine::HookToken selectionDump = engine::Scenario::RegisterStateDump("selection", [] { return BaseItemSelectionUIScript::DumpShown(); });
-  // "dump state tasks FILE": the task list, its tip, the dialog and the chains; "guide": the arrow and the tutorial tips.
-  engine::HookToken tasksDump = engine::Scenario::RegisterStateDump("tasks", [] {
+  }));
+  // "selection": the lifted item's grid and its buttons on screen.
+  dumps.push_back(engine::Scenario::RegisterStateDump("selection", [] { return BaseItemSelectionUIScript::DumpShown(); }));
+  // "tasks": the task list, its tip, the dialog and the chains; "guide": the arrow and the tutorial tips.
+  dumps.push_back(engine::Scenario::RegisterStateDump("tasks", [] {
     return UITaskControl::HasInstance() ? UITaskControl::Instance().DumpShown() : std::string("null");
-  });
-  // "dump state login|anti|setting FILE": the account screens as shown.
-  engine::HookToken loginDump = engine::Scenario::RegisterStateDump("login", [] { return UILogin::Instance().DumpShown(); });
-  engine::HookToken antiDump =
-      engine::Scenario::RegisterStateDump("anti", [] { return UIAntiAddictionSystem::Instance().DumpShown(); });
-  engine::HookToken settingDump =
-      engine::Scenario::RegisterStateDump("setting", [] { return UISettingControl::Instance().DumpShown(); });
-  engine::HookToken guideDump = engine::Scenario::RegisterStateDump("guide", [] {
+  }));
+  dumps.push_back(engine::Scenario::RegisterStateDump("guide", [] {
     return UIGuide::HasInstance() ? UIGuide::Instance().DumpShown() : std::string("null");
-  });
-  // "until state game /state STATE_WORLD": the game's phase, for scenarios that wait for the world.
-  engine::HookToken gameDump = engine::Scenario::RegisterStateDump("game", [] {
+  }));
+  // "login", "anti", "setting": the account screens as shown.
+  dumps.push_back(engine::Scenario::RegisterStateDump("login", [] { return UILogin::Instance().DumpShown(); }));
+  dumps.push_back(engine::Scenario::RegisterStateDump("anti", [] { return UIAntiAddictionSystem::Instance().DumpShown(); }));
+  dumps.push_back(engine::Scenario::RegisterStateDump("setting", [] { return UISettingControl::Instance().DumpShown(); }));
+  // "game": the game's phase, for scenarios that wait for the world ("until state game /state STATE_WORLD").
+  dumps.push_back(engine::Scenario::RegisterStateDump("game", [] {
     const ZVK::StateDefine now = ZVK::StateManager::Instance().GetStateType();
     return "{\"state\": \"" + ZVK::StateDefineName(now) + "\"}";
-  });
+  }));
   // "social": the friends, chat and profile screens.
-  engine::HookToken socialDump = engine::Scenario::RegisterStateDump("social", [] { return social::DumpState(); });
-  const std::vector<engine::HookToken> playDumps = RegisterPlayDumps();
-  const ScenarioQueries scenarioQueries;
-  std::optional<engine::Scenario> scenario;
-  if (!opt.scenario.empty()) {
-    std::string error;
-    scenario = engine::Scenario::Load(opt.scenario, &error);
-    if (!scenario) {
-      std::fprintf(stderr, "game: %s\n", error.c_str());
-      return 2;
-    }
-  }
+  dumps.push_back(engine::Scenario::RegisterStateDump("social", [] { return social::DumpState(); }));
+  return dumps;
+}
 
-  engine::HeadlessBackend backend;
-  backend.Init(config);
-  // "command clock S": a scenario moves the game's clock to local time S
-  // (seconds since 1970), to stand at a known moment of a wall-clock cycle.
-  engine::HookToken clockCommand =
-      engine::Scenario::RegisterCommand("clock", [&backend](const std::vector<std::string>& args) {
-        if (args.size() != 1) return false;
-        char* end = nullptr;
-        const long long s = std::strtoll(args[0].c_str(), &end, 10);
-        if (!end || *end || s <= 0 || s > 32503680000LL) return false;
-        return backend.SetClock(static_cast<std::int64_t>(s) * 1000);
-      });
-#ifdef GAME_HAS_WINDOW
-  engine::DesktopWindow window;
-  if (WantsWindow(opt)) {
-    engine::WindowConfig wc;
-    wc.title = "城市农场";
-    wc.width = opt.width;
-    wc.height = opt.height;
-    if (window.Open(wc))
-      std::printf("window %dx%d\n", window.drawableWidth(), window.drawableHeight());
-    else
-      std::fprintf(stderr, "game: no window (%s); running headless\n", window.error().c_str());
-  }
-#else
-  if (WantsWindow(opt)) std::fprintf(stderr, "game: built without the window backend; running headless\n");
-#endif
-#ifdef GAME_HAS_WINDOW
-  const bool windowed = window.isOpen();
-#else
-  const bool windowed = false;
-#endif
-  // Headless, nothing shows a frame: the draw list is built only for a screenshot or a pick.
-  if (!windowed) engine::RenderSystem::SetBuildEveryFrame(false);
-#ifdef GAME_HAS_AUDIO
-  // The window plays sound; without a device it stays silent and runs on.
-  if (windowed) engine::AudioEngine::Install(engine::LoadDesktopAudioEngine());
-#endif
-  // A window resizes itself (its events then set the screen); headless the screen is set at once.
-  engine::Scenario::ResizeFn resize;
-#ifdef GAME_HAS_WINDOW
-  if (windowed) resize = [&](int w, int h) { window.SetSize(w, h); };
-#endif
-  const engine::Scenario::ScreenshotFn screenshot = [&](const std::filesystem::path& file) {
-#ifdef GAME_HAS_WINDOW
-    if (windowed) return window.Screenshot(file);
-#endif
-    // Headless: the last frame's draw list drawn on the CPU.
-    return engine::WriteDrawListPng(engine::RenderSystem::LastFrame(), engine::Screen::width(),
-                                    engine::Screen::height(), file);
-  };
-  engine::SceneManager::SetSceneFolder(config.sceneFolder);
+// The scenario file's steps, when one was given; false when it does not read.
+bool LoadScenario(const Options& o, std::optional<engine::Scenario>& scenario) {
+  if (o.scenario.empty()) return true;
+  std::string error;
+  scenario = engine::Scenario::Load(o.scenario, &error);
+  if (!scenario) std::fprintf(stderr, "game: %s\n", error.c_str());
+  return scenario.has_value();
+}
+
+// "command clock S": a scenario moves the game's clock to local time S
+// (seconds since 1970), to stand at a known moment of a wall-clock cycle.
+engine::HookToken RegisterClockCommand(engine::HeadlessBackend& backend) {
+  return engine::Scenario::RegisterCommand("clock", [&backend](const std::vector<std::string>& args) {
+    if (args.size() != 1) return false;
+    char* end = nullptr;
+    const long long s = std::strtoll(args[0].c_str(), &end, 10);
+    if (!end || *end || s <= 0 || s > 32503680000LL) return false;
+    return backend.SetClock(static_cast<std::int64_t>(s) * 1000);
+  });
+}
+
+// The scenes, the components their files name and the services the game's
+// layers ask of the engine and of each other.
+void RegisterTheGame(const std::filesystem::path& sceneFolder) {
+  engine::SceneManager::SetSceneFolder(sceneFolder);
   engine::SceneManager::SetBuildScenes({"Start", "Main", "Logo", "Login", "World", "TestCity"});
   RegisterGameComponents();
   InstallGameServices();
-  const GameHooks hooks;
-  if (!opt.tlsCa.empty()) {
-    GameServerEndpoint e = opt.server ? *opt.server : GameServerEndpoint{};
+}
+
+// The server the login connects to: --server, with --tls-ca over TLS.
+void ChooseServer(const Options& o) {
+  std::optional<GameServerEndpoint> server = o.server;
+  if (!o.tlsCa.empty()) {
+    GameServerEndpoint e = server ? *server : GameServerEndpoint{};
     e.tls = true;
-    e.caFile = opt.tlsCa;
-    opt.server = e;
+    e.caFile = o.tlsCa;
+    server = e;
   }
-  engine::DeveloperGate::Set(opt.developer || engine::DeveloperGate::ReadSetting(opt.persistent));
-  engine::DeveloperGate::SetFolder(opt.devFolder);
+  GameServerEndpoint::SetOverride(server);
+}
+
+void OpenDeveloperGate(const Options& o) {
+  engine::DeveloperGate::Set(o.developer || engine::DeveloperGate::ReadSetting(o.persistent));
+  engine::DeveloperGate::SetFolder(o.devFolder);
   if (engine::DeveloperGate::IsOn()) std::printf("developer tools on\n");
-  const DevTools devTools;
-  const TestCity testCityTool;
-  GameServerEndpoint::SetOverride(opt.server);
-  std::optional<DevAccount> account;
-  // Without a development account the player logs in through the account screen.
-  const std::optional<std::filesystem::path> accountFile =
-      DevAccount::FileToUse(opt.accountFile, opt.persistent, engine::DeveloperGate::IsOn());
-  if (!accountFile) return 2;
-  opt.accountFile = *accountFile;
-  if (!opt.accountFile.empty()) {
-    account = DevAccount::Load(opt.accountFile);
-    if (!account) return 1;
-    std::printf("development account %s (from %s)\n", account->account.c_str(), opt.accountFile.string().c_str());
-  } else {
+}
+
+// The development account the stand-in player logs in with, only behind the
+// developer gate: the file given with --account-file, else
+// PERSISTENT/dev-account.json when there is one (see DevAccount::FileToUse).
+// Without one the player logs in through the account screen. 0 when the run
+// may go on; else its exit code (2: a file given without the gate, 1: the
+// file does not read).
+int ChooseDevelopmentAccount(const Options& o, std::optional<DevAccount>& account) {
+  const std::optional<std::filesystem::path> file =
+      DevAccount::FileToUse(o.accountFile, o.persistent, engine::DeveloperGate::IsOn());
+  if (!file) return 2;
+  if (file->empty()) {
     std::printf("no development account: the account screen logs in\n");
+    return 0;
   }
-  // Headless runs keep the saved password in memory only.
-  if (!windowed) UserData::SetCredentialStore(std::make_shared<MemoryCredentialStore>());
-  HeadlessPlayer player(account);
+  account = DevAccount::Load(*file);
+  if (!account) return 1;
+  std::printf("development account %s (from %s)\n", account->account.c_str(), file->string().c_str());
+  return 0;
+}
 
-  // Listeners run last-added first, and a step that a step starts at once
-  // runs inside it. The printer is added again after every frame, so it stays
-  // ahead of the login state's own listener and steps print in their order.
-  auto& bus = ZVK::EventManager::Instance();
-  const auto printSteps = ZVK::EventManager::EventDelegate::Keyed(&bus, 1, [](const ZVK::EventArgs& args) {
-    if (const int* step = ZVK::EventArg<int>(args, 0)) std::printf("login step %d\n", *step);
-    std::fflush(stdout);
-  });
-  bus.AddEventListener(EventDefine::LOGIN_STATE, printSteps);
-
-  if (opt.testCity) {
-    if (!TestCity::Start()) return 2;
-  } else {
-    engine::SceneManager::LoadScene("Start");
+// Prints every login step as it starts. Listeners run last-added first, and a
+// step that a step starts at once runs inside it: the printer is added again
+// after every frame, so it stays ahead of the login state's own listener and
+// steps print in their order.
+class LoginStepPrinter {
+ public:
+  LoginStepPrinter() { bus().AddEventListener(EventDefine::LOGIN_STATE, delegate_); }
+  ~LoginStepPrinter() { bus().RemoveEventListener(EventDefine::LOGIN_STATE, delegate_); }
+  LoginStepPrinter(const LoginStepPrinter&) = delete;
+  LoginStepPrinter& operator=(const LoginStepPrinter&) = delete;
+  void StayAhead() {
+    bus().RemoveEventListener(EventDefine::LOGIN_STATE, delegate_);
+    bus().AddEventListener(EventDefine::LOGIN_STATE, delegate_);
   }
 
-  ZVK::StateDefine shown = ZVK::STATE_NONE;
+ private:
+  static ZVK::EventManager& bus() { return ZVK::EventManager::Instance(); }
+  const ZVK::EventManager::EventDelegate delegate_ =
+      ZVK::EventManager::EventDelegate::Keyed(this, 1, [](const ZVK::EventArgs& args) {
+        if (const int* step = ZVK::EventArg<int>(args, 0)) std::printf("login step %d\n", *step);
+        std::fflush(stdout);
+      });
+};
+
+// The first scene: "Start" and the login road, or the developer's test city.
+bool Boot(const Options& o) {
+  if (o.testCity) return TestCity::Start();
+  engine::SceneManager::LoadScene("Start");
+  return true;
+}
+
+// Prints each application state the game enters.
+class StatePrinter {
+ public:
+  // The state now, printed when it is new.
+  ZVK::StateDefine Frame() {
+    const ZVK::StateDefine now = ZVK::StateManager::Instance().GetStateType();
+    if (now != shown_ && now != ZVK::STATE_NONE) {
+      std::printf("state %s (scene %s)\n", ZVK::StateDefineName(now).c_str(),
+                  ZVK::StateManager::Instance().GetSceneName(now).c_str());
+      std::fflush(stdout);
+      shown_ = now;
+    }
+    return now;
+  }
+
+ private:
+  ZVK::StateDefine shown_ = ZVK::STATE_NONE;
+};
+
+// The frame loop, until the frame limit, the game's quit, the window's close,
+// the scenario's end or the frames asked for in the world. The exit code: 3
+// when the scenario failed.
+int RunFrames(const Options& o, engine::HeadlessBackend& backend, GameDisplay& display,
+              std::optional<engine::Scenario>& scenario, HeadlessPlayer& player, LoginStepPrinter& steps) {
+  const engine::Scenario::ScreenshotFn screenshot = display.Screenshot();
+  const engine::Scenario::ResizeFn resize = display.Resize();
+  StatePrinter states;
   int worldFrames = 0;
-  int exitCode = 0;
   const auto started = std::chrono::steady_clock::now();
   auto lastFrame = started;
   // A scenario decides the length of its run unless --frames says otherwise.
-  const int frameLimit = scenario && !opt.framesGiven ? 100000000 : opt.frames;
+  const int frameLimit = scenario && !o.framesGiven ? 100000000 : o.frames;
   for (int frame = 0; frame < frameLimit && !backend.QuitRequested(); ++frame) {
-#ifdef GAME_HAS_WINDOW
-    if (windowed && !window.PumpEvents()) break;
-#endif
+    if (!display.PumpEvents()) break;
     if (scenario) {
       const auto status = scenario->BeforeFrame(backend.ElapsedMs(), screenshot, resize);
       if (status == engine::Scenario::Status::Failed) {
         std::fprintf(stderr, "game: %s\n", scenario->error().c_str());
-        exitCode = 3;
-        break;
+        return 3;
       }
       if (status == engine::Scenario::Status::Done) break;
     }
-    if (!opt.fast) {
+    if (!o.fast) {
       // The server answers in real time: frames keep its pace.
-      std::this_thread::sleep_until(started + std::chrono::microseconds(static_cast<long long>(frame * opt.frameMs * 1000)));
+      std::this_thread::sleep_until(started + std::chrono::microseconds(static_cast<long long>(frame * o.frameMs * 1000)));
     }
     // A window plays in real time (a slow frame moves the game on by what it took, up
     // to a tenth of a second); scenarios and headless runs keep the simulated step.
-    float frameMs = opt.frameMs;
+    float frameMs = o.frameMs;
     const auto tick = std::chrono::steady_clock::now();
-    if (windowed && !scenario && !opt.fast && frame > 0)
+    if (display.windowed() && !scenario && !o.fast && frame > 0)
       frameMs = std::clamp(std::chrono::duration<float, std::milli>(tick - lastFrame).count(), 1.0f, 100.0f);
     lastFrame = tick;
     backend.Frame(frameMs);
-#ifdef GAME_HAS_WINDOW
-    if (windowed) window.Present();
-#endif
+    display.Present();
     player.Frame();
-    bus.RemoveEventListener(EventDefine::LOGIN_STATE, printSteps);
-    bus.AddEventListener(EventDefine::LOGIN_STATE, printSteps);
-    ZVK::StateDefine now = ZVK::StateManager::Instance().GetStateType();
-    if (now != shown && now != ZVK::STATE_NONE) {
-      std::printf("state %s (scene %s)\n", ZVK::StateDefineName(now).c_str(),
-                  ZVK::StateManager::Instance().GetSceneName(now).c_str());
-      std::fflush(stdout);
-    }
-    if (now != ZVK::STATE_NONE) shown = now;
-    if (now == ZVK::STATE_WORLD && opt.exitInWorld >= 0 && ++worldFrames > opt.exitInWorld) break;
+    steps.StayAhead();
+    if (states.Frame() == ZVK::STATE_WORLD && o.exitInWorld >= 0 && ++worldFrames > o.exitInWorld) break;
   }
   // A bound (--frames, --exit-in-world, the window closed) that ends the run with steps undone fails it.
-  if (scenario && exitCode == 0 && !scenario->Finished()) {
+  if (scenario && !scenario->Finished()) {
     std::fprintf(stderr, "game: %s\n", scenario->Unfinished().c_str());
-    exitCode = 3;
+    return 3;
   }
-  if (!opt.screenshot.empty()) {
-    if (!screenshot(opt.screenshot)) {
-      std::fprintf(stderr, "game: cannot write the screenshot %s\n", opt.screenshot.string().c_str());
-      if (exitCode == 0) exitCode = 3;
-    } else {
-      std::printf("screenshot %s\n", opt.screenshot.string().c_str());
-    }
+  return 0;
+}
+
+// --screenshot: the last frame as PNG. 3 when it cannot be written.
+int WriteScreenshot(const Options& o, GameDisplay& display, int exitCode) {
+  if (o.screenshot.empty()) return exitCode;
+  if (!display.Screenshot()(o.screenshot)) {
+    std::fprintf(stderr, "game: cannot write the screenshot %s\n", o.screenshot.string().c_str());
+    return exitCode == 0 ? 3 : exitCode;
   }
-  // Quit while connected, so what the quit saves (play time, the last changes)
-  // goes out with what the last frames queued before the connection closes.
+  std::printf("screenshot %s\n", o.screenshot.string().c_str());
+  return exitCode;
+}
+
+// Quit while connected, so what the quit saves (play time, the last changes)
+// goes out with what the last frames queued before the connection closes.
+void Quit(engine::HeadlessBackend& backend) {
   backend.SendQuit();
   NetManager& net = NetManager::Instance();
   net.Close();
   for (int i = 0; i < 200 && net.IsConnected(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   net.Shutdown();
-  engine::AudioEngine::Install(nullptr);
-#ifdef GAME_HAS_WINDOW
-  window.Close();
-#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  if (!Parse(argc, argv, opt)) return 2;
+  if (!PrepareFolders(opt)) return 1;
+  const engine::HeadlessConfig config = BackendConfig(opt);
+  const std::vector<engine::HookToken> dumps = RegisterStateDumps();
+  const ScenarioQueries scenarioQueries;  // what "tap object", "tap item" and "until still" ask
+  std::optional<engine::Scenario> scenario;
+  if (!LoadScenario(opt, scenario)) return 2;
+
+  engine::HeadlessBackend backend;
+  backend.Init(config);
+  const engine::HookToken clockCommand = RegisterClockCommand(backend);
+  GameDisplay display(WantsWindow(opt), opt.width, opt.height);
+  RegisterTheGame(config.sceneFolder);
+  const GameHooks hooks;  // the higher layers' answers to the lower layers' hooks
+  ChooseServer(opt);
+  OpenDeveloperGate(opt);
+  const DevTools devTools;
+  const TestCity testCityTool;
+  std::optional<DevAccount> account;
+  if (const int refused = ChooseDevelopmentAccount(opt, account)) return refused;
+  // Headless runs keep the saved password in memory only.
+  if (!display.windowed()) UserData::SetCredentialStore(std::make_shared<MemoryCredentialStore>());
+  HeadlessPlayer player(account);
+  LoginStepPrinter steps;
+
+  if (!Boot(opt)) return 2;
+  int exitCode = RunFrames(opt, backend, display, scenario, player, steps);
+  exitCode = WriteScreenshot(opt, display, exitCode);
+  Quit(backend);
+  display.Close();
   backend.Shutdown();
   return exitCode;
 }

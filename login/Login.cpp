@@ -11,8 +11,6 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/core/EventManager.h"
-#include "net/client/ChatHandlers.h"
-#include "net/client/FriendHandlers.h"
 #include "net/client/LuaHelper.h"
 #include "net/client/NetManager.h"
 #include "login/GameServerEndpoint.h"
@@ -150,15 +148,11 @@ void Login::OnDestroy() {
 void Login::InitMsg() {
   engine::Debug::Log("LuaHelper.InitMsgListener InitMsg()");
   for (const Entry& e : kHandlers) LuaHelper::AddMsgListener(e.id, Handler(this, e.method));
-  ChatHandlers::RegisterAll();
-  FriendHandlers::RegisterAll();
 }
 
 void Login::RemoveMsg() {
   engine::Debug::Log("LuaHelper.ClearMsgListener RemoveMsg()");
   for (const Entry& e : kHandlers) LuaHelper::RemoveMsgListener(e.id, Handler(this, e.method));
-  ChatHandlers::RemoveAll();
-  FriendHandlers::RemoveAll();
 }
 
 // ---- connection ----

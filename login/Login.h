@@ -33,13 +33,13 @@ class Login : public SingletonBehaviour<Login> {
   // session with CloseSession and destroys this hub's object, so nothing of
   // the hub may be touched after it returns. Not installed, the teardown only
   // ends the session and removes the hub.
-  static inline engine::Hook<void()> fullRestart;
+  static inline engine::Hook<void()> fullRestart{engine::Need::required, "Login::fullRestart"};
   // The account screen was opened for this connection: it gets its login
   // continuation (the account screen lives above this layer).
-  static inline engine::Hook<void()> loginScreenOpened;
+  static inline engine::Hook<void()> loginScreenOpened{engine::Need::required, "Login::loginScreenOpened"};
   // Told the server's answer to every rename (its result; -1 for a reply that
   // did not decode), so the screen that asked can charge only a success.
-  static inline engine::Hook<void(int32_t result)> renameAnswered;
+  static inline engine::Hook<void(int32_t result)> renameAnswered{engine::Need::required, "Login::renameAnswered"};
   // What the log-out frame changed goes up while the connection is still
   // open; then the connection closes and the account is forgotten.
   static void CloseSession();
@@ -84,7 +84,7 @@ class Login : public SingletonBehaviour<Login> {
   float lastPongTime = 0;
   // The pong time-out runs on the network's clock: real seconds, so a fast
   // simulated clock cannot outrun a server's replies. A test may install its own.
-  static inline engine::Hook<double()> networkClock;
+  static inline engine::Hook<double()> networkClock{engine::Need::optional, "Login::networkClock"};
   static double NetworkNow();
   double lastPongReal = 0;
   double lastPingReal = 0;  // the network clock's time of the last ping

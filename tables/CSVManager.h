@@ -90,7 +90,8 @@ class CSVManager : public Singleton<CSVManager> {
 
   // Reads a built-in text resource by name; the boot may route it through the
   // asset manager. Under every install: "<built-in resources>/<name>.txt".
-  static inline engine::Hook<std::optional<std::string>(const std::string& name)> loadTextResource;
+  static inline engine::Hook<std::optional<std::string>(const std::string& name)> loadTextResource{
+      engine::Need::required, "CSVManager::loadTextResource"};
 
   std::unordered_map<std::string, CSVData*> csvDataDic;
   std::unordered_map<std::string, std::shared_ptr<CSVTable>> csvTableDic;

@@ -48,7 +48,8 @@ class AssetInfo {
   static bool IsInitialized();
 
   // Installed by AssetManagerSetup: every `assets` row in table order.
-  static inline engine::Hook<std::vector<AssetInfoPtr>()> getAssetTable;
+  static inline engine::Hook<std::vector<AssetInfoPtr>()> getAssetTable{
+      engine::Need::required, "AssetInfo::getAssetTable"};
 
  private:
   int m_Id;

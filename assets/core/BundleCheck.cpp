@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "assets/core/FileList.h"
+#include "engine/core/Utf8.h"
 #include "engine/resources/SafePath.h"
 #include "framework/utils/Crypto.h"
 
@@ -29,7 +30,7 @@ std::vector<BundleCheck::Damage> BundleCheck::Check(const fs::path& folder, std:
     std::string_view line = fileList.substr(start, end - start);
     start = end + 1;
     ++lineNo;
-    if (lineNo == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+    if (lineNo == 1) line = engine::utf8::StripBom(line);
     if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
     std::string why;
     auto entry = FileList::ParseLine(line, &why);

@@ -30,14 +30,20 @@ class LanguageManager : public Singleton<LanguageManager> {
  public:
   // What the language layer asks of the asset layer, the device and the
   // widget toolkit; unset, the tools leave their widgets as they are.
-  static inline engine::Hook<std::shared_ptr<engine::Asset>(int id)> loadObject;
-  static inline engine::Hook<std::shared_ptr<engine::Sprite>(int id, const std::string& spriteName)> loadSprite;
-  static inline engine::Hook<int(const std::string& textureName)> getTextureID;
-  static inline engine::Hook<int(const std::string& fontName)> getImageFontID;
-  static inline engine::Hook<int()> getFontID;
+  static inline engine::Hook<std::shared_ptr<engine::Asset>(int id)> loadObject{
+      engine::Need::optional, "LanguageManager::loadObject"};
+  static inline engine::Hook<std::shared_ptr<engine::Sprite>(int id, const std::string& spriteName)> loadSprite{
+      engine::Need::optional, "LanguageManager::loadSprite"};
+  static inline engine::Hook<int(const std::string& textureName)> getTextureID{
+      engine::Need::optional, "LanguageManager::getTextureID"};
+  static inline engine::Hook<int(const std::string& fontName)> getImageFontID{
+      engine::Need::optional, "LanguageManager::getImageFontID"};
+  static inline engine::Hook<int()> getFontID{engine::Need::optional, "LanguageManager::getFontID"};
   // The device's language; unset, simplified Chinese.
-  static inline engine::Hook<ELanguageType()> getLanguageBySystem;
-  static inline engine::Hook<void(engine::SceneObject& widget, const std::shared_ptr<engine::Asset>& font)> setFont;
+  static inline engine::Hook<ELanguageType()> getLanguageBySystem{
+      engine::Need::optional, "LanguageManager::getLanguageBySystem"};
+  static inline engine::Hook<void(engine::SceneObject& widget, const std::shared_ptr<engine::Asset>& font)> setFont{
+      engine::Need::optional, "LanguageManager::setFont"};
 
   static constexpr const char* key = "Language";
   static constexpr const char* kTablePrefix = "client_translation_";

@@ -36,7 +36,8 @@ class UIImageFontLanguageTool : public engine::Component {
 
   ELanguageType fontImageLanguage = ELanguageType::ZH_Hans;
   // The widget's current font name.
-  static inline engine::Hook<std::string(engine::SceneObject& widget)> currentFontName;
+  static inline engine::Hook<std::string(engine::SceneObject& widget)> currentFontName{
+      engine::Need::optional, "UIImageFontLanguageTool::currentFontName"};
 };
 
 class UIImageLanguageTool : public engine::Component {
@@ -46,6 +47,8 @@ class UIImageLanguageTool : public engine::Component {
 
   ELanguageType imageLanguage = ELanguageType::ZH_Hans;
   // The image widget's current sprite, and setting a new one.
-  static inline engine::Hook<std::shared_ptr<engine::Sprite>(engine::SceneObject& widget)> currentSprite;
-  static inline engine::Hook<void(engine::SceneObject& widget, const std::shared_ptr<engine::Sprite>&)> setSprite;
+  static inline engine::Hook<std::shared_ptr<engine::Sprite>(engine::SceneObject& widget)> currentSprite{
+      engine::Need::optional, "UIImageLanguageTool::currentSprite"};
+  static inline engine::Hook<void(engine::SceneObject& widget, const std::shared_ptr<engine::Sprite>&)> setSprite{
+      engine::Need::optional, "UIImageLanguageTool::setSprite"};
 };

@@ -1,6 +1,5 @@
 #include "city/collect/CityKinds.h"
 
-#include "map/camera/CameraManager.h"
 #include "city/collect/CityTargets.h"
 #include "city/collect/CollectManager.h"
 #include "mapitems/drag/BaseItemDrag.h"
@@ -68,14 +67,9 @@ std::vector<engine::HookToken> Install() {
   tokens.push_back(scene.closeUI.Install([](int uiId) {
     if (UIManager* ui = UIManager::HasInstance() ? UIManager::Instance() : nullptr) ui->CloseUI(uiId);
   }));
-  tokens.push_back(scene.pickItem.Install([](engine::Vector2 at) -> BaseItemScript* {
-    CameraManager* camera = CameraManager::instance;
-    engine::SceneObject* hit = camera ? camera->_TryGetRaycastHitBaseItem(at, true) : nullptr;
-    return hit ? hit->Locate<BaseItemScript>() : nullptr;
-  }));
   tokens.push_back(BaseItemDrag::GetHooks().startExplosion.Install([](BaseItemScript& item) { item.ShowExplosion(); }));
   // The bus listener stays once added; it acts only while this hook is installed.
-  static engine::Hook<void(const ZVK::EventArgs&)> moveToTarget;
+  static engine::Hook<void(const ZVK::EventArgs&)> moveToTarget{engine::Need::required, "citykinds::moveToTarget"};
   static bool listening = false;
   if (!listening) {
     listening = true;

@@ -19,8 +19,9 @@ class CollectManager : public engine::Component {
   // What the queue asks of the scene: the characters of the map, and whether
   // an item is still placed on it.
   struct Hooks {
-    engine::Hook<std::vector<BaseItemScript*>()> getAllRoles;
-    engine::Hook<bool(BaseItemScript& item)> isOnMap;
+    engine::Hook<std::vector<BaseItemScript*>()> getAllRoles{
+        engine::Need::required, "CollectManager::Hooks::getAllRoles"};
+    engine::Hook<bool(BaseItemScript& item)> isOnMap{engine::Need::required, "CollectManager::Hooks::isOnMap"};
   };
   static Hooks& GetHooks();
 

@@ -30,7 +30,7 @@ class CitySceneManager : public engine::Component {
   static inline CitySceneManager* Instance = nullptr;
   // Empties the collect queue (it lives beside the scene, above it): at each
   // map load and when the scene is torn down, so no task points at a gone item.
-  static inline engine::Hook<void()> clearCollectQueue;
+  static inline engine::Hook<void()> clearCollectQueue{engine::Need::required, "CitySceneManager::clearCollectQueue"};
 
   void Awake() override;
   void OnDestroy() override;

@@ -16,8 +16,9 @@ class TestTool : public engine::Component {
   static inline int layoutDirection = 0;
   static inline int rotateSetting = 0;
   // The state machine's frame (elapsed milliseconds), installed by the app:
-  // the states live above this library.
-  static inline engine::Hook<void(int ms)> updateStates;
+  // the states live above this library. Optional: only the developer's test
+  // city runs it.
+  static inline engine::Hook<void(int ms)> updateStates{engine::Need::optional, "TestTool::updateStates"};
 
   int CurLayer = 0;
   bool CanPlaceRepeat = true;

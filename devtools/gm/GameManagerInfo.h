@@ -89,8 +89,8 @@ class GameManagerInfo : public InfoBase {
   static bool AddClamped(int current, const std::string& typed, int& result);
 
   // The terrain painter and the physics demo, opened from the panel.
-  static inline engine::Hook<void()> openTerrainEditor;
-  static inline engine::Hook<void()> openRagdollDemo;
+  static inline engine::Hook<void()> openTerrainEditor{engine::Need::required, "GameManagerInfo::openTerrainEditor"};
+  static inline engine::Hook<void()> openRagdollDemo{engine::Need::required, "GameManagerInfo::openRagdollDemo"};
 
   static constexpr int kMaxChars = 7;
 

@@ -5,15 +5,95 @@
 // installed before, so owners never clear hooks by hand and a test's install
 // cannot leak into the next test. Tokens may be dropped in any order, and
 // may outlive the slot.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace engine {
+
+// Whether the game must install a slot. A required slot still empty once the
+// game stands in its world is a wiring fault whether or not anything called
+// it yet; an optional one may stay empty (its callers test IsSet() or use
+// CallOr, or it answers only while a screen or a tool lives).
+enum class Need { required, optional };
+
+class HookSlot;
+
+// Every required slot alive now, so a test can name the ones left empty. Each
+// slot is listed from its construction to its destruction.
+class RequiredHooks {
+ public:
+  // The names of the required slots alive now with nothing installed, sorted, each once.
+  static std::vector<std::string> Empty();
+
+ private:
+  friend class HookSlot;
+  struct Registry {
+    std::mutex mutex;
+    std::vector<const HookSlot*> slots;
+  };
+  // Never destroyed: slots with static storage leave during exit, in an order no one chooses.
+  static Registry& Slots() {
+    static Registry* registry = new Registry;
+    return *registry;
+  }
+  static void Add(const HookSlot* slot) {
+    Registry& r = Slots();
+    std::lock_guard lock(r.mutex);
+    r.slots.push_back(slot);
+  }
+  static void Remove(const HookSlot* slot) {
+    Registry& r = Slots();
+    std::lock_guard lock(r.mutex);
+    for (auto it = r.slots.end(); it != r.slots.begin();) {
+      if (*--it == slot) {
+        r.slots.erase(it);
+        return;
+      }
+    }
+  }
+};
+
+// What every slot shares: its need and the name it is listed by (a literal,
+// "Owner::slot", written where the slot is declared).
+class HookSlot {
+ public:
+  HookSlot(const HookSlot&) = delete;
+  HookSlot& operator=(const HookSlot&) = delete;
+  const char* name() const { return name_; }
+  Need need() const { return need_; }
+  virtual bool IsSet() const = 0;
+
+ protected:
+  HookSlot(Need need, const char* name) : name_(name), need_(need) {
+    if (need_ == Need::required) RequiredHooks::Add(this);
+  }
+  ~HookSlot() {
+    if (need_ == Need::required) RequiredHooks::Remove(this);
+  }
+
+ private:
+  const char* name_;
+  Need need_;
+};
+
+inline std::vector<std::string> RequiredHooks::Empty() {
+  Registry& r = Slots();
+  std::lock_guard lock(r.mutex);
+  std::vector<std::string> names;
+  for (const HookSlot* s : r.slots)
+    if (!s->IsSet()) names.emplace_back(s->name());
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
 
 // Returned by Hook::Install; restores the previous hook when destroyed.
 class HookToken {
@@ -41,6 +121,10 @@ class HookToken {
     }
   }
   bool Active() const { return static_cast<bool>(remove_); }
+
+  // A registration of another kind that undoes itself the same way: `undo`
+  // runs once, when the token is dropped.
+  [[nodiscard]] static HookToken Undoing(std::function<void()> undo) { return HookToken(std::move(undo)); }
 
  private:
   template <class>
@@ -71,13 +155,12 @@ template <class Sig>
 class Hook;
 
 template <class R, class... Args>
-class Hook<R(Args...)> {
+class Hook<R(Args...)> final : public HookSlot {
  public:
   using Function = std::function<R(Args...)>;
 
-  Hook() : state_(std::make_shared<State>()) {}
-  Hook(const Hook&) = delete;
-  Hook& operator=(const Hook&) = delete;
+  // Each slot says, where it is declared, whether the game must install it.
+  Hook(Need need, const char* name) : HookSlot(need, name), state_(std::make_shared<State>()) {}
 
   // The newest install answers; the token's end brings back the one before.
   [[nodiscard]] HookToken Install(Function fn) {
@@ -97,7 +180,7 @@ class Hook<R(Args...)> {
     });
   }
 
-  bool IsSet() const { return !state_->stack.empty() && state_->stack.back().fn; }
+  bool IsSet() const override { return !state_->stack.empty() && state_->stack.back().fn; }
   explicit operator bool() const { return IsSet(); }
 
   // Calls the installed function; unset, returns a value-initialised R (and

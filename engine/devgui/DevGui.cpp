@@ -11,6 +11,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/core/Utf8.h"
 #include "engine/device/Log.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
@@ -49,19 +50,12 @@ State& S() {
   return s;
 }
 
+// Broken sequences and characters past the font's 16-bit range add nothing.
 void DecodeInto(std::string_view text, std::set<ImWchar>& out) {
   for (std::size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    unsigned cp = 0;
-    int n = 0;
-    if (c < 0x80) { cp = c; n = 1; }
-    else if ((c >> 5) == 0x6) { cp = c & 0x1F; n = 2; }
-    else if ((c >> 4) == 0xE) { cp = c & 0x0F; n = 3; }
-    else { ++i; continue; }  // 4-byte and broken sequences: not in the font range
-    if (i + n > text.size()) break;
-    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    if (cp >= 0x80) out.insert(static_cast<ImWchar>(cp));
-    i += static_cast<std::size_t>(n);
+    const utf8::Sequence q = utf8::At(text, i);
+    i += q.length;
+    if (q.valid && q.codePoint >= 0x80 && q.codePoint <= 0xFFFF) out.insert(static_cast<ImWchar>(q.codePoint));
   }
 }
 
@@ -185,7 +179,7 @@ void RunPasses() {
 HookToken DevGui::AddPass(std::function<void()> pass) {
   State& s = S();
   const int id = s.nextId++;
-  s.passes.push_back({id, std::make_unique<Hook<void()>>()});
+  s.passes.push_back({id, std::make_unique<Hook<void()>>(Need::optional, "DevGui::pass")});
   HookToken token = s.passes.back().fn->Install(std::move(pass));
   if (s.phase < 0) s.phase = Runtime::AddPhaseHook(FramePhase::LateUpdate, RunPasses, 1000);
   if (!Input::pointerTaken.IsSet())
@@ -193,11 +187,17 @@ HookToken DevGui::AddPass(std::function<void()> pass) {
   return token;
 }
 
-void DevGui::UseText(std::string_view utf8) {
+void DevGui::UseText(std::string_view text) {
   State& s = S();
   const std::size_t before = s.glyphs.size();
-  DecodeInto(utf8, s.glyphs);
+  DecodeInto(text, s.glyphs);
   if (s.glyphs.size() != before) s.fontDirty = true;
+}
+
+std::u32string DevGui::Glyphs() {
+  std::u32string out;
+  for (ImWchar c : S().glyphs) out.push_back(c);
+  return out;
 }
 
 void DevGui::Begin(const std::string& title, Rect& rect, int id) {

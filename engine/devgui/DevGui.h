@@ -26,6 +26,8 @@ class DevGui {
   [[nodiscard]] static HookToken AddPass(std::function<void()> pass);
   // Glyphs the windows will show (the font holds ASCII and what is named here).
   static void UseText(std::string_view utf8);
+  // Those glyphs beyond ASCII, in code point order.
+  static std::u32string Glyphs();
 
   // ---- inside a pass ----
   // A window at `rect` (pixels from the top left; width and height 0 size it to

@@ -1,7 +1,5 @@
 #include "engine/device/Log.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <mutex>
 
@@ -22,10 +20,6 @@ const char* LevelName(LogLevel level) {
     case LogLevel::Error: return "error";
   }
   return "?";
-}
-bool StderrIsTerminal() {
-  static const bool tty = ::isatty(2) == 1;
-  return tty;
 }
 }  // namespace
 
@@ -65,9 +59,11 @@ void Log(LogLevel level, std::string_view message) {
     if (g_capture->quiet_) return;
   }
   if (level < g_minimum) return;
-  // A person at a terminal reads plain lines; files and captures keep the tags.
+  // The line goes out plain, to a terminal, a file or a pipe alike: nothing
+  // there draws rich text, and a tag only hides the words from a search.
+  // Captures keep the tags, as the game wrote them.
   std::string plain;
-  if (StderrIsTerminal() && message.find('<') != std::string_view::npos) {
+  if (message.find('<') != std::string_view::npos) {
     plain = PlainLogText(message);
     message = plain;
   }

@@ -14,7 +14,8 @@ struct LogRecord {
   std::string message;
 };
 
-// Writes one line. Safe from any thread.
+// Writes one line to the process's error output, without rich-text tags (a
+// capture records it as given). Safe from any thread.
 void Log(LogLevel level, std::string_view message);
 // The message without its rich-text tags (colour, bold, italic, size).
 std::string PlainLogText(std::string_view message);

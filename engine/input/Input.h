@@ -78,7 +78,8 @@ class Input {
   // ---- a tool drawn over the game (the developer window) ----
   // Asked for every press and wheel notch at its point: true takes it, so
   // the press (down to its release) and the notch never reach the game.
-  static inline Hook<bool(Vector2 point)> pointerTaken;
+  // The developer window installs it while it draws.
+  static inline Hook<bool(Vector2 point)> pointerTaken{engine::Need::optional, "Input::pointerTaken"};
   // Every event applied this frame, taken or not, in arrival order.
   static const std::vector<InputEvent>& frameEvents();
 };

@@ -15,11 +15,11 @@ class SceneObject;
 // while the program ends.
 struct MoveWatch {
   static Hook<void(SceneObject&)>& moved() {
-    static auto* slot = new Hook<void(SceneObject&)>();
+    static auto* slot = new Hook<void(SceneObject&)>(Need::optional, "MoveWatch::moved");
     return *slot;
   }
   static Hook<void(SceneObject&)>& layerChanged() {
-    static auto* slot = new Hook<void(SceneObject&)>();
+    static auto* slot = new Hook<void(SceneObject&)>(Need::optional, "MoveWatch::layerChanged");
     return *slot;
   }
 };

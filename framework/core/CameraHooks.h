@@ -11,9 +11,11 @@ namespace ZVK {
 class CameraHooks {
  public:
   // A world point of the city to screen pixels (bottom left origin) and depth.
-  static inline engine::Hook<engine::Vector3(engine::Vector3)> WorldToScreen;
+  static inline engine::Hook<engine::Vector3(engine::Vector3)> WorldToScreen{
+      engine::Need::required, "CameraHooks::WorldToScreen"};
   // A screen point (with depth) to a world point on the UI plane.
-  static inline engine::Hook<engine::Vector3(engine::Vector3)> UIScreenToWorld;
+  static inline engine::Hook<engine::Vector3(engine::Vector3)> UIScreenToWorld{
+      engine::Need::required, "CameraHooks::UIScreenToWorld"};
 };
 
 }  // namespace ZVK

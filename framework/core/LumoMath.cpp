@@ -5,6 +5,8 @@
 
 #include "engine/core/ProjectSettings.h"
 #include "engine/device/Log.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/SceneObject.h"
 #include "framework/core/TextFormat.h"
 
 namespace {
@@ -88,6 +90,10 @@ void Lumo_Math::SetLayerRecursively(engine::SceneObject& obj, int layer, bool bF
   obj.SetLayer(layer);
   for (engine::Transform* child : obj.GetTransform().Children())
     SetLayerRecursively(child->GetSceneObject(), layer, bFileSkillIndicator);
+}
+
+bool Lumo_Math::HasParticleSystem(const engine::SceneObject& obj) {
+  return obj.Locate<engine::ParticleSystem>() != nullptr;
 }
 
 void Lumo_Math::SetLayerRecursively(engine::SceneObject& obj, int layer, int layerParticles,

@@ -85,7 +85,6 @@ class Lumo_Math {
                                       float near, float far);
   static bool isMirror(const engine::Matrix4x4& m);
 
-  // Whether an object carries a particle system; the effects layer installs
-  // it once its particle component exists. Unset: nothing counts as one.
-  static inline engine::Hook<bool(const engine::SceneObject&)> HasParticleSystem;
+  // Whether an object carries a particle system (its own, not its children's).
+  static bool HasParticleSystem(const engine::SceneObject& obj);
 };

@@ -20,7 +20,7 @@ struct TipPrompt {
   std::function<void()> cancelFun;
 
   // The panel's answer: opens it unless it is open, and shows the prompt.
-  static inline engine::Hook<void(const TipPrompt&)> panel;
+  static inline engine::Hook<void(const TipPrompt&)> panel{engine::Need::required, "TipPrompt::panel"};
 
   // Through panel, or an error line naming the prompt when nothing answers.
   static void Show(const TipPrompt& prompt);

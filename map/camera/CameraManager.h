@@ -126,27 +126,37 @@ class CameraManager : public engine::Component {
   static bool IsNoHit(engine::Vector3 p);
 
   // Routing of what a touch hit; the city scene installs them. Items and sprite
-  // buttons are passed as the object that carries the map item / button.
-  engine::Hook<void(engine::SceneObject* item)> OnItemTap;
-  engine::Hook<void(engine::SceneObject* item)> OnItemTapUp;
-  engine::Hook<void(engine::Vector3 offset)> OnItemDragStart;
-  engine::Hook<void(engine::Vector3 offset)> OnItemDrag;
-  engine::Hook<bool(engine::Vector3 point, bool isTapItem, bool isLongTap)> OnTapUpGround;
-  engine::Hook<void()> OnItemDragStop;
-  engine::Hook<bool(engine::SceneObject* button, bool isLongTap)> OnTapSprite;
-  engine::Hook<bool(engine::SceneObject* item, bool isForceDrag)> OnItemLongTapStart;
-  engine::Hook<void()> OnItemLongTap;
-  engine::Hook<void(engine::SceneObject* item)> OnItemLongTapEnd;
+  // buttons are passed as the object that carries the map item / button. A
+  // tap's start, a long tap's hold and its end have no work in the city: those
+  // three are optional.
+  engine::Hook<void(engine::SceneObject* item)> OnItemTap{engine::Need::optional, "CameraManager::OnItemTap"};
+  engine::Hook<void(engine::SceneObject* item)> OnItemTapUp{engine::Need::required, "CameraManager::OnItemTapUp"};
+  engine::Hook<void(engine::Vector3 offset)> OnItemDragStart{engine::Need::required, "CameraManager::OnItemDragStart"};
+  engine::Hook<void(engine::Vector3 offset)> OnItemDrag{engine::Need::required, "CameraManager::OnItemDrag"};
+  engine::Hook<bool(engine::Vector3 point, bool isTapItem, bool isLongTap)> OnTapUpGround{
+      engine::Need::required, "CameraManager::OnTapUpGround"};
+  engine::Hook<void()> OnItemDragStop{engine::Need::required, "CameraManager::OnItemDragStop"};
+  engine::Hook<bool(engine::SceneObject* button, bool isLongTap)> OnTapSprite{
+      engine::Need::required, "CameraManager::OnTapSprite"};
+  engine::Hook<bool(engine::SceneObject* item, bool isForceDrag)> OnItemLongTapStart{
+      engine::Need::required, "CameraManager::OnItemLongTapStart"};
+  engine::Hook<void()> OnItemLongTap{engine::Need::optional, "CameraManager::OnItemLongTap"};
+  engine::Hook<void(engine::SceneObject* item)> OnItemLongTapEnd{
+      engine::Need::optional, "CameraManager::OnItemLongTapEnd"};
   // What picking asks of the map items: the object carrying the map item (or
   // sprite button) for a hit object, and an item's screen box
   // {top, bottom, left, right, half width, half height} for the edge pan.
   struct PickHooks {
-    engine::Hook<engine::SceneObject*(engine::SceneObject& hit)> findMapItem;
-    engine::Hook<engine::SceneObject*(engine::SceneObject& hit)> findSpriteButton;
-    engine::Hook<std::optional<std::array<float, 6>>(engine::SceneObject& item)> itemScreenBox;
+    engine::Hook<engine::SceneObject*(engine::SceneObject& hit)> findMapItem{
+        engine::Need::required, "CameraManager::PickHooks::findMapItem"};
+    engine::Hook<engine::SceneObject*(engine::SceneObject& hit)> findSpriteButton{
+        engine::Need::required, "CameraManager::PickHooks::findSpriteButton"};
+    engine::Hook<std::optional<std::array<float, 6>>(engine::SceneObject& item)> itemScreenBox{
+        engine::Need::required, "CameraManager::PickHooks::itemScreenBox"};
     // Among the items under a tap (nearest first), the one a running tutorial
     // waits for; null when none of them is its target or nothing waits.
-    engine::Hook<engine::SceneObject*(const std::vector<engine::SceneObject*>& items)> tutorialTarget;
+    engine::Hook<engine::SceneObject*(const std::vector<engine::SceneObject*>& items)> tutorialTarget{
+        engine::Need::required, "CameraManager::PickHooks::tutorialTarget"};
   };
   PickHooks pick;
   // Kept between taps so a pick allocates nothing once warm.

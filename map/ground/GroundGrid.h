@@ -49,25 +49,30 @@ class GroundGrid : public ZVK::EventOwner {
   // owner (the city scene or app/); unset, the grid goes without.
   struct Hooks {
     // The scene manager's placed items, in list order (UpdateAllNodes).
-    engine::Hook<std::vector<GroundItem*>()> sceneItems;
+    engine::Hook<std::vector<GroundItem*>()> sceneItems{engine::Need::required, "GroundGrid::Hooks::sceneItems"};
     // The item's tap-up bounce through the panel manager.
-    engine::Hook<void(GroundItem& item, bool soft)> playTapBounce;
+    engine::Hook<void(GroundItem& item, bool soft)> playTapBounce{
+        engine::Need::required, "GroundGrid::Hooks::playTapBounce"};
     // The map's start cell; unset, the current map's tutorial_point.
-    engine::Hook<std::optional<Vec3i>()> mapStartPoint;
+    engine::Hook<std::optional<Vec3i>()> mapStartPoint{engine::Need::required, "GroundGrid::Hooks::mapStartPoint"};
     // Whether an area type of the current map is unlocked; unset, the player data store.
-    engine::Hook<std::optional<bool>(int areaType)> areaUnlocked;
+    engine::Hook<std::optional<bool>(int areaType)> areaUnlocked{
+        engine::Need::optional, "GroundGrid::Hooks::areaUnlocked"};
     // The unlocked area types of the current map; unset, the player data store.
-    engine::Hook<std::optional<std::vector<int>>()> unlockedAreaTypes;
+    engine::Hook<std::optional<std::vector<int>>()> unlockedAreaTypes{
+        engine::Need::optional, "GroundGrid::Hooks::unlockedAreaTypes"};
     // Runs after the area cell lists were rebuilt (the random-resource timers re-initialise).
-    engine::Hook<void()> areaNodesRefreshed;
+    engine::Hook<void()> areaNodesRefreshed{engine::Need::required, "GroundGrid::Hooks::areaNodesRefreshed"};
     // Text of a terrain file by resources path and suffix; unset, the asset manager.
-    engine::Hook<std::optional<std::string>(const std::string& path, const std::string& suffix)> loadText;
+    engine::Hook<std::optional<std::string>(const std::string& path, const std::string& suffix)> loadText{
+        engine::Need::optional, "GroundGrid::Hooks::loadText"};
     // Uniform integer in [min, max); unset, the framework's random source.
-    engine::Hook<int(int min, int max)> randomRange;
+    engine::Hook<int(int min, int max)> randomRange{engine::Need::optional, "GroundGrid::Hooks::randomRange"};
     // Uniform float in [0, 1]; unset, the framework's random source.
-    engine::Hook<float()> randomValue;
+    engine::Hook<float()> randomValue{engine::Need::optional, "GroundGrid::Hooks::randomValue"};
     // Writes an editor terrain file; unset, the file system under the editor save folder.
-    engine::Hook<bool(const std::string& path, const std::string& text)> saveText;
+    engine::Hook<bool(const std::string& path, const std::string& text)> saveText{
+        engine::Need::optional, "GroundGrid::Hooks::saveText"};
   };
   Hooks hooks;
   GroundConfig config;

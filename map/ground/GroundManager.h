@@ -19,16 +19,20 @@ class GroundManager : public SingletonBehaviourDestroy<GroundManager>, public Gr
   // What the component asks of the scene around it; installed by the city scene.
   struct SceneHooks {
     // The first SceneBgContainer under this object, inactive ones included.
-    engine::Hook<engine::Ref<engine::SceneObject>(engine::SceneObject& ground)> findBgContainer;
+    engine::Hook<engine::Ref<engine::SceneObject>(engine::SceneObject& ground)> findBgContainer{
+        engine::Need::required, "GroundManager::SceneHooks::findBgContainer"};
     // A new background object; unset, asset 200001 from the pool, at the origin, no parent.
-    engine::Hook<engine::Ref<engine::SceneObject>()> instantiateBackground;
+    engine::Hook<engine::Ref<engine::SceneObject>()> instantiateBackground{
+        engine::Need::optional, "GroundManager::SceneHooks::instantiateBackground"};
     // Shows a picture set on the background's tiles (BackGroundScript.InitBG).
-    engine::Hook<void(engine::SceneObject& bg, const std::string& path)> initBackground;
+    engine::Hook<void(engine::SceneObject& bg, const std::string& path)> initBackground{
+        engine::Need::required, "GroundManager::SceneHooks::initBackground"};
     // The main camera's forward direction; unset, the world's forward.
-    engine::Hook<std::optional<engine::Vector3>()> cameraForward;
+    engine::Hook<std::optional<engine::Vector3>()> cameraForward{
+        engine::Need::required, "GroundManager::SceneHooks::cameraForward"};
     // The camera's per-frame and late per-frame work, when a camera exists.
-    engine::Hook<void()> cameraUpdate;
-    engine::Hook<void()> cameraLateUpdate;
+    engine::Hook<void()> cameraUpdate{engine::Need::required, "GroundManager::SceneHooks::cameraUpdate"};
+    engine::Hook<void()> cameraLateUpdate{engine::Need::required, "GroundManager::SceneHooks::cameraLateUpdate"};
   };
   SceneHooks sceneHooks;
 

@@ -53,7 +53,8 @@ class WalkerScript : public engine::Component {
   struct Hooks {
     // Records the item at the cell where a direct walk starts; `upload` queues
     // the map's scene data. Unset, the player data store's AddOrUpdateItemData.
-    engine::Hook<void(WalkerItem& item, int x, int z, bool upload)> saveItemRecord;
+    engine::Hook<void(WalkerItem& item, int x, int z, bool upload)> saveItemRecord{
+        engine::Need::required, "WalkerScript::Hooks::saveItemRecord"};
   };
   static Hooks& GetHooks();
 

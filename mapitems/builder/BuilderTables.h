@@ -48,7 +48,8 @@ class Items {
   static std::shared_ptr<const ItemsCollection::ItemData> GetItem(int itemId);
   static std::size_t Count();
   // Unset: the asset manager's text at that path.
-  static inline engine::Hook<std::optional<std::string>(const std::string& path)> textLoader;
+  static inline engine::Hook<std::optional<std::string>(const std::string& path)> textLoader{
+      engine::Need::optional, "Items::textLoader"};
 };
 
 class SpriteCollection {
@@ -107,5 +108,6 @@ class Sprites {
   static std::shared_ptr<engine::Material> GetTextureMaterial(const std::shared_ptr<engine::Texture2D>& texture,
                                                               Common::RenderingLayer layer, int order);
   // Unset: the asset manager's "Builder/Buildings/<name>" ".png".
-  static inline engine::Hook<std::shared_ptr<engine::Sprite>(const std::string& name)> imageLoader;
+  static inline engine::Hook<std::shared_ptr<engine::Sprite>(const std::string& name)> imageLoader{
+      engine::Need::optional, "Sprites::imageLoader"};
 };

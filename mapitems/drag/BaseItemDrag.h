@@ -21,13 +21,16 @@ class BaseItemDrag : public engine::Component {
   // What the drag asks of the layers around it.
   struct Hooks {
     // Starts an explosive prop's blast (the explosion side installs it).
-    engine::Hook<void(BaseItemScript& item)> startExplosion;
+    engine::Hook<void(BaseItemScript& item)> startExplosion{
+        engine::Need::required, "BaseItemDrag::Hooks::startExplosion"};
     // Shows or hides the selection widget with its green or red grid.
-    engine::Hook<void(BaseItemScript& item, bool show, bool placeable)> selection;
+    engine::Hook<void(BaseItemScript& item, bool show, bool placeable)> selection{
+        engine::Need::required, "BaseItemDrag::Hooks::selection"};
     // The character or animal with an instance id (none for anything else).
-    engine::Hook<BaseItemScript*(int instanceId)> findWalker;
+    engine::Hook<BaseItemScript*(int instanceId)> findWalker{engine::Need::required, "BaseItemDrag::Hooks::findWalker"};
     // Asks a character or animal to leave `item`'s footprint.
-    engine::Hook<void(BaseItemScript& other, BaseItemScript& item)> stepAside;
+    engine::Hook<void(BaseItemScript& other, BaseItemScript& item)> stepAside{
+        engine::Need::required, "BaseItemDrag::Hooks::stepAside"};
   };
   static Hooks& GetHooks();
 

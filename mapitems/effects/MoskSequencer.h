@@ -99,7 +99,7 @@ class MoskSequencer : public engine::Component, public FxMessageReceiver {
   void OnFxMessage(const FxMessage& message) override;
 
   // The draw of ProceedWithChance, 0..99; tests install their own.
-  static inline engine::Hook<int()> percentDraw;
+  static inline engine::Hook<int()> percentDraw{engine::Need::optional, "MoskSequencer::percentDraw"};
 
  private:
   friend struct SequencerClock;

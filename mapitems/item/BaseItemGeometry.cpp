@@ -64,6 +64,12 @@ engine::Vector3 BaseItemScript::GetCenterPosition(bool is_fix_sprite_offset) con
   return c;
 }
 
+BaseItemScript* BaseItemScript::AtScreenPoint(engine::Vector2 screenPos) {
+  CameraManager* camera = CameraManager::instance;
+  engine::SceneObject* hit = camera ? camera->_TryGetRaycastHitBaseItem(screenPos, true) : nullptr;
+  return hit ? hit->Locate<BaseItemScript>() : nullptr;
+}
+
 bool BaseItemScript::CheckBaseItemInViewPort() {
   InVP = false;
   CameraManager* cm = CameraManager::instance;

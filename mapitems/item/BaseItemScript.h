@@ -53,29 +53,37 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
  public:
   // What the item asks of the scene around it; installed by the city scene.
   struct SceneHooks {
-    engine::Hook<void(BaseItemScript& item)> releaseCurSelectItem;
+    engine::Hook<void(BaseItemScript& item)> releaseCurSelectItem{
+        engine::Need::required, "BaseItemScript::SceneHooks::releaseCurSelectItem"};
     // One step of the collect queue (a new character may take a queued job).
-    engine::Hook<void()> refreshCollectQueue;
-    engine::Hook<BaseItemScript*(int itemId, int num, int layer, int x, int z, int progress)> addItem;
-    engine::Hook<void(BaseItemScript& item, bool clear_all)> removeItem;
+    engine::Hook<void()> refreshCollectQueue{engine::Need::required, "BaseItemScript::SceneHooks::refreshCollectQueue"};
+    engine::Hook<BaseItemScript*(int itemId, int num, int layer, int x, int z, int progress)> addItem{
+        engine::Need::required, "BaseItemScript::SceneHooks::addItem"};
+    engine::Hook<void(BaseItemScript& item, bool clear_all)> removeItem{
+        engine::Need::required, "BaseItemScript::SceneHooks::removeItem"};
     // Flies reward icons from a screen point; the values are already credited.
-    engine::Hook<void(engine::Vector3 from, const IntDict& reward)> flyReward;
+    engine::Hook<void(engine::Vector3 from, const IntDict& reward)> flyReward{
+        engine::Need::required, "BaseItemScript::SceneHooks::flyReward"};
     // Opens a screen by UI id through the panel manager (none: not opened).
-    engine::Hook<bool(int uiId)> openUI;
+    engine::Hook<bool(int uiId)> openUI{engine::Need::required, "BaseItemScript::SceneHooks::openUI"};
     // Makes the item the scene's one selection (refused while a building is selected).
-    engine::Hook<bool(BaseItemScript& item)> checkAndReplaceSelectItem;
+    engine::Hook<bool(BaseItemScript& item)> checkAndReplaceSelectItem{
+        engine::Need::required, "BaseItemScript::SceneHooks::checkAndReplaceSelectItem"};
     // Hands a resource or box to the collect queue (a character goes for it).
-    engine::Hook<bool(BaseItemScript& item)> queueCollect;
+    engine::Hook<bool(BaseItemScript& item)> queueCollect{
+        engine::Need::required, "BaseItemScript::SceneHooks::queueCollect"};
     // The map item of an instance id on the current map (none: not there).
-    engine::Hook<BaseItemScript*(int instanceId)> getItem;
+    engine::Hook<BaseItemScript*(int instanceId)> getItem{
+        engine::Need::required, "BaseItemScript::SceneHooks::getItem"};
     // Closes a screen by UI id through the panel manager.
-    engine::Hook<void(int uiId)> closeUI;
-    // The item under a screen point on the item layer (none: nothing there).
-    engine::Hook<BaseItemScript*(engine::Vector2 screenPos)> pickItem;
+    engine::Hook<void(int uiId)> closeUI{engine::Need::required, "BaseItemScript::SceneHooks::closeUI"};
     // The rewarded advert of an explosive prop's notification; the callback pays the blast.
-    engine::Hook<void(int advType, std::function<void()> reward)> showRewardedVideo;
+    engine::Hook<void(int advType, std::function<void()> reward)> showRewardedVideo{
+        engine::Need::required, "BaseItemScript::SceneHooks::showRewardedVideo"};
   };
   static SceneHooks& Scene();
+  // The item under a screen point on the item layer (none: nothing there).
+  static BaseItemScript* AtScreenPoint(engine::Vector2 screenPos);
   // The item's tap entry: the city scene calls it for a tap released over the
   // item while nothing is being moved (mapitems/kinds/BaseItemTaps.cpp).
   void OnItemTapUp();

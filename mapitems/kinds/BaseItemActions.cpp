@@ -81,7 +81,7 @@ void BaseItemScript::OnFarmlandUIAction(const ZVK::EventArgs& args) {
 void BaseItemScript::OnFarmItemDrag(engine::Vector2 screenPos) {
   UpdateConnectedItems();
   if (!CurFarmlandData || _FarmState <= 0) return;
-  BaseItemScript* field = Scene().pickItem(screenPos);
+  BaseItemScript* field = AtScreenPoint(screenPos);
   if (!field || !field->isFarmland || !field->CurFarmlandData) return;
   FarmlandData& crop = *field->CurFarmlandData;
   if (_FarmState == 1) {

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/FieldReader.h"
+#include "framework/core/EventDefine.h"
 #include "framework/core/TimeUtil.h"
 #include "mapitems/item/BaseItemScript.h"
 #include "mapitems/selection/BaseItemSpriteButton.h"

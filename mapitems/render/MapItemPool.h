@@ -12,6 +12,9 @@ class MapItemPool {
   static engine::Ref<engine::SceneObject> Spawn(int assetId, engine::Transform* parent);
   static void Recycle(const engine::Ref<engine::SceneObject>& go);
 
-  static inline engine::Hook<engine::Ref<engine::SceneObject>(int assetId, engine::Transform* parent)> spawnHook;
-  static inline engine::Hook<void(const engine::Ref<engine::SceneObject>& go)> recycleHook;
+  // Unset: the asset manager's pool (tests that have none install their own).
+  static inline engine::Hook<engine::Ref<engine::SceneObject>(int assetId, engine::Transform* parent)> spawnHook{
+      engine::Need::optional, "MapItemPool::spawnHook"};
+  static inline engine::Hook<void(const engine::Ref<engine::SceneObject>& go)> recycleHook{
+      engine::Need::optional, "MapItemPool::recycleHook"};
 };

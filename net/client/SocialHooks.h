@@ -13,11 +13,12 @@ class SocialHooks {
   static constexpr int kUIChat = 100101;
 
   // Whether the panel of that UI id is open.
-  static inline engine::Hook<bool(int uiType)> isHasUI;
+  static inline engine::Hook<bool(int uiType)> isHasUI{engine::Need::required, "SocialHooks::isHasUI"};
   // The friends screen's selected tab (UIFriend curType): -1 none, 0 info, 1 add friend, 2 friend list.
-  static inline engine::Hook<int32_t()> friendScreenTab;
+  static inline engine::Hook<int32_t()> friendScreenTab{engine::Need::required, "SocialHooks::friendScreenTab"};
   // Marks a private message from that sender as unread (the "nr_<id>" record).
-  static inline engine::Hook<void(int64_t playerId)> addNotReadMessage;
+  static inline engine::Hook<void(int64_t playerId)> addNotReadMessage{
+      engine::Need::required, "SocialHooks::addNotReadMessage"};
 
   static bool IsOpen(int uiType) { return isHasUI.CallOr(false, uiType); }
   static int32_t FriendTab() { return friendScreenTab.CallOr(-1); }

@@ -55,17 +55,21 @@ class AntiAddictionSystemManager : public SingletonBehaviour<AntiAddictionSystem
 
   // The panels the gate opens, by UI id; each opens only when it is not open.
   static constexpr int kUITipSimple = 100032, kUIAntiAddictionSystem = 100033;
-  static inline engine::Hook<void(int uiType)> openPanel;
+  static inline engine::Hook<void(int uiType)> openPanel{
+      engine::Need::required, "AntiAddictionSystemManager::openPanel"};
   // What the mode badge shows after the gate (the anti-addiction screen);
   // unset, the mode goes to the log.
-  static inline engine::Hook<void(int antiType)> showAntiGameType;
+  static inline engine::Hook<void(int antiType)> showAntiGameType{
+      engine::Need::required, "AntiAddictionSystemManager::showAntiGameType"};
   // Where the record lives; unset, the player's detail record, whose upload
   // goes at the end of the frame.
-  static inline engine::Hook<std::optional<std::string>()> loadRecord;
-  static inline engine::Hook<void(const std::string& json)> saveRecord;
+  static inline engine::Hook<std::optional<std::string>()> loadRecord{
+      engine::Need::optional, "AntiAddictionSystemManager::loadRecord"};
+  static inline engine::Hook<void(const std::string& json)> saveRecord{
+      engine::Need::optional, "AntiAddictionSystemManager::saveRecord"};
   // Seconds of counted play between two throttled saves; unset, row 0 of
   // the editor table.
-  static inline engine::Hook<int()> saveInterval;
+  static inline engine::Hook<int()> saveInterval{engine::Need::optional, "AntiAddictionSystemManager::saveInterval"};
 
   // Gate entry (login step 20): loads the record, starts this session's count
   // and lets an adult through at once; anyone else gets panel 100033.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/Utf8.h"
 #include "engine/device/Log.h"
 #include "engine/resources/Asset.h"
 #include "engine/resources/Resources.h"
@@ -25,14 +26,11 @@ bool ReadF32(const std::vector<std::uint8_t>& d, std::uint64_t at, float& out) {
 }
 
 bool ValidUtf8(const std::uint8_t* p, std::size_t n) {
-  std::size_t i = 0;
-  while (i < n) {
-    const std::uint8_t c = p[i];
-    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (len == 0 || i + len > n) return false;
-    for (std::size_t k = 1; k < len; ++k)
-      if ((p[i + k] & 0xC0) != 0x80) return false;
-    i += len;
+  const std::string_view text(reinterpret_cast<const char*>(p), n);
+  for (std::size_t i = 0; i < n;) {
+    const engine::utf8::Sequence q = engine::utf8::At(text, i);
+    if (!q.valid) return false;
+    i += q.length;
   }
   return true;
 }

@@ -36,7 +36,8 @@ class VoiceMouthManager : public Singleton<VoiceMouthManager> {
   std::string voiceMouthDataPath = "Data/VoiceMouth";
   std::map<std::string, std::map<std::string, VoiceMouth>> voiceMouthBankDic;
   // Reads a bank file by path; installed by whoever owns the resources.
-  static inline engine::Hook<std::optional<std::vector<std::uint8_t>>(const std::string& path)> loadBytes;
+  static inline engine::Hook<std::optional<std::vector<std::uint8_t>>(const std::string& path)> loadBytes{
+      engine::Need::required, "VoiceMouthManager::loadBytes"};
 };
 
 class VoiceMouthSetup {

@@ -92,10 +92,14 @@ class BrixToolPlatform {
   // Replaces it (tests, the headless launcher); nullptr chooses again.
   static void Install(std::unique_ptr<IBrixTool> tool);
 
-  static inline engine::Hook<void(bool)> hasNotchCallback;
-  static inline engine::Hook<void(float)> getNotchScaleCallback;
-  static inline engine::Hook<void(int)> isEmulatorCallback;
-  static inline engine::Hook<void()> closeWebViewCallback;
+  static inline engine::Hook<void(bool)> hasNotchCallback{engine::Need::required, "BrixToolPlatform::hasNotchCallback"};
+  static inline engine::Hook<void(float)> getNotchScaleCallback{
+      engine::Need::required, "BrixToolPlatform::getNotchScaleCallback"};
+  // The game asks neither question; a caller that does listens here.
+  static inline engine::Hook<void(int)> isEmulatorCallback{
+      engine::Need::optional, "BrixToolPlatform::isEmulatorCallback"};
+  static inline engine::Hook<void()> closeWebViewCallback{
+      engine::Need::optional, "BrixToolPlatform::closeWebViewCallback"};
 
   // Hands work to the main thread; safe from any thread.
   static void PostToMainThread(std::function<void()> work);

@@ -22,8 +22,8 @@ class PaymentStandIn {
 
   // The anti-addiction gate's spending check before the payment (false: the
   // gate has told the player why), and its count after an approval.
-  static inline engine::Hook<bool(int yuan)> checkSpend;
-  static inline engine::Hook<void(int yuan)> countSpend;
+  static inline engine::Hook<bool(int yuan)> checkSpend{engine::Need::required, "PaymentStandIn::checkSpend"};
+  static inline engine::Hook<void(int yuan)> countSpend{engine::Need::required, "PaymentStandIn::countSpend"};
 
   // Asks for the payment; `done` runs once with the answer (perhaps later).
   static void Request(const Order& order, Done done);

@@ -30,7 +30,8 @@ class QualitySettingsManager : public Singleton<QualitySettingsManager> {
   static inline int globalTextureMipmapLimit = 0;
   static inline int engineQualityLevel = -1;
   // Applies a screen resolution (full screen); unset: the engine screen size.
-  static inline engine::Hook<void(int width, int height)> setResolution;
+  static inline engine::Hook<void(int width, int height)> setResolution{
+      engine::Need::optional, "QualitySettingsManager::setResolution"};
 
   // Records the screen size and applies the level of the device tier.
   void Init();

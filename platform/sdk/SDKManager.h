@@ -95,7 +95,7 @@ class SDKManager : public Singleton<SDKManager> {
   // object's service start-up (appStart).
   void Init_Awake();
   // The service start-up of the application object, which installs it.
-  engine::Hook<void()> appStart;
+  engine::Hook<void()> appStart{engine::Need::required, "SDKManager::appStart"};
   // Runs the reward at once; no advert is shown by the local wrapper.
   void ShowADVideo(OrvoAnalytics::eAdvType type, const std::function<void()>& reward);
   // Preloads a rewarded advert, at most once per 3 s while one is loading.
@@ -134,8 +134,8 @@ class CallBackEvent {
   static void ShowADVideoFailed();
   static void StartShowCheckError() { ShowADVideoFailed(); }
 
-  // The reward action of the pending advert, or none.
-  static inline engine::Hook<void()> videoCallBack;
+  // The reward action of the pending advert, or none (set only while one is pending).
+  static inline engine::Hook<void()> videoCallBack{engine::Need::optional, "CallBackEvent::videoCallBack"};
   static inline std::atomic<int> callBackStatus{None};
 
  private:

@@ -34,8 +34,9 @@ class CanteenData : public BuildData {
   std::vector<ICanteenEater*> curEatingRoles;
 
   // The characters of the current map, and the city's collect queue.
-  static inline engine::Hook<std::vector<ICanteenEater*>()> getAllRoles;
-  static inline engine::Hook<void()> clearCollectQueue;
+  static inline engine::Hook<std::vector<ICanteenEater*>()> getAllRoles{
+      engine::Need::required, "CanteenData::getAllRoles"};
+  static inline engine::Hook<void()> clearCollectQueue{engine::Need::required, "CanteenData::clearCollectQueue"};
 
   void DoInit(int _id, const CanteenJson& js, IModelItem* bis);
   void StartEatFood(const IntDict& table, int energy);

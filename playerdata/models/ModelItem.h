@@ -64,11 +64,11 @@ class IModelItem {
 class ModelServices {
  public:
   // Interface (true) or scene sound by audio-table id.
-  static inline engine::Hook<void(bool isUI, int id)> postSound;
-  static inline engine::Hook<void(bool isUI)> stopAllSounds;
+  static inline engine::Hook<void(bool isUI, int id)> postSound{engine::Need::required, "ModelServices::postSound"};
+  static inline engine::Hook<void(bool isUI)> stopAllSounds{engine::Need::required, "ModelServices::stopAllSounds"};
   // The buy-with-diamonds confirmation; unset, nothing is bought.
   static inline engine::Hook<void(int tipId, int price, std::function<void()> confirm, std::function<void()> cancel)>
-      showBuyTips;
+      showBuyTips{engine::Need::required, "ModelServices::showBuyTips"};
 
   static void Sound(bool isUI, int id);
   static void StopAll(bool isUI);

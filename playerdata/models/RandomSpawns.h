@@ -46,13 +46,14 @@ class RandResData {
 class TimerManager {
  public:
   // The ground grid's free cells of an area, recomputed; none when it has no list.
-  static inline engine::Hook<std::optional<std::vector<SpawnCell>>(int area_id)> refreshAreaFreeNodes;
+  static inline engine::Hook<std::optional<std::vector<SpawnCell>>(int area_id)> refreshAreaFreeNodes{
+      engine::Need::required, "TimerManager::refreshAreaFreeNodes"};
   // Places a copy on the current map (count 1, layer 0, placed); answers its
   // instance id and footprint cells, none when nothing was created.
   static inline engine::Hook<std::optional<std::pair<int, std::vector<SpawnCell>>>(int item_id, SpawnCell cell)>
-      addItem;
+      addItem{engine::Need::required, "TimerManager::addItem"};
   // Removes a placed copy by instance id when the current map has it.
-  static inline engine::Hook<void(int instance_id)> removeItem;
+  static inline engine::Hook<void(int instance_id)> removeItem{engine::Need::required, "TimerManager::removeItem"};
 
   static TimerManager* Instance;
 

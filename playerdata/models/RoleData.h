@@ -74,7 +74,8 @@ using TimelinePtr = std::shared_ptr<ModelTimeline>;
 class RoleData : public ICanteenEater {
  public:
   // The collect queue is told when a task ends (the target becomes tappable again).
-  static inline engine::Hook<void(IModelItem* target)> collectQueueEndTask;
+  static inline engine::Hook<void(IModelItem* target)> collectQueueEndTask{
+      engine::Need::required, "RoleData::collectQueueEndTask"};
 
   std::shared_ptr<const CSVRole_info> CSVRoleInfo;
   int id = 0;

@@ -384,14 +384,15 @@ class UserData : public Singleton<UserData> {
 
   // The area type of a cell of the current map's ground grid; nullopt when
   // no grid is built or the cell lies outside it.
-  static inline engine::Hook<std::optional<int>(int x, int z)> cellAreaType;
+  static inline engine::Hook<std::optional<int>(int x, int z)> cellAreaType{
+      engine::Need::required, "UserData::cellAreaType"};
   // Opens the reward popup and fills it (type 0: level-up page).
   static inline engine::Hook<void(int type, const std::optional<IntDict>& rewards, const std::string& title)>
-      openRewardPopup;
+      openRewardPopup{engine::Need::required, "UserData::openRewardPopup"};
   // Text of a built-in data file by resources path and suffix; unset, the
   // asset manager when it is registered, else the built-in resources folder.
   static inline engine::Hook<std::optional<std::string>(const std::string& path, const std::string& suffix)>
-      loadText;
+      loadText{engine::Need::optional, "UserData::loadText"};
 
  private:
   template <class Json, class Dic>

@@ -75,7 +75,7 @@ class UIAwardSystem : public Singleton<UIAwardSystem> {
   void OpenReward(int trophyId);
 
   // The main screen's trophy badge, refreshed when the screen closes.
-  static inline engine::Hook<void()> refreshBadge;
+  static inline engine::Hook<void()> refreshBadge{engine::Need::required, "UIAwardSystem::refreshBadge"};
 
  private:
   void FillTrophyRow(engine::SceneObject& row, const CSVTrophy_info& info);

@@ -81,6 +81,10 @@ std::vector<engine::HookToken> UIDialog::InstallControlHooks() {
   tokens.push_back(UIDialogControl::showChoice.Install(
       [](const std::string& t, const std::string& a, const std::string& b) { Instance().ChooseDialogShow(t, a, b); }));
   tokens.push_back(UIDialogControl::layout.Install([](bool landscape) { Instance().ReactScreenRotate(landscape); }));
+  // A stopped task (1200002 [true]) leaves Continue unpressable until it goes on.
+  tokens.push_back(UIDialogControl::continueInteractable.Install([](bool interactable) {
+    if (engine::Button* b = Instance().ContinueBtn.Get()) b->interactable = interactable;
+  }));
   return tokens;
 }
 

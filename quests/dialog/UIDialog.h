@@ -70,12 +70,13 @@ class UIDialog : public Singleton<UIDialog> {
   std::string SpeakingFace() const;
 
   // The player's role name from the login (net layer).
-  static inline engine::Hook<std::string()> playerName;
+  static inline engine::Hook<std::string()> playerName{engine::Need::required, "UIDialog::playerName"};
   // A live portrait of the placed role or animal; unset or null: the
   // character's still portrait from the art.
-  static inline engine::Hook<const engine::RenderTexture*(int itemId, bool relativeLeft)> portrait;
+  static inline engine::Hook<const engine::RenderTexture*(int itemId, bool relativeLeft)> portrait{
+      engine::Need::required, "UIDialog::portrait"};
   // The speaking character's portrait shows an expression (emoji_type id).
-  static inline engine::Hook<void(int itemId, int emojiType)> showEmoji;
+  static inline engine::Hook<void(int itemId, int emojiType)> showEmoji{engine::Need::required, "UIDialog::showEmoji"};
 
  private:
   engine::Routine Typewriter(std::vector<std::string> frames);

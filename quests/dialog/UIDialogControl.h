@@ -43,20 +43,23 @@ class UIDialogControl : public Singleton<UIDialogControl> {
 
   // ---- what the flow asks of the dialog screen and the task list
   // Opens UI 100029; false when its view does not exist. Unset: the panel manager.
-  static inline engine::Hook<bool()> openScreen;
-  static inline engine::Hook<void()> closeScreen;
+  static inline engine::Hook<bool()> openScreen{engine::Need::optional, "UIDialogControl::openScreen"};
+  static inline engine::Hook<void()> closeScreen{engine::Need::optional, "UIDialogControl::closeScreen"};
   // The OpenDialog input-lock reason. Unset: the panel manager.
-  static inline engine::Hook<void()> stopDialogInput;
+  static inline engine::Hook<void()> stopDialogInput{engine::Need::optional, "UIDialogControl::stopDialogInput"};
   // One-character line (left and right -1) or two-portrait line.
-  static inline engine::Hook<void(int left, int right, int subDialogId, bool start, bool single)> showLine;
-  static inline engine::Hook<void(const std::string& title, const std::string& a, const std::string& b)> showChoice;
-  static inline engine::Hook<void(bool interactable)> continueInteractable;
-  static inline engine::Hook<void(bool landscape)> layout;
+  static inline engine::Hook<void(int left, int right, int subDialogId, bool start, bool single)> showLine{
+      engine::Need::required, "UIDialogControl::showLine"};
+  static inline engine::Hook<void(const std::string& title, const std::string& a, const std::string& b)> showChoice{
+      engine::Need::required, "UIDialogControl::showChoice"};
+  static inline engine::Hook<void(bool interactable)> continueInteractable{
+      engine::Need::required, "UIDialogControl::continueInteractable"};
+  static inline engine::Hook<void(bool landscape)> layout{engine::Need::required, "UIDialogControl::layout"};
   // UITaskControl::RefreshProcessDialog. Unset: the chain store moves the
   // chain itself (when its current step is a dialog).
   static inline engine::Hook<void(int processID, bool isChooseDialog, int chainId, int subTaskId,
                                   const std::vector<int>& callBack)>
-      refreshProcessDialog;
+      refreshProcessDialog{engine::Need::required, "UIDialogControl::refreshProcessDialog"};
 
  private:
   void Choose(int choice);

@@ -33,17 +33,20 @@ struct TaskInfoItem {
 
   // The guides of the main screen (arrow on a HUD button, then the move-to
   // shop or storage guide; the map list guide). Installed by app.
-  static inline engine::Hook<void(int actionType, const CSVTask_info& row)> guideToButton;
-  static inline engine::Hook<void(int mapID)> guideToMap;
+  static inline engine::Hook<void(int actionType, const CSVTask_info& row)> guideToButton{
+      engine::Need::required, "TaskInfoItem::guideToButton"};
+  static inline engine::Hook<void(int mapID)> guideToMap{engine::Need::required, "TaskInfoItem::guideToMap"};
   // The first placed item of an item id: its instance id (0 for none).
-  static inline engine::Hook<int(int itemId)> firstInstance;
+  static inline engine::Hook<int(int itemId)> firstInstance{engine::Need::required, "TaskInfoItem::firstInstance"};
   // The producer of a product: its instance id (0 for none or an unsuited kind).
-  static inline engine::Hook<int(int productId)> producer;
+  static inline engine::Hook<int(int productId)> producer{engine::Need::required, "TaskInfoItem::producer"};
   // An upgrade line's text: the upgrade description of the building with
   // instance id `instanceId` (0: the first placed item of `itemId`); none
   // when no such building is on the map.
-  static inline engine::Hook<std::optional<std::string>(int instanceId, int itemId)> upgradeDescription;
+  static inline engine::Hook<std::optional<std::string>(int instanceId, int itemId)> upgradeDescription{
+      engine::Need::required, "TaskInfoItem::upgradeDescription"};
   // The chain's list entry, whose icon and count the other kinds of line show.
-  static inline engine::Hook<std::optional<std::pair<std::string, std::string>>(int processID)> entryIconAndText;
+  static inline engine::Hook<std::optional<std::pair<std::string, std::string>>(int processID)> entryIconAndText{
+      engine::Need::required, "TaskInfoItem::entryIconAndText"};
   std::string icon;  // resources path of the line's icon; empty: keep the template's
 };

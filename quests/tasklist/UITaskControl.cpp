@@ -256,7 +256,6 @@ bool UITaskControl::ShopTaskTip(bool isShow, int processID, bool isShowEffect, s
     StartTaskScrollViewTimer = false;
     TaskScrollViewTimer = 0.0f;
     HideTipView();
-    hideTip();
     TipClosedFollowUps();
     return true;
   }
@@ -283,7 +282,6 @@ bool UITaskControl::ShopTaskTip(bool isShow, int processID, bool isShowEffect, s
     }
     DrawTip(processID, isShowEffect);
     if (isShowEffect) InitTaskInfoTipAni();
-    showTip(processID, isShowEffect);
     if (then) then();
   };
   BuildTipLines(pi, row, isShowEffect);
@@ -295,7 +293,6 @@ bool UITaskControl::ShopTaskTip(bool isShow, int processID, bool isShowEffect, s
     StartTaskScrollViewTimer = false;
     TaskScrollViewTimer = 0.0f;
     HideTipView();
-    hideTip();
     DelayAction(ShopTaskTipRoutine, 0.2f, show);
   } else {
     show();
@@ -350,7 +347,6 @@ void UITaskControl::ResetTaskInfoTip(const ZVK::EventArgs&) {
   StartTaskScrollViewTimer = false;
   TaskScrollViewTimer = 0.0f;
   HideTipView();
-  hideTip();
 }
 
 void UITaskControl::ShowTaskDetailInfo(int processID) {

@@ -155,15 +155,15 @@ class UITaskControl : public Singleton<UITaskControl> {
   std::size_t PendingActionCount() const { return pendingActions_.size(); }
 
   // ---- what the controller asks of the screens
-  // The entry's tip opened as a display (completion or automatic).
-  static inline engine::Hook<void(int processID, bool isShowEffect)> showTip;
-  static inline engine::Hook<void()> hideTip;
   // The task's tutorial guide (arrow, finger), shown when the task runs.
-  static inline engine::Hook<void(int processID, int taskID)> showTutorialTips;
-  // UIDialogControl::StartDialog, unless the dialog screen is open.
-  static inline engine::Hook<void(int processID, int dialogID)> startDialog;
+  static inline engine::Hook<void(int processID, int taskID)> showTutorialTips{
+      engine::Need::required, "UITaskControl::showTutorialTips"};
+  // UIDialogControl::StartDialog, unless the dialog screen is open. Unset: that
+  // call itself (tests install their own).
+  static inline engine::Hook<void(int processID, int dialogID)> startDialog{
+      engine::Need::optional, "UITaskControl::startDialog"};
   // The tip panel drops a prepared move-to guide (an entry's tip opens).
-  static inline engine::Hook<void()> resetMoveToGuide;
+  static inline engine::Hook<void()> resetMoveToGuide{engine::Need::required, "UITaskControl::resetMoveToGuide"};
 
  private:
   bool RefreshTaskProcessDataTask(int actionType, int processID, int ItemId, const TaskMapItem* resBsi, int farmOP);

@@ -31,7 +31,7 @@ class UIAntiAddictionSystem : public Singleton<UIAntiAddictionSystem> {
   static constexpr int kClickSound = 100002;
   // Whether the application has reached the world state (the badge and the
   // limit test run only there).
-  static inline engine::Hook<bool()> inWorld;
+  static inline engine::Hook<bool()> inWorld{engine::Need::required, "UIAntiAddictionSystem::inWorld"};
 
   static const UIScreenWidgets& Widgets();
   [[nodiscard]] static engine::HookToken RegisterScreen();

@@ -39,7 +39,8 @@ class UILogin : public Singleton<UILogin> {
   // Hands the finished init frame to the transport. Unset, the game's own
   // connection, which takes it only over TLS or to loopback.
   enum class SendResult { Sent, NotConnected, Insecure };
-  static inline engine::Hook<SendResult(std::vector<uint8_t> frame)> transport;
+  static inline engine::Hook<SendResult(std::vector<uint8_t> frame)> transport{
+      engine::Need::required, "UILogin::transport"};
   static SendResult SendToServer(std::vector<uint8_t> frame);
 
   static const UIScreenWidgets& Widgets();

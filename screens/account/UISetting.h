@@ -45,12 +45,13 @@ class UISettingControl : public Singleton<UISettingControl> {
   // The application's rotation (0) and hand-layout (1) settings, which start
   // at 0 in each run; and the screen lock that applies the rotation.
   struct Hooks {
-    engine::Hook<int*(int which)> appSetting;
-    engine::Hook<void()> lockScreen;
-    engine::Hook<void()> disconnect;  // the login hub's log-out
-    engine::Hook<std::string()> roleName;
+    engine::Hook<int*(int which)> appSetting{engine::Need::required, "UISettingControl::Hooks::appSetting"};
+    engine::Hook<void()> lockScreen{engine::Need::required, "UISettingControl::Hooks::lockScreen"};
+    engine::Hook<void()> disconnect{
+        engine::Need::required, "UISettingControl::Hooks::disconnect"};  // the login hub's log-out
+    engine::Hook<std::string()> roleName{engine::Need::required, "UISettingControl::Hooks::roleName"};
   };
-  static inline Hooks hooks;
+  static Hooks hooks;  // defined after the class, once the slots' initialisers are parsed
 
   UISetting* ui = nullptr;
 
@@ -74,3 +75,4 @@ class UISettingControl : public Singleton<UISettingControl> {
   static void FlipSound(const char* key, const char* parameter);
   static int Flip(int which, const char* preference);
 };
+inline UISettingControl::Hooks UISettingControl::hooks;

@@ -8,6 +8,7 @@
 #include "engine/tween/Tween.h"
 #include "framework/core/EventDefine.h"
 #include "framework/core/RoutineRunner.h"
+#include "framework/core/Tips.h"
 #include "mapitems/item/BaseItemScript.h"
 #include "mapitems/kinds/MapItemModelLink.h"
 #include "platform/audio/WAudioManager.h"
@@ -166,13 +167,8 @@ void BuildingScreenBase::Tip(int tipId) {
   // The diamond shortfall's text names the item it lacks.
   if (tipId == kNoDiamondTip) {
     auto row = CSVTips_info::GetTips_info(tipId);
-    std::string text = row ? row->msg : std::string();
-    const std::string key = "#item#";
-    if (const auto at = text.find(key); at != std::string::npos) {
-      auto diamond = CSVData_info::GetData_info(UserData::kDiam);
-      text.replace(at, key.size(), diamond ? diamond->data_name : std::string("钻石"));
-    }
-    ModelServices::Tip(tipId, text);
+    auto diamond = CSVData_info::GetData_info(UserData::kDiam);
+    ModelServices::Tip(tipId, ZVK::Tips::NameItem(row ? row->msg : std::string(), diamond ? diamond->data_name : "钻石"));
     return;
   }
   ModelServices::Tip(tipId);

@@ -98,7 +98,8 @@ class UIBuildingControl : public Singleton<UIBuildingControl>, public BuildingSc
 
   // The action a screen that sent the player here wants run when the player
   // leaves (the storage box reopens on its tab); taken once at each opening.
-  static inline engine::Hook<std::function<void()>()> takeReturnAction;
+  static inline engine::Hook<std::function<void()>()> takeReturnAction{
+      engine::Need::required, "UIBuildingControl::takeReturnAction"};
 
   UIBuilding* ui = nullptr;
   BuildData* curBuildData = nullptr;

@@ -21,10 +21,7 @@ void Click() {
 void Tip(int id, const std::string& item) {
   auto row = CSVTips_info::GetTips_info(id);
   std::string text = row ? row->msg : std::to_string(id);
-  if (!item.empty())
-    for (std::size_t at = text.find("#item#"); at != std::string::npos; at = text.find("#item#", at + item.size()))
-      text.replace(at, 6, item);
-  ZVK::Tips::Show(id, text);
+  ZVK::Tips::Show(id, item.empty() ? text : ZVK::Tips::NameItem(text, item));
 }
 
 void SetScale(engine::SceneObject* obj, float s) {

@@ -32,7 +32,7 @@ inline int lastCardItem = 0;
 
 struct Hooks {
   // A UI sound by sound table id. Unset: the audio front's UI object.
-  engine::Hook<void(int id)> playSound;
+  engine::Hook<void(int id)> playSound{engine::Need::optional, "catalogue::Hooks::playSound"};
 };
 inline Hooks hooks;
 

@@ -34,13 +34,14 @@ class UIMenuControl : public Singleton<UIMenuControl> {
   // What the control asks of screens that live above it or do not exist yet.
   struct Hooks {
     // A UI sound by sound table id. Unset: the audio front's UI object.
-    engine::Hook<void(int id)> playSound;
+    engine::Hook<void(int id)> playSound{engine::Need::optional, "UIMenuControl::Hooks::playSound"};
     // The catalogue's card list and tab buttons switched to a category.
-    engine::Hook<void(int tab)> changeShopTab;
-    // The developer panel behind the top bar's GM button.
-    engine::Hook<void()> showGMPanel;
+    engine::Hook<void(int tab)> changeShopTab{engine::Need::required, "UIMenuControl::Hooks::changeShopTab"};
+    // The developer panel behind the top bar's GM button; the developer tools
+    // install it, and without them the button opens nothing.
+    engine::Hook<void()> showGMPanel{engine::Need::optional, "UIMenuControl::Hooks::showGMPanel"};
   };
-  static inline Hooks hooks;
+  static Hooks hooks;  // defined after the class, once the slots' initialisers are parsed
 
   UIMenu* ui = nullptr;
   UIMenuTop* uiTop = nullptr;
@@ -134,3 +135,4 @@ class UIMenuControl : public Singleton<UIMenuControl> {
   bool listening_ = false;
   engine::TweenRef friendCheck_;
 };
+inline UIMenuControl::Hooks UIMenuControl::hooks;

@@ -2,6 +2,8 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "net/client/ChatHandlers.h"
+#include "net/client/FriendHandlers.h"
 #include "platform/audio/WAudioManager.h"
 
 engine::SceneObject* SocialServices::Take(int assetId, engine::Transform* parent) {
@@ -17,6 +19,15 @@ engine::SceneObject* SocialServices::Take(int assetId, engine::Transform* parent
 
 void SocialServices::Give(engine::SceneObject* obj) {
   if (obj) returnObject(engine::Ref<engine::SceneObject>(obj));
+}
+
+engine::HookToken SocialServices::RegisterMessageHandlers() {
+  ChatHandlers::RegisterAll();
+  FriendHandlers::RegisterAll();
+  return engine::HookToken::Undoing([] {
+    ChatHandlers::RemoveAll();
+    FriendHandlers::RemoveAll();
+  });
 }
 
 void SocialServices::Click() { WAudioManager::Instance().PostEvent(true, 100002, false); }

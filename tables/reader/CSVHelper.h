@@ -23,7 +23,8 @@ class CSVHelper {
   // The boot installs the asset manager's loader over the built-in one, which
   // reads "<built-in resources>/<path>.bytes" (tools, tests). An empty
   // install means "no loader": reads are logged and give nothing.
-  static inline engine::Hook<std::optional<TableBytes>(const std::string& tablePath)> loadBytes;
+  static inline engine::Hook<std::optional<TableBytes>(const std::string& tablePath)> loadBytes{
+      engine::Need::required, "CSVHelper::loadBytes"};
   static inline TextFilter textFilter;
 
   static std::string Combine(const std::string& csv_name);

@@ -42,7 +42,8 @@ struct ProcessInfo {
   bool CheckIsAlredayFinished();
 
   // The task list entry of this chain, when a task list is shown.
-  static inline engine::Hook<void(int processId)> refreshTaskEntry;
+  static inline engine::Hook<void(int processId)> refreshTaskEntry{
+      engine::Need::required, "ProcessInfo::refreshTaskEntry"};
 
  private:
   void Save();

@@ -59,14 +59,23 @@ class TaskWorld {
   static void ShowTip(int tipId);
 
   // Hooks, installed by the city scene, the screens and the reward fly-out.
-  static inline engine::Hook<std::optional<TaskMapItem>(int itemId)> findById;
-  static inline engine::Hook<std::optional<TaskMapItem>(int instanceId)> findByInstance;
-  static inline engine::Hook<std::optional<TaskMapItem>(int itemId)> findProductor;
-  static inline engine::Hook<int(int itemId)> resourceOffset;
-  static inline engine::Hook<bool(TaskScreen screen, int buildingId)> screenOpen;
-  static inline engine::Hook<bool(int itemId)> generateAnimal;
-  static inline engine::Hook<bool(int itemId)> createRole;
-  static inline engine::Hook<void(int instanceId)> finishAllProduction;
-  static inline engine::Hook<void(int instanceId)> quickFinishFree;
-  static inline engine::Hook<void(int processId, const IntDict& rewards)> flyReward;
+  // The finds by id and instance and the resource offset are optional: unset,
+  // the player data store answers them as the city would.
+  static inline engine::Hook<std::optional<TaskMapItem>(int itemId)> findById{
+      engine::Need::optional, "TaskWorld::findById"};
+  static inline engine::Hook<std::optional<TaskMapItem>(int instanceId)> findByInstance{
+      engine::Need::optional, "TaskWorld::findByInstance"};
+  static inline engine::Hook<std::optional<TaskMapItem>(int itemId)> findProductor{
+      engine::Need::required, "TaskWorld::findProductor"};
+  static inline engine::Hook<int(int itemId)> resourceOffset{engine::Need::optional, "TaskWorld::resourceOffset"};
+  static inline engine::Hook<bool(TaskScreen screen, int buildingId)> screenOpen{
+      engine::Need::required, "TaskWorld::screenOpen"};
+  static inline engine::Hook<bool(int itemId)> generateAnimal{engine::Need::required, "TaskWorld::generateAnimal"};
+  static inline engine::Hook<bool(int itemId)> createRole{engine::Need::required, "TaskWorld::createRole"};
+  static inline engine::Hook<void(int instanceId)> finishAllProduction{
+      engine::Need::required, "TaskWorld::finishAllProduction"};
+  static inline engine::Hook<void(int instanceId)> quickFinishFree{
+      engine::Need::required, "TaskWorld::quickFinishFree"};
+  static inline engine::Hook<void(int processId, const IntDict& rewards)> flyReward{
+      engine::Need::required, "TaskWorld::flyReward"};
 };

@@ -67,6 +67,13 @@ TEST(VoiceMouth, HostileCountsAreRefusedBeforeAnythingIsRead) {
   add("ends in the name length", [](auto& b) { b = {1, 0}; });
   add("ends in the frequency", [](auto& b) { I32(b, 1), Text(b, "a"), b.push_back(0); });
   add("bad text", [](auto& b) { I32(b, 2), b.push_back(0xC3), b.push_back(0x28), F32(b, 0), I32(b, 0); });
+  add("overlong slash in the name", [](auto& b) { I32(b, 2), b.push_back(0xC0), b.push_back(0xAF), F32(b, 0), I32(b, 0); });
+  add("overlong three-byte A", [](auto& b) {
+    I32(b, 3), b.push_back(0xE0), b.push_back(0x81), b.push_back(0x81), F32(b, 0), I32(b, 0);
+  });
+  add("surrogate in the name", [](auto& b) {
+    I32(b, 3), b.push_back(0xED), b.push_back(0xA0), b.push_back(0x80), F32(b, 0), I32(b, 0);
+  });
   for (const auto& c : cases) {
     std::string error;
     EXPECT_FALSE(VoiceMouthManager::Parse(c.bytes, &error)) << c.what;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <thread>
 
 #include "engine/device/Log.h"
@@ -36,4 +41,26 @@ TEST(Log, PlainTextDropsRichTextTagsOnly) {
       {"unclosed <color=#fff", "unclosed <color=#fff"},
   };
   for (const auto& [in, want] : cases) EXPECT_EQ(engine::PlainLogText(in), want) << in;
+}
+
+// The error output read back from a file: what a pipe or a redirect receives.
+TEST(Log, LinesToAFileCarryNoRichTextTags) {
+  const std::string path = ::testing::TempDir() + "log_sink_" + std::to_string(::getpid()) + ".txt";
+  std::fflush(stderr);
+  const int saved = ::dup(2);
+  ASSERT_GE(saved, 0);
+  FILE* file = std::fopen(path.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  ::dup2(::fileno(file), 2);
+  engine::Debug::Log("<color=#ff0000>LoginState</color> State = <b>2</b>");
+  engine::Debug::LogWarning("a < b");
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  ::close(saved);
+  std::fclose(file);
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::remove(path.c_str());
+  EXPECT_EQ(text.str(), "[info] LoginState State = 2\n[warning] a < b\n");
 }

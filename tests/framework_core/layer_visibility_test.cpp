@@ -3,6 +3,7 @@
 
 #include "EngineFixture.h"
 #include "engine/core/ProjectSettings.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/device/Log.h"
 #include "framework/core/LumoMath.h"
 
@@ -36,8 +37,7 @@ TEST_F(LayerVisibilityTest, HideThenShowMovesTheHierarchyAndKeepsIndicators) {
   sci->SetTag("SCI");
   sci->SetLayer(engine::Layers::BaseItemSprite);
   underSci->SetLayer(engine::Layers::BaseItemSprite);
-  auto particles =
-      Lumo_Math::HasParticleSystem.Install([&](const engine::SceneObject& obj) { return &obj == smoke.Get(); });
+  smoke->AddComponent<engine::ParticleSystem>();
 
   engine::LogCapture log;
   EXPECT_FALSE(Lumo_Math::IsSceneObjHidden(*root));

@@ -1,15 +1,21 @@
-// The whole game booted to the world against a real game-server: no hook slot
-// the game calls on the way, or in the world's first seconds, is empty. A slot
-// called with nothing installed does nothing, silently (a task's "finish all
-// production" did exactly that), so every call site that meets one is listed.
+// The whole game booted to the world against a real game-server: every slot
+// the game must install is installed once it stands there, called or not, and
+// no slot the game calls on the way, or in the world's first seconds, is
+// empty. A slot called with nothing installed does nothing, silently (a task's
+// "finish all production" and the guide to a product's producer did exactly
+// that), so every empty required slot and every call site that met one is listed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "city/scene/CitySceneManager.h"
 #include "engine/core/Hook.h"
 #include "engine/device/Log.h"
+#include "engine/scene/Object.h"
+#include "engine/widgets/Graphic.h"
+#include "framework/core/Tips.h"
 #include "mapitems/item/BaseItemScript.h"
 #include "playerdata/models/ProducterData.h"
 #include "playerdata/store/UserData.h"
@@ -51,13 +57,16 @@ class BootHooks : public ::testing::Test {
   fs::path persistent = FreshDir("hooks");
 };
 
-TEST_F(BootHooks, NoSlotIsCalledWithNothingInstalledFromBootToTheWorld) {
+TEST_F(BootHooks, InTheWorldNoRequiredSlotIsEmptyAndNoSlotWasCalledEmpty) {
   harness::ServerProcess server((tmp / "server.db").string());
   GameHarness game(server.port(), kAccount, persistent);
   game.Boot();
   ASSERT_TRUE(game.PumpToWorld()) << "never reached the world";
   // The world's first seconds: its routines, the chains' first checks, the HUD.
   game.Pump([] { return false; }, 3000);
+  std::string empty;
+  for (const std::string& name : engine::RequiredHooks::Empty()) empty += "\n  " + name;
+  EXPECT_TRUE(empty.empty()) << "required hook slots with nothing installed in the world:" << empty;
   EXPECT_TRUE(engine::UnsetHookCalls::sites.empty()) << "hook slots called with nothing installed:" << Sites();
 }
 
@@ -83,6 +92,21 @@ TEST_F(BootHooks, ATaskFinishesAllOfAProducersQueue) {
   for (const auto& p : model.pd) EXPECT_TRUE(p->isDone) << "product " << p->id << " still in the making";
   EXPECT_FALSE(model.is_p);
   EXPECT_TRUE(engine::UnsetHookCalls::sites.empty()) << "hook slots called with nothing installed:" << Sites();
+}
+
+// A tip shown by id alone reaches the panel with its "#item#" named: the
+// diamonds, as a map item's quick finish short of diamonds shows it.
+TEST_F(BootHooks, ATipByIdNamesTheDiamondsItLacks) {
+  harness::ServerProcess server((tmp / "server.db").string());
+  GameHarness game(server.port(), kAccount, persistent);
+  game.Boot();
+  ASSERT_TRUE(game.PumpToWorld()) << "never reached the world";
+  ZVK::Tips::Show(1002);
+  game.Frame();
+  std::vector<std::string> shown;
+  for (engine::Text* text : engine::FindAllInScenes<engine::Text>())
+    if (text->text().find("不足") != std::string::npos) shown.push_back(text->text());
+  EXPECT_EQ(shown, std::vector<std::string>{"钻石不足"});
 }
 
 }  // namespace

@@ -273,10 +273,10 @@ TEST_F(World, TheFarmScreensCodesSetTheModeAndADragSeedsAndHarvestsEveryFieldItC
     EXPECT_EQ(cameraManager->_isFreeze, c.frozen) << c.name;
   }
 
-  BaseItemScript* under = nullptr;
-  tokens.push_back(BaseItemScript::Scene().pickItem.Install([&under](engine::Vector2) { return under; }));
-  const std::vector<std::any> drag = {4, engine::Vector2{500, 500}};
-  under = other;
+  // The finger over the other field, picked through the camera as a drag is.
+  const engine::Vector2 over = ScreenOf(other->GetCenterPosition(false));
+  ASSERT_EQ(BaseItemScript::AtScreenPoint(over), other);
+  const std::vector<std::any> drag = {4, over};
   send(drag);
   EXPECT_FALSE(other->CurFarmlandData->grow) << "code 4 while idle seeds nothing";
   send({0, 4001});

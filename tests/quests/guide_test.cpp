@@ -1,6 +1,8 @@
 // Guide arrows and move-to guides: where the arrow sits, which category and
 // control a target item leads to, the close delay, the tutorial block.
 #include "framework/core/EventDefine.h"
+#include "framework/core/Tips.h"
+#include "tasks/chains/TaskWorld.h"
 #include "tables/CSVTask_info.h"
 #include "tests/playerdata/PlayerDataFixture.h"
 #include "ui/guide/UIGuide.h"
@@ -142,6 +144,37 @@ TEST_F(Guide, TutorialTipsSetTheBlockOnlyWhenTheTaskBansOperations) {
     ASSERT_EQ(blocks.size(), c.blocks) << c.tutorial;
     EXPECT_EQ(blocks.size() == 2 && blocks[1].Int(1) == 1, c.setsBlock);
     EXPECT_EQ(shown, c.tutorial == 300101 ? 1 : 0);
+  }
+}
+
+// Making (4) and collecting (5) a product look up its producer; only a
+// missing one tells the player, with tip 1503.
+TEST_F(Guide, AProductsTutorialTipsWhenNoProducerMakesIt) {
+  struct Case {
+    const char* name;
+    int action;
+    bool producerPlaced;
+    std::vector<int> tips;
+  } cases[] = {
+      {"make, a producer stands", 4, true, {}},
+      {"make, none", 4, false, {1503}},
+      {"collect, a producer stands", 5, true, {}},
+      {"collect, none", 5, false, {1503}},
+  };
+  for (const auto& c : cases) {
+    std::vector<int> tips, asked;
+    auto tip = ZVK::Tips::show.Install([&](int id, const std::string&) { tips.push_back(id); });
+    auto find = TaskWorld::findProductor.Install([&](int id) -> std::optional<TaskMapItem> {
+      asked.push_back(id);
+      if (!c.producerPlaced) return std::nullopt;
+      return TaskMapItem{5103, 100050, 10, TaskItemKind::Productor, {}};
+    });
+    auto t = Task(c.action, {5501});
+    t->task_finishedCndition = std::vector<int>{5501};
+    t->task_tutorialID = 5;
+    guide->ShowTutorialTip(1, *t);
+    EXPECT_EQ(asked, std::vector<int>{5501}) << c.name;
+    EXPECT_EQ(tips, c.tips) << c.name;
   }
 }
 

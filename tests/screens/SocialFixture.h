@@ -61,7 +61,7 @@ class Social : public pdtest::PlayerData {
     tokens.push_back(UIManager::hooks.createRoot.Install(
         [] { return engine::Instantiate(engine::ObjectTemplate::FromJsonText(uitest::kRoot, "root")); }));
     for (auto& t : social::RegisterScreens()) tokens.push_back(std::move(t));
-    tokens.push_back(SocialServices::showTip.Install([this](int id) { tips.push_back(id); }));
+    tokens.push_back(ZVK::Tips::show.Install([this](int id, const std::string&) { tips.push_back(id); }));
     tokens.push_back(SocialServices::takeObject.Install(
         [this](int asset, engine::Transform* parent) -> engine::Ref<engine::SceneObject> {
           ++taken[asset];

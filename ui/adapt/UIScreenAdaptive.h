@@ -29,7 +29,7 @@ class UIScreenAdaptive : public engine::Component {
   static inline float test = 0.03f;
 
   // The player data store's landscape flag; unset, landscape.
-  static inline engine::Hook<bool()> isHorizontal;
+  static inline engine::Hook<bool()> isHorizontal{engine::Need::required, "UIScreenAdaptive::isHorizontal"};
 
   // Start-up: asks the native side whether the screen has a notch.
   static void Init();
@@ -45,7 +45,8 @@ class UIScreenAdaptive : public engine::Component {
 
   // The native tool bridge: a static method call by class and method name.
   // Without a bridge no answer comes and the screen counts as notch-free.
-  static inline engine::Hook<void(const std::string& cls, const std::string& method)> nativeCall;
+  static inline engine::Hook<void(const std::string& cls, const std::string& method)> nativeCall{
+      engine::Need::required, "UIScreenAdaptive::nativeCall"};
 
   // The component on a panel's safe-area container.
   void SafeAreaUpdate();

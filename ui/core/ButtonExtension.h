@@ -26,11 +26,12 @@ class ButtonExtension : public engine::Button {
   // What the button asks of the layers above it; unset, it goes without.
   struct Hooks {
     // The value column of a global table row.
-    engine::Hook<std::optional<std::string>(int id)> globalValue;
+    engine::Hook<std::optional<std::string>(int id)> globalValue{
+        engine::Need::required, "ButtonExtension::Hooks::globalValue"};
     // Whether an item id has a data_info row.
-    engine::Hook<bool(int id)> itemExists;
+    engine::Hook<bool(int id)> itemExists{engine::Need::required, "ButtonExtension::Hooks::itemExists"};
   };
-  static inline Hooks hooks;
+  static Hooks hooks;  // defined after the class, once the slots' initialisers are parsed
 
   bool ButtonPressAnimation = false;
   bool ButtonAddAnimator = false;
@@ -114,3 +115,4 @@ class ButtonExtension : public engine::Button {
   std::function<void()> redPointUndo_[2];
   std::function<void()> colorUndo_;
 };
+inline ButtonExtension::Hooks ButtonExtension::hooks;

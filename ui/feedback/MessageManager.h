@@ -54,13 +54,13 @@ class MessageManager : public SingletonBehaviour<MessageManager> {
 
   struct Hooks {
     // The panels, when a screen offers them; unset, nothing of that kind is shown.
-    engine::Hook<void(const TipsData&)> showTips;
-    engine::Hook<void(const ConfirmInfo&)> showConfirm;
-    engine::Hook<void(const Message&)> showMessage;
+    engine::Hook<void(const TipsData&)> showTips{engine::Need::required, "MessageManager::Hooks::showTips"};
+    engine::Hook<void(const ConfirmInfo&)> showConfirm{engine::Need::required, "MessageManager::Hooks::showConfirm"};
+    engine::Hook<void(const Message&)> showMessage{engine::Need::required, "MessageManager::Hooks::showMessage"};
     // Deactivates (and, for the tips, resets) the panel whose show is over.
-    engine::Hook<void(int state)> hidePanel;
+    engine::Hook<void(int state)> hidePanel{engine::Need::required, "MessageManager::Hooks::hidePanel"};
   };
-  static inline Hooks hooks;
+  static Hooks hooks;  // defined after the class, once the slots' initialisers are parsed
 
   std::vector<TipsData> list_tips;
   bool is_close_confirm = false;
@@ -111,3 +111,4 @@ class MessageManager : public SingletonBehaviour<MessageManager> {
   void ShowConfirmUI(const ConfirmInfo& info);
   void ShowMessageBox(const Message& msg);
 };
+inline MessageManager::Hooks MessageManager::hooks;

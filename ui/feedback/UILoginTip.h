@@ -11,15 +11,18 @@
 class UILoginTip {
  public:
   struct Hooks {
-    engine::Hook<std::string()> roleName;                       // the network client's role name
-    engine::Hook<std::optional<std::string>(int tipId)> tipText;  // a tips_info row's msg
-    engine::Hook<bool()> isFirstLogin;                          // this login made the account
+    engine::Hook<std::string()> roleName{
+        engine::Need::required, "UILoginTip::Hooks::roleName"};                       // the network client's role name
+    engine::Hook<std::optional<std::string>(int tipId)> tipText{
+        engine::Need::required, "UILoginTip::Hooks::tipText"};  // a tips_info row's msg
+    engine::Hook<bool()> isFirstLogin{
+        engine::Need::required, "UILoginTip::Hooks::isFirstLogin"};                          // this login made the account
     // The server kept the player's story, so they have been in the town. An
     // account is saved before its first arrival (at the real-name gate): one
     // that left there comes back to a login that did not make it, still new.
-    engine::Hook<bool()> storyKept;
+    engine::Hook<bool()> storyKept{engine::Need::required, "UILoginTip::Hooks::storyKept"};
   };
-  static inline Hooks hooks;
+  static Hooks hooks;  // defined after the class, once the slots' initialisers are parsed
   static constexpr int kWelcomeTip = 1030;
   static constexpr int kNoNameTip = 1031;
   // A brand-new player is welcomed, not welcomed back.
@@ -31,3 +34,4 @@ class UILoginTip {
   // Shows the tip on the open tip panel; false when the panel or its tip is missing.
   static bool ShowLoginTips();
 };
+inline UILoginTip::Hooks UILoginTip::hooks;

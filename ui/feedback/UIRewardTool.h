@@ -37,15 +37,17 @@ class UIRewardTool : public SingletonBehaviour<UIRewardTool> {
   struct Hooks {
     // An icon instance of the asset at the position under the parent (pooled
     // when the installer pools). Unset: built from the panel templates.
-    engine::Hook<engine::Ref<engine::SceneObject>(int assetId, engine::Vector3 pos, engine::Transform* parent)> takeIcon;
+    engine::Hook<engine::Ref<engine::SceneObject>(int assetId, engine::Vector3 pos, engine::Transform* parent)> takeIcon{
+        engine::Need::required, "UIRewardTool::Hooks::takeIcon"};
     // Takes an icon back. Unset: the icon is destroyed.
-    engine::Hook<void(engine::Ref<engine::SceneObject> icon)> returnIcon;
+    engine::Hook<void(engine::Ref<engine::SceneObject> icon)> returnIcon{
+        engine::Need::required, "UIRewardTool::Hooks::returnIcon"};
     // The icon image's resources path of a reward id; none without a data_info row.
-    engine::Hook<std::optional<std::string>(int id)> iconPath;
+    engine::Hook<std::optional<std::string>(int id)> iconPath{engine::Need::required, "UIRewardTool::Hooks::iconPath"};
     // A UI sound by audio table id. Unset: the audio manager.
-    engine::Hook<void(int id)> playSound;
+    engine::Hook<void(int id)> playSound{engine::Need::optional, "UIRewardTool::Hooks::playSound"};
   };
-  static inline Hooks hooks;
+  static Hooks hooks;  // defined after the class, once the slots' initialisers are parsed
 
   engine::Ref<engine::SceneObject> flyTarget;  // the counter's object
   int IconsInScene = 0;
@@ -94,6 +96,7 @@ class UIRewardTool : public SingletonBehaviour<UIRewardTool> {
   void OnTarget(const ZVK::EventArgs& args);
   bool listening = false;
 };
+inline UIRewardTool::Hooks UIRewardTool::hooks;
 
 // The icons of one experience, energy or diamond reward, shared by them: the
 // counter climbs by landing order, and the last to land carries the stored

@@ -24,7 +24,8 @@ class TutorialTipFollow final : public engine::Component {
 
   // Screen pixels over the placed item with that instance id; none when it
   // is gone or off the map. Installed by the city scene.
-  static inline engine::Hook<std::optional<engine::Vector2>(int instanceId)> screenPoint;
+  static inline engine::Hook<std::optional<engine::Vector2>(int instanceId)> screenPoint{
+      engine::Need::required, "TutorialTipFollow::screenPoint"};
 
  private:
   void OnTargetTapped(const ZVK::EventArgs& args);

@@ -224,11 +224,12 @@ void UIGuide::ShowTutorialTip(int process_id, const CSVTask_info& t) {
             }
           }
         }
-        lookUpProducer(*product);
+        // Only its tip 1503 when there is none tells the player anything.
+        TaskWorld::GetTargetProductor(*product);
       }
       break;
     case 5:
-      if (auto target = first(t.task_targets)) lookUpProducer(*target);
+      if (auto target = first(t.task_targets)) TaskWorld::GetTargetProductor(*target);
       break;
     case 6:
       if (auto food = first(t.task_finishedCndition); food && autoFill && store.GetValue(*food) < 1)

@@ -92,18 +92,20 @@ class UIGuide : public Singleton<UIGuide> {
     engine::Vector3 position;
     engine::Vector2 size;
   };
-  static inline engine::Hook<std::optional<ControlRect>(GuideControl c)> control;
-  static inline engine::Hook<engine::Vector3()> panelCentre;
-  static inline engine::Hook<bool(int uiId)> isOpen;
+  static inline engine::Hook<std::optional<ControlRect>(GuideControl c)> control{
+      engine::Need::required, "UIGuide::control"};
+  // Unset: the centre of the panel the guide's view stands on.
+  static inline engine::Hook<engine::Vector3()> panelCentre{engine::Need::optional, "UIGuide::panelCentre"};
+  static inline engine::Hook<bool(int uiId)> isOpen{engine::Need::required, "UIGuide::isOpen"};
   // Open the shop (uiType 0), build (2) or storage (1) screen, select the
   // category and move the card list to the item.
-  static inline engine::Hook<void(int uiType, int stuffID, int itemId, bool autoFill, bool ban)> openShopAt;
-  static inline engine::Hook<void(int mapID)> openMapAt;
+  static inline engine::Hook<void(int uiType, int stuffID, int itemId, bool autoFill, bool ban)> openShopAt{
+      engine::Need::required, "UIGuide::openShopAt"};
+  static inline engine::Hook<void(int mapID)> openMapAt{engine::Need::required, "UIGuide::openMapAt"};
   // The tutorial tip template over the target map item (by instance id when
   // above 0, else the first of the item id); false without the item.
-  static inline engine::Hook<bool(int assetId, int instanceId, int itemId)> showTutorialObject;
-  // The producer of a product nearest the start point (tip 1503 when none).
-  static inline engine::Hook<void(int productId)> lookUpProducer;
+  static inline engine::Hook<bool(int assetId, int instanceId, int itemId)> showTutorialObject{
+      engine::Need::required, "UIGuide::showTutorialObject"};
 
  private:
   bool listening_ = false;

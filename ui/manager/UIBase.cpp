@@ -194,7 +194,12 @@ std::map<int, engine::Hook<const UIScreenHooks*()>>& Screens() {
 
 engine::HookToken UIWidgetBinds::RegisterScreen(int uiId, UIScreenHooks hooks) {
   auto held = std::make_shared<const UIScreenHooks>(std::move(hooks));
-  return Screens()[uiId].Install([held] { return held.get(); });
+  auto& screens = Screens();
+  auto it = screens.find(uiId);
+  // Screens register as their folders install them; an id nobody registered opens nothing.
+  if (it == screens.end())
+    it = screens.try_emplace(uiId, engine::Need::optional, "UIWidgetBinds::screen").first;
+  return it->second.Install([held] { return held.get(); });
 }
 
 std::vector<std::pair<int, const UIScreenWidgets*>> UIWidgetBinds::RegisteredScreens() {

@@ -53,19 +53,19 @@ class UIManager : public SingletonBehaviour<UIManager> {
   // What the manager asks of the asset and table layers, installed by app/.
   struct Hooks {
     // The ui row of an id, only when its assets row exists too.
-    engine::Hook<std::optional<UIRow>(int id)> row;
+    engine::Hook<std::optional<UIRow>(int id)> row{engine::Need::required, "UIManager::Hooks::row"};
     // The layout (template) of an asset id: panels, and 102 the mask.
-    engine::Hook<engine::ObjectTemplate(int id)> loadTemplate;
+    engine::Hook<engine::ObjectTemplate(int id)> loadTemplate{engine::Need::required, "UIManager::Hooks::loadTemplate"};
     // A new UI root object (asset 101).
-    engine::Hook<engine::Ref<engine::SceneObject>()> createRoot;
+    engine::Hook<engine::Ref<engine::SceneObject>()> createRoot{engine::Need::required, "UIManager::Hooks::createRoot"};
     // The template of a dontDestroy panel stays loaded across scene loads.
-    engine::Hook<void(int id)> keepTemplateLoaded;
+    engine::Hook<void(int id)> keepTemplateLoaded{engine::Need::required, "UIManager::Hooks::keepTemplateLoaded"};
     // A clearAsset panel was destroyed: release its UI resources.
-    engine::Hook<void(int id)> releaseUIResource;
+    engine::Hook<void(int id)> releaseUIResource{engine::Need::required, "UIManager::Hooks::releaseUIResource"};
     // An isClearSpriteCache panel closed: clear the asset and sprite caches at the frame's end.
-    engine::Hook<void()> clearAssetCache;
+    engine::Hook<void()> clearAssetCache{engine::Need::required, "UIManager::Hooks::clearAssetCache"};
   };
-  static inline Hooks hooks;
+  static Hooks hooks;  // defined after the class, once the slots' initialisers are parsed
 
   static std::optional<UIRow> FindRow(int id);
   // The live panel manager, without creating one.
@@ -155,3 +155,4 @@ class UIManager : public SingletonBehaviour<UIManager> {
   mutable std::vector<UIBase*> openScratch_;
   std::vector<engine::Canvas*> canvasScratch_;
 };
+inline UIManager::Hooks UIManager::hooks;

@@ -44,11 +44,11 @@ class UILoading : public Singleton<UILoading>, public UIProgressPanel {
  public:
   struct Hooks {
     // The network client's per-frame message pump.
-    engine::Hook<void()> pumpNetwork;
+    engine::Hook<void()> pumpNetwork{engine::Need::required, "UILoading::Hooks::pumpNetwork"};
     // The player data store's landscape flag.
-    engine::Hook<bool()> isHorizontal;
+    engine::Hook<bool()> isHorizontal{engine::Need::required, "UILoading::Hooks::isHorizontal"};
   };
-  static inline Hooks hooks;
+  static Hooks hooks;  // defined after the class, once the slots' initialisers are parsed
 
   UILoading() : UIProgressPanel(80, 80, 100006) {}
   void DoStart(UIWidgetBinds* view);
@@ -63,6 +63,7 @@ class UILoading : public Singleton<UILoading>, public UIProgressPanel {
  private:
   std::function<void()> rotateUndo;
 };
+inline UILoading::Hooks UILoading::hooks;
 
 class UITransition : public Singleton<UITransition>, public UIProgressPanel {
  public:

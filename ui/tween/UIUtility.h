@@ -33,9 +33,10 @@ class UIUtility {
 
   struct Hooks {
     // A sprite of an asset's sprite collection (an empty name: the asset's own); none when missing.
-    engine::Hook<std::shared_ptr<engine::Sprite>(int assetId, const std::string& name)> loadSprite;
+    engine::Hook<std::shared_ptr<engine::Sprite>(int assetId, const std::string& name)> loadSprite{
+        engine::Need::required, "UIUtility::Hooks::loadSprite"};
   };
-  static inline Hooks hooks;
+  static Hooks hooks;  // defined after the class, once the slots' initialisers are parsed
 
   static int WidthGameUse() { return 1280; }
   static int HeightGameUse() { return 720; }
@@ -77,3 +78,4 @@ class UIUtility {
   static void TweenScale(engine::Transform* transform, engine::Vector3 from, engine::Vector3 to, float duration,
                          float delay, std::function<void()> callback, bool ignoreTimeScale);
 };
+inline UIUtility::Hooks UIUtility::hooks;

@@ -794,7 +794,7 @@ std::map<std::string, std::unique_ptr<Hook<std::string()>>>& Scenario::StateDump
 
 HookToken Scenario::RegisterStateDump(const std::string& name, std::function<std::string()> dump) {
   auto& slot = StateDumps()[name];
-  if (!slot) slot = std::make_unique<Hook<std::string()>>();
+  if (!slot) slot = std::make_unique<Hook<std::string()>>(Need::optional, "Scenario::stateDump");
   return slot->Install(std::move(dump));
 }
 
@@ -805,7 +805,7 @@ std::map<std::string, std::unique_ptr<Hook<bool(const std::vector<std::string>&)
 
 HookToken Scenario::RegisterCommand(const std::string& name, CommandFn command) {
   auto& slot = Commands()[name];
-  if (!slot) slot = std::make_unique<Hook<bool(const std::vector<std::string>&)>>();
+  if (!slot) slot = std::make_unique<Hook<bool(const std::vector<std::string>&)>>(Need::optional, "Scenario::command");
   return slot->Install(std::move(command));
 }
 
