@@ -95,6 +95,8 @@ CREATE TABLE IF NOT EXISTS blacklist(
   player_id INTEGER NOT NULL, blocked_id INTEGER NOT NULL, at INTEGER NOT NULL,
   PRIMARY KEY(player_id, blocked_id));
 CREATE INDEX IF NOT EXISTS blacklist_target ON blacklist(blocked_id);
+CREATE TABLE IF NOT EXISTS known_hosts(
+  player_id INTEGER NOT NULL, host TEXT NOT NULL, at INTEGER NOT NULL, PRIMARY KEY(player_id, host));
 PRAGMA user_version = 1;
 )sql";
 
@@ -147,6 +149,7 @@ Database::Database(const std::string& path, StoreLimits limits) : limits_(limits
         },
         this);
     Exec(kSchema);
+    if (limits_.maxPages > 0) Exec(("PRAGMA max_page_count=" + std::to_string(limits_.maxPages)).c_str());
     if (OnDisk(path)) copier_ = std::make_unique<LogCopier>(path, logPages_);
   } catch (...) {
     stmts_.clear();
@@ -182,9 +185,37 @@ bool Database::CopyLogAside() {
 }
 
 void Database::KeepLogShort(bool quiet) {
+  if (holding_) {
+    if (copier_->Busy()) return;
+    // A copy already under way when writes stopped may have missed the last
+    // commits: the whole copy is the one started after.
+    if (!wholeCopyStarted_) {
+      wholeCopyStarted_ = copier_->Start();
+      return;
+    }
+    holding_ = false;
+    wholeCopyStarted_ = false;
+    auto times = std::move(heldTimes_);
+    heldTimes_.clear();
+    for (const auto& [player, t] : times) {
+      try {
+        if (t.first) SetLastLogin(player, t.first);
+        if (t.second) SetLastLogout(player, t.second);
+      } catch (const std::exception& e) {
+        engine::Debug::LogError("Recording the login times of player " + std::to_string(player) +
+                                " failed: " + e.what());
+      }
+    }
+    return;
+  }
   const size_t pages = logPages_.load();
   if (pages >= kLogPagesAnyway) {
-    if (Checkpoint()) CopyLogAside();
+    if (!copier_) {
+      Checkpoint();
+      return;
+    }
+    holding_ = true;
+    wholeCopyStarted_ = !copier_->Busy() && copier_->Start();
   } else if (pages >= (quiet ? kLogPagesWhenQuiet : kLogPagesWhenBusy)) {
     CopyLogAside();
   }

@@ -40,6 +40,7 @@ struct Profile {
   std::string roleDescribe;
   int32_t headId = 0;
   int64_t lastLogout = 0;
+  int64_t lastLogin = 0;  // 0: never logged in
 };
 
 struct ChatRow {
@@ -65,6 +66,8 @@ struct StoreLimits {
   int maxPendingRequests = 100;
   int worldHistoryKept = 200;
   int privateHistoryKeptPerPair = 200;
+  // The file stops growing at this many pages (0: no limit): a full disk, for tests.
+  int64_t maxPages = 0;
 };
 
 enum class SaveKind { Base, Detail, Item, Task, Scene, Deleted };
@@ -92,6 +95,10 @@ class Database {
   void SetDescribe(int64_t playerId, std::string_view text);
   void SetLastLogin(int64_t playerId, int64_t now);
   void SetLastLogout(int64_t playerId, int64_t now);
+  // The hosts (see HostKey) a player has logged in from, the latest few.
+  bool KnownHost(int64_t playerId, std::string_view host);
+  void NoteHost(int64_t playerId, std::string_view host, int64_t now);
+  static constexpr int kKnownHostsKept = 16;
   // Base value 100 (the level), 1 when none is stored.
   int32_t Level(int64_t playerId);
 
@@ -156,9 +163,14 @@ class Database {
   // What the server calls now and then: starts a copy aside once the log is
   // `kLogPagesWhenQuiet` long and the server `quiet`, or `kLogPagesWhenBusy`
   // anyway. Past `kLogPagesAnyway` (commits never paused long enough for a
-  // copy aside to catch up, so the log never started over) it copies what is
-  // left on this thread, and the copying thread then starts the log over.
+  // copy aside to catch up, so the log never started over) it holds writes
+  // back while one copy aside takes the whole log and starts it over: that
+  // copy waits on the disk, and this thread does not.
   void KeepLogShort(bool quiet);
+  // Writes are held back for the copy: the server handles no request that
+  // writes until a later KeepLogShort lets them go. Login and logout times
+  // asked for meanwhile are kept and written then.
+  bool WritesHeld() const { return holding_; }
   static constexpr size_t kLogPagesWhenQuiet = 256;
   static constexpr size_t kLogPagesWhenBusy = 1024;
   static constexpr size_t kLogPagesAnyway = 8192;
@@ -194,6 +206,10 @@ class Database {
   std::atomic<size_t> logPages_{0};
   std::map<const char*, std::unique_ptr<Stmt>> stmts_;
   std::unique_ptr<LogCopier> copier_;
+  bool holding_ = false;
+  bool wholeCopyStarted_ = false;
+  // Per player, the login and logout times (0: none) asked for while held.
+  std::map<int64_t, std::pair<int64_t, int64_t>> heldTimes_;
 };
 
 }  // namespace server

@@ -29,7 +29,8 @@ std::optional<int64_t> Database::CreateAccount(std::string_view account, std::st
 
 std::optional<Profile> Database::GetProfile(int64_t playerId) {
   auto& q = Prepare(
-      "SELECT account, COALESCE(role_name, ''), role_describe, head_id, last_logout FROM players WHERE player_id = ?1");
+      "SELECT account, COALESCE(role_name, ''), role_describe, head_id, last_logout, last_login FROM players "
+      "WHERE player_id = ?1");
   auto reset = ResetLater(q);
   q.Bind(1, playerId);
   if (!q.Step()) return std::nullopt;
@@ -40,6 +41,7 @@ std::optional<Profile> Database::GetProfile(int64_t playerId) {
   p.roleDescribe = q.Text(2);
   p.headId = static_cast<int32_t>(q.Int(3));
   p.lastLogout = q.Int(4);
+  p.lastLogin = q.Int(5);
   return p;
 }
 
@@ -71,11 +73,36 @@ void Database::SetDescribe(int64_t playerId, std::string_view text) {
 }
 
 void Database::SetLastLogin(int64_t playerId, int64_t now) {
+  if (holding_) {
+    heldTimes_[playerId].first = now;
+    return;
+  }
   RunOnce(Prepare("UPDATE players SET last_login = ?2 WHERE player_id = ?1"), playerId, now);
 }
 
 void Database::SetLastLogout(int64_t playerId, int64_t now) {
+  if (holding_) {
+    heldTimes_[playerId].second = now;
+    return;
+  }
   RunOnce(Prepare("UPDATE players SET last_logout = ?2 WHERE player_id = ?1"), playerId, now);
+}
+
+bool Database::KnownHost(int64_t playerId, std::string_view host) {
+  return HasRow(Prepare("SELECT 1 FROM known_hosts WHERE player_id = ?1 AND host = ?2"), playerId, host);
+}
+
+void Database::NoteHost(int64_t playerId, std::string_view host, int64_t now) {
+  if (holding_) return;  // a later login notes it
+  InTransaction([&] {
+    RunOnce(Prepare("INSERT INTO known_hosts(player_id, host, at) VALUES(?1, ?2, ?3) "
+                    "ON CONFLICT(player_id, host) DO UPDATE SET at = excluded.at"),
+            playerId, host, now);
+    RunOnce(Prepare("DELETE FROM known_hosts WHERE player_id = ?1 AND host NOT IN "
+                    "(SELECT host FROM known_hosts WHERE player_id = ?1 ORDER BY at DESC, rowid DESC LIMIT ?2)"),
+            playerId, int64_t{kKnownHostsKept});
+    Exec("COMMIT");
+  });
 }
 
 int32_t Database::Level(int64_t playerId) {

@@ -28,6 +28,8 @@ class Peer {
   virtual void Send(Bytes frame) = 0;
   // Sends the kick notice, then closes once everything queued has left.
   virtual void Kick() = 0;
+  // Handles nothing more of the peer, and closes once its replies have left.
+  virtual void CloseAfterReplies(const std::string& why) = 0;
 
   uint64_t id = 0;
   std::string address;   // the peer's IP address, as text
@@ -59,6 +61,11 @@ struct ServiceConfig {
   // register a minute: one host cannot fill the server with its own players.
   size_t maxPlayersPerAddress = 128;
   int registrationsPerMinute = 20;
+  // Players logged in at once (0: no cap), and how many of those places only
+  // accounts that have logged in before may take: a flood of new accounts
+  // from many addresses cannot fill the server.
+  size_t maxPlayers = 0;
+  std::optional<size_t> keptForReturning;  // unset: a quarter of maxPlayers
 };
 
 // Codes of the error record (104) the server sends for a request it cannot answer
@@ -68,6 +75,13 @@ struct ErrorCode {
   static constexpr int32_t UnknownMessage = 2;
   static constexpr int32_t MalformedBody = 3;
   static constexpr int32_t ServerFailure = 4;
+  // An upload the server could not store (its disk is full, say): nothing
+  // after it on the connection is handled and the connection closes, so the
+  // client keeps it and sends it again.
+  static constexpr int32_t SaveFailed = 5;
+  // An upload refused for good (its kind's reply would outgrow a frame, too
+  // many maps): sending it again would not help.
+  static constexpr int32_t SaveRefused = 6;
 };
 
 // Results of replies beyond the protocol's own codes.

@@ -26,7 +26,9 @@ int Usage(const char* why) {
                "    [--max-frame-before-login BYTES] [--max-queued-before-login BYTES] [--receive-budget BYTES]\n"
                "    [--frames-per-turn N] [--reply-delay-ms MS]\n"
                "    [--receive-share-per-address BYTES] [--large-frame-grace-ms N] [--large-frame-min-bytes-per-s N]\n"
-               "    [--max-players-per-address N] [--registrations-per-minute N]\n"
+               "    [--contended-turnover-ms N]\n"
+               "    [--max-players-per-address N] [--registrations-per-minute N] [--kept-for-returning N]\n"
+               "  storage: [--max-db-pages N] (the file stops growing there, as on a full disk)\n"
                "  password guessing: [--login-free-failures N] [--login-first-delay-ms N] [--login-max-delay-ms N]\n"
                "    [--login-forget-s N] [--login-max-tracked N]\n",
                why);
@@ -78,6 +80,11 @@ const Limit kLimits[] = {
      [](auto& c, long v) { c.limits.largeFrameBytesPerSecond = static_cast<size_t>(v); }},
     {"--max-players-per-address", 1, 1000000,
      [](auto& c, long v) { c.service.maxPlayersPerAddress = static_cast<size_t>(v); }},
+    {"--contended-turnover-ms", 1, 3600000,
+     [](auto& c, long v) { c.limits.contendedTurnover = milliseconds(v); }},
+    {"--kept-for-returning", 0, 1000000,
+     [](auto& c, long v) { c.service.keptForReturning = static_cast<size_t>(v); }},
+    {"--max-db-pages", 1, 1L << 40, [](auto& c, long v) { c.store.maxPages = v; }},
     {"--registrations-per-minute", 1, 1000000,
      [](auto& c, long v) { c.service.registrationsPerMinute = static_cast<int>(v); }},
 };

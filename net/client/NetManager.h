@@ -10,6 +10,7 @@
 // Also holds the logged-in player's summary and the chat and friend lists;
 // they live as long as the instance, across connections.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -46,7 +47,16 @@ class NetManager : public Singleton<NetManager> {
   // Queues one whole frame. Dropped without a word while not connected or
   // closing; an init request (106, it carries the password) is refused with
   // a log line on a connection that is neither TLS nor to loopback.
+  //
+  // An upload (the six save messages) is kept until the server has answered
+  // a ping sent after it on a logged-in connection: the server handles frames
+  // in order, so every upload before that ping is stored, or refused for
+  // good. One that is still kept when the connection ends (the server could
+  // not store it and closed, or the link broke), or that could not leave, is
+  // sent again right after the next login of its player.
   void Send(Bytes msg);
+  // Uploads not acknowledged yet.
+  size_t UnackedUploads() const { return unacked_.size(); }
 
   // TLS for the next connects: the certificate (PEM file) the client trusts
   // and the name it must carry. Unset, connections are plain TCP.
@@ -199,6 +209,26 @@ class NetManager : public Singleton<NetManager> {
   }
 
   static bool StartTls(Connection& c, const TlsSettings& settings);
+
+  // Queues a frame on the current connection; false when it cannot go.
+  bool Queue(Bytes msg);
+  // What the pump does with a received frame before its handler sees it.
+  void Observe(const net::Frame& m);
+  void AckUploadsUpTo(uint64_t seq);
+
+  struct Unacked {
+    uint64_t seq = 0;
+    Bytes frame;
+    bool ackable = false;  // it left on a logged-in connection
+  };
+  std::deque<Unacked> unacked_;
+  size_t unackedBytes_ = 0;
+  uint64_t uploadSeq_ = 0;
+  std::deque<uint64_t> pingMarks_;  // per ping in flight: the last upload before it
+  bool ackDue_ = false;
+  bool connLoggedIn_ = false;       // the current connection has logged in
+  int64_t loginAskedFor_ = 0;       // the player of the last login request
+  int64_t uploadsOf_ = 0;           // the player the kept uploads belong to
 
   std::optional<TlsSettings> tls_;
   std::unique_ptr<Io> io_;

@@ -52,7 +52,7 @@ class ClientAgainstServer : public ::testing::Test {
     return R::GetProto(last_[R::msgId]);
   }
 
-  void LogIn(const std::string& account) {
+  void LogIn(const std::string& account, bool registerFirst = true) {
     Keep(ProtoCodeDef::MsgInitRsp);
     Keep(ProtoCodeDef::MsgLoginRsp);
     MsgInitReq init;
@@ -62,8 +62,10 @@ class ClientAgainstServer : public ::testing::Test {
     init.channelId = "9000";
     init.stime = "2025-01-01 08:00:00";
     init.flag = "1";
-    nm_->SendRecord(init);
-    ASSERT_EQ(Await<MsgInitRsp>().result, 1);
+    if (registerFirst) {
+      nm_->SendRecord(init);
+      ASSERT_EQ(Await<MsgInitRsp>().result, 1);
+    }
     init.entry = "2";
     nm_->SendRecord(init);
     const MsgInitRsp ok = Await<MsgInitRsp>();
@@ -111,6 +113,44 @@ TEST_F(ClientAgainstServer, LogsInUploadsAndDownloadsThroughTheSenders) {
   EXPECT_EQ(scene.tempBaseData, (IntTextTable{{21, "{\"ind\":21}"}}));
   nm_->SendReqDeleteData(30001);
   EXPECT_EQ(Await<MsgDeleteDataRsp>().tempBaseData, (std::vector<int32_t>{4, 5}));
+}
+
+TEST_F(ClientAgainstServer, AnUploadTheServerCannotStoreIsSentAgainOnceThereIsRoom) {
+  // A server whose file cannot grow past a few pages, as on a full disk.
+  const std::string db = (dir_ / "full.db").string();
+  server_ = std::make_unique<harness::ServerProcess>(db, std::vector<std::string>{"--max-db-pages", "48"});
+  nm_->Connect("127.0.0.1", server_->port());
+  LogIn("zoe");
+  nm_->SendBaseData(std::map<int32_t, int32_t>{{100, 3}});
+  Keep(ProtoCodeDef::MsgPong);
+  ASSERT_TRUE(PumpUntil([&] { return count_[ProtoCodeDef::MsgPong] > 0 && nm_->UnackedUploads() == 0; }))
+      << "a stored upload is acknowledged by the ping after it";
+
+  engine::LogCapture log;
+  const std::string big(60000, 'z');
+  IntStrTable bulk;
+  for (int32_t k = 1; k <= 7; ++k) bulk.emplace_back(k, big);  // a text holds 64 KB at most
+  nm_->SendItemData(bulk);
+  nm_->SendItemData(IntStrTable{{8, "after"}});
+  ASSERT_TRUE(PumpUntil([&] { return closes_ == 1; })) << "the server closes after an upload it could not store";
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "could not store upload 8105"));
+  EXPECT_EQ(nm_->UnackedUploads(), 2u);
+  nm_->SendItemData(IntStrTable{{9, "offline"}});  // made while the connection is down
+  EXPECT_EQ(nm_->UnackedUploads(), 3u);
+
+  // Room again: the next login sends the three before anything else.
+  ASSERT_EQ(server_->Stop(), 0);
+  server_ = std::make_unique<harness::ServerProcess>(db);
+  nm_->Connect("127.0.0.1", server_->port());
+  LogIn("zoe", false);
+  Keep(ProtoCodeDef::MsgItemDataRsp);
+  nm_->SendReqItemData();
+  IntTextTable want;
+  for (const auto& [k, v] : bulk) want.emplace_back(k, RecordText(v));
+  want.emplace_back(8, RecordText("after"));
+  want.emplace_back(9, RecordText("offline"));
+  EXPECT_EQ(Await<MsgItemDataRsp>().tempBaseData, want);
+  ASSERT_TRUE(PumpUntil([&] { return nm_->UnackedUploads() == 0; }));
 }
 
 TEST_F(ClientAgainstServer, ChatAndFriendListsFollowTheServer) {

@@ -272,6 +272,9 @@ TEST_F(GameServerTest, UploadThatWouldOutgrowAReplyIsRefusedWhole) {
   small.tempBaseData = {{200, "fine"}};
   c->Send(small);
   c->Send(MsgItemDataReq{});
+  const auto refused = c->Expect<MsgError>();  // named, so the client does not wait for it
+  EXPECT_EQ(refused.m_errcode, 6);
+  EXPECT_EQ(refused.m_param, ProtoCodeDef::MsgItemDataSave);
   const auto rsp = c->Expect<MsgItemDataRsp>();
   ASSERT_EQ(rsp.tempBaseData.size(), 17u);
   EXPECT_EQ(rsp.tempBaseData.back(), (std::pair<int32_t, RecordText>{200, "fine"}));
@@ -501,6 +504,9 @@ TEST_F(GameServerTest, MalformedUploadIsNotSaved) {
   s.WriteInt(9);
   c->SendRaw(s.ToArray());
   c->Send(MsgBaseDataReq{});
+  const auto broken = c->Expect<MsgError>();
+  EXPECT_EQ(broken.m_errcode, 3);
+  EXPECT_EQ(broken.m_param, ProtoCodeDef::MsgBaseDataSave);
   EXPECT_TRUE(c->Expect<MsgBaseDataRsp>().tempBaseData.empty());
 }
 
