@@ -66,6 +66,12 @@ struct ServiceConfig {
   // from many addresses cannot fill the server.
   size_t maxPlayers = 0;
   std::optional<size_t> keptForReturning;  // unset: a quarter of maxPlayers
+  // Chat lines one player may send: a burst, then one every so often.
+  int chatBurst = 10;
+  std::chrono::milliseconds chatLineEvery{2000};
+  // The clear-saves request (9011) is answered only on a developer's server:
+  // it also wipes the play-time record that limits a minor's day.
+  bool developer = false;
 };
 
 // Codes of the error record (104) the server sends for a request it cannot answer
@@ -97,6 +103,8 @@ struct ServerResult {
   static constexpr uint32_t ChatTooLong = 3;
   static constexpr uint32_t ChatNoSuchPlayer = 4;
   static constexpr uint32_t ChatBlocked = 5;
+  static constexpr uint32_t ChatTooFast = 6;    // past the player's line rate
+  static constexpr uint32_t ChatNotFriends = 7;  // private lines and gifts go between friends only
 };
 
 struct TextLimits {
@@ -138,6 +146,7 @@ class GameService {
   void OnProfile(Peer& peer, const net::Frame& f);
   void OnChat(Peer& peer, const net::Frame& f);
   void OnChatHistory(Peer& peer);
+  bool TakeChatLine(int64_t player);
   void OnFriend(Peer& peer, const net::Frame& f);
 
   void AddFriend(Peer& peer, int64_t target);
@@ -158,6 +167,8 @@ class GameService {
   ServiceConfig cfg_;
   LoginThrottle throttle_;
   AddressRate registrations_;
+  // Per player: when its chat allowance is full again (a burst's worth ahead of now at most).
+  std::unordered_map<int64_t, std::chrono::steady_clock::time_point> chatFullAt_;
   std::unordered_map<int64_t, Peer*> online_;
   std::unordered_map<std::string, size_t> onlineAt_;  // players logged in, per address
   RefusalLog loginRefusals_;

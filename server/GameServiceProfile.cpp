@@ -60,6 +60,12 @@ void GameService::OnProfile(Peer& peer, const net::Frame& f) {
       return Reply(peer, rsp);
     }
     case ProtoCodeDef::MsgClearPlayerReq: {
+      if (!cfg_.developer) {
+        Warn("Clear-saves request of " + Who(peer) + " refused: the server was not started with --developer");
+        MsgClearPlayerRsp refused;
+        refused.result = ServerResult::Failed;
+        return Reply(peer, refused);
+      }
       db_.ClearPlayerData(me);
       Info("Saved data of player " + std::to_string(me) + " wiped on request");
       MsgClearPlayerRsp rsp;

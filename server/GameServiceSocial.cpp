@@ -87,6 +87,10 @@ void GameService::OnChat(Peer& peer, const net::Frame& f) {
     rsp.result = ServerResult::ChatNoSuchPlayer;
   } else if (isPrivate && db_.IsBlocked(req.toPlayerId, me)) {
     rsp.result = ServerResult::ChatBlocked;
+  } else if (isPrivate && !db_.AreFriends(me, req.toPlayerId)) {
+    rsp.result = ServerResult::ChatNotFriends;
+  } else if (!TakeChatLine(me)) {
+    rsp.result = ServerResult::ChatTooFast;
   } else {
     rsp.result = ServerResult::ChatOk;
   }
@@ -105,6 +109,17 @@ void GameService::OnChat(Peer& peer, const net::Frame& f) {
     for (Peer* other : audience) Reply(*other, push);
   }
   // Gang lines have no audience: players belong to no gang on this server.
+}
+
+bool GameService::TakeChatLine(int64_t player) {
+  // Each line moves the player's "full again" time one interval on; a line
+  // that would move it past a burst ahead of now is refused.
+  const auto now = std::chrono::steady_clock::now();
+  auto& fullAt = chatFullAt_[player];
+  const auto next = std::max(fullAt, now) + cfg_.chatLineEvery;
+  if (next - now > cfg_.chatLineEvery * cfg_.chatBurst) return false;
+  fullAt = next;
+  return true;
 }
 
 void GameService::OnChatHistory(Peer& peer) {

@@ -543,7 +543,8 @@ void NetManager::MsgUpdate() {
 }
 
 void NetManager::DispatchReceived(const net::Frame& m) {
-  net::LogLine() << "NetManager receive msgId = " << m.msgId;
+  // Chat lines pushed by others come as fast as they are typed: no line each.
+  if (m.msgId != ProtoCodeDef::MsgChatNotify) net::LogLine() << "NetManager receive msgId = " << m.msgId;
   SocketDispatcher::Dispatch(m.msgId, m.body);
 }
 

@@ -115,12 +115,12 @@ TEST_F(Social, HistoryReplyReplacesTheListsAndRefreshesAnOpenChat) {
 
 TEST_F(Social, EchoOfAWorldLine) {
   Deliver(Echo(Line(1, 9, "hi")));
-  EXPECT_EQ(nm_->TempWorldChatList.size(), 1u);
+  EXPECT_EQ(nm_->TempWorldChatList.size(), 0u) << "no screen shows the world channel";
   EXPECT_EQ(events_, (std::vector<Event>{{kTip, "FriendListBtn"}}));
   events_.clear();
   chatOpen_ = true;
   Deliver(Echo(Line(1, 9, "again")));
-  EXPECT_EQ(nm_->TempWorldChatList.size(), 2u);
+  EXPECT_EQ(nm_->TempWorldChatList.size(), 1u);
   EXPECT_EQ(events_, (std::vector<Event>{{kRefresh, ""}}));
 }
 
@@ -155,6 +155,7 @@ TEST_F(Social, PushedLinesOfOtherTypesAreNotKept) {
 
 TEST_F(Social, LineTextIsKeptExactlyAsSent) {
   const std::string text = "<color=red>免费</color> $power$ \n<b>";
+  chatOpen_ = true;
   Deliver(MsgChatNotify::FromChatData(Line(1, 3, text)));
   ASSERT_EQ(nm_->TempWorldChatList.size(), 1u);
   EXPECT_EQ(nm_->TempWorldChatList[0].chatMessage, text);
@@ -317,6 +318,7 @@ TEST_F(Social, MalformedFriendListChangesNoList) {
 // with its event) must read as it arrived after later messages of the same
 // kind, longer, shorter or broken, went through the same record.
 TEST_F(Social, WhatHandlersKeptStaysAsReceived) {
+  chatOpen_ = true;
   const ChatData first = Line(1, 1, "第一条消息，比短字符串的缓冲区长得多");
   const ChatData second = Line(1, 2, "短");
   Deliver(MsgChatNotify::FromChatData(first));

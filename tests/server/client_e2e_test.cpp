@@ -14,6 +14,7 @@
 #include "net/client/FriendHandlers.h"
 #include "net/client/LuaHelper.h"
 #include "net/client/NetManager.h"
+#include "net/client/SocialHooks.h"
 #include "net/client/SocketDispatcher.h"
 #include "tests/net/NetPump.h"
 
@@ -160,23 +161,6 @@ TEST_F(ClientAgainstServer, ChatAndFriendListsFollowTheServer) {
   other.Register("walt", "pw");
   ASSERT_EQ(other.Login("walt", "pw").result, 1);
 
-  // A private line from the other player lands in the private list.
-  MsgChatReq pm;
-  pm.channel = 3;
-  pm.chattype = 6;
-  pm.chatMessage = "你好 <i>vera</i>";
-  pm.toPlayerId = nm_->playerId;
-  other.Send(pm);
-  other.Expect<MsgChatRsp>();
-  ASSERT_TRUE(PumpUntil([&] { return nm_->TempPrivateChatList.size() == 1; }));
-  EXPECT_EQ(nm_->TempPrivateChatList[0].chatMessage, "你好 <i>vera</i>");
-  EXPECT_EQ(nm_->TempPrivateChatList[0].playerInfo.playerId, other.playerId);
-
-  // Our own world line comes back as the echo.
-  nm_->SendChatReq("早", 0, 1, 1, 0, 0);
-  ASSERT_TRUE(PumpUntil([&] { return nm_->TempWorldChatList.size() == 1; }));
-  EXPECT_EQ(other.Expect<MsgChatNotify>().chatMessage, "早");
-
   // A friend request: the handler asks for the pending list by itself.
   CGAddFriendReq add;
   add.playerId = nm_->playerId;
@@ -189,6 +173,24 @@ TEST_F(ClientAgainstServer, ChatAndFriendListsFollowTheServer) {
   ASSERT_TRUE(PumpUntil([&] { return nm_->TempFriendList.size() == 1 && nm_->TempApplyList.empty(); }));
   EXPECT_EQ(nm_->TempFriendList[0].playerId, other.playerId);
   EXPECT_EQ(other.Expect<GCAddFriendRsp>().m_pf.playerId, nm_->playerId);
+
+  // A private line from the friend lands in the private list.
+  MsgChatReq pm;
+  pm.channel = 3;
+  pm.chattype = 6;
+  pm.chatMessage = "你好 <i>vera</i>";
+  pm.toPlayerId = nm_->playerId;
+  other.Send(pm);
+  other.Expect<MsgChatRsp>();
+  ASSERT_TRUE(PumpUntil([&] { return nm_->TempPrivateChatList.size() == 1; }));
+  EXPECT_EQ(nm_->TempPrivateChatList[0].chatMessage, "你好 <i>vera</i>");
+  EXPECT_EQ(nm_->TempPrivateChatList[0].playerInfo.playerId, other.playerId);
+
+  // Our own world line comes back as the echo, kept while the chat screen shows.
+  auto chatOpen = SocialHooks::isHasUI.Install([](int ui) { return ui == SocialHooks::kUIChat; });
+  nm_->SendChatReq("早", 0, 1, 1, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return nm_->TempWorldChatList.size() == 1; }));
+  EXPECT_EQ(other.Expect<MsgChatNotify>().chatMessage, "早");
 
   nm_->SendGetChatDataReq();
   ASSERT_TRUE(PumpUntil([&] { return nm_->TempWorldChatList.size() == 1 && nm_->TempPrivateChatList.size() == 1; }));

@@ -85,4 +85,68 @@ TEST(PlayerSaves, AnUploadRefusedForGoodIsNamedAndTheConnectionStays) {
   EXPECT_TRUE(peer.got.empty());
 }
 
+TEST(PlayerProfile, SavesAreClearedOnlyOnADevelopersServer) {
+  for (const bool developer : {false, true}) {
+    server::ServiceConfig c;
+    c.developer = developer;
+    Fixture fx({}, c);
+    FakePeer peer;
+    fx.Player(peer, "wen");
+    Handle(fx.svc, peer, net::TableRecord<MsgItemDataSave>(IntTextTable{{1, RecordText("kept")}}));
+    Handle(fx.svc, peer, MsgClearPlayerReq{});
+    EXPECT_EQ(peer.Take<MsgClearPlayerRsp>().result, developer ? 1 : 0) << developer;
+    EXPECT_EQ(fx.db.ItemData(peer.playerId).size(), developer ? 0u : 1u) << developer;
+  }
+}
+
+TEST(PlayerChat, PrivateLinesAndGiftsGoBetweenFriendsAndEveryPlayerHasALineRate) {
+  server::ServiceConfig c;
+  c.chatBurst = 3;
+  c.chatLineEvery = std::chrono::hours(1);  // no allowance comes back during the test
+  Fixture fx({}, c);
+  FakePeer a, b;
+  fx.Player(a, "xia");
+  const int64_t bId = fx.Player(b, "yan");
+  auto line = [&](int16_t channel, int16_t type) {
+    MsgChatReq req;
+    req.channel = channel;
+    req.chattype = type;
+    req.chatMessage = "你好";
+    req.toPlayerId = channel == 3 ? bId : 0;
+    Handle(fx.svc, a, req);
+    const uint32_t result = a.Take<MsgChatRsp>().result;
+    b.got.clear();
+    return result;
+  };
+  EXPECT_EQ(line(3, 6), server::ServerResult::ChatNotFriends) << "a private line to a stranger";
+  EXPECT_EQ(line(3, 7), server::ServerResult::ChatNotFriends) << "a gift to a stranger";
+  fx.db.AddFriendship(a.playerId, bId, 1);
+  EXPECT_EQ(line(3, 6), server::ServerResult::ChatOk);
+  EXPECT_EQ(line(3, 7), server::ServerResult::ChatOk);
+  EXPECT_EQ(line(1, 1), server::ServerResult::ChatOk);
+  EXPECT_EQ(line(1, 1), server::ServerResult::ChatTooFast) << "past the burst";
+  EXPECT_EQ(line(3, 6), server::ServerResult::ChatTooFast) << "the rate is the player's, every channel";
+}
+
+}  // namespace
+
+#include "server/HostKey.h"
+
+namespace {
+
+TEST(HostKey, AnIpv6HostCountsByItsSlash64) {
+  const struct {
+    const char* address;
+    const char* key;
+  } cases[] = {
+      {"203.0.113.7", "203.0.113.7"},
+      {"2001:db8:1:2:aaaa:bbbb:cccc:dddd", "2001:db8:1:2::/64"},
+      {"2001:db8:1:2::1", "2001:db8:1:2::/64"},  // the same host
+      {"2001:db8:1:3::1", "2001:db8:1:3::/64"},  // the next /64: another host
+      {"::ffff:198.51.100.4", "198.51.100.4"},   // IPv4 written as IPv6
+      {"not an address", "not an address"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(server::HostKey(c.address), c.key) << c.address;
+}
+
 }  // namespace

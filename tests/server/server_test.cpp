@@ -24,6 +24,18 @@ class GameServerTest : public ::testing::Test {
   }
   std::unique_ptr<Client> Connect() { return std::make_unique<Client>(server_->port()); }
   // A registered and logged-in client.
+  // Both ask: friends (private lines and gifts go between friends only).
+  static void Befriend(Client& a, Client& b) {
+    CGAddFriendReq ask;
+    ask.playerId = b.playerId;
+    a.Send(ask);
+    a.Expect<GCFriendRecommendRemoveNotify>();
+    b.Expect<GCFriendRequestNotify>();
+    ask.playerId = a.playerId;
+    b.Send(ask);
+    b.Expect<GCAddFriendRsp>();
+    a.Expect<GCAddFriendRsp>();
+  }
   std::unique_ptr<Client> Player(const std::string& account, const std::string& password = "pa55word") {
     auto c = Connect();
     c->Register(account, password);
@@ -365,6 +377,7 @@ TEST_F(GameServerTest, ProfileChanges) {
 TEST_F(GameServerTest, TwoPlayersChat) {
   auto a = Player("nina");
   auto b = Player("omar");
+  Befriend(*a, *b);
   // World line: echoed to the sender, pushed to the other, text exactly as typed.
   const std::string text = "<color=#ff0000>大家好</color> & \"hi\"";
   MsgChatReq world;
@@ -513,6 +526,7 @@ TEST_F(GameServerTest, MalformedUploadIsNotSaved) {
 TEST_F(GameServerTest, AChatLineHoldsAtMostAHundredCharacters) {
   auto a = Player("pia");
   auto b = Player("quin");
+  Befriend(*a, *b);
   struct Case {
     const char* name;
     std::string text;
