@@ -13,6 +13,13 @@
 //             (admitted k of n), then how long the owner waits after a 20-s storm
 //   forget    an account guessed once (its wait: 300 s), then 100,000 made-up
 //             names from as many addresses; is the guessing address still held back?
+//   many      3,100 addresses, each in a /24 of its own, hold one socket each,
+//             reopened every 8 s; a good client connects once a second
+//             (served within 1 s: k of n, and its slowest answer)
+//   players   40 addresses log in 105 players each (accounts made beforehand
+//             elsewhere); a good player who has played before logs in (k of 3)
+//   fed       1,000 logged-in players from 50 addresses each feed a 1 MiB frame
+//             at 70 KB/s; a good player saves 200 KB (its latency)
 //
 // Each flood starts its own server (the build's game-server, or --server) on a
 // temporary database, with only flags every version of the server knows, and
@@ -382,8 +389,173 @@ void FloodForget(const std::string& binary) {
   ReportLog(s, Clock::now() - guessed);
 }
 
+// The address of host n, in a /24 of its own: 127.(1 + n / 256).(n % 256).1.
+std::string OwnNet(int n) { return "127." + std::to_string(1 + n / 256) + "." + std::to_string(n % 256) + ".1"; }
+
+// A good client connects and pings: the seconds until its pong, or -1.
+double GoodClientServedIn(uint16_t port, const std::string& from) {
+  const auto t = Clock::now();
+  try {
+    harness::Client c(port, from);
+    if (Pings(c)) return Seconds(Clock::now() - t);
+  } catch (const std::exception&) {}
+  return -1;
+}
+
+void FloodMany(const std::string& binary, int seconds) {
+  Server s(binary, {});
+  constexpr int kHosts = 3100;
+  std::atomic<bool> stop{false};
+  std::atomic<long> opened{0};
+  std::thread churn([&] {
+    std::vector<int> fds(kHosts, -1);
+    const auto start = Clock::now();
+    for (long k = 0; !stop; ++k) {
+      const int h = static_cast<int>(k % kHosts);
+      // Each host's socket is reopened 8 s after it opened: the flood keeps its pace.
+      std::this_thread::sleep_until(start + std::chrono::microseconds(k * 8000000 / kHosts));
+      if (fds[static_cast<size_t>(h)] >= 0) ::close(fds[static_cast<size_t>(h)]);
+      fds[static_cast<size_t>(h)] = RawConnect(s.port(), OwnNet(h));
+      if (fds[static_cast<size_t>(h)] >= 0) ++opened;
+    }
+    for (int fd : fds)
+      if (fd >= 0) ::close(fd);
+  });
+  const auto t0 = Clock::now();
+  std::this_thread::sleep_for(10s);  // every host holds its slot first
+  int tries = 0, served = 0;
+  double slowest = 0;
+  while (Clock::now() - t0 < std::chrono::seconds(10 + seconds)) {
+    ++tries;
+    const double took = GoodClientServedIn(s.port(), Addr(200));
+    if (took >= 0 && took <= 1.0) ++served;
+    slowest = std::max(slowest, took < 0 ? 99.0 : took);
+    std::this_thread::sleep_for(1s);
+  }
+  stop = true;
+  churn.join();
+  std::printf("many: %ld sockets opened from %d addresses in %.0f s; good client served within 1 s %d of %d "
+              "(slowest %.2f s)\n",
+              opened.load(), kHosts, Seconds(Clock::now() - t0), served, tries, slowest);
+  std::printf("  log: %zu slots given up to a new address\n", s.LogLines("every address held one waiting slot"));
+  ReportLog(s, Clock::now() - t0);
+}
+
+void FloodPlayers(const std::string& binary) {
+  Server s(binary, {"--registrations-per-minute", "1000000"});
+  constexpr int kAddresses = 40, kEach = 105;
+  // The good player has played before; the puppets are made from other addresses.
+  {
+    auto good = Player(s.port(), Addr(9), "fair");
+    if (!good) throw std::runtime_error("the good player could not register");
+  }
+  {
+    std::vector<std::thread> makers;
+    for (int t = 0; t < 8; ++t)
+      makers.emplace_back([&, t] {
+        harness::Client c(s.port(), Addr(150 + t));
+        c.waitMs = 20000;
+        for (int i = t; i < kAddresses * kEach; i += 8) c.Register("pup" + std::to_string(i), "pw");
+      });
+    for (auto& t : makers) t.join();
+  }
+  const auto t0 = Clock::now();
+  std::mutex m;
+  std::vector<std::unique_ptr<harness::Client>> held;
+  std::atomic<int> in{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = t; i < kAddresses * kEach; i += 8) {
+        auto c = Player(s.port(), Addr(10 + i % kAddresses), "pup" + std::to_string(i), false);
+        if (!c) continue;
+        ++in;
+        std::lock_guard lock(m);
+        held.push_back(std::move(c));
+      }
+    });
+  for (auto& t : threads) t.join();
+  int served = 0;
+  double slowest = 0;
+  for (int i = 0; i < 3; ++i) {
+    const auto t = Clock::now();
+    auto c = Player(s.port(), Addr(9), "fair", false);
+    const double took = Seconds(Clock::now() - t);
+    if (c && Pings(*c) && took <= 1.0) ++served;
+    slowest = std::max(slowest, c ? took : 99.0);
+  }
+  std::printf("players: %d of %d puppets logged in from %d addresses in %.0f s; returning player served within "
+              "1 s %d of 3 (slowest %.2f s)\n",
+              in.load(), kAddresses * kEach, kAddresses, Seconds(Clock::now() - t0), served, slowest);
+  std::printf("  log: %zu logins refused for places kept for returning players\n",
+              s.LogLines("kept for players who have been here before"));
+  ReportLog(s, Clock::now() - t0);
+}
+
+void FloodFed(const std::string& binary) {
+  Server s(binary, {});
+  auto good = Player(s.port(), Addr(250), "fair");
+  if (!good) throw std::runtime_error("the good player could not log in");
+  KeldMemoryStream header;
+  net::WriteHeader(header, net::kMaxFrameLength, 2, 0, ProtoCodeDef::MsgItemDataSave);
+  const harness::Bytes start = header.ToArray();
+  std::vector<std::unique_ptr<harness::Client>> hogs(1000);
+  {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 50; ++t)
+      threads.emplace_back([&, t] {
+        for (int i = 0; i < 20; ++i) hogs[static_cast<size_t>(t * 20 + i)] =
+            Player(s.port(), Addr(100 + t), "hog" + std::to_string(t * 20 + i));
+      });
+    for (auto& t : threads) t.join();
+  }
+  // Each hog sends its header, then 7 KB every 100 ms: 70 KB/s, above the per-frame floor.
+  std::atomic<bool> stop{false};
+  std::atomic<long> fedBytes{0};
+  std::thread feed([&] {
+    for (auto& h : hogs)
+      if (h) try { h->SendRaw(start); } catch (const std::exception&) { h.reset(); }
+    const harness::Bytes chunk(7000, 0);
+    while (!stop) {
+      const auto next = Clock::now() + 100ms;
+      for (auto& h : hogs) {
+        if (!h) continue;
+        try {
+          h->SendRaw(chunk);
+          fedBytes += static_cast<long>(chunk.size());
+        } catch (const std::exception&) {
+          h.reset();
+        }
+      }
+      std::this_thread::sleep_until(next);
+    }
+  });
+  std::this_thread::sleep_for(3s);
+  for (int round = 0; round < 3; ++round) {
+    const auto sent = Clock::now();
+    bool ok = false;
+    try {
+      good->waitMs = 60000;
+      good->SendRaw(Save(10000 + round * 10, 200000));
+      good->Send(MsgItemDataReq{});
+      ok = good->Expect<MsgItemDataRsp>().tempBaseData.size() == 4u * static_cast<size_t>(round + 1);
+    } catch (const std::exception&) {}
+    std::printf("fed: good player's 200 KB save answered %s after %.2f s\n", ok ? "whole" : "NOT",
+                Seconds(Clock::now() - sent));
+    if (!ok) break;
+    std::this_thread::sleep_for(1s);
+  }
+  stop = true;
+  feed.join();
+  std::printf("  hogs fed %.1f MB; log: %zu connections closed for holding the budget others waited for\n",
+              static_cast<double>(fedBytes.load()) / 1e6, s.LogLines("of the receive budget others wait for"));
+  ReportLog(s, Clock::now() - Clock::now());
+}
+
 int Usage() {
-  std::fprintf(stderr, "usage: server-flood accounts|churn|budget|storm|forget [--server PATH] [--seconds N]\n");
+  std::fprintf(stderr,
+               "usage: server-flood accounts|churn|budget|storm|forget|many|players|fed [--server PATH] "
+               "[--seconds N]\n");
   return 2;
 }
 
@@ -416,6 +588,12 @@ int main(int argc, char** argv) {
       FloodStorm(binary, seconds);
     else if (flood == "forget")
       FloodForget(binary);
+    else if (flood == "many")
+      FloodMany(binary, seconds);
+    else if (flood == "players")
+      FloodPlayers(binary);
+    else if (flood == "fed")
+      FloodFed(binary);
     else
       return Usage();
   } catch (const std::exception& e) {
