@@ -494,6 +494,7 @@ void FloodPlayers(const std::string& binary) {
 
 void FloodFed(const std::string& binary) {
   Server s(binary, {});
+  const auto t0 = Clock::now();
   auto good = Player(s.port(), Addr(250), "fair");
   if (!good) throw std::runtime_error("the good player could not log in");
   KeldMemoryStream header;
@@ -549,7 +550,7 @@ void FloodFed(const std::string& binary) {
   feed.join();
   std::printf("  hogs fed %.1f MB; log: %zu connections closed for holding the budget others waited for\n",
               static_cast<double>(fedBytes.load()) / 1e6, s.LogLines("of the receive budget others wait for"));
-  ReportLog(s, Clock::now() - Clock::now());
+  ReportLog(s, Clock::now() - t0);
 }
 
 int Usage() {
