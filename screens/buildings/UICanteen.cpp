@@ -362,7 +362,7 @@ void UICanteenControl::Refresh() {
   for (const auto& [food, energy] : curCanteenData->reward_list) {
     engine::SceneObject* obj = buildings::TakeEntry(FoodItem::kAsset, left);
     if (!obj) break;
-    auto* entry = obj->GetComponent<FoodItem>();
+    auto* entry = obj->Locate<FoodItem>();
     if (!entry) entry = obj->AddComponent<FoodItem>();
     SubItems.emplace_back(obj);
     entry->Init(food, energy);
@@ -370,7 +370,7 @@ void UICanteenControl::Refresh() {
   for (int i = 0; i < TableSize(); ++i) {
     engine::SceneObject* obj = buildings::TakeEntry(TableFoodItem::kAsset, right);
     if (!obj) break;
-    auto* slot = obj->GetComponent<TableFoodItem>();
+    auto* slot = obj->Locate<TableFoodItem>();
     if (!slot) slot = obj->AddComponent<TableFoodItem>();
     slot->Clear();
     SubItems.emplace_back(obj);
@@ -382,7 +382,7 @@ void UICanteenControl::Header() {
   if (!ui || !curCanteenData) return;
   const bool can = curCanteenData->CheckCanUpGrade();
   if (ui->UpGradeBtn)
-    buildings::SetGray(ui->UpGradeBtn->GetSceneObject().GetComponent<engine::Image>(), !can, kGreen);
+    buildings::SetGray(ui->UpGradeBtn->GetSceneObject().Locate<engine::Image>(), !can, kGreen);
   if (engine::SceneObject* glow = ui->UpGradeBtnEffect.Get()) {
     glow->SetActive(false);
     glow->SetActive(can);
@@ -406,7 +406,7 @@ bool UICanteenControl::EatFood(FoodItem& food) {
     return false;
   }
   for (const auto& obj : SubItems) {
-    auto* slot = obj ? obj->GetComponent<TableFoodItem>() : nullptr;
+    auto* slot = obj ? obj->Locate<TableFoodItem>() : nullptr;
     if (!slot || !slot->Empty()) continue;
     const int key = ++nextKey_;
     auto* icon = Part<engine::Image>(food.GetSceneObject(), "Icon");

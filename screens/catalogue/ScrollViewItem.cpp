@@ -52,7 +52,7 @@ bool IsPackage(const CSVData_info& row) {
   return Contains(row.data_type, 14) || Contains(row.data_type, 13) || Contains(row.data_type, 2);
 }
 
-engine::Button* ButtonOf(engine::SceneObject* obj) { return obj ? obj->GetComponent<engine::Button>() : nullptr; }
+engine::Button* ButtonOf(engine::SceneObject* obj) { return obj ? obj->Locate<engine::Button>() : nullptr; }
 
 }  // namespace
 
@@ -117,7 +117,7 @@ std::string ScrollViewItem::NameText(const CSVData_info& row) {
 
 void ScrollViewItem::SetText(engine::SceneObject* obj, const std::string& text) {
   if (!obj) return;
-  if (auto* t = obj->GetComponent<engine::Text>()) t->SetText(text);
+  if (auto* t = obj->Locate<engine::Text>()) t->SetText(text);
 }
 
 void ScrollViewItem::HideActions() {
@@ -156,7 +156,7 @@ void ScrollViewItem::ApplyLock(int unlockLevel) {
   }
   for (engine::SceneObject* o : {img.Get(), ItemName.Get(), PropIcon.Get()})
     if (o)
-      if (auto* g = o->GetComponent<engine::Graphic>()) g->material.clear();
+      if (auto* g = o->Locate<engine::Graphic>()) g->material.clear();
 }
 
 void ScrollViewItem::Init(int t, int svType, int position, int cardType, int showCount,
@@ -185,7 +185,7 @@ void ScrollViewItem::Init(int t, int svType, int position, int cardType, int sho
   HideActions();
   RefreshPropCount();
   if (PropIcon)
-    if (auto* image = PropIcon->GetComponent<engine::Image>()) {
+    if (auto* image = PropIcon->Locate<engine::Image>()) {
       image->sprite = row.path;
       image->spriteAsset.reset();
     }
@@ -197,7 +197,7 @@ void ScrollViewItem::Init(int t, int svType, int position, int cardType, int sho
       WireAction(ToExpBtn.Get(), &ScrollViewItem::CountTransformToExp);
       if (unlocked) {
         ShowTransformExpBtn(true, true);
-        if (auto* ext = ToExpBtn ? ToExpBtn->GetComponent<ButtonExtension>() : nullptr) {
+        if (auto* ext = ToExpBtn ? ToExpBtn->Locate<ButtonExtension>() : nullptr) {
           engine::Ref<ScrollViewItem> self = SelfRef<ScrollViewItem>();
           ext->CanLongPress = true;
           ext->RegisterPressAction([self] {
@@ -223,7 +223,7 @@ void ScrollViewItem::Init(int t, int svType, int position, int cardType, int sho
       int currency = 0, amount = 0;
       if (TwoValuePrice(row, currency, amount) && BuyBtnType)
         if (auto currencyRow = CSVData_info::GetData_info(currency))
-          if (auto* image = BuyBtnType->GetComponent<engine::Image>()) {
+          if (auto* image = BuyBtnType->Locate<engine::Image>()) {
             image->sprite = currencyRow->path;
             image->spriteAsset.reset();
           }
@@ -522,7 +522,7 @@ void ScrollViewItem::Init(int position, std::shared_ptr<const CSVExmap_info> inf
   if (!mapInfo) return;
   SetText(ItemName.Get(), mapInfo->map_name);
   if (PropIcon)
-    if (auto* image = PropIcon->GetComponent<engine::Image>()) {
+    if (auto* image = PropIcon->Locate<engine::Image>()) {
       image->sprite = mapInfo->icon_path;
       image->spriteAsset.reset();
     }
@@ -549,7 +549,7 @@ void ScrollViewItem::RefreshMapLock(const ZVK::EventArgs&) {
   }
   for (engine::SceneObject* o : {img.Get(), ItemName.Get()})
     if (o)
-      if (auto* g = o->GetComponent<engine::Graphic>()) g->material.clear();
+      if (auto* g = o->Locate<engine::Graphic>()) g->material.clear();
   SetScale(Lock, 0);
   SetScale(Info, 1);
   SetScale(UseBtn, 1);

@@ -86,7 +86,7 @@ TEST(DatabaseLog, ACopyAsideTakesTheLogAndStartsItOver) {
     ASSERT_GT(db.LogPages(), 1500u);
     const auto fileBefore = std::filesystem::file_size(path);
     ASSERT_TRUE(db.CopyLogAside());
-    db.WaitForLogCopy();
+    db.AwaitLogCopy();
     EXPECT_FALSE(db.CopyingLog());
     EXPECT_GT(std::filesystem::file_size(path), fileBefore);
     EXPECT_LT(db.LogPages(), 4u);
@@ -113,7 +113,7 @@ TEST(DatabaseLog, CommitsDuringACopyAsideAreKept) {
     while (db.CopyingLog() || made < before + 50)
       ASSERT_TRUE(db.CreateAccount("p" + std::to_string(made++), kHash, 2));
     db.CopyLogAside();
-    db.WaitForLogCopy();
+    db.AwaitLogCopy();
   }
   server::Database again(path);
   for (int i = 0; i < made; ++i) ASSERT_TRUE(again.FindAccount("p" + std::to_string(i))) << i << " of " << made;
@@ -151,13 +151,13 @@ TEST(DatabaseLog, TheLogIsCopiedAtItsLengths) {
       db.SetLastLogout(*id, 42);
       EXPECT_EQ(db.GetProfile(*id)->lastLogout, 0) << k.name << ": not written while held";
       for (int i = 0; i < 10 && db.WritesHeld(); ++i) {
-        db.WaitForLogCopy();
+        db.AwaitLogCopy();
         db.KeepLogShort(k.quiet);
       }
       EXPECT_FALSE(db.WritesHeld()) << k.name;
       EXPECT_EQ(db.GetProfile(*id)->lastLogout, 42) << k.name << ": written once let go";
     }
-    db.WaitForLogCopy();
+    db.AwaitLogCopy();
     if (k.copy == Case::None) {
       EXPECT_EQ(std::filesystem::file_size(path), fileBefore) << k.name;
       EXPECT_GE(db.LogPages(), k.pages) << k.name;
