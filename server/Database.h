@@ -64,6 +64,8 @@ struct StoreLimits {
   int maxFriends = 200;
   int maxBlocked = 200;
   int maxPendingRequests = 100;
+  // A friend request nobody answered lapses after this long (0: never).
+  int64_t requestLifeSeconds = 14 * 24 * 3600;
   int worldHistoryKept = 200;
   int privateHistoryKeptPerPair = 200;
   // The file stops growing at this many pages (0: no limit): a full disk, for tests.
@@ -87,9 +89,10 @@ class Database {
   // The new player's id; nullopt when the account name is taken.
   std::optional<int64_t> CreateAccount(std::string_view account, std::string_view passHash, int64_t now);
   std::optional<Profile> GetProfile(int64_t playerId);
+  // The holder of the name, or of a name that is the same folded (see net/protocol/RoleName.h).
   std::optional<int64_t> FindByName(std::string_view roleName);
   bool Exists(int64_t playerId);
-  // False when another player holds the name.
+  // False when another player holds the name, or one the same folded.
   bool SetRoleName(int64_t playerId, std::string_view name);
   void SetHeadId(int64_t playerId, int32_t headId);
   void SetDescribe(int64_t playerId, std::string_view text);
@@ -140,6 +143,8 @@ class Database {
   int PendingCount(int64_t to);
   void AddRequest(int64_t from, int64_t to, int64_t now);
   void RemoveRequest(int64_t from, int64_t to);
+  // Drops the requests to that player made before the time.
+  void RemoveRequestsBefore(int64_t to, int64_t before);
   std::vector<int64_t> RequestsTo(int64_t to, int limit);
   bool IsBlocked(int64_t owner, int64_t target);
   int BlockedCount(int64_t owner);
@@ -198,6 +203,11 @@ class Database {
                       std::optional<int32_t> mapId, const Rows& rows, size_t perRow, std::string* why);
 
   void CloseLock();
+  std::optional<int64_t> FindByKey(std::string_view nameKey);
+  // Gives every player a folded name key (an older database first gets the column).
+  void AddNameKeys();
+  // Throws, naming them, when a table lacks columns this server uses.
+  void CheckColumns(const std::string& path);
 
   int lockFd_ = -1;  // the one-server lock on the file
   sqlite3* db_ = nullptr;

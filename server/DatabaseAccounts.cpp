@@ -1,6 +1,8 @@
 // Accounts and profiles.
 #include "server/DatabaseInternal.h"
 
+#include "net/protocol/RoleName.h"
+
 namespace server {
 
 using namespace db;
@@ -21,7 +23,8 @@ std::optional<int64_t> Database::CreateAccount(std::string_view account, std::st
     // A default name that no one holds: "玩家<id>", with a suffix if a player renamed to it first.
     std::string name = "玩家" + std::to_string(id);
     for (int n = 2; FindByName(name); ++n) name = "玩家" + std::to_string(id) + "_" + std::to_string(n);
-    RunOnce(Prepare("UPDATE players SET role_name = ?2 WHERE player_id = ?1"), id, name);
+    RunOnce(Prepare("UPDATE players SET role_name = ?2, name_key = ?3 WHERE player_id = ?1"), id, name,
+            net::rolename::Fold(name));
     Exec("COMMIT");
     return id;
   });
@@ -46,9 +49,19 @@ std::optional<Profile> Database::GetProfile(int64_t playerId) {
 }
 
 std::optional<int64_t> Database::FindByName(std::string_view roleName) {
+  // The exact name first: of two older names the same folded, one has no key (see AddNameKeys).
   auto& q = Prepare("SELECT player_id FROM players WHERE role_name = ?1");
   auto reset = ResetLater(q);
   q.Bind(1, roleName);
+  if (q.Step()) return q.Int(0);
+  return FindByKey(net::rolename::Fold(roleName));
+}
+
+std::optional<int64_t> Database::FindByKey(std::string_view nameKey) {
+  if (nameKey.empty()) return std::nullopt;
+  auto& q = Prepare("SELECT player_id FROM players WHERE name_key = ?1");
+  auto reset = ResetLater(q);
+  q.Bind(1, nameKey);
   if (!q.Step()) return std::nullopt;
   return q.Int(0);
 }
@@ -60,7 +73,8 @@ bool Database::Exists(int64_t playerId) {
 bool Database::SetRoleName(int64_t playerId, std::string_view name) {
   const auto holder = FindByName(name);
   if (holder && *holder != playerId) return false;
-  RunOnce(Prepare("UPDATE players SET role_name = ?2 WHERE player_id = ?1"), playerId, name);
+  const std::string key = net::rolename::Fold(name);
+  RunOnce(Prepare("UPDATE players SET role_name = ?2, name_key = ?3 WHERE player_id = ?1"), playerId, name, key);
   return true;
 }
 

@@ -69,6 +69,9 @@ struct ServiceConfig {
   // Chat lines one player may send: a burst, then one every so often.
   int chatBurst = 10;
   std::chrono::milliseconds chatLineEvery{2000};
+  // Friend requests one player may send: a burst, then one every so often.
+  int friendRequestBurst = 20;
+  std::chrono::milliseconds friendRequestEvery{30000};
   // The clear-saves request (9011) is answered only on a developer's server:
   // it also wipes the play-time record that limits a minor's day.
   bool developer = false;
@@ -88,12 +91,16 @@ struct ErrorCode {
   // An upload refused for good (its kind's reply would outgrow a frame, too
   // many maps): sending it again would not help.
   static constexpr int32_t SaveRefused = 6;
+  // A friend request not passed on: the other player's inbox is full, or the
+  // asker has sent too many too fast.
+  static constexpr int32_t FriendInboxFull = 7;
+  static constexpr int32_t FriendRequestsTooFast = 8;
 };
 
 // Results of replies beyond the protocol's own codes.
 struct ServerResult {
   static constexpr int32_t Failed = 0;  // init/login: input over a length limit, unknown entry, throttled
-  static constexpr int32_t NameInvalid = 30001;  // empty or too long
+  static constexpr int32_t NameInvalid = 30001;  // empty, too long, or characters the client would have stripped
   static constexpr int32_t NameTaken = 30002;
   static constexpr int32_t HeadIdInvalid = 30007;
   static constexpr int32_t DescribeTooLong = 30008;
@@ -119,6 +126,18 @@ struct TextLimits {
   static constexpr int PrivateHistoryReply = 200;
   static constexpr int Recommendations = 10;
   static constexpr size_t AnswerIds = 100;
+};
+
+// A burst, then one every so often, per player. Each take moves the player's
+// "full again" time one interval on; a take that would move it past a burst
+// ahead of now is refused.
+class PacePerPlayer {
+ public:
+  using Clock = std::chrono::steady_clock;
+  bool Take(int64_t player, Clock::duration every, int burst, Clock::time_point now);
+
+ private:
+  std::unordered_map<int64_t, Clock::time_point> fullAt_;
 };
 
 class GameService {
@@ -155,6 +174,9 @@ class GameService {
   void RemoveFriend(Peer& peer, int64_t target);
   // Both sides hear of a friendship just made.
   void TellNewFriends(Peer& peer, int64_t other);
+  // The player's friends who are online hear that it logged in or out.
+  void TellFriendsOnline(int64_t playerId);
+  void DropExpiredRequests(int64_t to);
 
   PlayerFriend Record(int64_t playerId);
   Peer* Online(int64_t playerId);
@@ -167,8 +189,9 @@ class GameService {
   ServiceConfig cfg_;
   LoginThrottle throttle_;
   AddressRate registrations_;
-  // Per player: when its chat allowance is full again (a burst's worth ahead of now at most).
-  std::unordered_map<int64_t, std::chrono::steady_clock::time_point> chatFullAt_;
+  // Per player: when its chat and friend request allowances are full again.
+  PacePerPlayer chatPace_;
+  PacePerPlayer requestPace_;
   std::unordered_map<int64_t, Peer*> online_;
   std::unordered_map<std::string, size_t> onlineAt_;  // players logged in, per address
   RefusalLog loginRefusals_;

@@ -191,6 +191,7 @@ void GameService::OnLogin(Peer& peer, const net::Frame& f) {
   rsp.level = db_.Level(req.playerId);
   rsp.headId = profile->headId;
   Reply(peer, rsp);
+  if (!older) TellFriendsOnline(req.playerId);
   // The commit after the reply: the player does not wait on the disk write,
   // and nothing else runs on this thread before it is done.
   db_.SetLastLogin(req.playerId, Now());
@@ -205,6 +206,7 @@ void GameService::OnClosed(Peer& peer) {
     online_.erase(it);
     try {
       db_.SetLastLogout(peer.playerId, Now());
+      TellFriendsOnline(peer.playerId);
     } catch (const std::exception& e) {
       engine::Debug::LogError(std::string("Recording a logout failed: ") + e.what());
     }

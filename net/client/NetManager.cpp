@@ -498,6 +498,8 @@ void NetManager::ClearSession() {
   TempBlackList.clear();
   TempRecommendList.clear();
   TempApplyList.clear();
+  unansweredAdds.clear();
+  requestsSent.clear();
 }
 
 void NetManager::Update() { MsgUpdate(); }
@@ -671,7 +673,11 @@ void NetManager::SendGetChatDataReq() { SendRecord(MsgGetChatDataReq{}); }
 
 void NetManager::SendCGFriendListReq() { SendRecord(CGFriendListReq{}); }
 
-void NetManager::SendCGAddFriendReq(int64_t id) { SendRecord(ForPlayer<CGAddFriendReq>(id)); }
+void NetManager::SendCGAddFriendReq(int64_t id) {
+  unansweredAdds.push_back(id);
+  requestsSent.insert(id);
+  SendRecord(ForPlayer<CGAddFriendReq>(id));
+}
 
 void NetManager::SendCGAddBlacklistReq(int64_t id) { SendRecord(ForPlayer<CGAddBlacklistReq>(id)); }
 

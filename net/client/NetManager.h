@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,11 @@ class NetManager : public Singleton<NetManager> {
   std::vector<PlayerFriend> TempBlackList;
   std::vector<PlayerFriend> TempRecommendList;
   std::vector<PlayerFriend> TempApplyList;
+  // Friend requests sent and not yet answered, oldest first: the server
+  // answers them in order, so a refusal (which names no player) is the oldest's.
+  std::deque<int64_t> unansweredAdds;
+  // Players asked this session and not refused: their rows show the request as sent.
+  std::set<int64_t> requestsSent;
   // Where the texts of the lists taken whole from a message live: the
   // handler swaps a list and its record's text memory together, so the texts
   // stay where they were decoded and the pooled record decodes its next

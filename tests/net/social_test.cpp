@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/core/EventManager.h"
@@ -356,6 +358,54 @@ TEST_F(Social, WhatHandlersKeptStaysAsReceived) {
   ASSERT_EQ(searched_.size(), 2u);
   EXPECT_EQ(searched_[0], found.m_pf);
   EXPECT_EQ(searched_[1], other.m_pf);
+}
+
+TEST_F(Social, AFriendsOnlineStateFollowsTheNotice) {
+  nm_->TempFriendList = {Player(1), Player(2)};
+  GCFriendOnlineNotify on;
+  on.m_pf = Player(2);
+  on.m_pf.isOnline = 1;
+  on.m_pf.level = 7;
+  Deliver(on);
+  EXPECT_EQ(nm_->TempFriendList[1], on.m_pf);
+  EXPECT_EQ(nm_->TempFriendList[0].isOnline, 0);
+  on.m_pf.isOnline = 0;
+  Deliver(on);
+  EXPECT_EQ(nm_->TempFriendList[1].isOnline, 0);
+  GCFriendOnlineNotify stranger;  // not a friend: no list changes, nothing to redraw
+  stranger.m_pf = Player(9);
+  stranger.m_pf.isOnline = 1;
+  Deliver(stranger);
+  EXPECT_EQ(Ids(nm_->TempFriendList), (std::vector<int64_t>{1, 2}));
+  EXPECT_EQ(events_, (std::vector<Event>{{kFriendRefresh, ""}, {kFriendRefresh, ""}}));
+}
+
+// The server answers requests in order and its refusal names no player: the
+// oldest request still unanswered is the refused one, and only it may ask again.
+TEST_F(Social, ARefusedFriendRequestIsTheOldestUnanswered) {
+  std::vector<std::pair<int64_t, bool>> refused;
+  hooks_.push_back(SocialHooks::friendRequestRefused.Install(
+      [&](int64_t id, bool full) { refused.emplace_back(id, full); }));
+  for (int64_t id : {4, 5, 6, 7}) nm_->SendCGAddFriendReq(id);
+  GCFriendRecommendRemoveNotify passedOn;  // 4 was passed on
+  passedOn.m_pf = Player(4);
+  Deliver(passedOn);
+  MsgError full;
+  full.m_errcode = FriendHandlers::kInboxFull;
+  full.m_param = ProtoCodeDef::CGAddFriendReq;
+  Deliver(full);
+  GCAddFriendRsp friends;  // 6 had asked first: friends now
+  friends.m_pf = Player(6);
+  Deliver(friends);
+  MsgError fast = full;
+  fast.m_errcode = FriendHandlers::kRequestsTooFast;
+  Deliver(fast);
+  MsgError upload = full;  // an error about something else
+  upload.m_param = ProtoCodeDef::MsgItemDataSave;
+  Deliver(upload);
+  EXPECT_EQ(refused, (std::vector<std::pair<int64_t, bool>>{{5, true}, {7, false}}));
+  EXPECT_EQ(nm_->requestsSent, (std::set<int64_t>{4, 6}));
+  EXPECT_TRUE(nm_->unansweredAdds.empty());
 }
 
 }  // namespace

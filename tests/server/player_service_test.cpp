@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "ServerHarness.h"
 #include "ServiceHarness.h"
 #include "engine/device/Log.h"
@@ -29,6 +31,9 @@ struct Fixture {
     peer.address = "198.51.100." + std::to_string(++hosts_);
     Handle(svc, peer, InitReq("1", account, "pw"));
     EXPECT_EQ(peer.Take<MsgInitRsp>().result, 1) << account;
+    return LogIn(peer, account);
+  }
+  int64_t LogIn(FakePeer& peer, const std::string& account) {
     Handle(svc, peer, InitReq("2", account, "pw"));
     const MsgInitRsp init = peer.Take<MsgInitRsp>();
     MsgLoginReq req;
@@ -126,6 +131,160 @@ TEST(PlayerChat, PrivateLinesAndGiftsGoBetweenFriendsAndEveryPlayerHasALineRate)
   EXPECT_EQ(line(1, 1), server::ServerResult::ChatOk);
   EXPECT_EQ(line(1, 1), server::ServerResult::ChatTooFast) << "past the burst";
   EXPECT_EQ(line(3, 6), server::ServerResult::ChatTooFast) << "the rate is the player's, every channel";
+}
+
+TEST(PlayerFriends, FriendsOnlineHearALoginAndALogout) {
+  Fixture fx;
+  FakePeer a, b, stranger;
+  const int64_t aId = fx.Player(a, "zhao");
+  const int64_t bId = fx.Player(b, "qian");
+  fx.Player(stranger, "sun");
+  fx.db.AddFriendship(aId, bId, 1);
+  fx.svc.OnClosed(b);
+  const auto gone = a.Take<GCFriendOnlineNotify>();
+  EXPECT_EQ(gone.m_pf.playerId, bId);
+  EXPECT_EQ(gone.m_pf.isOnline, 0);
+  FakePeer again;
+  again.address = b.address;
+  fx.LogIn(again, "qian");
+  const auto back = a.Take<GCFriendOnlineNotify>();
+  EXPECT_EQ(back.m_pf.playerId, bId);
+  EXPECT_EQ(back.m_pf.isOnline, 1);
+  EXPECT_EQ(back.m_pf.roleName, "玩家" + std::to_string(bId));
+  EXPECT_TRUE(a.got.empty());
+  EXPECT_TRUE(stranger.got.empty()) << "only friends hear";
+  // A's list, asked now, says the same.
+  Handle(fx.svc, a, CGFriendListReq{});
+  const auto list = a.Take<GCFriendListRsp>();
+  ASSERT_EQ(list.friendList.size(), 1u);
+  EXPECT_EQ(list.friendList[0].isOnline, 1);
+}
+
+TEST(PlayerFriends, RequestsHaveARateAnExpiryAndAnHonestAnswerWhenTheInboxIsFull) {
+  server::StoreLimits store;
+  store.maxPendingRequests = 2;
+  store.requestLifeSeconds = 1000;
+  server::ServiceConfig c;
+  c.friendRequestBurst = 3;
+  c.friendRequestEvery = std::chrono::hours(1);
+  Fixture fx(store, c);
+  std::vector<FakePeer> peers(7);
+  std::vector<int64_t> ids;
+  for (size_t i = 0; i < peers.size(); ++i) ids.push_back(fx.Player(peers[i], "p" + std::to_string(i)));
+  FakePeer& target = peers[0];
+  auto ask = [&](size_t from, size_t to) -> uint16_t {
+    CGAddFriendReq req;
+    req.playerId = ids[to];
+    Handle(fx.svc, peers[from], req);
+    EXPECT_EQ(peers[from].got.size(), 1u);
+    const net::Frame f = peers[from].got.at(0);
+    peers[from].got.clear();
+    if (f.msgId != MsgError::msgId) return f.msgId;
+    const MsgError e = MsgError::GetProto(f.body);
+    EXPECT_EQ(e.m_param, ProtoCodeDef::CGAddFriendReq);
+    return static_cast<uint16_t>(e.m_errcode);
+  };
+  const uint16_t passedOn = ProtoCodeDef::GCFriendRecommendRemoveNotify;
+  EXPECT_EQ(ask(1, 0), passedOn);
+  EXPECT_EQ(ask(2, 0), passedOn);
+  target.got.clear();
+  EXPECT_EQ(ask(3, 0), server::ErrorCode::FriendInboxFull) << "said, not dropped";
+  EXPECT_TRUE(target.got.empty()) << "the refused request reached nobody";
+
+  // A request nobody answered lapses: the inbox has room again.
+  fx.db.RemoveRequest(ids[1], ids[0]);
+  fx.db.AddRequest(ids[1], ids[0], std::chrono::duration_cast<std::chrono::seconds>(
+                                         std::chrono::system_clock::now().time_since_epoch()).count() - 2000);
+  Handle(fx.svc, target, CGFriendApplyListReq{});
+  const auto inbox = target.Take<GCFriendApplyListRsp>();
+  ASSERT_EQ(inbox.applyList.size(), 1u);
+  EXPECT_EQ(inbox.applyList[0].playerId, ids[2]);
+  EXPECT_EQ(ask(3, 0), passedOn);
+
+  // One asker's rate: three requests, then a refusal; asking again one
+  // already asked takes nothing from it.
+  EXPECT_EQ(ask(4, 1), passedOn);
+  EXPECT_EQ(ask(4, 2), passedOn);
+  EXPECT_EQ(ask(4, 2), passedOn);
+  EXPECT_EQ(ask(4, 3), passedOn);
+  EXPECT_EQ(ask(4, 5), server::ErrorCode::FriendRequestsTooFast);
+  EXPECT_EQ(ask(6, 5), passedOn) << "the rate is the asker's own";
+}
+
+TEST(PlayerNames, TheServerTakesOnlyNamesTheClientWouldSendAndTellsFoldedNamesApartNever) {
+  Fixture fx;
+  FakePeer a, b;
+  fx.Player(a, "li");
+  fx.Player(b, "zhou");
+  auto rename = [&](FakePeer& p, const std::string& name) {
+    MsgChangeNameReq req;
+    req.playerName = name;
+    Handle(fx.svc, p, req);
+    return p.Take<MsgChangeNameRsp>().result;
+  };
+  ASSERT_EQ(rename(a, "admin"), 1);
+  const int32_t taken = server::ServerResult::NameTaken, invalid = server::ServerResult::NameInvalid;
+  const struct {
+    const char* name;
+    std::string text;
+    int32_t result;
+  } cases[] = {
+      {"full-width letters", "\xEF\xBC\xA1\xEF\xBD\x84\xEF\xBD\x8D\xEF\xBD\x89\xEF\xBD\x8E", taken},  // Ａｄｍｉｎ
+      {"another case", "ADMIN", taken},
+      {"a zero-width copy", "ad\xE2\x80\x8Bmin", invalid},
+      {"a right-to-left override", "\xE2\x80\xAEnimda", invalid},
+      {"only spaces", "   ", invalid},
+      {"only ideographic spaces", "\xE3\x80\x80\xE3\x80\x80", invalid},
+      {"a space inside", "ad min", invalid},
+      {"a newline", "ad\nmin", invalid},
+      {"NUL", std::string("ad\0min", 6), invalid},
+      {"an emoji the client strips", "麦田\xF0\x9F\x98\x80", invalid},
+      {"a name of its own", "麦田", 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rename(b, c.text), c.result) << c.name;
+  EXPECT_EQ(rename(a, "Admin"), 1) << "a player may change the case of its own name";
+  CGSearchFriendReq search;
+  search.playerName = "ａｄｍｉｎ";
+  Handle(fx.svc, b, search);
+  EXPECT_EQ(b.Take<GCSearchFriendRsp>().m_pf.playerId, a.playerId) << "a search finds the folded name";
+}
+
+// A database made by an older server: names folded to the same name keep
+// their holders, and a missing column stops the start with its name.
+TEST(DatabaseFile, AnOlderFileGetsNameKeysAndOneLackingAColumnIsRefused) {
+  harness::TempDir dir;
+  auto make = [&](const std::string& file, const char* sql) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / file).string().c_str(), &raw), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+    sqlite3_close(raw);
+  };
+  make("old.db",
+       "CREATE TABLE players(player_id INTEGER PRIMARY KEY AUTOINCREMENT, account TEXT NOT NULL UNIQUE, "
+       "pass_hash TEXT NOT NULL, role_name TEXT UNIQUE, role_describe TEXT NOT NULL DEFAULT '', head_id INTEGER NOT "
+       "NULL DEFAULT 0, created_at INTEGER NOT NULL, last_login INTEGER NOT NULL DEFAULT 0, last_logout INTEGER NOT "
+       "NULL DEFAULT 0);"
+       "INSERT INTO players(account, pass_hash, role_name, created_at) VALUES('a', 'h', 'Mai', 1), "
+       "('b', 'h', 'MAI', 1), ('c', 'h', '麦田', 1);");
+  {
+    engine::LogCapture log;
+    server::Database db((dir / "old.db").string());
+    EXPECT_EQ(db.FindByName("mai"), 1);
+    EXPECT_EQ(db.FindByName("MAI"), 2) << "the second holder keeps its name";
+    EXPECT_EQ(db.FindByName("麦田"), 3);
+    EXPECT_FALSE(db.SetRoleName(3, "ｍａｉ"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "the same name folded"));
+  }
+  make("short.db", "CREATE TABLE players(player_id INTEGER PRIMARY KEY, account TEXT, pass_hash TEXT, "
+                   "role_name TEXT, created_at INTEGER);");
+  try {
+    server::Database db((dir / "short.db").string());
+    ADD_FAILURE() << "a file lacking columns was taken";
+  } catch (const std::runtime_error& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("players.last_login"), std::string::npos) << what;
+    EXPECT_NE(what.find("players.head_id"), std::string::npos) << what;
+  }
 }
 
 }  // namespace
