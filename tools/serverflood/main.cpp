@@ -586,7 +586,7 @@ class Game {
         << R"("idNumber": "110105200001011238"})";
     inWorld_ = (dir_ / "in-world.json").string();
     std::ofstream(dir_ / "steps.txt") << "until state game /state STATE_WORLD within 300s\ndump state game " << inWorld_
-                                      << "\nwait 100000s\n";
+                                      << "\nwait 3600s\n";
     log_ = (dir_ / "game.log").string();
     const std::vector<std::string> args{binary,         "--headless",  "--server",   "127.0.0.1:" + std::to_string(port),
                                         "--persistent", p.string(),    "--developer", "--account-file",
