@@ -55,6 +55,7 @@ std::string DumpState() {
     auto* addLabel = addText ? addText->Locate<engine::Text>() : nullptr;
     shown.push_back({{"lv", textOf(item->Lv)},
                      {"state", on(item->PlayerState) ? textOf(item->PlayerState) : std::string()},
+                     {"online", item->friendInfo->isOnline == 1},
                      {"chat", on(item->ChatBtn)},
                      {"add", on(item->AddFriendBtn) && addLabel ? addLabel->text() : std::string()},
                      {"addTakesTaps", on(item->AddFriendBtn) && item->AddFriendBtn->interactable}});
