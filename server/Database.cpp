@@ -9,8 +9,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <vector>
 
 #include "engine/device/Log.h"
+#include "net/protocol/RoleName.h"
 #include "server/LogCopier.h"
 
 namespace server {
@@ -37,7 +40,8 @@ void MakeOwnerOnly(const std::string& path) {
   }
 }
 
-const char* kSchema = R"sql(
+// The tables; their indexes come once their columns are known to be there.
+const char* kTables = R"sql(
 CREATE TABLE IF NOT EXISTS players(
   player_id     INTEGER PRIMARY KEY AUTOINCREMENT,
   account       TEXT NOT NULL UNIQUE,
@@ -47,8 +51,8 @@ CREATE TABLE IF NOT EXISTS players(
   head_id       INTEGER NOT NULL DEFAULT 0,
   created_at    INTEGER NOT NULL,
   last_login    INTEGER NOT NULL DEFAULT 0,
-  last_logout   INTEGER NOT NULL DEFAULT 0);
-CREATE INDEX IF NOT EXISTS players_last_login ON players(last_login);
+  last_logout   INTEGER NOT NULL DEFAULT 0,
+  name_key      TEXT);
 
 CREATE TABLE IF NOT EXISTS base_data(
   player_id INTEGER NOT NULL, k INTEGER NOT NULL, v INTEGER NOT NULL, PRIMARY KEY(player_id, k));
@@ -80,20 +84,27 @@ CREATE TABLE IF NOT EXISTS chat(
   from_name  TEXT NOT NULL,
   from_head  INTEGER NOT NULL,
   from_level INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS chat_channel ON chat(channel, id);
-CREATE INDEX IF NOT EXISTS chat_pair ON chat(pair_lo, pair_hi, id);
-CREATE INDEX IF NOT EXISTS chat_from ON chat(from_id, id);
-CREATE INDEX IF NOT EXISTS chat_to ON chat(to_id, id);
 
 CREATE TABLE IF NOT EXISTS friends(
   player_id INTEGER NOT NULL, friend_id INTEGER NOT NULL, since INTEGER NOT NULL,
   PRIMARY KEY(player_id, friend_id));
 CREATE TABLE IF NOT EXISTS friend_requests(
   from_id INTEGER NOT NULL, to_id INTEGER NOT NULL, at INTEGER NOT NULL, PRIMARY KEY(from_id, to_id));
-CREATE INDEX IF NOT EXISTS friend_requests_to ON friend_requests(to_id, at);
 CREATE TABLE IF NOT EXISTS blacklist(
   player_id INTEGER NOT NULL, blocked_id INTEGER NOT NULL, at INTEGER NOT NULL,
   PRIMARY KEY(player_id, blocked_id));
+CREATE TABLE IF NOT EXISTS known_hosts(
+  player_id INTEGER NOT NULL, host TEXT NOT NULL, at INTEGER NOT NULL, PRIMARY KEY(player_id, host));
+)sql";
+
+const char* kIndexes = R"sql(
+CREATE INDEX IF NOT EXISTS players_last_login ON players(last_login);
+CREATE UNIQUE INDEX IF NOT EXISTS players_name_key ON players(name_key);
+CREATE INDEX IF NOT EXISTS chat_channel ON chat(channel, id);
+CREATE INDEX IF NOT EXISTS chat_pair ON chat(pair_lo, pair_hi, id);
+CREATE INDEX IF NOT EXISTS chat_from ON chat(from_id, id);
+CREATE INDEX IF NOT EXISTS chat_to ON chat(to_id, id);
+CREATE INDEX IF NOT EXISTS friend_requests_to ON friend_requests(to_id, at);
 CREATE INDEX IF NOT EXISTS blacklist_target ON blacklist(blocked_id);
 PRAGMA user_version = 1;
 )sql";
@@ -115,7 +126,72 @@ int LockForOneServer(const std::string& path) {
   return fd;
 }
 
+// The columns of every table, as a table's name to its column names in order.
+std::map<std::string, std::vector<std::string>> ColumnsOf(sqlite3* db) {
+  std::map<std::string, std::vector<std::string>> out;
+  sqlite3_stmt* q = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p "
+                             "WHERE m.type = 'table' ORDER BY m.name, p.cid", -1, &q, nullptr) != SQLITE_OK)
+    throw std::runtime_error(std::string("cannot read the tables: ") + sqlite3_errmsg(db));
+  while (sqlite3_step(q) == SQLITE_ROW)
+    out[reinterpret_cast<const char*>(sqlite3_column_text(q, 0))].push_back(
+        reinterpret_cast<const char*>(sqlite3_column_text(q, 1)));
+  sqlite3_finalize(q);
+  return out;
+}
+
 }  // namespace
+
+void Database::CheckColumns(const std::string& path) {
+  // What this server's tables hold, from a fresh database made with them.
+  sqlite3* fresh = nullptr;
+  if (sqlite3_open_v2(":memory:", &fresh, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+      sqlite3_exec(fresh, kTables, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    sqlite3_close(fresh);
+    throw std::runtime_error("cannot make the reference tables");
+  }
+  const auto want = ColumnsOf(fresh);
+  sqlite3_close(fresh);
+  const auto have = ColumnsOf(db_);
+  std::string missing;
+  for (const auto& [table, columns] : want) {
+    const auto it = have.find(table);
+    for (const std::string& c : columns) {
+      const bool added = table == "players" && c == "name_key";  // AddNameKeys adds it
+      if (!added && (it == have.end() || std::find(it->second.begin(), it->second.end(), c) == it->second.end()))
+        missing += (missing.empty() ? "" : ", ") + table + "." + c;
+    }
+  }
+  if (!missing.empty())
+    throw std::runtime_error("database " + path + " lacks the columns " + missing +
+                             " (made by another version of the server?); not starting on it");
+}
+
+void Database::AddNameKeys() {
+  // A database from before names were told apart by their folded form gets the column.
+  const auto cols = ColumnsOf(db_);
+  const auto players = cols.find("players");
+  if (players == cols.end()) return;
+  const auto& c = players->second;
+  if (std::find(c.begin(), c.end(), "name_key") == c.end()) Exec("ALTER TABLE players ADD COLUMN name_key TEXT");
+  std::vector<std::pair<int64_t, std::string>> keys;
+  {
+    auto& q = Prepare("SELECT player_id, role_name FROM players WHERE name_key IS NULL AND role_name IS NOT NULL "
+                      "ORDER BY player_id");
+    auto reset = db::ResetLater(q);
+    while (q.Step()) keys.emplace_back(q.Int(0), net::rolename::Fold(q.Text(1)));
+  }
+  for (const auto& [id, key] : keys) {
+    if (key.empty()) continue;
+    if (const auto holder = FindByKey(key); holder && *holder != id) {
+      engine::Debug::LogWarning("Players " + std::to_string(*holder) + " and " + std::to_string(id) +
+                                " hold names that are the same name folded; player " + std::to_string(id) +
+                                " keeps it, and it does not count for uniqueness");
+      continue;
+    }
+    db::RunOnce(Prepare("UPDATE players SET name_key = ?2 WHERE player_id = ?1"), id, key);
+  }
+}
 
 Database::Database(const std::string& path, StoreLimits limits) : limits_(limits) {
   MakeOwnerOnly(path);
@@ -146,7 +222,11 @@ Database::Database(const std::string& path, StoreLimits limits) : limits_(limits
           return SQLITE_OK;
         },
         this);
-    Exec(kSchema);
+    Exec(kTables);
+    CheckColumns(path);
+    AddNameKeys();
+    Exec(kIndexes);
+    if (limits_.maxPages > 0) Exec(("PRAGMA max_page_count=" + std::to_string(limits_.maxPages)).c_str());
     if (OnDisk(path)) copier_ = std::make_unique<LogCopier>(path, logPages_);
   } catch (...) {
     stmts_.clear();
@@ -182,9 +262,37 @@ bool Database::CopyLogAside() {
 }
 
 void Database::KeepLogShort(bool quiet) {
+  if (holding_) {
+    if (copier_->Busy()) return;
+    // A copy already under way when writes stopped may have missed the last
+    // commits: the whole copy is the one started after.
+    if (!wholeCopyStarted_) {
+      wholeCopyStarted_ = copier_->Start();
+      return;
+    }
+    holding_ = false;
+    wholeCopyStarted_ = false;
+    auto times = std::move(heldTimes_);
+    heldTimes_.clear();
+    for (const auto& [player, t] : times) {
+      try {
+        if (t.first) SetLastLogin(player, t.first);
+        if (t.second) SetLastLogout(player, t.second);
+      } catch (const std::exception& e) {
+        engine::Debug::LogError("Recording the login times of player " + std::to_string(player) +
+                                " failed: " + e.what());
+      }
+    }
+    return;
+  }
   const size_t pages = logPages_.load();
   if (pages >= kLogPagesAnyway) {
-    if (Checkpoint()) CopyLogAside();
+    if (!copier_) {
+      Checkpoint();
+      return;
+    }
+    holding_ = true;
+    wholeCopyStarted_ = !copier_->Busy() && copier_->Start();
   } else if (pages >= (quiet ? kLogPagesWhenQuiet : kLogPagesWhenBusy)) {
     CopyLogAside();
   }

@@ -40,6 +40,7 @@ struct Profile {
   std::string roleDescribe;
   int32_t headId = 0;
   int64_t lastLogout = 0;
+  int64_t lastLogin = 0;  // 0: never logged in
 };
 
 struct ChatRow {
@@ -63,8 +64,12 @@ struct StoreLimits {
   int maxFriends = 200;
   int maxBlocked = 200;
   int maxPendingRequests = 100;
+  // A friend request nobody answered lapses after this long (0: never).
+  int64_t requestLifeSeconds = 14 * 24 * 3600;
   int worldHistoryKept = 200;
   int privateHistoryKeptPerPair = 200;
+  // The file stops growing at this many pages (0: no limit): a full disk, for tests.
+  int64_t maxPages = 0;
 };
 
 enum class SaveKind { Base, Detail, Item, Task, Scene, Deleted };
@@ -84,14 +89,19 @@ class Database {
   // The new player's id; nullopt when the account name is taken.
   std::optional<int64_t> CreateAccount(std::string_view account, std::string_view passHash, int64_t now);
   std::optional<Profile> GetProfile(int64_t playerId);
+  // The holder of the name, or of a name that is the same folded (see net/protocol/RoleName.h).
   std::optional<int64_t> FindByName(std::string_view roleName);
   bool Exists(int64_t playerId);
-  // False when another player holds the name.
+  // False when another player holds the name, or one the same folded.
   bool SetRoleName(int64_t playerId, std::string_view name);
   void SetHeadId(int64_t playerId, int32_t headId);
   void SetDescribe(int64_t playerId, std::string_view text);
   void SetLastLogin(int64_t playerId, int64_t now);
   void SetLastLogout(int64_t playerId, int64_t now);
+  // The hosts (see HostKey) a player has logged in from, the latest few.
+  bool KnownHost(int64_t playerId, std::string_view host);
+  void NoteHost(int64_t playerId, std::string_view host, int64_t now);
+  static constexpr int kKnownHostsKept = 16;
   // Base value 100 (the level), 1 when none is stored.
   int32_t Level(int64_t playerId);
 
@@ -133,6 +143,8 @@ class Database {
   int PendingCount(int64_t to);
   void AddRequest(int64_t from, int64_t to, int64_t now);
   void RemoveRequest(int64_t from, int64_t to);
+  // Drops the requests to that player made before the time.
+  void RemoveRequestsBefore(int64_t to, int64_t before);
   std::vector<int64_t> RequestsTo(int64_t to, int limit);
   bool IsBlocked(int64_t owner, int64_t target);
   int BlockedCount(int64_t owner);
@@ -156,9 +168,14 @@ class Database {
   // What the server calls now and then: starts a copy aside once the log is
   // `kLogPagesWhenQuiet` long and the server `quiet`, or `kLogPagesWhenBusy`
   // anyway. Past `kLogPagesAnyway` (commits never paused long enough for a
-  // copy aside to catch up, so the log never started over) it copies what is
-  // left on this thread, and the copying thread then starts the log over.
+  // copy aside to catch up, so the log never started over) it holds writes
+  // back while one copy aside takes the whole log and starts it over: that
+  // copy waits on the disk, and this thread does not.
   void KeepLogShort(bool quiet);
+  // Writes are held back for the copy: the server handles no request that
+  // writes until a later KeepLogShort lets them go. Login and logout times
+  // asked for meanwhile are kept and written then.
+  bool WritesHeld() const { return holding_; }
   static constexpr size_t kLogPagesWhenQuiet = 256;
   static constexpr size_t kLogPagesWhenBusy = 1024;
   static constexpr size_t kLogPagesAnyway = 8192;
@@ -186,6 +203,11 @@ class Database {
                       std::optional<int32_t> mapId, const Rows& rows, size_t perRow, std::string* why);
 
   void CloseLock();
+  std::optional<int64_t> FindByKey(std::string_view nameKey);
+  // Gives every player a folded name key (an older database first gets the column).
+  void AddNameKeys();
+  // Throws, naming them, when a table lacks columns this server uses.
+  void CheckColumns(const std::string& path);
 
   int lockFd_ = -1;  // the one-server lock on the file
   sqlite3* db_ = nullptr;
@@ -194,6 +216,10 @@ class Database {
   std::atomic<size_t> logPages_{0};
   std::map<const char*, std::unique_ptr<Stmt>> stmts_;
   std::unique_ptr<LogCopier> copier_;
+  bool holding_ = false;
+  bool wholeCopyStarted_ = false;
+  // Per player, the login and logout times (0: none) asked for while held.
+  std::map<int64_t, std::pair<int64_t, int64_t>> heldTimes_;
 };
 
 }  // namespace server

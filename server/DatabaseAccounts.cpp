@@ -1,6 +1,8 @@
 // Accounts and profiles.
 #include "server/DatabaseInternal.h"
 
+#include "net/protocol/RoleName.h"
+
 namespace server {
 
 using namespace db;
@@ -21,7 +23,8 @@ std::optional<int64_t> Database::CreateAccount(std::string_view account, std::st
     // A default name that no one holds: "玩家<id>", with a suffix if a player renamed to it first.
     std::string name = "玩家" + std::to_string(id);
     for (int n = 2; FindByName(name); ++n) name = "玩家" + std::to_string(id) + "_" + std::to_string(n);
-    RunOnce(Prepare("UPDATE players SET role_name = ?2 WHERE player_id = ?1"), id, name);
+    RunOnce(Prepare("UPDATE players SET role_name = ?2, name_key = ?3 WHERE player_id = ?1"), id, name,
+            net::rolename::Fold(name));
     Exec("COMMIT");
     return id;
   });
@@ -29,7 +32,8 @@ std::optional<int64_t> Database::CreateAccount(std::string_view account, std::st
 
 std::optional<Profile> Database::GetProfile(int64_t playerId) {
   auto& q = Prepare(
-      "SELECT account, COALESCE(role_name, ''), role_describe, head_id, last_logout FROM players WHERE player_id = ?1");
+      "SELECT account, COALESCE(role_name, ''), role_describe, head_id, last_logout, last_login FROM players "
+      "WHERE player_id = ?1");
   auto reset = ResetLater(q);
   q.Bind(1, playerId);
   if (!q.Step()) return std::nullopt;
@@ -40,13 +44,24 @@ std::optional<Profile> Database::GetProfile(int64_t playerId) {
   p.roleDescribe = q.Text(2);
   p.headId = static_cast<int32_t>(q.Int(3));
   p.lastLogout = q.Int(4);
+  p.lastLogin = q.Int(5);
   return p;
 }
 
 std::optional<int64_t> Database::FindByName(std::string_view roleName) {
+  // The exact name first: of two older names the same folded, one has no key (see AddNameKeys).
   auto& q = Prepare("SELECT player_id FROM players WHERE role_name = ?1");
   auto reset = ResetLater(q);
   q.Bind(1, roleName);
+  if (q.Step()) return q.Int(0);
+  return FindByKey(net::rolename::Fold(roleName));
+}
+
+std::optional<int64_t> Database::FindByKey(std::string_view nameKey) {
+  if (nameKey.empty()) return std::nullopt;
+  auto& q = Prepare("SELECT player_id FROM players WHERE name_key = ?1");
+  auto reset = ResetLater(q);
+  q.Bind(1, nameKey);
   if (!q.Step()) return std::nullopt;
   return q.Int(0);
 }
@@ -58,7 +73,8 @@ bool Database::Exists(int64_t playerId) {
 bool Database::SetRoleName(int64_t playerId, std::string_view name) {
   const auto holder = FindByName(name);
   if (holder && *holder != playerId) return false;
-  RunOnce(Prepare("UPDATE players SET role_name = ?2 WHERE player_id = ?1"), playerId, name);
+  const std::string key = net::rolename::Fold(name);
+  RunOnce(Prepare("UPDATE players SET role_name = ?2, name_key = ?3 WHERE player_id = ?1"), playerId, name, key);
   return true;
 }
 
@@ -71,11 +87,36 @@ void Database::SetDescribe(int64_t playerId, std::string_view text) {
 }
 
 void Database::SetLastLogin(int64_t playerId, int64_t now) {
+  if (holding_) {
+    heldTimes_[playerId].first = now;
+    return;
+  }
   RunOnce(Prepare("UPDATE players SET last_login = ?2 WHERE player_id = ?1"), playerId, now);
 }
 
 void Database::SetLastLogout(int64_t playerId, int64_t now) {
+  if (holding_) {
+    heldTimes_[playerId].second = now;
+    return;
+  }
   RunOnce(Prepare("UPDATE players SET last_logout = ?2 WHERE player_id = ?1"), playerId, now);
+}
+
+bool Database::KnownHost(int64_t playerId, std::string_view host) {
+  return HasRow(Prepare("SELECT 1 FROM known_hosts WHERE player_id = ?1 AND host = ?2"), playerId, host);
+}
+
+void Database::NoteHost(int64_t playerId, std::string_view host, int64_t now) {
+  if (holding_) return;  // a later login notes it
+  InTransaction([&] {
+    RunOnce(Prepare("INSERT INTO known_hosts(player_id, host, at) VALUES(?1, ?2, ?3) "
+                    "ON CONFLICT(player_id, host) DO UPDATE SET at = excluded.at"),
+            playerId, host, now);
+    RunOnce(Prepare("DELETE FROM known_hosts WHERE player_id = ?1 AND host NOT IN "
+                    "(SELECT host FROM known_hosts WHERE player_id = ?1 ORDER BY at DESC, rowid DESC LIMIT ?2)"),
+            playerId, int64_t{kKnownHostsKept});
+    Exec("COMMIT");
+  });
 }
 
 int32_t Database::Level(int64_t playerId) {

@@ -60,7 +60,9 @@ auto Database::InTransaction(F&& work) {
   try {
     return work();
   } catch (...) {
-    Exec("ROLLBACK");
+    // A failed statement or COMMIT (a full disk) may have ended the
+    // transaction already: the first error is the one that travels on.
+    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     throw;
   }
 }

@@ -116,6 +116,10 @@ void Database::RemoveRequest(int64_t from, int64_t to) {
   RunOnce(Prepare("DELETE FROM friend_requests WHERE from_id = ?1 AND to_id = ?2"), from, to);
 }
 
+void Database::RemoveRequestsBefore(int64_t to, int64_t before) {
+  RunOnce(Prepare("DELETE FROM friend_requests WHERE to_id = ?1 AND at < ?2"), to, before);
+}
+
 std::vector<int64_t> Database::RequestsTo(int64_t to, int limit) {
   return Collect<std::vector<int64_t>>(
       Prepare("SELECT from_id FROM friend_requests WHERE to_id = ?1 ORDER BY at, rowid LIMIT ?2"), kFirstInt, to,

@@ -19,6 +19,7 @@
 #include "net/protocol/FrameReader.h"
 #include "net/protocol/Proto.h"
 #include "net/protocol/ProtoCodeDef.h"
+#include "server/HostKey.h"
 #include "server/ReceiveBuffer.h"
 #include "server/RefusalLog.h"
 #include "server/ServerTlsContext.h"
@@ -130,6 +131,12 @@ int HashThreads(int asked) {
 
 constexpr auto kKickGrace = std::chrono::seconds(2);
 
+// Players logged in at once are capped by the connections, unless set.
+ServiceConfig WithPlayerCap(ServiceConfig c, const ConnectionLimits& lim) {
+  if (c.maxPlayers == 0) c.maxPlayers = lim.maxConnections;
+  return c;
+}
+
 // The database copies its log into its file at a quiet moment (nothing needed
 // the logic thread for a while) or anyway once the log is long.
 constexpr auto kQuietBeforeCheckpoint = std::chrono::milliseconds(50);
@@ -147,8 +154,8 @@ struct GameServer::Impl {
       : cfg(std::move(c)),
         budget(cfg.limits.receiveBudget, cfg.limits.receiveSharePerAddress),
         acceptor(io),
-        db(cfg.dbPath),
-        service(db, cfg.service),
+        db(cfg.dbPath, cfg.store),
+        service(db, WithPlayerCap(cfg.service, cfg.limits)),
         pool(HashThreads(cfg.hashThreads)),
         acceptRetry(io),
         sweep(io) {
@@ -170,6 +177,7 @@ struct GameServer::Impl {
   bool EvictFromBusiest(const std::string& newcomer);
   void Sweep();
   void ArmSweep();
+  void CloseSlowHolders(Clock::time_point now, const std::vector<std::shared_ptr<Session>>& all);
   void AwaitBudget(Session& s);
   void WakeBudgetWaiters();
   void ServeBudgetWaiters();
@@ -200,6 +208,8 @@ struct GameServer::Impl {
   std::unordered_map<std::string, BudgetQueue> budgetWaiters;
   std::deque<std::string> budgetTurns;
   bool budgetServeQueued = false;
+  // Connections whose next step writes, waiting for the log copy.
+  std::vector<std::weak_ptr<Session>> heldForLog;
   uint64_t nextId = 1;
   bool stopping = false;
   Clock::time_point lastFrameAt{};  // of any connection
@@ -250,8 +260,14 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
 
   void Kick() override {
     Send(net::BuildEmptyFrame(ProtoCodeDef::MsgKickRsp, net::kServerType));
+    CloseAfterReplies("logged in elsewhere");
+  }
+
+  void CloseAfterReplies(const std::string& why) override {
+    if (closed_ || closeAfterFlush_) return;
     closeAfterFlush_ = true;
-    kickDeadline_ = Clock::now() + kKickGrace;  // a peer that does not read its kick is closed anyway
+    closeWhy_ = why;
+    kickDeadline_ = Clock::now() + kKickGrace;  // a peer that does not read its last replies is closed anyway
     if (!writing_) WriteMore();
   }
 
@@ -283,7 +299,7 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
   void CheckDeadlines(Clock::time_point now) {
     if (closed_) return;
     const ConnectionLimits& lim = srv_.cfg.limits;
-    if (kickDeadline_ && now >= *kickDeadline_) return Close("kicked");
+    if (kickDeadline_ && now >= *kickDeadline_) return Close(closeWhy_ + " (its last replies were not read)");
     if (largeFrom_) {
       // A large frame: slow is fine while it keeps to the floor on average.
       const auto took = now - largeFrom_->first;
@@ -298,6 +314,19 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
     }
     if (!loggedIn_ && now - opened_ > lim.loginLimit) return Close("not logged in after " + Ms(now - opened_));
     if (!paused_ && now - lastFrame_ > lim.idleTimeout) return Close("no frame for " + Ms(now - lastFrame_));
+  }
+
+  // A large frame past its grace: its average pace so far and the budget it holds.
+  struct LargeUse {
+    double bytesPerSecond = 0;
+    size_t held = 0;
+  };
+  std::optional<LargeUse> Large(Clock::time_point now) const {
+    if (closed_ || !largeFrom_) return std::nullopt;
+    const auto took = now - largeFrom_->first;
+    if (took <= srv_.cfg.limits.largeFrameGrace) return std::nullopt;
+    const size_t got = buffer_.Partial() - std::min(buffer_.Partial(), largeFrom_->second);
+    return LargeUse{static_cast<double>(got) / std::chrono::duration<double>(took).count(), buffer_.Extra()};
   }
 
   bool Evictable(Clock::time_point now) const { return !closed_ && now - opened_ >= srv_.cfg.limits.loginDeadline; }
@@ -400,14 +429,61 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
       frameStart_.reset();
       largeFrom_.reset();
       if (large) srv_.WakeBudgetWaiters();
-      std::optional<Deferred> work = srv_.service.Handle(*this, f);
-      NoteLogin();
-      if (work) {
+      if (srv_.db.WritesHeld() && Writes(f.msgId)) {
+        // The log is being copied whole: this frame waits, the others' go on.
         paused_ = true;
-        Defer(std::move(*work));
+        held_ = [self = shared_from_this(), f = std::move(f)] {
+          if (self->closed_) return;
+          self->paused_ = false;
+          if (self->HandleFrame(f)) self->Process();
+        };
+        srv_.heldForLog.push_back(weak_from_this());
         return;
       }
+      if (!HandleFrame(f)) return;
     }
+  }
+
+ public:
+  // The log copy that held writes back is done.
+  void WritesFreed() {
+    if (!held_) return;
+    auto go = std::move(held_);
+    held_ = nullptr;
+    go();
+  }
+
+ private:
+  // Requests that write to the database.
+  static bool Writes(uint16_t id) {
+    switch (id) {
+      case ProtoCodeDef::MsgPing:
+      case ProtoCodeDef::CGHeartBeatReturnReq:
+      case ProtoCodeDef::MsgNoticeReq:
+      case ProtoCodeDef::MsgLoginReq:  // its login time waits by itself
+      case ProtoCodeDef::MsgBaseDataReq:
+      case ProtoCodeDef::MsgDetailDataReq:
+      case ProtoCodeDef::MsgItemDataReq:
+      case ProtoCodeDef::MsgTaskDataReq:
+      case ProtoCodeDef::MsgSceneDataReq:
+      case ProtoCodeDef::MsgDeleteDataReq:
+      case ProtoCodeDef::MsgGetChatDataReq:
+        return false;
+      default:
+        return true;
+    }
+  }
+
+  // False when the frame paused the connection (its work went to the hash threads).
+  bool HandleFrame(const net::Frame& f) {
+    std::optional<Deferred> work = srv_.service.Handle(*this, f);
+    NoteLogin();
+    if (work) {
+      paused_ = true;
+      Defer(std::move(*work));
+      return false;
+    }
+    return true;
   }
 
   void Defer(Deferred work) {
@@ -415,11 +491,20 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
       self->srv_.pool.Submit(
           [self, job = std::move(job)] {
             std::function<void()> then = job();
-            asio::post(self->srv_.io, [self, then = std::move(then)] {
-              if (!self->srv_.stopping) then();
-              self->paused_ = false;
-              self->NoteLogin();
-              self->Process();
+            asio::post(self->srv_.io, [self, then = std::move(then)]() mutable {
+              auto finish = [self, then = std::move(then)] {
+                if (!self->srv_.stopping) then();
+                self->paused_ = false;
+                self->NoteLogin();
+                self->Process();
+              };
+              // A registration's account waits for the log copy like any write.
+              if (self->srv_.db.WritesHeld()) {
+                self->held_ = std::move(finish);
+                self->srv_.heldForLog.push_back(self->weak_from_this());
+                return;
+              }
+              finish();
             });
           },
           urgent);
@@ -434,7 +519,7 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
     if (closed_) return;
     if (out_.empty()) {
       writing_ = false;
-      if (closeAfterFlush_) Close("logged in elsewhere");
+      if (closeAfterFlush_) Close(closeWhy_);
       return;
     }
     writing_ = true;
@@ -466,6 +551,7 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
   std::unique_ptr<asio::ssl::stream<asio::ip::tcp::socket&>> tls_;
   ReceiveBuffer buffer_;
   std::unique_ptr<asio::steady_timer> delay_;
+  std::function<void()> held_;  // what waits for the log copy
   std::unique_ptr<asio::steady_timer> lag_;  // the reply delay of a slow-server test
   bool lagged_ = false;
   std::list<Session*>::iterator waitingAt_;
@@ -480,6 +566,7 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
   size_t queued_ = 0;
   bool writing_ = false;
   bool closeAfterFlush_ = false;
+  std::string closeWhy_;
   bool closed_ = false;
   bool paused_ = false;
   bool waitingForBudget_ = false;
@@ -518,9 +605,18 @@ bool GameServer::Impl::EvictFromBusiest(const std::string& newcomer) {
     }
   const auto mine = waitingAt.find(newcomer);
   const size_t own = mine == waitingAt.end() ? 0 : mine->second;
+  const auto now = Clock::now();
+  // Every address holds one slot and the newcomer's none: the oldest slot
+  // goes, whatever its age, so a host with an address of its own still gets
+  // in while thousands of addresses hold a slot each.
+  if (busiest && most == 1 && own == 0) {
+    Session* oldest = waiting.front();
+    oldest->Close("gave its slot up to a new address: every address held one waiting slot (this one " +
+                  Ms(oldest->Age(now)) + " old)");
+    return true;
+  }
   // Between equals the oldest past the deadline gives way instead: no churn.
   if (!busiest || most <= own + 1) return false;
-  const auto now = Clock::now();
   for (Session* s : waiting)
     if (s->address == *busiest) {
       s->Close("gave its slot up to another address: its address held " + std::to_string(most) +
@@ -548,9 +644,12 @@ void GameServer::Impl::Admit(asio::ip::tcp::socket socket) {
     socket.close(ec);
     return;
   }
-  std::string addr = remote.address().to_string();
+  // Every per-address limit counts by this key: one host, one key.
+  std::string addr = HostKey(remote.address().to_string());
   const ConnectionLimits& lim = cfg.limits;
-  if (open >= lim.maxConnections) return Refuse(socket, "the server is full");
+  // A full server makes room in its waiting room as a full waiting room would.
+  if (open >= lim.maxConnections && (waiting.empty() || (!EvictFromBusiest(addr) && !EvictOldest(nullptr))))
+    return Refuse(socket, "the server is full");
   const size_t waitingRoom = lim.maxConnections - std::min(lim.keptForPlayers, lim.maxConnections);
   if (waiting.size() >= waitingRoom && !EvictFromBusiest(addr) && !EvictOldest(nullptr))
     return Refuse(socket, "every slot for connections not logged in is taken");
@@ -636,8 +735,44 @@ void GameServer::Impl::Sweep() {
   all.reserve(sessions.size());
   for (auto& [sid, s] : sessions) all.push_back(s);
   for (auto& s : all) s->CheckDeadlines(now);
+  CloseSlowHolders(now, all);
   db.KeepLogShort(now - lastFrameAt >= kQuietBeforeCheckpoint && pool.Idle());
+  if (!db.WritesHeld() && !heldForLog.empty()) {
+    auto held = std::move(heldForLog);
+    heldForLog.clear();
+    for (auto& w : held)
+      if (auto s = w.lock()) s->WritesFreed();
+  }
   pool.TrimIfIdle(now, std::chrono::seconds(1));
+}
+
+void GameServer::Impl::CloseSlowHolders(Clock::time_point now, const std::vector<std::shared_ptr<Session>>& all) {
+  bool contended = false;
+  for (auto& [addr, q] : budgetWaiters)
+    for (auto& w : q.waiting)
+      if (auto s = w.lock(); s && s->BudgetNeeded() > 0) contended = true;
+  if (!contended) return;
+  struct Use {
+    double bytesPerSecond = 0;
+    size_t held = 0;
+    std::vector<Session*> sessions;
+  };
+  std::unordered_map<std::string, Use> byAddress;
+  for (auto& s : all)
+    if (auto u = s->Large(now)) {
+      Use& a = byAddress[s->address];
+      a.bytesPerSecond += u->bytesPerSecond;
+      a.held += u->held;
+      a.sessions.push_back(s.get());
+    }
+  const double turnover = std::chrono::duration<double>(cfg.limits.contendedTurnover).count();
+  for (auto& [addr, a] : byAddress) {
+    if (a.bytesPerSecond * turnover >= static_cast<double>(a.held)) continue;
+    const std::string why = "its address's large frames held " + std::to_string(a.held) +
+                            " bytes of the receive budget others wait for and came at " +
+                            std::to_string(static_cast<long>(a.bytesPerSecond)) + " bytes a second together";
+    for (Session* s : a.sessions) s->Close(why);
+  }
 }
 
 void GameServer::Impl::StopNow() {

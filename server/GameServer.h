@@ -31,6 +31,11 @@ struct ConnectionLimits {
   // arriving at this many bytes a second on average, however large it is.
   std::chrono::milliseconds largeFrameGrace{750};
   size_t largeFrameBytesPerSecond = 64u << 10;
+  // While any connection waits for budget, each address must receive its
+  // unfinished large frames, all together, fast enough to have what they hold
+  // of the budget in this long; one slower gives its budget up (its frames
+  // close). Past the grace only, so a frame just begun is not judged.
+  std::chrono::milliseconds contendedTurnover{4000};
   // A connection that has not logged in this long after it opened gives its
   // slot up to a newcomer when the server (or its address) is full...
   std::chrono::milliseconds loginDeadline{10000};
@@ -58,6 +63,7 @@ struct ConnectionLimits {
 struct ServerConfig {
   uint16_t port = 6700;  // 0: any free port
   std::string dbPath = "game-server.db";
+  StoreLimits store;
   ServiceConfig service;
   ConnectionLimits limits;
   int hashThreads = 0;  // 0: by the processor count

@@ -28,6 +28,8 @@ class Peer {
   virtual void Send(Bytes frame) = 0;
   // Sends the kick notice, then closes once everything queued has left.
   virtual void Kick() = 0;
+  // Handles nothing more of the peer, and closes once its replies have left.
+  virtual void CloseAfterReplies(const std::string& why) = 0;
 
   uint64_t id = 0;
   std::string address;   // the peer's IP address, as text
@@ -59,6 +61,20 @@ struct ServiceConfig {
   // register a minute: one host cannot fill the server with its own players.
   size_t maxPlayersPerAddress = 128;
   int registrationsPerMinute = 20;
+  // Players logged in at once (0: no cap), and how many of those places only
+  // accounts that have logged in before may take: a flood of new accounts
+  // from many addresses cannot fill the server.
+  size_t maxPlayers = 0;
+  std::optional<size_t> keptForReturning;  // unset: a quarter of maxPlayers
+  // Chat lines one player may send: a burst, then one every so often.
+  int chatBurst = 10;
+  std::chrono::milliseconds chatLineEvery{2000};
+  // Friend requests one player may send: a burst, then one every so often.
+  int friendRequestBurst = 20;
+  std::chrono::milliseconds friendRequestEvery{30000};
+  // The clear-saves request (9011) is answered only on a developer's server:
+  // it also wipes the play-time record that limits a minor's day.
+  bool developer = false;
 };
 
 // Codes of the error record (104) the server sends for a request it cannot answer
@@ -68,12 +84,23 @@ struct ErrorCode {
   static constexpr int32_t UnknownMessage = 2;
   static constexpr int32_t MalformedBody = 3;
   static constexpr int32_t ServerFailure = 4;
+  // An upload the server could not store (its disk is full, say): nothing
+  // after it on the connection is handled and the connection closes, so the
+  // client keeps it and sends it again.
+  static constexpr int32_t SaveFailed = 5;
+  // An upload refused for good (its kind's reply would outgrow a frame, too
+  // many maps): sending it again would not help.
+  static constexpr int32_t SaveRefused = 6;
+  // A friend request not passed on: the other player's inbox is full, or the
+  // asker has sent too many too fast.
+  static constexpr int32_t FriendInboxFull = 7;
+  static constexpr int32_t FriendRequestsTooFast = 8;
 };
 
 // Results of replies beyond the protocol's own codes.
 struct ServerResult {
   static constexpr int32_t Failed = 0;  // init/login: input over a length limit, unknown entry, throttled
-  static constexpr int32_t NameInvalid = 30001;  // empty or too long
+  static constexpr int32_t NameInvalid = 30001;  // empty, too long, or characters the client would have stripped
   static constexpr int32_t NameTaken = 30002;
   static constexpr int32_t HeadIdInvalid = 30007;
   static constexpr int32_t DescribeTooLong = 30008;
@@ -83,6 +110,8 @@ struct ServerResult {
   static constexpr uint32_t ChatTooLong = 3;
   static constexpr uint32_t ChatNoSuchPlayer = 4;
   static constexpr uint32_t ChatBlocked = 5;
+  static constexpr uint32_t ChatTooFast = 6;    // past the player's line rate
+  static constexpr uint32_t ChatNotFriends = 7;  // private lines and gifts go between friends only
 };
 
 struct TextLimits {
@@ -97,6 +126,18 @@ struct TextLimits {
   static constexpr int PrivateHistoryReply = 200;
   static constexpr int Recommendations = 10;
   static constexpr size_t AnswerIds = 100;
+};
+
+// A burst, then one every so often, per player. Each take moves the player's
+// "full again" time one interval on; a take that would move it past a burst
+// ahead of now is refused.
+class PacePerPlayer {
+ public:
+  using Clock = std::chrono::steady_clock;
+  bool Take(int64_t player, Clock::duration every, int burst, Clock::time_point now);
+
+ private:
+  std::unordered_map<int64_t, Clock::time_point> fullAt_;
 };
 
 class GameService {
@@ -124,6 +165,7 @@ class GameService {
   void OnProfile(Peer& peer, const net::Frame& f);
   void OnChat(Peer& peer, const net::Frame& f);
   void OnChatHistory(Peer& peer);
+  bool TakeChatLine(int64_t player);
   void OnFriend(Peer& peer, const net::Frame& f);
 
   void AddFriend(Peer& peer, int64_t target);
@@ -132,6 +174,9 @@ class GameService {
   void RemoveFriend(Peer& peer, int64_t target);
   // Both sides hear of a friendship just made.
   void TellNewFriends(Peer& peer, int64_t other);
+  // The player's friends who are online hear that it logged in or out.
+  void TellFriendsOnline(int64_t playerId);
+  void DropExpiredRequests(int64_t to);
 
   PlayerFriend Record(int64_t playerId);
   Peer* Online(int64_t playerId);
@@ -144,6 +189,9 @@ class GameService {
   ServiceConfig cfg_;
   LoginThrottle throttle_;
   AddressRate registrations_;
+  // Per player: when its chat and friend request allowances are full again.
+  PacePerPlayer chatPace_;
+  PacePerPlayer requestPace_;
   std::unordered_map<int64_t, Peer*> online_;
   std::unordered_map<std::string, size_t> onlineAt_;  // players logged in, per address
   RefusalLog loginRefusals_;

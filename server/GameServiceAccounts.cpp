@@ -1,6 +1,8 @@
 // Registration, login and logout.
 #include "server/ServiceInternal.h"
 
+#include <algorithm>
+
 namespace server {
 
 using namespace svc;
@@ -73,7 +75,11 @@ std::optional<Deferred> GameService::OnInit(Peer& peer, const net::Frame& f) {
   const auto account = db_.FindAccount(req.account);
   const std::string throttled = account ? req.account : std::string();
   const auto now = std::chrono::steady_clock::now();
-  const std::optional<std::chrono::steady_clock::duration> wait = throttle_.Admit(throttled, peer.address, now);
+  // Only a host that has logged in to the account before checks at its own
+  // pace; every other shares the account's, however many there are.
+  const bool known = account && db_.KnownHost(account->playerId, peer.address);
+  const std::optional<std::chrono::steady_clock::duration> wait =
+      throttle_.Admit(throttled, peer.address, now, known);
   if (!wait) {
     loginRefusals_.Note("Login refused from " + peer.address +
                         ": too many failed attempts for that account or address");
@@ -157,6 +163,15 @@ void GameService::OnLogin(Peer& peer, const net::Frame& f) {
     Reply(peer, rsp);
     return;
   }
+  const size_t kept = cfg_.keptForReturning.value_or(cfg_.maxPlayers / 4);
+  const size_t newcomersCap = cfg_.maxPlayers - std::min(kept, cfg_.maxPlayers);
+  if (adds && cfg_.maxPlayers > 0 && profile->lastLogin == 0 && OnlineCount() >= newcomersCap) {
+    playerCapRefusals_.Note("Login refused from " + peer.address + ": " + std::to_string(OnlineCount()) +
+                            " players logged in, the rest is kept for players who have been here before");
+    rsp.result = ServerResult::Failed;
+    Reply(peer, rsp);
+    return;
+  }
   if (peer.playerId != 0 && peer.playerId != req.playerId) OnClosed(peer);  // switching players on one connection
   if (older) {
     Info("Player " + std::to_string(req.playerId) + " logged in again; kicking " + Who(*older));
@@ -176,9 +191,11 @@ void GameService::OnLogin(Peer& peer, const net::Frame& f) {
   rsp.level = db_.Level(req.playerId);
   rsp.headId = profile->headId;
   Reply(peer, rsp);
+  if (!older) TellFriendsOnline(req.playerId);
   // The commit after the reply: the player does not wait on the disk write,
   // and nothing else runs on this thread before it is done.
   db_.SetLastLogin(req.playerId, Now());
+  db_.NoteHost(req.playerId, peer.address, Now());
 }
 
 void GameService::OnClosed(Peer& peer) {
@@ -189,6 +206,7 @@ void GameService::OnClosed(Peer& peer) {
     online_.erase(it);
     try {
       db_.SetLastLogout(peer.playerId, Now());
+      TellFriendsOnline(peer.playerId);
     } catch (const std::exception& e) {
       engine::Debug::LogError(std::string("Recording a logout failed: ") + e.what());
     }

@@ -1,6 +1,8 @@
 // Renaming, the portrait, the self-description and the wipe.
 #include "server/ServiceInternal.h"
 
+#include "net/protocol/RoleName.h"
+
 namespace server {
 
 using namespace svc;
@@ -15,7 +17,9 @@ void GameService::OnProfile(Peer& peer, const net::Frame& f) {
       if (!Decode(f, req)) return Error(peer, ErrorCode::MalformedBody, f.msgId);
       MsgChangeNameRsp rsp;
       rsp.roleName = profile->roleName;
-      if (req.playerName.empty() || req.playerName.size() > TextLimits::RoleName) {
+      // The client's own rule: a name it would have stripped never came from it.
+      if (req.playerName.empty() || req.playerName.size() > TextLimits::RoleName ||
+          !net::rolename::Acceptable(req.playerName) || net::rolename::Fold(req.playerName).empty()) {
         rsp.result = ServerResult::NameInvalid;
       } else if (req.playerName == profile->roleName) {
         rsp.result = LoginResult::NameUnchanged;
@@ -60,6 +64,12 @@ void GameService::OnProfile(Peer& peer, const net::Frame& f) {
       return Reply(peer, rsp);
     }
     case ProtoCodeDef::MsgClearPlayerReq: {
+      if (!cfg_.developer) {
+        Warn("Clear-saves request of " + Who(peer) + " refused: the server was not started with --developer");
+        MsgClearPlayerRsp refused;
+        refused.result = ServerResult::Failed;
+        return Reply(peer, refused);
+      }
       db_.ClearPlayerData(me);
       Info("Saved data of player " + std::to_string(me) + " wiped on request");
       MsgClearPlayerRsp rsp;

@@ -10,9 +10,21 @@ void GameService::OnSave(Peer& peer, const net::Frame& f) {
   std::string why;
   bool ok = false;
   bool decoded = false;
+  bool failed = false;
   // Decodes the upload as the type of `m` and stores it; a broken body saves nothing.
   auto upload = [&](auto m, auto save) {
-    if ((decoded = Decode(f, m))) ok = save(m);
+    if (!(decoded = Decode(f, m))) return;
+    try {
+      ok = save(m);
+    } catch (const std::exception& e) {
+      // The store failed, not the upload: the client keeps it and sends it
+      // again on its next connection, so nothing after it here may be handled.
+      engine::Debug::LogError("Upload " + std::to_string(f.msgId) + " of " + Who(peer) +
+                              " could not be stored: " + e.what() + "; closing the connection so that it is sent again");
+      Error(peer, ErrorCode::SaveFailed, f.msgId);
+      peer.CloseAfterReplies("an upload could not be stored");
+      failed = true;
+    }
   };
   switch (f.msgId) {
     case ProtoCodeDef::MsgBaseDataSave:
@@ -36,10 +48,14 @@ void GameService::OnSave(Peer& peer, const net::Frame& f) {
     default:
       return;
   }
-  if (!decoded)
+  if (failed) return;
+  if (!decoded) {
     Warn("Upload " + std::to_string(f.msgId) + " of " + Who(peer) + " has a broken body; nothing saved");
-  else if (!ok)
+    Error(peer, ErrorCode::MalformedBody, f.msgId);
+  } else if (!ok) {
     Warn("Upload " + std::to_string(f.msgId) + " of " + Who(peer) + ": " + why);
+    Error(peer, ErrorCode::SaveRefused, f.msgId);
+  }
 }
 
 void GameService::OnDownload(Peer& peer, const net::Frame& f) {

@@ -87,6 +87,10 @@ void GameService::OnChat(Peer& peer, const net::Frame& f) {
     rsp.result = ServerResult::ChatNoSuchPlayer;
   } else if (isPrivate && db_.IsBlocked(req.toPlayerId, me)) {
     rsp.result = ServerResult::ChatBlocked;
+  } else if (isPrivate && !db_.AreFriends(me, req.toPlayerId)) {
+    rsp.result = ServerResult::ChatNotFriends;
+  } else if (!TakeChatLine(me)) {
+    rsp.result = ServerResult::ChatTooFast;
   } else {
     rsp.result = ServerResult::ChatOk;
   }
@@ -105,6 +109,21 @@ void GameService::OnChat(Peer& peer, const net::Frame& f) {
     for (Peer* other : audience) Reply(*other, push);
   }
   // Gang lines have no audience: players belong to no gang on this server.
+}
+
+bool GameService::TakeChatLine(int64_t player) {
+  return chatPace_.Take(player, cfg_.chatLineEvery, cfg_.chatBurst, std::chrono::steady_clock::now());
+}
+
+bool PacePerPlayer::Take(int64_t player, Clock::duration every, int burst, Clock::time_point now) {
+  // Players whose allowance is full again need no entry: the map holds only
+  // those who sent lately.
+  if (fullAt_.size() >= 4096) std::erase_if(fullAt_, [now](const auto& e) { return e.second <= now; });
+  auto& fullAt = fullAt_[player];
+  const auto next = std::max(fullAt, now) + every;
+  if (next - now > every * burst) return false;
+  fullAt = next;
+  return true;
 }
 
 void GameService::OnChatHistory(Peer& peer) {
@@ -179,6 +198,7 @@ void GameService::OnFriend(Peer& peer, const net::Frame& f) {
       return Reply(peer, rsp);
     }
     case ProtoCodeDef::CGFriendApplyListReq: {
+      DropExpiredRequests(me);
       GCFriendApplyListRsp rsp;
       for (int64_t id : db_.RequestsTo(me, db_.limits().maxPendingRequests))
         if (!db_.IsBlocked(me, id)) rsp.applyList.push_back(Record(id));
@@ -209,6 +229,8 @@ void GameService::AddFriend(Peer& peer, int64_t target) {
     return noFriendship(stub);
   }
   if (db_.AreFriends(me, target)) return Reply(peer, About<GCAddFriendRsp>(Record(target)));
+  DropExpiredRequests(me);
+  DropExpiredRequests(target);
   if (db_.IsBlocked(me, target) || db_.IsBlocked(target, me)) return noFriendship(Record(target));
   if (db_.HasRequest(target, me)) {
     // They asked first: both asked, so they are friends now.
@@ -220,7 +242,11 @@ void GameService::AddFriend(Peer& peer, int64_t target) {
     return TellNewFriends(peer, target);
   }
   if (!db_.HasRequest(me, target)) {
-    if (db_.PendingCount(target) >= lim.maxPendingRequests) return noFriendship(Record(target));
+    // Refused honestly: the asker hears why, and may ask again later.
+    if (db_.PendingCount(target) >= lim.maxPendingRequests)
+      return Error(peer, ErrorCode::FriendInboxFull, ProtoCodeDef::CGAddFriendReq);
+    if (!requestPace_.Take(me, cfg_.friendRequestEvery, cfg_.friendRequestBurst, std::chrono::steady_clock::now()))
+      return Error(peer, ErrorCode::FriendRequestsTooFast, ProtoCodeDef::CGAddFriendReq);
     db_.AddRequest(me, target, Now());
     Push(target, About<GCFriendRequestNotify>(Record(me)));
   }
@@ -229,6 +255,7 @@ void GameService::AddFriend(Peer& peer, int64_t target) {
 
 void GameService::AnswerRequests(Peer& peer, uint16_t agree, const std::vector<int64_t>& ids) {
   const int64_t me = peer.playerId;
+  DropExpiredRequests(me);
   GCFriendRequestEchoRsp rsp;
   rsp.agree = agree;
   rsp.playerIdList = ids;
@@ -251,6 +278,20 @@ void GameService::AnswerRequests(Peer& peer, uint16_t agree, const std::vector<i
 void GameService::TellNewFriends(Peer& peer, int64_t other) {
   Reply(peer, About<GCAddFriendRsp>(Record(other)));
   Push(other, About<GCAddFriendRsp>(Record(peer.playerId)));
+}
+
+void GameService::TellFriendsOnline(int64_t playerId) {
+  std::vector<Peer*> told;
+  for (int64_t id : db_.Friends(playerId))
+    if (Peer* p = Online(id)) told.push_back(p);
+  if (told.empty()) return;
+  const auto notice = About<GCFriendOnlineNotify>(Record(playerId));
+  for (Peer* p : told) Reply(*p, notice);
+}
+
+void GameService::DropExpiredRequests(int64_t to) {
+  const int64_t life = db_.limits().requestLifeSeconds;
+  if (life > 0) db_.RemoveRequestsBefore(to, Now() - life);
 }
 
 void GameService::BlockPlayer(Peer& peer, int64_t target) {

@@ -62,7 +62,8 @@ LoginThrottle::Entry* LoginThrottle::Find(Map& m, const std::string& key) {
 }
 
 std::optional<LoginThrottle::Clock::duration> LoginThrottle::Admit(const std::string& account,
-                                                                   const std::string& address, Clock::time_point now) {
+                                                                   const std::string& address, Clock::time_point now,
+                                                                   bool known) {
   // When the addresses or pairs remembered are all recent failures, a
   // newcomer is not refused for it: it goes at the account's own pace, as
   // one that has failed there would. Only a name with no account, or an
@@ -80,7 +81,7 @@ std::optional<LoginThrottle::Clock::duration> LoginThrottle::Admit(const std::st
   const Clock::time_point addressTurn = b ? std::max(now, b->nextTurn) : now;
   Clock::time_point turn = addressTurn;
   Clock::time_point pairTurn{};
-  const bool failedHere = a && (!p || p->failures > 0);
+  const bool failedHere = a && (!known || !p || p->failures > 0);
   if (p) {
     pairTurn = std::max(now, p->nextTurn);
     turn = std::max(turn, pairTurn);

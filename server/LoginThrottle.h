@@ -3,10 +3,10 @@
 // account, against the address it came from, and against the two together; a
 // name with no account counts against its address only. After a few failures
 // each further check of that pair or address waits, twice as long each time.
-// An address that has failed against an account also waits for the account's
-// own pace, so many addresses cannot share out the guesses; an address with
-// no failures of its own against the account is not slowed by the others'
-// (its owner still gets in during a storm). Checks still in flight count as
+// Every address waits for the account's own pace too, so many addresses
+// cannot share out the guesses, but one that has logged in to the account
+// before and has no failures of its own against it (its owner) is not
+// slowed by the others': the owner still gets in during a storm. Checks still in flight count as
 // failures of their pair until they are answered, so many connections of one
 // address cannot guess side by side. A success clears the pair and the
 // account (not the address); failures are forgotten after a quiet while.
@@ -35,7 +35,9 @@ class LoginThrottle {
   // from `address`: how long the check must wait; nullopt when it would wait
   // past the maximum, or nothing more of it can be remembered (refuse it).
   // Every admitted check ends with Failed or Succeeded, with the same arguments.
-  std::optional<Clock::duration> Admit(const std::string& account, const std::string& address, Clock::time_point now);
+  // `known`: the address has logged in to the account before.
+  std::optional<Clock::duration> Admit(const std::string& account, const std::string& address, Clock::time_point now,
+                                       bool known = false);
   // Returns the failures in a row of the account so far (of the address, for no account).
   int Failed(const std::string& account, const std::string& address, Clock::time_point now);
   void Succeeded(const std::string& account, const std::string& address);

@@ -19,14 +19,17 @@ namespace {
 int Usage(const char* why) {
   std::fprintf(stderr,
                "game-server: %s\nusage: game-server [--port N] [--db PATH] [--scrypt-log2n N] "
-               "[--notice TEXT]... [--hash-threads N] [--quiet]\n"
+               "[--notice TEXT]... [--hash-threads N] [--quiet] [--developer]\n"
+               "  --developer: also answers the developer tools' clear-saves request\n"
                "  TLS: [--tls-cert PEM --tls-key PEM] (every connection then speaks TLS)\n"
                "  connections: [--max-connections N] [--kept-for-players N] [--max-per-address N]\n"
                "    [--frame-deadline-ms N] [--login-deadline-ms N] [--login-limit-ms N] [--idle-timeout-ms N]\n"
                "    [--max-frame-before-login BYTES] [--max-queued-before-login BYTES] [--receive-budget BYTES]\n"
                "    [--frames-per-turn N] [--reply-delay-ms MS]\n"
                "    [--receive-share-per-address BYTES] [--large-frame-grace-ms N] [--large-frame-min-bytes-per-s N]\n"
-               "    [--max-players-per-address N] [--registrations-per-minute N]\n"
+               "    [--contended-turnover-ms N]\n"
+               "    [--max-players-per-address N] [--registrations-per-minute N] [--kept-for-returning N]\n"
+               "  storage: [--max-db-pages N] (the file stops growing there, as on a full disk)\n"
                "  password guessing: [--login-free-failures N] [--login-first-delay-ms N] [--login-max-delay-ms N]\n"
                "    [--login-forget-s N] [--login-max-tracked N]\n",
                why);
@@ -78,6 +81,13 @@ const Limit kLimits[] = {
      [](auto& c, long v) { c.limits.largeFrameBytesPerSecond = static_cast<size_t>(v); }},
     {"--max-players-per-address", 1, 1000000,
      [](auto& c, long v) { c.service.maxPlayersPerAddress = static_cast<size_t>(v); }},
+    {"--contended-turnover-ms", 1, 3600000,
+     [](auto& c, long v) { c.limits.contendedTurnover = milliseconds(v); }},
+    {"--chat-burst", 1, 100000, [](auto& c, long v) { c.service.chatBurst = static_cast<int>(v); }},
+    {"--chat-line-every-ms", 0, 3600000, [](auto& c, long v) { c.service.chatLineEvery = milliseconds(v); }},
+    {"--kept-for-returning", 0, 1000000,
+     [](auto& c, long v) { c.service.keptForReturning = static_cast<size_t>(v); }},
+    {"--max-db-pages", 1, 1L << 40, [](auto& c, long v) { c.store.maxPages = v; }},
     {"--registrations-per-minute", 1, 1000000,
      [](auto& c, long v) { c.service.registrationsPerMinute = static_cast<int>(v); }},
 };
@@ -130,6 +140,8 @@ int main(int argc, char** argv) {
       const char* v = value();
       if (!v || !*v) return Usage("--tls-key needs a PEM file");
       tlsKey = v;
+    } else if (arg == "--developer") {
+      cfg.service.developer = true;
     } else if (arg == "--quiet") {
       engine::SetLogLevel(engine::LogLevel::Warning);
     } else if (arg == "--help" || arg == "-h") {

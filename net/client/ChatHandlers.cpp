@@ -22,20 +22,46 @@ bool Refused(const net::DecodeStatus& st, const char* what) {
   return true;
 }
 
+// Keeps the newest `kMaxLines` of the lines `same` picks out of the list.
+template <class Same>
+void KeepNewest(std::vector<ChatData>& list, Same same) {
+  size_t n = 0;
+  for (const ChatData& l : list) n += same(l) ? 1 : 0;
+  for (auto it = list.begin(); n > ChatHandlers::kMaxLines && it != list.end();) {
+    if (same(*it)) {
+      it = list.erase(it);
+      --n;
+    } else {
+      ++it;
+    }
+  }
+}
+
 }  // namespace
 
 void ChatHandlers::PlaceLine(ChatData line) {
   NetManager& nm = NetManager::Instance();
+  const int64_t me = nm.playerId;
   switch (line.chattype) {
     case ChatType::eChatChannelWorldNormal:
+      // Nothing shows the world channel but the chat screen, which asks for
+      // the history when it opens: a line kept meanwhile would only pile up.
+      if (!SocialHooks::IsOpen(SocialHooks::kUIChat)) break;
       nm.TempWorldChatList.push_back(std::move(line));
+      KeepNewest(nm.TempWorldChatList, [](const ChatData&) { return true; });
       break;
     case ChatType::eChatChannelGangNormal:
       nm.TempGangChatList.push_back(std::move(line));
+      KeepNewest(nm.TempGangChatList, [](const ChatData&) { return true; });
       break;
     case ChatType::eChatChannelPMNormal: {
       const int64_t from = line.playerInfo.playerId;
+      // One conversation: the other player, whichever way the line went.
+      const int64_t other = from == me ? line.toPlayerId : from;
       nm.TempPrivateChatList.push_back(std::move(line));
+      KeepNewest(nm.TempPrivateChatList, [me, other](const ChatData& l) {
+        return (l.playerInfo.playerId == me ? l.toPlayerId : l.playerInfo.playerId) == other;
+      });
       if (!SocialHooks::IsOpen(SocialHooks::kUIChat) && !SocialHooks::IsOpen(SocialHooks::kUIFriend)) {
         SocialHooks::addNotReadMessage(from);
         Notify(EventDefine::ButtonTip, {std::string("FriendBtn")});
@@ -78,11 +104,8 @@ void ChatHandlers::OnMsgChatRsp(const Bytes& msg) {
 void ChatHandlers::OnMsgChatNotify(const Bytes& msg) {
   net::DecodeStatus st;
   const auto data = net::DecodeReceived<MsgChatNotify>(msg, &st);
-  net::LogLine() << "OnMsgChatNotify data.msgId = " << MsgChatNotify::msgId;
+  // No log line per line received: a busy channel would fill the log.
   if (Refused(st, "MsgChatNotify")) return;
-  net::LogLine() << "是他，是他，就是他发的消息: ============== " << data->playerInfo.name;
-  net::LogLine(engine::Debug::LogError) << "频道===============" << data->channel
-                                        << " chatMessage=============== " << data->chatMessage;
   PlaceLine(data->ToChatData());
   if (SocialHooks::IsOpen(SocialHooks::kUIChat)) Notify(EventDefine::RefreshChatData);
 }

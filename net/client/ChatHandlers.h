@@ -20,8 +20,14 @@ class ChatHandlers {
   static void RegisterAll();
   static void RemoveAll();
 
+  // Lines kept per conversation (the world, the gang, each other player):
+  // the oldest go first.
+  static constexpr size_t kMaxLines = 100;
+
   // Appends the line to its list by chat type (1 world, 4 gang, 6 private;
-  // others are not kept). A private line while neither the chat nor the
-  // friends screen is open marks its sender unread and lights "FriendBtn".
+  // others are not kept). A world line is kept only while the chat screen is
+  // open (it asks for the history when it opens). A private line while
+  // neither the chat nor the friends screen is open marks its sender unread
+  // and lights "FriendBtn".
   static void PlaceLine(ChatData line);
 };

@@ -11,6 +11,7 @@
 #include "net/client/ReceivedRecord.h"
 #include "net/client/SocialHooks.h"
 #include "net/client/SocketDispatcher.h"
+#include "net/protocol/AccountMessages.h"
 #include "net/protocol/FriendMessages.h"
 
 namespace {
@@ -38,6 +39,12 @@ bool Contains(const std::vector<PlayerFriend>& list, int64_t playerId) {
   return std::any_of(list.begin(), list.end(), [playerId](const PlayerFriend& f) { return f.playerId == playerId; });
 }
 
+// A friend request to that player has its answer.
+void Answered(int64_t playerId) {
+  auto& sent = NetManager::Instance().unansweredAdds;
+  if (auto it = std::find(sent.begin(), sent.end(), playerId); it != sent.end()) sent.erase(it);
+}
+
 }  // namespace
 
 void FriendHandlers::OnGCFriendListRsp(const Bytes& msg) {
@@ -62,6 +69,7 @@ void FriendHandlers::OnGCAddFriendRsp(const Bytes& msg) {
   if (!ok) return;
   Log() << "已经通过验证,这个人是我好友了: " << data->m_pf.playerId;
   NetManager& nm = NetManager::Instance();
+  Answered(data->m_pf.playerId);
   if (!Contains(nm.TempFriendList, data->m_pf.playerId)) nm.TempFriendList.push_back(data->m_pf);
   RemoveById(nm.TempApplyList, data->m_pf.playerId);
   Notify(EventDefine::FriendRefreshList);
@@ -149,6 +157,7 @@ void FriendHandlers::OnGCFriendRecommendRemoveNotify(const Bytes& msg) {
   const bool ok = Decode<GCFriendRecommendRemoveNotify>(msg, data);
   Log() << "GCFriendRecommendRemoveNotify msgId = " << GCFriendRecommendRemoveNotify::msgId;
   if (!ok) return;
+  Answered(data->m_pf.playerId);
   RemoveById(NetManager::Instance().TempRecommendList, data->m_pf.playerId);
 }
 
@@ -181,6 +190,35 @@ void FriendHandlers::OnGCFriendRequestEchoRsp(const Bytes& msg) {
   Notify(EventDefine::FriendWaitForCheckFriendsList);
 }
 
+void FriendHandlers::OnGCFriendOnlineNotify(const Bytes& msg) {
+  net::Received<GCFriendOnlineNotify> data;
+  if (!Decode<GCFriendOnlineNotify>(msg, data)) return;
+  NetManager& nm = NetManager::Instance();
+  bool changed = false;
+  for (PlayerFriend& f : nm.TempFriendList)
+    if (f.playerId == data->m_pf.playerId) {
+      f = data->m_pf;
+      changed = true;
+    }
+  if (changed) Notify(EventDefine::FriendRefreshList);
+}
+
+void FriendHandlers::OnMsgError(const Bytes& msg) {
+  net::DecodeStatus st;
+  const MsgError e = MsgError::GetProto(msg, &st);
+  if (!st.ok() || e.m_param != ProtoCodeDef::CGAddFriendReq) return;
+  auto& sent = NetManager::Instance().unansweredAdds;
+  if (sent.empty()) return;
+  const int64_t to = sent.front();
+  sent.pop_front();
+  NetManager::Instance().requestsSent.erase(to);
+  const std::string why = e.m_errcode == kInboxFull        ? "their requests are full"
+                          : e.m_errcode == kRequestsTooFast ? "too many requests sent"
+                                                            : "error " + std::to_string(e.m_errcode);
+  engine::Debug::LogWarning("Friend request to player " + std::to_string(to) + " not passed on: " + why);
+  SocialHooks::friendRequestRefused(to, e.m_errcode == kInboxFull);
+}
+
 namespace {
 
 struct Entry {
@@ -201,6 +239,8 @@ const Entry kRegistered[] = {
     {ProtoCodeDef::GCFriendApplyListRsp, &FriendHandlers::OnGCFriendApplyListRsp},
     {ProtoCodeDef::GCFriendApplyRemoveNotify, &FriendHandlers::OnGCFriendApplyRemoveNotify},
     {ProtoCodeDef::GCFriendRequestEchoRsp, &FriendHandlers::OnGCFriendRequestEchoRsp},
+    {ProtoCodeDef::GCFriendOnlineNotify, &FriendHandlers::OnGCFriendOnlineNotify},
+    {ProtoCodeDef::MsgErrorId, &FriendHandlers::OnMsgError},
 };
 
 }  // namespace

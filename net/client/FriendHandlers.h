@@ -22,8 +22,15 @@ class FriendHandlers {
   static void OnGCFriendApplyRemoveNotify(const Bytes& msg);      // 3120
   static void OnGCFriendRequestEchoRsp(const Bytes& msg);         // 3127
   static void OnGCSearchFriendByPlayerIdRsp(const Bytes& msg);    // 3132, never registered
+  static void OnGCFriendOnlineNotify(const Bytes& msg);           // 3133
+  // The error record (104) answering a friend request.
+  static void OnMsgError(const Bytes& msg);
 
-  // Registers the twelve, in the hub's order; 3132 stays unregistered.
+  // Error codes of a friend request the server did not pass on.
+  static constexpr int32_t kInboxFull = 7, kRequestsTooFast = 8;
+
+  // Registers the hub's twelve in its order, then the online notice and the
+  // error record; 3132 stays unregistered.
   static void RegisterAll();
   static void RemoveAll();
 };

@@ -3,6 +3,7 @@
 #include <asio.hpp>
 #include <asio/ssl.hpp>
 #include <deque>
+#include <span>
 #include <mutex>
 #include <thread>
 
@@ -21,6 +22,32 @@ constexpr size_t kMaxQueuedBytes = 16u << 20;
 // Received bodies waiting for the pump beyond this pause the receive chain
 // until the pump has drained them.
 constexpr size_t kMaxInboxBytes = 32u << 20;
+// Uploads kept for sending again beyond this: the oldest go, with a log line.
+constexpr size_t kMaxUnackedBytes = 64u << 20;
+
+uint16_t MsgIdOf(const std::vector<uint8_t>& frame) {
+  // Bytes 16-17 of the header are the message id, little-endian.
+  return frame.size() >= static_cast<size_t>(net::kHeaderSize) ? static_cast<uint16_t>(frame[16] | (frame[17] << 8))
+                                                               : 0;
+}
+
+bool IsUpload(uint16_t id) {
+  switch (id) {
+    case ProtoCodeDef::MsgBaseDataSave:
+    case ProtoCodeDef::MsgDetailDataSave:
+    case ProtoCodeDef::MsgItemDataSave:
+    case ProtoCodeDef::MsgTaskDataSave:
+    case ProtoCodeDef::MsgSceneDataSave:
+    case ProtoCodeDef::MsgDeleteDataSave:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The server's error codes that name an upload (see the server's ErrorCode).
+constexpr int32_t kSaveFailed = 5;
+constexpr int32_t kSaveRefused = 6;
 
 // The requests that carry only a map id, or only a player id.
 template <class M>
@@ -239,6 +266,10 @@ void NetManager::Connect(const std::string& ip, int port, std::function<void()> 
   }
   conn_ = std::make_shared<Connection>(io_->ctx);
   isConnecting = false;
+  // Pings of the old connection are never answered; its uploads wait for the next login.
+  pingMarks_.clear();
+  connLoggedIn_ = false;
+  for (Unacked& u : unacked_) u.ackable = false;
   Connection& c = *conn_;
 
   asio::error_code ec;
@@ -306,27 +337,117 @@ bool NetManager::StartTls(Connection& c, const TlsSettings& settings) {
 }
 
 void NetManager::Send(Bytes msg) {
+  const uint16_t id = MsgIdOf(msg);
+  if (IsUpload(id)) {
+    Unacked u;
+    u.seq = ++uploadSeq_;
+    u.frame = msg;
+    // Before a login the server drops it: it is sent again after the login.
+    u.ackable = Queue(std::move(msg)) && connLoggedIn_;
+    unackedBytes_ += u.frame.size();
+    unacked_.push_back(std::move(u));
+    ackDue_ = ackDue_ || unacked_.back().ackable;
+    while (unackedBytes_ > kMaxUnackedBytes && unacked_.size() > 1) {
+      engine::Debug::LogError("Upload " + std::to_string(MsgIdOf(unacked_.front().frame)) +
+                              " dropped unacknowledged: too many uploads wait for the server");
+      unackedBytes_ -= unacked_.front().frame.size();
+      unacked_.pop_front();
+    }
+    return;
+  }
+  if (id == ProtoCodeDef::MsgLoginReq) {
+    net::DecodeStatus st;
+    const MsgLoginReq req = MsgLoginReq::GetProto(std::span<const uint8_t>(msg).subspan(net::kHeaderSize), &st);
+    if (st.ok()) loginAskedFor_ = req.playerId;
+  }
+  const bool ping = id == ProtoCodeDef::MsgPing;
+  if (Queue(std::move(msg)) && ping) pingMarks_.push_back(uploadSeq_);
+}
+
+bool NetManager::Queue(Bytes msg) {
   auto c = conn_;
-  if (!c || !c->connected || c->isClosing) return;
-  // Bytes 16-17 of the header are the message id, little-endian.
-  if (msg.size() >= static_cast<size_t>(net::kHeaderSize) &&
-      (msg[16] | (msg[17] << 8)) == ProtoCodeDef::MsgInitReq && !c->tls && !c->loopback) {
+  if (!c || !c->connected || c->isClosing) return false;
+  if (MsgIdOf(msg) == ProtoCodeDef::MsgInitReq && !c->tls && !c->loopback) {
     engine::Debug::LogError("Send refused: an init request carries a password and the connection is neither TLS "
                             "nor loopback");
-    return;
+    return false;
   }
   size_t size = 0;
   {
     std::lock_guard lock(c->writeMutex);
     if (c->queuedBytes + msg.size() > kMaxQueuedBytes) {
       engine::Debug::LogError("Send queue full (" + std::to_string(c->queuedBytes) + " bytes); frame dropped");
-      return;
+      return false;
     }
     c->queuedBytes += msg.size();
     c->writeQueue.emplace_back(std::move(msg));
     size = c->writeQueue.size();
   }
   if (size == 1) asio::post(io_->ctx, [c] { c->StartSend(); });
+  return true;
+}
+
+void NetManager::AckUploadsUpTo(uint64_t seq) {
+  std::deque<Unacked> left;
+  for (Unacked& u : unacked_) {
+    if (u.ackable && u.seq <= seq)
+      unackedBytes_ -= u.frame.size();
+    else
+      left.push_back(std::move(u));
+  }
+  unacked_.swap(left);
+}
+
+void NetManager::Observe(const net::Frame& m) {
+  switch (m.msgId) {
+    case ProtoCodeDef::MsgPong:
+      if (!pingMarks_.empty()) {
+        AckUploadsUpTo(pingMarks_.front());
+        pingMarks_.pop_front();
+      }
+      return;
+    case ProtoCodeDef::MsgErrorId: {
+      net::DecodeStatus st;
+      const MsgError e = MsgError::GetProto(m.body, &st);
+      if (!st.ok() || !IsUpload(static_cast<uint16_t>(e.m_param))) return;
+      if (e.m_errcode == kSaveFailed)
+        engine::Debug::LogWarning("The server could not store upload " + std::to_string(e.m_param) +
+                                  "; it is kept and sent again after the next login");
+      else if (e.m_errcode == kSaveRefused)
+        engine::Debug::LogError("The server refused upload " + std::to_string(e.m_param) + " for good");
+      else
+        engine::Debug::LogWarning("The server did not take upload " + std::to_string(e.m_param) + " (error " +
+                                  std::to_string(e.m_errcode) + ")");
+      return;
+    }
+    case ProtoCodeDef::MsgLoginRsp: {
+      net::DecodeStatus st;
+      const MsgLoginRsp rsp = MsgLoginRsp::GetProto(m.body, &st);
+      if (!st.ok() || rsp.result != 1) return;
+      connLoggedIn_ = true;
+      if (uploadsOf_ != loginAskedFor_ && !unacked_.empty()) {
+        engine::Debug::LogWarning(std::to_string(unacked_.size()) + " unacknowledged uploads of player " +
+                                  std::to_string(uploadsOf_) + " dropped: another player logged in");
+        unacked_.clear();
+        unackedBytes_ = 0;
+      }
+      uploadsOf_ = loginAskedFor_;
+      // Before the login's handler runs: what it asks for next sees them stored.
+      size_t again = 0;
+      for (Unacked& u : unacked_) {
+        if (u.ackable) continue;
+        u.ackable = Queue(u.frame);
+        if (u.ackable) ++again;
+      }
+      if (again > 0) {
+        engine::Debug::Log("Sent " + std::to_string(again) + " unacknowledged uploads again after the login");
+        ackDue_ = true;
+      }
+      return;
+    }
+    default:
+      return;
+  }
 }
 
 void NetManager::Close() {
@@ -377,6 +498,8 @@ void NetManager::ClearSession() {
   TempBlackList.clear();
   TempRecommendList.clear();
   TempApplyList.clear();
+  unansweredAdds.clear();
+  requestsSent.clear();
 }
 
 void NetManager::Update() { MsgUpdate(); }
@@ -384,6 +507,11 @@ void NetManager::Update() { MsgUpdate(); }
 void NetManager::MsgUpdate() {
   auto c = conn_;
   if (!c) return;
+  // One ping after the uploads that left since the last: its answer acknowledges them.
+  if (ackDue_ && connLoggedIn_ && c->connected) {
+    ackDue_ = false;
+    SendRecord(MsgPing{});
+  }
   if (c->msgCount == 0 && !c->lostPending) return;
   // The pump's frames from last time (dispatched, storage kept) become the
   // inbox; the inbox's become this batch. A handler that pumps again meanwhile
@@ -408,6 +536,7 @@ void NetManager::MsgUpdate() {
   if (resume) asio::post(io_->ctx, [c] { c->StartReceive(); });
   for (const net::Frame& m : batch.Frames()) {
     if (conn_ != c) break;  // a handler connected again: the rest belongs to the old connection
+    Observe(m);
     DispatchReceived(m);
   }
   batch.Clear();
@@ -416,7 +545,8 @@ void NetManager::MsgUpdate() {
 }
 
 void NetManager::DispatchReceived(const net::Frame& m) {
-  net::LogLine() << "NetManager receive msgId = " << m.msgId;
+  // Chat lines pushed by others come as fast as they are typed: no line each.
+  if (m.msgId != ProtoCodeDef::MsgChatNotify) net::LogLine() << "NetManager receive msgId = " << m.msgId;
   SocketDispatcher::Dispatch(m.msgId, m.body);
 }
 
@@ -543,7 +673,11 @@ void NetManager::SendGetChatDataReq() { SendRecord(MsgGetChatDataReq{}); }
 
 void NetManager::SendCGFriendListReq() { SendRecord(CGFriendListReq{}); }
 
-void NetManager::SendCGAddFriendReq(int64_t id) { SendRecord(ForPlayer<CGAddFriendReq>(id)); }
+void NetManager::SendCGAddFriendReq(int64_t id) {
+  unansweredAdds.push_back(id);
+  requestsSent.insert(id);
+  SendRecord(ForPlayer<CGAddFriendReq>(id));
+}
 
 void NetManager::SendCGAddBlacklistReq(int64_t id) { SendRecord(ForPlayer<CGAddBlacklistReq>(id)); }
 

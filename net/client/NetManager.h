@@ -10,10 +10,12 @@
 // Also holds the logged-in player's summary and the chat and friend lists;
 // they live as long as the instance, across connections.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,7 +48,16 @@ class NetManager : public Singleton<NetManager> {
   // Queues one whole frame. Dropped without a word while not connected or
   // closing; an init request (106, it carries the password) is refused with
   // a log line on a connection that is neither TLS nor to loopback.
+  //
+  // An upload (the six save messages) is kept until the server has answered
+  // a ping sent after it on a logged-in connection: the server handles frames
+  // in order, so every upload before that ping is stored, or refused for
+  // good. One that is still kept when the connection ends (the server could
+  // not store it and closed, or the link broke), or that could not leave, is
+  // sent again right after the next login of its player.
   void Send(Bytes msg);
+  // Uploads not acknowledged yet.
+  size_t UnackedUploads() const { return unacked_.size(); }
 
   // TLS for the next connects: the certificate (PEM file) the client trusts
   // and the name it must carry. Unset, connections are plain TCP.
@@ -174,6 +185,11 @@ class NetManager : public Singleton<NetManager> {
   std::vector<PlayerFriend> TempBlackList;
   std::vector<PlayerFriend> TempRecommendList;
   std::vector<PlayerFriend> TempApplyList;
+  // Friend requests sent and not yet answered, oldest first: the server
+  // answers them in order, so a refusal (which names no player) is the oldest's.
+  std::deque<int64_t> unansweredAdds;
+  // Players asked this session and not refused: their rows show the request as sent.
+  std::set<int64_t> requestsSent;
   // Where the texts of the lists taken whole from a message live: the
   // handler swaps a list and its record's text memory together, so the texts
   // stay where they were decoded and the pooled record decodes its next
@@ -199,6 +215,26 @@ class NetManager : public Singleton<NetManager> {
   }
 
   static bool StartTls(Connection& c, const TlsSettings& settings);
+
+  // Queues a frame on the current connection; false when it cannot go.
+  bool Queue(Bytes msg);
+  // What the pump does with a received frame before its handler sees it.
+  void Observe(const net::Frame& m);
+  void AckUploadsUpTo(uint64_t seq);
+
+  struct Unacked {
+    uint64_t seq = 0;
+    Bytes frame;
+    bool ackable = false;  // it left on a logged-in connection
+  };
+  std::deque<Unacked> unacked_;
+  size_t unackedBytes_ = 0;
+  uint64_t uploadSeq_ = 0;
+  std::deque<uint64_t> pingMarks_;  // per ping in flight: the last upload before it
+  bool ackDue_ = false;
+  bool connLoggedIn_ = false;       // the current connection has logged in
+  int64_t loginAskedFor_ = 0;       // the player of the last login request
+  int64_t uploadsOf_ = 0;           // the player the kept uploads belong to
 
   std::optional<TlsSettings> tls_;
   std::unique_ptr<Io> io_;

@@ -20,6 +20,10 @@ class SocialHooks {
   static inline engine::Hook<void(int64_t playerId)> addNotReadMessage{
       engine::Need::required, "SocialHooks::addNotReadMessage"};
 
+  // The server did not pass on the player's friend request to that player:
+  // their inbox is full (`inboxFull`) or the player asks too fast.
+  static inline engine::Hook<void(int64_t playerId, bool inboxFull)> friendRequestRefused;
+
   static bool IsOpen(int uiType) { return isHasUI.CallOr(false, uiType); }
   static int32_t FriendTab() { return friendScreenTab.CallOr(-1); }
 };

@@ -235,4 +235,8 @@ struct GCSearchFriendByPlayerIdRsp
   NET_RECORD_EQ(GCSearchFriendByPlayerIdRsp)
 };
 
+struct GCFriendOnlineNotify : net::FriendRecordMessage<GCFriendOnlineNotify, ProtoCodeDef::GCFriendOnlineNotify> {
+  NET_RECORD_EQ(GCFriendOnlineNotify)
+};
+
 #undef NET_RECORD_EQ

@@ -36,7 +36,8 @@ using AllRecords = TypeList<
     CGRemoveFriendReq, GCRemoveFriendRsp, CGRemoveBlacklistReq, GCRemoveBlacklistRsp, CGSearchFriendReq,
     GCSearchFriendRsp, CGFriendRecommendReq, GCFriendRecommendRsp, GCFriendRequestNotify, GCFriendApplyRemoveNotify,
     CGFriendApplyListReq, GCFriendApplyListRsp, CGFriendRequestEchoReq, GCFriendRequestEchoRsp,
-    GCFriendRecommendRemoveNotify, CGSearchFriendByPlayerIdReq, GCSearchFriendByPlayerIdRsp>;
+    GCFriendRecommendRemoveNotify, CGSearchFriendByPlayerIdReq, GCSearchFriendByPlayerIdRsp,
+    GCFriendOnlineNotify>;
 
 // Decodes the body with every record of that id (9011 and 9012 have two);
 // false when no record has the id. For fuzzing and diagnostics.

@@ -44,6 +44,8 @@ class ProtoCodeDef {
   static constexpr uint16_t GCFriendRecommendRemoveNotify = 3129;
   static constexpr uint16_t CGSearchFriendByPlayerIdReq = 3131;
   static constexpr uint16_t GCSearchFriendByPlayerIdRsp = 3132;
+  // A friend logged in or out: the record with its new online state.
+  static constexpr uint16_t GCFriendOnlineNotify = 3133;
   static constexpr uint16_t MsgBaseDataReq = 8001;
   static constexpr uint16_t MsgBaseDataRsp = 8002;
   static constexpr uint16_t MsgDetailDataReq = 8003;

@@ -174,9 +174,13 @@ void UserData::LoadSceneJson(bool firstLogin) {
           std::string why;
           auto item = ::ItemData::FromJson(text, &why);
           if (!item) {
+            // One unreadable entry: the rest of the map still loads.
             engine::Debug::LogError("UserData Load error: map " + std::to_string(map) + ": " + why);
-            break;
+            continue;
           }
+          if (item->n < 0 || item->l < 0 || item->p < -1)
+            engine::Debug::LogWarning("Scene item " + std::to_string(item->ind) + " of map " + std::to_string(map) +
+                                      " has a negative count, layer or progress (" + text + "); kept as saved");
           placed.Set(item->ind, std::make_shared<::ItemData>(*item));
         }
       }

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/InputField.h"
+#include "engine/widgets/Selectable.h"
 #include "net/client/NetManager.h"
 #include "playerdata/store/UserData.h"
 #include "screens/social/account/IconItem.h"
@@ -42,13 +43,24 @@ std::vector<engine::HookToken> RegisterScreens() {
 std::string DumpState() {
   nlohmann::json j;
   const UIFriend& f = UIFriend::Instance();
-  nlohmann::json rows = nlohmann::json::array();
+  nlohmann::json rows = nlohmann::json::array(), shown = nlohmann::json::array();
+  auto textOf = [](const engine::Ref<engine::Text>& t) { return t ? t->text() : std::string(); };
+  auto on = [](const auto& c) { return c && c->GetSceneObject().ActiveInHierarchy(); };
   for (const auto& ref : f.tempObjs) {
     auto* item = ref ? ref->Locate<RecommendFriendItem>() : nullptr;
     if (!item || !item->friendInfo) continue;
     rows.push_back(item->friendInfo->roleName);
+    // What the row shows: its level, online state and buttons.
+    engine::SceneObject* addText = item->AddFriendBtn ? item->AddFriendBtn->GetSceneObject().Find("Text") : nullptr;
+    auto* addLabel = addText ? addText->Locate<engine::Text>() : nullptr;
+    shown.push_back({{"lv", textOf(item->Lv)},
+                     {"state", on(item->PlayerState) ? textOf(item->PlayerState) : std::string()},
+                     {"online", item->friendInfo->isOnline == 1},
+                     {"chat", on(item->ChatBtn)},
+                     {"add", on(item->AddFriendBtn) && addLabel ? addLabel->text() : std::string()},
+                     {"addTakesTaps", on(item->AddFriendBtn) && item->AddFriendBtn->interactable}});
   }
-  j["friends"] = {{"open", f.HasView()}, {"curType", f.curType}, {"curPanel", f.curPanel}, {"rows", rows},
+  j["friends"] = {{"open", f.HasView()}, {"curType", f.curType}, {"curPanel", f.curPanel}, {"rows", rows}, {"shown", shown},
                   {"rowCount", static_cast<int>(rows.size())},
                   {"friendCount", static_cast<int>(NetManager::Instance().TempFriendList.size())},
                   {"requestCount", static_cast<int>(NetManager::Instance().TempApplyList.size())},

@@ -13,6 +13,7 @@
 #include "net/client/ChatHandlers.h"
 #include "net/client/FriendHandlers.h"
 #include "net/client/NetManager.h"
+#include "net/client/SocialHooks.h"
 #include "net/client/SocketDispatcher.h"
 #include "net/protocol/Messages.h"
 
@@ -273,6 +274,8 @@ TEST(RecordTexts, WhatTheHandlersKeepOutlivesLaterMessagesOfTheirKind) {
   SocketDispatcher::Clear();
   ChatHandlers::RegisterAll();
   FriendHandlers::RegisterAll();
+  // World lines are kept while the chat screen shows.
+  auto chatOpen = SocialHooks::isHasUI.Install([](int ui) { return ui == SocialHooks::kUIChat; });
   auto deliver = [](const auto& rec) {
     SocketDispatcher::Dispatch(std::remove_cvref_t<decltype(rec)>::msgId, rec.ToArray());
   };

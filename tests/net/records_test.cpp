@@ -71,7 +71,7 @@ int32_t FrameLenField(const Bytes& f) {
 }
 
 TEST(Records, EveryRecordReadsBackWhatItWrites) {
-  EXPECT_EQ(net::AllRecords::size, 68u);
+  EXPECT_EQ(net::AllRecords::size, 69u);
   net::AllRecords::ForEach([]<class R>() {
     SCOPED_TRACE(typeid(R).name());
     R rec{};

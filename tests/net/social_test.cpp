@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/core/EventManager.h"
@@ -115,12 +117,12 @@ TEST_F(Social, HistoryReplyReplacesTheListsAndRefreshesAnOpenChat) {
 
 TEST_F(Social, EchoOfAWorldLine) {
   Deliver(Echo(Line(1, 9, "hi")));
-  EXPECT_EQ(nm_->TempWorldChatList.size(), 1u);
+  EXPECT_EQ(nm_->TempWorldChatList.size(), 0u) << "no screen shows the world channel";
   EXPECT_EQ(events_, (std::vector<Event>{{kTip, "FriendListBtn"}}));
   events_.clear();
   chatOpen_ = true;
   Deliver(Echo(Line(1, 9, "again")));
-  EXPECT_EQ(nm_->TempWorldChatList.size(), 2u);
+  EXPECT_EQ(nm_->TempWorldChatList.size(), 1u);
   EXPECT_EQ(events_, (std::vector<Event>{{kRefresh, ""}}));
 }
 
@@ -155,6 +157,7 @@ TEST_F(Social, PushedLinesOfOtherTypesAreNotKept) {
 
 TEST_F(Social, LineTextIsKeptExactlyAsSent) {
   const std::string text = "<color=red>免费</color> $power$ \n<b>";
+  chatOpen_ = true;
   Deliver(MsgChatNotify::FromChatData(Line(1, 3, text)));
   ASSERT_EQ(nm_->TempWorldChatList.size(), 1u);
   EXPECT_EQ(nm_->TempWorldChatList[0].chatMessage, text);
@@ -317,6 +320,7 @@ TEST_F(Social, MalformedFriendListChangesNoList) {
 // with its event) must read as it arrived after later messages of the same
 // kind, longer, shorter or broken, went through the same record.
 TEST_F(Social, WhatHandlersKeptStaysAsReceived) {
+  chatOpen_ = true;
   const ChatData first = Line(1, 1, "第一条消息，比短字符串的缓冲区长得多");
   const ChatData second = Line(1, 2, "短");
   Deliver(MsgChatNotify::FromChatData(first));
@@ -354,6 +358,54 @@ TEST_F(Social, WhatHandlersKeptStaysAsReceived) {
   ASSERT_EQ(searched_.size(), 2u);
   EXPECT_EQ(searched_[0], found.m_pf);
   EXPECT_EQ(searched_[1], other.m_pf);
+}
+
+TEST_F(Social, AFriendsOnlineStateFollowsTheNotice) {
+  nm_->TempFriendList = {Player(1), Player(2)};
+  GCFriendOnlineNotify on;
+  on.m_pf = Player(2);
+  on.m_pf.isOnline = 1;
+  on.m_pf.level = 7;
+  Deliver(on);
+  EXPECT_EQ(nm_->TempFriendList[1], on.m_pf);
+  EXPECT_EQ(nm_->TempFriendList[0].isOnline, 0);
+  on.m_pf.isOnline = 0;
+  Deliver(on);
+  EXPECT_EQ(nm_->TempFriendList[1].isOnline, 0);
+  GCFriendOnlineNotify stranger;  // not a friend: no list changes, nothing to redraw
+  stranger.m_pf = Player(9);
+  stranger.m_pf.isOnline = 1;
+  Deliver(stranger);
+  EXPECT_EQ(Ids(nm_->TempFriendList), (std::vector<int64_t>{1, 2}));
+  EXPECT_EQ(events_, (std::vector<Event>{{kFriendRefresh, ""}, {kFriendRefresh, ""}}));
+}
+
+// The server answers requests in order and its refusal names no player: the
+// oldest request still unanswered is the refused one, and only it may ask again.
+TEST_F(Social, ARefusedFriendRequestIsTheOldestUnanswered) {
+  std::vector<std::pair<int64_t, bool>> refused;
+  hooks_.push_back(SocialHooks::friendRequestRefused.Install(
+      [&](int64_t id, bool full) { refused.emplace_back(id, full); }));
+  for (int64_t id : {4, 5, 6, 7}) nm_->SendCGAddFriendReq(id);
+  GCFriendRecommendRemoveNotify passedOn;  // 4 was passed on
+  passedOn.m_pf = Player(4);
+  Deliver(passedOn);
+  MsgError full;
+  full.m_errcode = FriendHandlers::kInboxFull;
+  full.m_param = ProtoCodeDef::CGAddFriendReq;
+  Deliver(full);
+  GCAddFriendRsp friends;  // 6 had asked first: friends now
+  friends.m_pf = Player(6);
+  Deliver(friends);
+  MsgError fast = full;
+  fast.m_errcode = FriendHandlers::kRequestsTooFast;
+  Deliver(fast);
+  MsgError upload = full;  // an error about something else
+  upload.m_param = ProtoCodeDef::MsgItemDataSave;
+  Deliver(upload);
+  EXPECT_EQ(refused, (std::vector<std::pair<int64_t, bool>>{{5, true}, {7, false}}));
+  EXPECT_EQ(nm_->requestsSent, (std::set<int64_t>{4, 6}));
+  EXPECT_TRUE(nm_->unansweredAdds.empty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The intake of the download, the order in which maps are asked for, and the
 // teardown at logout.
+#include "engine/device/Log.h"
 #include "framework/core/TimeUtil.h"
 #include "tests/playerdata/PlayerDataFixture.h"
 
@@ -41,6 +42,27 @@ TEST_F(Login, SceneAndDeleteRepliesRecordTheirMapEvenWhenEmpty) {
   EXPECT_EQ(*store->DelectDataDic.find(30001), (std::vector<int>{7, 7, 8}));
   store->ProcessDelectData(30002, {8, 9});
   EXPECT_EQ(store->DelectData, (std::vector<int>{7, 8, 9}));
+}
+
+// An entry that cannot be read hides nothing after it, and one with odd
+// values is logged and kept as the server has it.
+TEST_F(Login, OneBadSceneEntryHidesNoOtherAndOddValuesAreKept) {
+  net->isFirstLogin = false;
+  store->ProcessSceneData(30001, {{7, "not json"},
+                                  {100005, Item(100005, 5201, 8, 12, -3, -1, -2)},
+                                  {100009, Item(100009, 5301, 3, 3)}});
+  engine::LogCapture log;
+  store->InitData();
+  const ItemDict* placed = store->SceneDataDic.find(30001);
+  ASSERT_TRUE(placed);
+  const ItemDataPtr* odd = placed->find(100005);
+  ASSERT_TRUE(odd && *odd);
+  EXPECT_EQ((*odd)->n, -3);
+  EXPECT_EQ((*odd)->l, -1);
+  EXPECT_EQ((*odd)->p, -2);
+  EXPECT_TRUE(placed->contains(100009)) << "the entry after the bad one";
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "negative count"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "map 30001"));
 }
 
 TEST_F(Login, TheDownloadAsksForEveryActiveMapOnceAndMovesOn) {

@@ -55,13 +55,13 @@ TEST_F(Scene, TheServersCopyWinsAndDeletedLayoutItemsStayDeleted) {
   EXPECT_EQ(*store->ItemDataIdDic.find(200001), 5201);
 }
 
-TEST_F(Scene, AnUnreadableServerItemStopsThatMapsServerItemsOnly) {
+TEST_F(Scene, AnUnreadableServerItemIsSkippedAndTheRestOfItsMapLoads) {
   store->ProcessSceneData(30001, {{200001, Item(200001, 5201)}, {200002, "{broken"}, {200003, Item(200003, 5201)}});
   engine::LogCapture log;
   Login();
   auto placed = Placed(30001);
   EXPECT_EQ(placed.front(), 200001);
-  EXPECT_EQ(std::count(placed.begin(), placed.end(), 200003), 0);
+  EXPECT_EQ(std::count(placed.begin(), placed.end(), 200003), 1) << "the item after the unreadable one";
   EXPECT_EQ(std::count(placed.begin(), placed.end(), 100003), 1) << "the layout is still merged";
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "UserData Load error:"));
 }

@@ -127,6 +127,14 @@ TEST(SocialEndToEnd, TwoPlayersBefriendChatAndGiftEnergy) {
   if (!b.FirstVisit(server, "e2e_b")) GTEST_SKIP() << b.output;
   ASSERT_TRUE(a.FirstVisit(server, "e2e_a"));
   ASSERT_FALSE(::testing::Test::HasFailure());
+  // A has played to level 7: B's row of A shows it.
+  {
+    harness::Client c(server.port());
+    ASSERT_EQ(c.Login("e2e_a", kPassword).result, 1);
+    c.Send(net::TableRecord<MsgBaseDataSave>(IntIntTable{{100, 7}}));
+    c.Send(MsgBaseDataReq{});
+    c.Expect<MsgBaseDataRsp>(5000);
+  }
   std::string bs = ToFriends(b.dir, "b");
   bs += "until state social /friends/requestCount 1 within 120s\n";
   bs += "click " + At(-600, 340, kFriends) + "\nuntil state social /friends/curPanel AddFriendPanel within 10s\n";
@@ -145,7 +153,10 @@ TEST(SocialEndToEnd, TwoPlayersBefriendChatAndGiftEnergy) {
   bs += "click " + At(40 + 190, 340 - 105 - 220 - 30 + 25, kChat) + "\n";
   bs += "until state social /chat/giftsGrey 1 within 10s\nwait 0.5s\n";
   bs += "dump state social " + (b.dir / "after.json").string() + "\n";
-  bs += "screenshot " + (b.dir / "claimed.png").string() + "\nquit\n";
+  bs += "screenshot " + (b.dir / "claimed.png").string() + "\n";
+  // A quits: B's row of A says so at once, and keeps its chat button.
+  bs += "until state social /friends/shown/0/online false within 120s\nwait 0.5s\n";
+  bs += "dump state social " + (b.dir / "offline.json").string() + "\nquit\n";
   b.Write(bs, "e2e_b");
 
   std::string as = ToFriends(a.dir, "a");
@@ -154,6 +165,9 @@ TEST(SocialEndToEnd, TwoPlayersBefriendChatAndGiftEnergy) {
   as += "click " + At(130 + 150, -60 + 330, kFriends) + "\nuntil state social /friends/rowCount 1 within 20s\nwait 0.5s\n";
   as += "screenshot " + (a.dir / "found.png").string() + "\n";
   as += "click " + At(130 + 500 - 98.3f, 130 - 70 + 41.3f, kFriends) + "\n";  // the row's add button
+  as += "until state social /friends/shown/0/add 已申请 within 10s\n";
+  as += "dump state social " + (a.dir / "sent.json").string() + "\n";
+  as += "screenshot " + (a.dir / "sent.png").string() + "\n";
   as += "until state social /friends/friendCount 1 within 120s\n";
   as += "click " + At(-600, 220, kFriends) + "\nuntil state social /friends/rowCount 1 within 10s\nwait 0.5s\n";
   as += "screenshot " + (a.dir / "friends.png").string() + "\n";
@@ -196,6 +210,15 @@ TEST(SocialEndToEnd, TwoPlayersBefriendChatAndGiftEnergy) {
   EXPECT_EQ(after["chat"]["giftsGrey"], 1);
   EXPECT_EQ(after["chat"]["energy"].get<int>(), before["chat"]["energy"].get<int>() + 10);
   EXPECT_EQ(after["friends"]["friendCount"], 1);
+
+  const auto sent = a.Dump("sent.json"), offline = b.Dump("offline.json");
+  ASSERT_FALSE(sent.is_discarded());
+  ASSERT_FALSE(offline.is_discarded());
+  EXPECT_EQ(sent["friends"]["shown"][0]["add"], "已申请");
+  EXPECT_EQ(sent["friends"]["shown"][0]["addTakesTaps"], false) << "a sent request takes no second tap";
+  EXPECT_EQ(offline["friends"]["shown"][0]["lv"], "7");
+  EXPECT_EQ(offline["friends"]["shown"][0]["state"], "<color=#323232>离线</color>");
+  EXPECT_EQ(offline["friends"]["shown"][0]["chat"], true) << "an offline friend can still be answered";
 
   // A, with diamonds enough, picks a head icon and renames: the server says
   // yes, and only then are the diamonds taken.

@@ -29,6 +29,8 @@ TEST(RenameStrip, DropsWhatARoleNameMayNotHold) {
       {"unassigned", "a\xCD\xB8" "b", "ab"},  // U+0378
       {"dingbats from U+2702 to U+27B0", "a\xE2\x9C\x82\xE2\x9E\xB0" "b\xE2\x9E\xB1", "ab\xE2\x9E\xB1"},
       {"plain text stays", "阿福 A1", "阿福 A1"},
+      {"control characters: a newline, NUL", std::string("阿\n福\0", 8) + "田", "阿福田"},
+      {"format characters: a right-to-left override, a zero-width space", "阿\xE2\x80\xAE福\xE2\x80\x8B田", "阿福田"},
       {"malformed bytes are repaired, not passed", "a\xC3", "a\xEF\xBF\xBD"},
   };
   for (const Case& c : cases) EXPECT_EQ(RenameRule::Strip(c.in), c.out) << c.name;

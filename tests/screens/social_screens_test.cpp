@@ -7,6 +7,7 @@
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/Selectable.h"
+#include "net/client/FriendHandlers.h"
 #include "net/protocol/AccountMessages.h"
 #include "net/protocol/ChatMessages.h"
 #include "net/protocol/FriendMessages.h"
@@ -135,14 +136,25 @@ TEST_F(Screens, FriendRowsShowTheButtonsOfTheirMode) {
       {"recommendation", 0, 1, 0, {"AddFriendBtn"}, false, nullptr},
       {"request", 1, 1, 5, {"AcceptFriendBtn", "RefuseFriendBtn"}, true, nullptr},
       {"online friend", 2, 1, 0, {"9_ChatBtn", "DeleteBtn"}, false, "<color=#2FC35D>在线</color>"},
-      {"offline friend", 2, 0, -3, {"DeleteBtn"}, false, "<color=#323232>离线</color>"},
+      // An offline friend keeps the chat: a line that came must be answerable.
+      {"offline friend", 2, 0, -3, {"9_ChatBtn", "DeleteBtn"}, false, "<color=#323232>离线</color>"},
+      {"blocked player", 3, 0, 0, {"RemoveBlockBtn"}, false, nullptr},
   };
   for (const Case& c : cases) {
     engine::SceneObject* obj = SocialServices::Take(RecommendFriendItem::kAssetId, nullptr);
     ASSERT_NE(obj, nullptr);
     Frames(1);
     auto* row = obj->Locate<RecommendFriendItem>();
+    // Every part the row binds is in its template.
+    for (engine::Component* part :
+         std::initializer_list<engine::Component*>{row->Icon.Get(), row->TeamIcon.Get(), row->Lv.Get(), row->Name.Get(),
+                                                   row->TeamName.Get(), row->Time.Get(), row->LastMessage.Get(),
+                                                   row->PlayerState.Get()})
+      EXPECT_NE(part, nullptr) << c.name;
+    EXPECT_EQ(row->btns.size(), 7u) << c.name;
     row->RefreshInfo(Friend(9, "<size=99>阿福", c.online, c.gang), c.mode);
+    ASSERT_NE(row->Lv.Get(), nullptr);
+    EXPECT_EQ(row->Lv->text(), "3") << c.name << ": the friend's level, in every mode";
     std::vector<std::string> shown;
     for (auto& b : row->btns)
       if (b && b->GetSceneObject().ActiveSelf()) shown.push_back(b->GetSceneObject().Name());
@@ -193,6 +205,49 @@ TEST_F(Screens, RowActionsSendTheirFramesAndTips) {
   const auto search = Only(Uploads(), ProtoCodeDef::CGSearchFriendReq);
   ASSERT_EQ(search.size(), 1u);
   EXPECT_EQ(search[0].As<CGSearchFriendReq>().playerName, "阿福");
+}
+
+// 添加 says the request went and takes no second tap; a refusal from the
+// server tips why and lets the row ask again.
+TEST_F(Screens, AddShowsTheRequestSentUntilTheServerRefusesIt) {
+  Open(UIFriend::kUIType);
+  friends().ChangeLeftPanel(1);
+  net->TempRecommendList = {Friend(31, "甲"), Friend(32, "乙")};
+  ZVK::EventManager::Instance().Notify(EventDefine::FriendRecommondFriendsList);
+  ASSERT_EQ(Rows().size(), 2u);
+  Frames(1);
+  auto label = [](RecommendFriendItem* r) {
+    return r->AddFriendBtn->GetSceneObject().Find("Text")->Locate<engine::Text>()->text();
+  };
+  EXPECT_EQ(label(Rows()[0]), "添加");
+  Tap(Rows()[0]->AddFriendBtn.Get());
+  Tap(Rows()[0]->AddFriendBtn.Get());
+  Tap(Rows()[1]->AddFriendBtn.Get());
+  EXPECT_EQ(tips, (std::vector<int>{1071, 1071})) << "one tip per request sent";
+  EXPECT_EQ(Only(Uploads(), ProtoCodeDef::CGAddFriendReq).size(), 2u);
+  for (RecommendFriendItem* r : Rows()) {
+    EXPECT_EQ(label(r), "已申请");
+    EXPECT_FALSE(r->AddFriendBtn->interactable);
+  }
+  // A new list draws the sent state again.
+  ZVK::EventManager::Instance().Notify(EventDefine::FriendRecommondFriendsList);
+  ASSERT_EQ(Rows().size(), 2u);
+  EXPECT_EQ(label(Rows()[0]), "已申请");
+
+  tips.clear();
+  MsgError full;
+  full.m_errcode = FriendHandlers::kInboxFull;
+  full.m_param = ProtoCodeDef::CGAddFriendReq;
+  FriendHandlers::OnMsgError(full.ToArray());
+  EXPECT_EQ(tips, (std::vector<int>{UIFriend::kTipInboxFull}));
+  EXPECT_EQ(label(Rows()[0]), "添加") << "31 was refused";
+  EXPECT_TRUE(Rows()[0]->AddFriendBtn->interactable);
+  EXPECT_EQ(label(Rows()[1]), "已申请");
+  MsgError fast = full;
+  fast.m_errcode = FriendHandlers::kRequestsTooFast;
+  FriendHandlers::OnMsgError(fast.ToArray());
+  EXPECT_EQ(tips, (std::vector<int>{UIFriend::kTipInboxFull, UIFriend::kTipTooFast}));
+  EXPECT_EQ(label(Rows()[1]), "添加");
 }
 
 TEST_F(Screens, UnreadLinesLightTheChatButtonAndTheMainButtonOnClose) {

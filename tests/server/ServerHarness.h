@@ -55,6 +55,8 @@ class ServerProcess {
     const char* binary = std::getenv("GAME_SERVER_BINARY");
     std::vector<std::string> args{binary && *binary ? binary : GAME_SERVER_PATH, "--port", "0", "--db", dbPath};
     if (cheapHash) args.insert(args.end(), {"--scrypt-log2n", "10"});
+    // Tests are developers: the developer tools' clear-saves request is answered.
+    args.emplace_back("--developer");
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

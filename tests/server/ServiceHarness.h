@@ -18,6 +18,7 @@ class FakePeer : public server::Peer {
     reader_.Feed(frame, [&](const net::Frame& f) { got.push_back(f); });
   }
   void Kick() override { kicked = true; }
+  void CloseAfterReplies(const std::string& why) override { closedWhy = why; }
 
   // The first frame not yet taken, decoded as R.
   template <class R>
@@ -32,6 +33,7 @@ class FakePeer : public server::Peer {
 
   std::vector<net::Frame> got;
   bool kicked = false;
+  std::string closedWhy;  // set once the service asked to close after the replies
 
  private:
   net::FrameReader reader_;

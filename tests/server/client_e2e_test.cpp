@@ -14,6 +14,7 @@
 #include "net/client/FriendHandlers.h"
 #include "net/client/LuaHelper.h"
 #include "net/client/NetManager.h"
+#include "net/client/SocialHooks.h"
 #include "net/client/SocketDispatcher.h"
 #include "tests/net/NetPump.h"
 
@@ -52,7 +53,7 @@ class ClientAgainstServer : public ::testing::Test {
     return R::GetProto(last_[R::msgId]);
   }
 
-  void LogIn(const std::string& account) {
+  void LogIn(const std::string& account, bool registerFirst = true) {
     Keep(ProtoCodeDef::MsgInitRsp);
     Keep(ProtoCodeDef::MsgLoginRsp);
     MsgInitReq init;
@@ -62,8 +63,10 @@ class ClientAgainstServer : public ::testing::Test {
     init.channelId = "9000";
     init.stime = "2025-01-01 08:00:00";
     init.flag = "1";
-    nm_->SendRecord(init);
-    ASSERT_EQ(Await<MsgInitRsp>().result, 1);
+    if (registerFirst) {
+      nm_->SendRecord(init);
+      ASSERT_EQ(Await<MsgInitRsp>().result, 1);
+    }
     init.entry = "2";
     nm_->SendRecord(init);
     const MsgInitRsp ok = Await<MsgInitRsp>();
@@ -113,29 +116,50 @@ TEST_F(ClientAgainstServer, LogsInUploadsAndDownloadsThroughTheSenders) {
   EXPECT_EQ(Await<MsgDeleteDataRsp>().tempBaseData, (std::vector<int32_t>{4, 5}));
 }
 
+TEST_F(ClientAgainstServer, AnUploadTheServerCannotStoreIsSentAgainOnceThereIsRoom) {
+  // A server whose file cannot grow past a few pages, as on a full disk.
+  const std::string db = (dir_ / "full.db").string();
+  server_ = std::make_unique<harness::ServerProcess>(db, std::vector<std::string>{"--max-db-pages", "48"});
+  nm_->Connect("127.0.0.1", server_->port());
+  LogIn("zoe");
+  nm_->SendBaseData(std::map<int32_t, int32_t>{{100, 3}});
+  Keep(ProtoCodeDef::MsgPong);
+  ASSERT_TRUE(PumpUntil([&] { return count_[ProtoCodeDef::MsgPong] > 0 && nm_->UnackedUploads() == 0; }))
+      << "a stored upload is acknowledged by the ping after it";
+
+  engine::LogCapture log;
+  const std::string big(60000, 'z');
+  IntStrTable bulk;
+  for (int32_t k = 1; k <= 7; ++k) bulk.emplace_back(k, big);  // a text holds 64 KB at most
+  nm_->SendItemData(bulk);
+  nm_->SendItemData(IntStrTable{{8, "after"}});
+  ASSERT_TRUE(PumpUntil([&] { return closes_ == 1; })) << "the server closes after an upload it could not store";
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "could not store upload 8105"));
+  EXPECT_EQ(nm_->UnackedUploads(), 2u);
+  nm_->SendItemData(IntStrTable{{9, "offline"}});  // made while the connection is down
+  EXPECT_EQ(nm_->UnackedUploads(), 3u);
+
+  // Room again: the next login sends the three before anything else.
+  ASSERT_EQ(server_->Stop(), 0);
+  server_ = std::make_unique<harness::ServerProcess>(db);
+  nm_->Connect("127.0.0.1", server_->port());
+  LogIn("zoe", false);
+  Keep(ProtoCodeDef::MsgItemDataRsp);
+  nm_->SendReqItemData();
+  IntTextTable want;
+  for (const auto& [k, v] : bulk) want.emplace_back(k, RecordText(v));
+  want.emplace_back(8, RecordText("after"));
+  want.emplace_back(9, RecordText("offline"));
+  EXPECT_EQ(Await<MsgItemDataRsp>().tempBaseData, want);
+  ASSERT_TRUE(PumpUntil([&] { return nm_->UnackedUploads() == 0; }));
+}
+
 TEST_F(ClientAgainstServer, ChatAndFriendListsFollowTheServer) {
   nm_->Connect("127.0.0.1", server_->port());
   LogIn("vera");
   harness::Client other(server_->port());
   other.Register("walt", "pw");
   ASSERT_EQ(other.Login("walt", "pw").result, 1);
-
-  // A private line from the other player lands in the private list.
-  MsgChatReq pm;
-  pm.channel = 3;
-  pm.chattype = 6;
-  pm.chatMessage = "你好 <i>vera</i>";
-  pm.toPlayerId = nm_->playerId;
-  other.Send(pm);
-  other.Expect<MsgChatRsp>();
-  ASSERT_TRUE(PumpUntil([&] { return nm_->TempPrivateChatList.size() == 1; }));
-  EXPECT_EQ(nm_->TempPrivateChatList[0].chatMessage, "你好 <i>vera</i>");
-  EXPECT_EQ(nm_->TempPrivateChatList[0].playerInfo.playerId, other.playerId);
-
-  // Our own world line comes back as the echo.
-  nm_->SendChatReq("早", 0, 1, 1, 0, 0);
-  ASSERT_TRUE(PumpUntil([&] { return nm_->TempWorldChatList.size() == 1; }));
-  EXPECT_EQ(other.Expect<MsgChatNotify>().chatMessage, "早");
 
   // A friend request: the handler asks for the pending list by itself.
   CGAddFriendReq add;
@@ -149,6 +173,24 @@ TEST_F(ClientAgainstServer, ChatAndFriendListsFollowTheServer) {
   ASSERT_TRUE(PumpUntil([&] { return nm_->TempFriendList.size() == 1 && nm_->TempApplyList.empty(); }));
   EXPECT_EQ(nm_->TempFriendList[0].playerId, other.playerId);
   EXPECT_EQ(other.Expect<GCAddFriendRsp>().m_pf.playerId, nm_->playerId);
+
+  // A private line from the friend lands in the private list.
+  MsgChatReq pm;
+  pm.channel = 3;
+  pm.chattype = 6;
+  pm.chatMessage = "你好 <i>vera</i>";
+  pm.toPlayerId = nm_->playerId;
+  other.Send(pm);
+  other.Expect<MsgChatRsp>();
+  ASSERT_TRUE(PumpUntil([&] { return nm_->TempPrivateChatList.size() == 1; }));
+  EXPECT_EQ(nm_->TempPrivateChatList[0].chatMessage, "你好 <i>vera</i>");
+  EXPECT_EQ(nm_->TempPrivateChatList[0].playerInfo.playerId, other.playerId);
+
+  // Our own world line comes back as the echo, kept while the chat screen shows.
+  auto chatOpen = SocialHooks::isHasUI.Install([](int ui) { return ui == SocialHooks::kUIChat; });
+  nm_->SendChatReq("早", 0, 1, 1, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return nm_->TempWorldChatList.size() == 1; }));
+  EXPECT_EQ(other.Expect<MsgChatNotify>().chatMessage, "早");
 
   nm_->SendGetChatDataReq();
   ASSERT_TRUE(PumpUntil([&] { return nm_->TempWorldChatList.size() == 1 && nm_->TempPrivateChatList.size() == 1; }));

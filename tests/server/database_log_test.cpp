@@ -120,34 +120,42 @@ TEST(DatabaseLog, CommitsDuringACopyAsideAreKept) {
 }
 
 // When the server asks for a copy, by the log's length and whether the server
-// is quiet; past the last length it copies on the spot.
+// is quiet; past the last length it holds writes back while a copy aside
+// takes the whole log, and the login times asked for meanwhile wait.
 TEST(DatabaseLog, TheLogIsCopiedAtItsLengths) {
   using server::Database;
   struct Case {
     const char* name;
     size_t pages;
     bool quiet;
-    enum { None, Aside, Here } copy;
+    enum { None, Aside, Held } copy;
   };
   const Case cases[] = {
       {"short, quiet", Database::kLogPagesWhenQuiet - 40, true, Case::None},
       {"long enough when quiet", Database::kLogPagesWhenQuiet, true, Case::Aside},
       {"as long, busy", Database::kLogPagesWhenQuiet, false, Case::None},
       {"long enough when busy", Database::kLogPagesWhenBusy, false, Case::Aside},
-      {"never started over under load", Database::kLogPagesAnyway, false, Case::Here},
+      {"never started over under load", Database::kLogPagesAnyway, false, Case::Held},
   };
   for (const Case& k : cases) {
     harness::TempDir dir;
     const std::string path = (dir / "len.db").string();
     server::Database db(path);
     FillLog(db, k.pages);
+    const auto id = db.CreateAccount("timed", kHash, 1);
+    ASSERT_TRUE(id);
     const auto fileBefore = std::filesystem::file_size(path);
     db.KeepLogShort(k.quiet);
-    // A copy on the spot is in the file on return (the copying thread may
-    // have started the log over already).
-    if (k.copy == Case::Here) {
-      EXPECT_GT(std::filesystem::file_size(path), fileBefore) << k.name;
-      EXPECT_LE(db.LogPages(), 2u) << k.name;
+    EXPECT_EQ(db.WritesHeld(), k.copy == Case::Held) << k.name;
+    if (k.copy == Case::Held) {
+      db.SetLastLogout(*id, 42);
+      EXPECT_EQ(db.GetProfile(*id)->lastLogout, 0) << k.name << ": not written while held";
+      for (int i = 0; i < 10 && db.WritesHeld(); ++i) {
+        db.AwaitLogCopy();
+        db.KeepLogShort(k.quiet);
+      }
+      EXPECT_FALSE(db.WritesHeld()) << k.name;
+      EXPECT_EQ(db.GetProfile(*id)->lastLogout, 42) << k.name << ": written once let go";
     }
     db.AwaitLogCopy();
     if (k.copy == Case::None) {

@@ -120,7 +120,7 @@ TEST(LoginThrottleStorm, TheOwnerGetsInWhileManyAddressesGuess) {
     }
     if (step % 45 == 0) {
       ++ownerTries;
-      const auto w = t.Admit("owner", "home", now);
+      const auto w = t.Admit("owner", "home", now, true);
       ASSERT_TRUE(w.has_value());
       if (*w == LoginThrottle::Clock::duration::zero()) ++ownerAtOnce;
       t.Succeeded("owner", "home");
@@ -141,21 +141,20 @@ TEST(LoginThrottleStorm, GuessingFromManyAddressesStillTakesTurnsOnTheAccount) {
   cfg.maxDelay = milliseconds(60000);
   LoginThrottle t(cfg);
   const auto now = LoginThrottle::Clock::now();
-  // Each address has its first guess at once; after a failure of its own it
-  // waits for the account's pace, which grows with every address's failures.
-  for (int i = 0; i < 4; ++i) {
-    const std::string addr = "g" + std::to_string(i);
-    ASSERT_EQ(t.Admit("acct", addr, now), LoginThrottle::Clock::duration::zero());
-    t.Failed("acct", addr, now);
-  }
+  // A new address gets no check outside the account's pace: only the
+  // account's free failure goes at once, then each address waits its turn.
   std::vector<int64_t> waits;
-  for (int i = 0; i < 4; ++i) {
-    const auto w = t.Admit("acct", "g" + std::to_string(i), now);
+  for (int i = 0; i < 5; ++i) {
+    const std::string addr = "g" + std::to_string(i);
+    const auto w = t.Admit("acct", addr, now);
     waits.push_back(w ? std::chrono::duration_cast<milliseconds>(*w).count() : -1);
+    if (w) t.Failed("acct", addr, now + *w);
   }
-  // Four failures of the account: 8 s, then each next one further on, until
-  // past the maximum.
-  EXPECT_EQ(waits, (std::vector<int64_t>{8000, 24000, 56000, -1}));
+  ASSERT_EQ(waits[0], 0);
+  for (size_t i = 1; i < waits.size(); ++i)
+    EXPECT_TRUE(waits[i] == -1 || waits[i] >= waits[i - 1] + 1000) << "address " << i << " waited " << waits[i];
+  // The owner from a host it logged in from before is not held back.
+  EXPECT_EQ(t.Admit("acct", "home", now, true), LoginThrottle::Clock::duration::zero());
 }
 
 TEST(LoginThrottleMemory, ForgetsTheIdleBeforeAnyoneWithRecentFailures) {

@@ -24,6 +24,18 @@ class GameServerTest : public ::testing::Test {
   }
   std::unique_ptr<Client> Connect() { return std::make_unique<Client>(server_->port()); }
   // A registered and logged-in client.
+  // Both ask: friends (private lines and gifts go between friends only).
+  static void Befriend(Client& a, Client& b) {
+    CGAddFriendReq ask;
+    ask.playerId = b.playerId;
+    a.Send(ask);
+    a.Expect<GCFriendRecommendRemoveNotify>();
+    b.Expect<GCFriendRequestNotify>();
+    ask.playerId = a.playerId;
+    b.Send(ask);
+    b.Expect<GCAddFriendRsp>();
+    a.Expect<GCAddFriendRsp>();
+  }
   std::unique_ptr<Client> Player(const std::string& account, const std::string& password = "pa55word") {
     auto c = Connect();
     c->Register(account, password);
@@ -272,6 +284,9 @@ TEST_F(GameServerTest, UploadThatWouldOutgrowAReplyIsRefusedWhole) {
   small.tempBaseData = {{200, "fine"}};
   c->Send(small);
   c->Send(MsgItemDataReq{});
+  const auto refused = c->Expect<MsgError>();  // named, so the client does not wait for it
+  EXPECT_EQ(refused.m_errcode, 6);
+  EXPECT_EQ(refused.m_param, ProtoCodeDef::MsgItemDataSave);
   const auto rsp = c->Expect<MsgItemDataRsp>();
   ASSERT_EQ(rsp.tempBaseData.size(), 17u);
   EXPECT_EQ(rsp.tempBaseData.back(), (std::pair<int32_t, RecordText>{200, "fine"}));
@@ -362,6 +377,7 @@ TEST_F(GameServerTest, ProfileChanges) {
 TEST_F(GameServerTest, TwoPlayersChat) {
   auto a = Player("nina");
   auto b = Player("omar");
+  Befriend(*a, *b);
   // World line: echoed to the sender, pushed to the other, text exactly as typed.
   const std::string text = "<color=#ff0000>大家好</color> & \"hi\"";
   MsgChatReq world;
@@ -501,12 +517,16 @@ TEST_F(GameServerTest, MalformedUploadIsNotSaved) {
   s.WriteInt(9);
   c->SendRaw(s.ToArray());
   c->Send(MsgBaseDataReq{});
+  const auto broken = c->Expect<MsgError>();
+  EXPECT_EQ(broken.m_errcode, 3);
+  EXPECT_EQ(broken.m_param, ProtoCodeDef::MsgBaseDataSave);
   EXPECT_TRUE(c->Expect<MsgBaseDataRsp>().tempBaseData.empty());
 }
 
 TEST_F(GameServerTest, AChatLineHoldsAtMostAHundredCharacters) {
   auto a = Player("pia");
   auto b = Player("quin");
+  Befriend(*a, *b);
   struct Case {
     const char* name;
     std::string text;

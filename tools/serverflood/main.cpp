@@ -13,6 +13,17 @@
 //             (admitted k of n), then how long the owner waits after a 20-s storm
 //   forget    an account guessed once (its wait: 300 s), then 100,000 made-up
 //             names from as many addresses; is the guessing address still held back?
+//   many      3,100 addresses, each in a /24 of its own, hold one socket each,
+//             reopened every 8 s; a good client connects once a second
+//             (served within 1 s: k of n, and its slowest answer)
+//   players   40 addresses log in 105 players each (accounts made beforehand
+//             elsewhere); a good player who has played before logs in (k of 3)
+//   fed       1,000 logged-in players from 50 addresses each feed a 1 MiB frame
+//             at 70 KB/s; a good player saves 200 KB (its latency)
+//   chat      one player sends world lines as fast as it can for N seconds;
+//             a player who reads counts what reaches it, 100 who never read
+//             stay logged in, and with --game PATH a real game sits in the
+//             town: the server's and the game's memory and log, before and after
 //
 // Each flood starts its own server (the build's game-server, or --server) on a
 // temporary database, with only flags every version of the server knows, and
@@ -27,6 +38,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -79,6 +91,8 @@ class Server {
     ::waitpid(pid_, &st, 0);
   }
   uint16_t port() const { return port_; }
+  pid_t pid() const { return pid_; }
+  const std::string& logPath() const { return log_; }
   // Lines of the log so far that contain `text`.
   size_t LogLines(const std::string& text) const {
     std::ifstream in(log_);
@@ -382,8 +396,307 @@ void FloodForget(const std::string& binary) {
   ReportLog(s, Clock::now() - guessed);
 }
 
+// The address of host n, in a /24 of its own: 127.(1 + n / 256).(n % 256).1.
+std::string OwnNet(int n) { return "127." + std::to_string(1 + n / 256) + "." + std::to_string(n % 256) + ".1"; }
+
+// A good client connects and pings: the seconds until its pong, or -1.
+double GoodClientServedIn(uint16_t port, const std::string& from) {
+  const auto t = Clock::now();
+  try {
+    harness::Client c(port, from);
+    if (Pings(c)) return Seconds(Clock::now() - t);
+  } catch (const std::exception&) {}
+  return -1;
+}
+
+void FloodMany(const std::string& binary, int seconds) {
+  Server s(binary, {});
+  constexpr int kHosts = 3100;
+  std::atomic<bool> stop{false};
+  std::atomic<long> opened{0};
+  std::thread churn([&] {
+    std::vector<int> fds(kHosts, -1);
+    const auto start = Clock::now();
+    for (long k = 0; !stop; ++k) {
+      const int h = static_cast<int>(k % kHosts);
+      // Each host's socket is reopened 8 s after it opened: the flood keeps its pace.
+      std::this_thread::sleep_until(start + std::chrono::microseconds(k * 8000000 / kHosts));
+      if (fds[static_cast<size_t>(h)] >= 0) ::close(fds[static_cast<size_t>(h)]);
+      fds[static_cast<size_t>(h)] = RawConnect(s.port(), OwnNet(h));
+      if (fds[static_cast<size_t>(h)] >= 0) ++opened;
+    }
+    for (int fd : fds)
+      if (fd >= 0) ::close(fd);
+  });
+  const auto t0 = Clock::now();
+  std::this_thread::sleep_for(10s);  // every host holds its slot first
+  int tries = 0, served = 0;
+  double slowest = 0;
+  while (Clock::now() - t0 < std::chrono::seconds(10 + seconds)) {
+    ++tries;
+    const double took = GoodClientServedIn(s.port(), Addr(200));
+    if (took >= 0 && took <= 1.0) ++served;
+    slowest = std::max(slowest, took < 0 ? 99.0 : took);
+    std::this_thread::sleep_for(1s);
+  }
+  stop = true;
+  churn.join();
+  std::printf("many: %ld sockets opened from %d addresses in %.0f s; good client served within 1 s %d of %d "
+              "(slowest %.2f s)\n",
+              opened.load(), kHosts, Seconds(Clock::now() - t0), served, tries, slowest);
+  std::printf("  log: %zu slots given up to a new address\n", s.LogLines("every address held one waiting slot"));
+  ReportLog(s, Clock::now() - t0);
+}
+
+void FloodPlayers(const std::string& binary) {
+  Server s(binary, {"--registrations-per-minute", "1000000"});
+  constexpr int kAddresses = 40, kEach = 105;
+  // The good player has played before; the puppets are made from other addresses.
+  {
+    auto good = Player(s.port(), Addr(9), "fair");
+    if (!good) throw std::runtime_error("the good player could not register");
+  }
+  {
+    std::vector<std::thread> makers;
+    for (int t = 0; t < 8; ++t)
+      makers.emplace_back([&, t] {
+        harness::Client c(s.port(), Addr(150 + t));
+        c.waitMs = 20000;
+        for (int i = t; i < kAddresses * kEach; i += 8) c.Register("pup" + std::to_string(i), "pw");
+      });
+    for (auto& t : makers) t.join();
+  }
+  const auto t0 = Clock::now();
+  std::mutex m;
+  std::vector<std::unique_ptr<harness::Client>> held;
+  std::atomic<int> in{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = t; i < kAddresses * kEach; i += 8) {
+        auto c = Player(s.port(), Addr(10 + i % kAddresses), "pup" + std::to_string(i), false);
+        if (!c) continue;
+        ++in;
+        std::lock_guard lock(m);
+        held.push_back(std::move(c));
+      }
+    });
+  for (auto& t : threads) t.join();
+  int served = 0;
+  double slowest = 0;
+  for (int i = 0; i < 3; ++i) {
+    const auto t = Clock::now();
+    auto c = Player(s.port(), Addr(9), "fair", false);
+    const double took = Seconds(Clock::now() - t);
+    if (c && Pings(*c) && took <= 1.0) ++served;
+    slowest = std::max(slowest, c ? took : 99.0);
+  }
+  std::printf("players: %d of %d puppets logged in from %d addresses in %.0f s; returning player served within "
+              "1 s %d of 3 (slowest %.2f s)\n",
+              in.load(), kAddresses * kEach, kAddresses, Seconds(Clock::now() - t0), served, slowest);
+  std::printf("  log: %zu logins refused for places kept for returning players\n",
+              s.LogLines("kept for players who have been here before"));
+  ReportLog(s, Clock::now() - t0);
+}
+
+void FloodFed(const std::string& binary) {
+  Server s(binary, {});
+  const auto t0 = Clock::now();
+  auto good = Player(s.port(), Addr(250), "fair");
+  if (!good) throw std::runtime_error("the good player could not log in");
+  KeldMemoryStream header;
+  net::WriteHeader(header, net::kMaxFrameLength, 2, 0, ProtoCodeDef::MsgItemDataSave);
+  const harness::Bytes start = header.ToArray();
+  std::vector<std::unique_ptr<harness::Client>> hogs(1000);
+  {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 50; ++t)
+      threads.emplace_back([&, t] {
+        for (int i = 0; i < 20; ++i) hogs[static_cast<size_t>(t * 20 + i)] =
+            Player(s.port(), Addr(100 + t), "hog" + std::to_string(t * 20 + i));
+      });
+    for (auto& t : threads) t.join();
+  }
+  // Each hog sends its header, then 7 KB every 100 ms: 70 KB/s, above the per-frame floor.
+  std::atomic<bool> stop{false};
+  std::atomic<long> fedBytes{0};
+  std::thread feed([&] {
+    for (auto& h : hogs)
+      if (h) try { h->SendRaw(start); } catch (const std::exception&) { h.reset(); }
+    const harness::Bytes chunk(7000, 0);
+    while (!stop) {
+      const auto next = Clock::now() + 100ms;
+      for (auto& h : hogs) {
+        if (!h) continue;
+        try {
+          h->SendRaw(chunk);
+          fedBytes += static_cast<long>(chunk.size());
+        } catch (const std::exception&) {
+          h.reset();
+        }
+      }
+      std::this_thread::sleep_until(next);
+    }
+  });
+  std::this_thread::sleep_for(3s);
+  for (int round = 0; round < 3; ++round) {
+    const auto sent = Clock::now();
+    bool ok = false;
+    try {
+      good->waitMs = 60000;
+      good->SendRaw(Save(10000 + round * 10, 200000));
+      good->Send(MsgItemDataReq{});
+      ok = good->Expect<MsgItemDataRsp>().tempBaseData.size() == 4u * static_cast<size_t>(round + 1);
+    } catch (const std::exception&) {}
+    std::printf("fed: good player's 200 KB save answered %s after %.2f s\n", ok ? "whole" : "NOT",
+                Seconds(Clock::now() - sent));
+    if (!ok) break;
+    std::this_thread::sleep_for(1s);
+  }
+  stop = true;
+  feed.join();
+  std::printf("  hogs fed %.1f MB; log: %zu connections closed for holding the budget others waited for\n",
+              static_cast<double>(fedBytes.load()) / 1e6, s.LogLines("of the receive budget others wait for"));
+  ReportLog(s, Clock::now() - t0);
+}
+
+// Resident memory of a process, in MB (0 when it cannot be read).
+double RssMb(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string l; std::getline(in, l);)
+    if (l.rfind("VmRSS:", 0) == 0) return std::atof(l.c_str() + 6) / 1024.0;
+  return 0;
+}
+
+double FileMb(const std::string& path) {
+  std::error_code ec;
+  const auto n = std::filesystem::file_size(path, ec);
+  return ec ? 0 : static_cast<double>(n) / 1e6;
+}
+
+// The game binary, logged in with an account of its own and sitting in the
+// town with no screen open, until killed.
+class Game {
+ public:
+  Game(const std::string& binary, uint16_t port) {
+    const auto p = dir_ / "p";
+    std::filesystem::create_directories(p);
+    std::ofstream(dir_ / "account.json")
+        << R"({"account": "chatgame", "password": "cityfarm-flood-2026", "realName": "测试员", )"
+        << R"("idNumber": "110105200001011238"})";
+    inWorld_ = (dir_ / "in-world.json").string();
+    std::ofstream(dir_ / "steps.txt") << "until state game /state STATE_WORLD within 300s\ndump state game " << inWorld_
+                                      << "\nwait 3600s\n";
+    log_ = (dir_ / "game.log").string();
+    const std::vector<std::string> args{binary,         "--headless",  "--server",   "127.0.0.1:" + std::to_string(port),
+                                        "--persistent", p.string(),    "--developer", "--account-file",
+                                        (dir_ / "account.json").string(), "--scenario", (dir_ / "steps.txt").string(),
+                                        "--frames",     "100000000"};
+    std::vector<char*> argv;
+    for (auto a : args) argv.push_back(::strdup(a.c_str()));
+    argv.push_back(nullptr);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      const int out = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (out >= 0) {
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+      }
+      ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    for (char* a : argv) std::free(a);
+  }
+  ~Game() {
+    ::kill(pid_, SIGKILL);
+    int st = 0;
+    ::waitpid(pid_, &st, 0);
+  }
+  // Waits until the game is in the town (its scenario dumps its state there).
+  bool InWorld(Clock::duration within) const {
+    const auto until = Clock::now() + within;
+    while (Clock::now() < until) {
+      if (std::filesystem::exists(inWorld_)) return true;
+      std::this_thread::sleep_for(1s);
+    }
+    return false;
+  }
+  pid_t pid() const { return pid_; }
+  const std::string& log() const { return log_; }
+
+ private:
+  harness::TempDir dir_;
+  std::string log_, inWorld_;
+  pid_t pid_ = 0;
+};
+
+void FloodChat(const std::string& binary, const std::string& gameBinary, int seconds) {
+  Server s(binary, {});
+  std::unique_ptr<Game> game;
+  if (!gameBinary.empty()) {
+    game = std::make_unique<Game>(gameBinary, s.port());
+    if (!game->InWorld(300s)) throw std::runtime_error("the game did not reach the town; see " + game->log());
+    std::this_thread::sleep_for(10s);  // the town settles
+  }
+  auto flooder = Player(s.port(), Addr(20), "flooder");
+  auto reader = Player(s.port(), Addr(21), "reader");
+  if (!flooder || !reader) throw std::runtime_error("the chat players could not log in");
+  std::vector<std::unique_ptr<harness::Client>> deaf;
+  for (int i = 0; i < 100; ++i)
+    if (auto c = Player(s.port(), Addr(30 + i % 50), "deaf" + std::to_string(i))) deaf.push_back(std::move(c));
+  const double serverBefore = RssMb(s.pid()), logBefore = FileMb(s.logPath());
+  const double gameBefore = game ? RssMb(game->pid()) : 0, gameLogBefore = game ? FileMb(game->log()) : 0;
+
+  std::atomic<bool> stop{false};
+  std::atomic<long> heard{0};
+  std::thread listen([&] {
+    while (!stop) {
+      const auto f = reader->Next(200);
+      if (f && f->msgId == ProtoCodeDef::MsgChatNotify) ++heard;
+    }
+  });
+  long sent = 0, ok = 0, tooFast = 0;
+  const auto t0 = Clock::now();
+  MsgChatReq line;
+  line.channel = 1;
+  line.chattype = 1;
+  while (Clock::now() - t0 < std::chrono::seconds(seconds)) {
+    // A hundred lines at a time, then their hundred answers.
+    for (int i = 0; i < 100; ++i) {
+      line.chatMessage = "刷屏 " + std::to_string(sent++);
+      flooder->Send(line);
+    }
+    for (int i = 0; i < 100;) {
+      const auto f = flooder->Next(10000);
+      if (!f) throw std::runtime_error("the flooder's lines went unanswered");
+      if (f->msgId != ProtoCodeDef::MsgChatRsp) continue;
+      ++i;
+      const auto r = MsgChatRsp::GetProto(f->body);
+      if (r.result == 1) ++ok;
+      else if (r.result == 6) ++tooFast;
+    }
+  }
+  const double took = Seconds(Clock::now() - t0);
+  std::this_thread::sleep_for(1s);
+  stop = true;
+  listen.join();
+  std::printf("chat: one player sent %ld world lines in %.0f s (%.0f a second): %ld passed on, %ld refused as too "
+              "fast; a reading player heard %ld\n",
+              sent, took, static_cast<double>(sent) / took, ok, tooFast, heard.load());
+  std::printf("  server: %.0f -> %.0f MB resident with %zu players who never read; its log %.2f -> %.2f MB\n",
+              serverBefore, RssMb(s.pid()), deaf.size(), logBefore, FileMb(s.logPath()));
+  if (game)
+    std::printf("  game in the town: %.0f -> %.0f MB resident; its log %.2f -> %.2f MB\n", gameBefore,
+                RssMb(game->pid()), gameLogBefore, FileMb(game->log()));
+  ReportLog(s, Clock::now() - t0);
+}
+
 int Usage() {
-  std::fprintf(stderr, "usage: server-flood accounts|churn|budget|storm|forget [--server PATH] [--seconds N]\n");
+  std::fprintf(stderr,
+               "usage: server-flood accounts|churn|budget|storm|forget|many|players|fed|chat [--server PATH] "
+               "[--seconds N] [--game PATH]\n");
   return 2;
 }
 
@@ -394,12 +707,15 @@ int main(int argc, char** argv) {
   const std::string flood = argv[1];
   std::string binary = GAME_SERVER_PATH;
   int seconds = 60;
+  std::string game;
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string arg = argv[i];
     if (arg == "--server")
       binary = argv[i + 1];
     else if (arg == "--seconds")
       seconds = std::max(10, std::atoi(argv[i + 1]));
+    else if (arg == "--game")
+      game = argv[i + 1];
     else
       return Usage();
   }
@@ -416,6 +732,14 @@ int main(int argc, char** argv) {
       FloodStorm(binary, seconds);
     else if (flood == "forget")
       FloodForget(binary);
+    else if (flood == "many")
+      FloodMany(binary, seconds);
+    else if (flood == "players")
+      FloodPlayers(binary);
+    else if (flood == "fed")
+      FloodFed(binary);
+    else if (flood == "chat")
+      FloodChat(binary, game, seconds);
     else
       return Usage();
   } catch (const std::exception& e) {

@@ -1,36 +1,13 @@
 #include "screens/social/account/RenameRule.h"
 
-#include <unicode/uchar.h>
-
 #include "engine/widgets/InputField.h"
-#include "framework/utils/Utf.h"
-#include "framework/utils/Utf8.h"
+#include "net/protocol/RoleName.h"
 #include "playerdata/store/UserData.h"
 #include "screens/social/SocialServices.h"
 #include "screens/social/account/RenameRequest.h"
 #include "tables/CSVEconomy.h"
 
-namespace {
-
-bool Stripped(char32_t c) {
-  if (c > 0xFFFF) return true;
-  if (c >= 0x2702 && c <= 0x27B0) return true;
-  const auto type = u_charType(static_cast<UChar32>(c));
-  return type == U_PRIVATE_USE_CHAR || type == U_UNASSIGNED || type == U_SURROGATE;
-}
-
-}  // namespace
-
-std::string RenameRule::Strip(std::string_view text) {
-  const std::string clean = ZVK::Utf8::Sanitize(text);
-  std::string out;
-  for (std::size_t i = 0; i < clean.size();) {
-    const ZVK::Utf8::Sequence s = ZVK::Utf8::Next(clean, i);
-    i += s.length ? s.length : 1;
-    if (!Stripped(s.codePoint)) ZVK::Utf::AppendUtf8(out, s.codePoint);
-  }
-  return out;
-}
+std::string RenameRule::Strip(std::string_view text) { return net::rolename::Strip(text); }
 
 int RenameRule::Cost() {
   auto row = CSVEconomy::GetEconomy(kCostEconomyRow);

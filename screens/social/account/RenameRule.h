@@ -19,8 +19,9 @@ class RenameRule {
   static constexpr int kTipDiamonds = 1002, kTipShort = 1022, kTipLong = 1023, kTipSpace = 1024, kTipBanned = 1025;
 
   // Drops every character outside the Basic Multilingual Plane (what UTF-16
-  // holds as surrogate halves), private-use and unassigned characters, and
-  // U+2702 to U+27B0. Malformed bytes are repaired first.
+  // holds as surrogate halves), private-use and unassigned characters,
+  // U+2702 to U+27B0, and control and format characters (the server refuses
+  // a name that holds any). Malformed bytes are repaired first.
   static std::string Strip(std::string_view text);
   // The rename cost in diamonds (economy row 6; 0 when it is missing or not a number).
   static int Cost();

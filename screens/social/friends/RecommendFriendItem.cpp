@@ -51,7 +51,7 @@ void RecommendFriendItem::Awake() {
   engine::SceneObject& self = GetSceneObject();
   Icon = Part<engine::Image>(self, "Icon");
   TeamIcon = Part<engine::Image>(self, "TeamIcon");
-  Lv = Part<engine::Text>(self, "Lv");
+  Lv = Part<engine::Text>(self, "LvBg/Lv");
   Name = Part<engine::Text>(self, "Name");
   TeamName = Part<engine::Text>(self, "TeamName");
   Time = Part<engine::Text>(self, "Time");
@@ -64,6 +64,10 @@ void RecommendFriendItem::Awake() {
   DeleteBtn = Part<engine::Button>(self, "DeleteBtn");
   BlockBtn = Part<engine::Button>(self, "BlockBtn");
   RemoveBlockBtn = Part<engine::Button>(self, "RemoveBlockBtn");
+  if (AddFriendBtn) {
+    addLabel_ = Part<engine::Text>(AddFriendBtn->GetSceneObject(), "Text");
+    if (auto* img = AddFriendBtn->GetSceneObject().Locate<engine::Image>()) addColour_ = img->color;
+  }
   btns.clear();
   for (auto* b : {&AddFriendBtn, &AcceptFriendBtn, &RefuseFriendBtn, &ChatBtn, &BlockBtn, &RemoveBlockBtn, &DeleteBtn})
     if (*b) btns.push_back(*b);
@@ -113,6 +117,7 @@ void RecommendFriendItem::RefreshInfo(const std::optional<PlayerFriend>& info, i
     case 0:
       ShowBtn({"AddFriendBtn"});
       Layout(Name.Get(), {206.63f, 17}, {140.15f, 76.8f});
+      ShowSent(NetManager::Instance().requestsSent.contains(f.playerId));
       break;
     case 1:
       ShowBtn({"AcceptFriendBtn", "RefuseFriendBtn"});
@@ -136,7 +141,9 @@ void RecommendFriendItem::RefreshInfo(const std::optional<PlayerFriend>& info, i
         Show(LastMessage.Get(), true);
       }
       Place(ChatBtn.Get(), {-228.1f, 41.3f});
-      Show(ChatBtn.Get(), f.isOnline == 1);
+      // Offline too: a line sent now waits in the history, and one that came
+      // must be answerable.
+      Show(ChatBtn.Get(), true);
       if (!SocialRecords::IsRead(f.playerId)) Notify(EventDefine::ButtonTip, chatName);
       break;
     }
@@ -160,8 +167,19 @@ void RecommendFriendItem::ShowBtn(const std::vector<std::string>& panelName) {
 
 void RecommendFriendItem::Add() {
   if (!friendInfo) return;
+  NetManager& nm = NetManager::Instance();
+  if (nm.requestsSent.contains(friendInfo->playerId)) return;
   SocialServices::Tip(1071);
-  NetManager::Instance().SendCGAddFriendReq(friendInfo->playerId);
+  nm.SendCGAddFriendReq(friendInfo->playerId);
+  ShowSent(true);
+}
+
+void RecommendFriendItem::ShowSent(bool sent) {
+  if (!AddFriendBtn) return;
+  AddFriendBtn->interactable = !sent;
+  if (addLabel_) addLabel_->SetText(sent ? kSent : kAdd);
+  if (auto* img = AddFriendBtn->GetSceneObject().Locate<engine::Image>())
+    img->color = sent ? engine::Color(0.62f, 0.62f, 0.62f, 1) : addColour_;
 }
 
 void RecommendFriendItem::Accept() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "net/protocol/FriendMessages.h"
@@ -22,6 +23,9 @@ class RecommendFriendItem : public engine::Component {
  public:
   static constexpr int kAssetId = 300055;
   static constexpr const char* kLastMessageNone = "暂无消息";
+  // The add button's caption, before and after the request is sent.
+  static constexpr const char* kAdd = "添加";
+  static constexpr const char* kSent = "已申请";
 
   engine::Ref<engine::Image> Icon, TeamIcon;
   engine::Ref<engine::Text> Lv, Name, TeamName, Time, LastMessage, PlayerState;
@@ -36,6 +40,8 @@ class RecommendFriendItem : public engine::Component {
   void RefreshInfo(const std::optional<PlayerFriend>& info, int type);
   void ShowBtn(const std::vector<std::string>& panelName);
   void Add();
+  // The add button as sent (greyed, "已申请", taking no tap) or as new.
+  void ShowSent(bool sent);
   void Accept();
   void Refuse(bool manualOP);
   void Chat();
@@ -48,4 +54,6 @@ class RecommendFriendItem : public engine::Component {
 
  private:
   bool wired_ = false;
+  engine::Ref<engine::Text> addLabel_;
+  engine::Color addColour_ = engine::Color::white();
 };

@@ -8,6 +8,7 @@
 #include "framework/core/EventDefine.h"
 #include "framework/core/EventManager.h"
 #include "net/client/NetManager.h"
+#include "net/client/SocialHooks.h"
 #include "playerdata/store/UserData.h"
 #include "screens/social/SocialServices.h"
 #include "screens/social/SocialView.h"
@@ -196,6 +197,8 @@ void UIFriend::InitDone() {
   on(EventDefine::RefreshPlayerName, [this](const ZVK::EventArgs&) { RefreshName(); });
   on(EventDefine::RefreshTeamData, [this](const ZVK::EventArgs&) { RefreshTeamInfo(); });
   on(EventDefine::ScreenRotate, [this](const ZVK::EventArgs& a) { ReactScreenRotate(a); });
+  refusedToken_ = SocialHooks::friendRequestRefused.Install(
+      [this](int64_t playerId, bool inboxFull) { OnRequestRefused(playerId, inboxFull); });
   ZVK::EventManager::Instance().Notify(EventDefine::MenuHideTopUI, true);
   for (auto* p : {&PlayerInfoPanel, &PlayerLeaveWordPanel, &AddFriendPanel, &ChecklFriendPanel, &FriendListPanel,
                   &BlockFriendPanel})
@@ -222,6 +225,7 @@ void UIFriend::DoClose() {
   for (auto& undo : listeners_)
     if (undo) undo();
   listeners_.clear();
+  refusedToken_ = {};
   if (UserData::Instance().CheckAlreadyReadMessage()) Notify(EventDefine::ButtonTip, "FriendBtn");
   if (RequestsPending()) Notify(EventDefine::ButtonTip, "FriendBtn");
   if (pendingRotate_) pendingRotate_->Kill();
@@ -230,6 +234,14 @@ void UIFriend::DoClose() {
   // would show again beside the next opening's rows.
   RecycleObj();
   mono = {};
+}
+
+void UIFriend::OnRequestRefused(int64_t playerId, bool inboxFull) {
+  SocialServices::Tip(inboxFull ? kTipInboxFull : kTipTooFast);
+  for (auto& obj : tempObjs) {
+    auto* row = obj ? obj->Locate<RecommendFriendItem>() : nullptr;
+    if (row && row->friendInfo && row->friendInfo->playerId == playerId) row->ShowSent(false);
+  }
 }
 
 bool UIFriend::RequestsPending() { return !NetManager::Instance().TempApplyList.empty(); }

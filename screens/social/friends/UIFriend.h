@@ -6,6 +6,7 @@
 // hub's reply event comes. It hides the main screen's top bar while open.
 //
 // Main thread only.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ class UIFriend : public Singleton<UIFriend> {
  public:
   static constexpr int kUIType = 100100;
   static constexpr float kLandscapeScale = 0.8f;
+  // Tips of a friend request the server did not pass on.
+  static constexpr int kTipInboxFull = 1080, kTipTooFast = 1081;
 
   engine::Ref<engine::Button> ExitButton, AddFriendBtn, FriendListBtn, BtnOne, BtnTwo, CopyidBtn, RefreshBtn,
       SearchBtn, DeleteAllBtn, SortFriendBtn, DeleteAllBlockBtn, ChangeNameBtn, ChangeNameExitBtn,
@@ -81,6 +84,9 @@ class UIFriend : public Singleton<UIFriend> {
   void CancelChangeName();
   void ConfirmChangeName();
 
+  // The server refused the request to that player: a tip, and its row may ask again.
+  void OnRequestRefused(int64_t playerId, bool inboxFull);
+
   static bool RequestsPending();
   // The four title characters of a left mode, one per line.
   static std::string TitleOf(int type);
@@ -92,4 +98,5 @@ class UIFriend : public Singleton<UIFriend> {
   engine::Ref<UIWidgetBinds> mono;
   std::vector<UndoAction> listeners_;
   engine::TweenRef pendingRotate_;
+  engine::HookToken refusedToken_;
 };
