@@ -4,12 +4,22 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
 #include "engine/widgets/Graphic.h"
+#include "ui/feedback/UIRewardTool.h"
 #include "ui/manager/UIManager.h"
 
 namespace buildings {
 
 namespace {
 constexpr const char* kGrayMaterial = "UI/GrayMat";
+}
+
+actions::Deliver FlyFrom(engine::Vector3 from) {
+  return [from](IntDict& gains) {
+    UIRewardTool* tool = UIRewardTool::Instance();
+    if (!tool) return false;
+    tool->FlyRewardIcon(true, from, &gains);
+    return true;
+  };
 }
 
 engine::SceneObject* TakeEntry(int assetId, engine::Transform* parent) {

@@ -9,6 +9,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/scene/SceneObject.h"
+#include "playerdata/actions/PlayerAction.h"
 
 namespace engine {
 class Graphic;
@@ -39,5 +40,7 @@ void SetText(engine::Text* text, const std::string& value);
 void SetSprite(engine::Image* image, const std::string& path);
 // Grey: the grey material and a dimmed colour; otherwise no material and `normal`.
 void SetGray(engine::Graphic* graphic, bool gray, engine::Color normal = engine::Color::white());
+// An action's gains fly out of `from` (the fly-out credits them).
+actions::Deliver FlyFrom(engine::Vector3 from);
 
 }  // namespace buildings

@@ -121,7 +121,10 @@ class UIBuildingControl : public Singleton<UIBuildingControl>, public BuildingSc
   void ConfirmQuickBuild();
   void CancelQuickBuild();
   void UpdateBuilding();
-  bool PropCollectDone(int id, int dia);
+  // Hands in one card's material, bought when `buy`, through its action.
+  bool HandIn(BuildingItem& card, bool buy);
+  // Every open material at once, the missing ones bought when `buy`.
+  bool HandInAll(bool buy);
   void JudgeBuildingCanUpdate(BuildData* bd);
   void ShowQuickGuideTip(engine::Vector3 position, BuildingItem* item);
   void CloseQuickGuide();
@@ -135,5 +138,6 @@ class UIBuildingControl : public Singleton<UIBuildingControl>, public BuildingSc
   IModelItem* ShownMapItem() const override;
 
  private:
+  bool Ready() const;
   bool listening_ = false;
 };

@@ -10,6 +10,7 @@
 #include "engine/widgets/Selectable.h"
 #include "framework/core/EventDefine.h"
 #include "platform/sdk/SDKManager.h"
+#include "playerdata/actions/CanteenActions.h"
 #include "playerdata/models/CanteenData.h"
 #include "playerdata/store/UserData.h"
 #include "screens/buildings/ScreenParts.h"
@@ -405,6 +406,15 @@ bool UICanteenControl::EatFood(FoodItem& food) {
     Tip(kTableFullTip);
     return false;
   }
+  // A portion goes on the table only when the meal with it could be eaten.
+  if (curCanteenData) {
+    IntDict foods = TableFoods();
+    foods.insert(-1, food.info->id);
+    if (const actions::Quote q = actions::EatMealAction(*curCanteenData, std::move(foods), 0).Query(); !q) {
+      Tip(q.tip ? q.tip : kNoFoodTip);
+      return false;
+    }
+  }
   for (const auto& obj : SubItems) {
     auto* slot = obj ? obj->GetComponent<TableFoodItem>() : nullptr;
     if (!slot || !slot->Empty()) continue;
@@ -439,12 +449,20 @@ void UICanteenControl::ConfirmEatFood(int bonus) {
     return;
   }
   if (curCanteenData) {
-    IntDict foods;
-    for (const auto& [key, slot] : table)
-      if (slot) foods.insert(key, slot->foodID);
-    curCanteenData->StartEatFood(foods, bonus + energyTotal);
+    const actions::Quote q = actions::EatMealAction(*curCanteenData, TableFoods(), bonus + energyTotal).Execute();
+    if (!q) {
+      if (q.tip) Tip(q.tip);
+      return;
+    }
   }
   ExitUI(false);
+}
+
+IntDict UICanteenControl::TableFoods() const {
+  IntDict foods;
+  for (const auto& [key, slot] : table)
+    if (slot) foods.insert(key, slot->foodID);
+  return foods;
 }
 
 void UICanteenControl::ConfirmEatFoodAndSeeAdv() {

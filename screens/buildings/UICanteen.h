@@ -114,6 +114,8 @@ class UICanteenControl : public Singleton<UICanteenControl>, public BuildingScre
   // Puts one portion on the first empty slot; true when placed.
   bool EatFood(FoodItem& food);
   void CancelEatFood(int key, int foodId, int energy);
+  // slot -> food of every portion on the table.
+  IntDict TableFoods() const;
   void ConfirmEatFood(int bonus);
   void ConfirmEatFoodAndSeeAdv();
   void QuickTransformToKitchen();

@@ -11,6 +11,7 @@
 #include "framework/core/EventDefine.h"
 #include "mapitems/kinds/MapItemModelLink.h"
 #include "mapitems/item/BaseItemScript.h"
+#include "playerdata/actions/ProductionActions.h"
 #include "playerdata/models/ProducterData.h"
 #include "playerdata/records/DataTools.h"
 #include "playerdata/store/UserData.h"
@@ -330,19 +331,27 @@ bool UIManufactoryControl::CheckCanProduce() const {
 
 bool UIManufactoryControl::ClickMakeProduct(const CSVProduct_info& row) {
   if (!curProducterData) return false;
-  const bool queued = curProducterData->ClickAddValue(row.id, [this](int index, int id) {
+  const bool queued = Make(row.id, false);
+  CloseIfTutorialMovesOn();
+  return queued;
+}
+
+bool UIManufactoryControl::Make(int product, bool buyMissing) {
+  actions::MakeProductAction make(*curProducterData, product, buyMissing, [this](int index, int id) {
     if (index < 0) return false;
     engine::Vector3 at{};
     if (static_cast<std::size_t>(index) < curProductList.size() && curProductList[index])
       at = curProductList[index]->GetTransform().position();
     return OpenFinishedProductCallBack(index, CSVProduct_info::GetProduct_info(id).get(), at);
   });
-  if (queued) {
-    RefreshRight();
-    RefreshLeft();
+  const actions::Quote q = make.Execute();
+  if (!q) {
+    if (q.tip) Tip(q.tip);
+    return false;
   }
-  CloseIfTutorialMovesOn();
-  return queued;
+  RefreshRight();
+  RefreshLeft();
+  return true;
 }
 
 void UIManufactoryControl::CloseIfTutorialMovesOn() {
@@ -358,12 +367,8 @@ bool UIManufactoryControl::BuyAndMake(ProductItem& entry) {
     Tip(kMakeSlotTip);
     return false;
   }
-  if (entry.cannotBuy) {
-    Tip(kNoMaterialTip);
-    return false;
-  }
-  if (UserData::Diam() < entry.buyDiamond) {
-    Tip(kNoDiamondTip);
+  if (const actions::Quote q = actions::MakeProductAction(*curProducterData, entry.itemID, true).Query(); !q) {
+    Tip(q.tip ? q.tip : kNoMaterialTip);
     return false;
   }
   // A full queue frees its finished slot first: when storage cannot take
@@ -378,22 +383,9 @@ bool UIManufactoryControl::BuyAndMake(ProductItem& entry) {
         break;
       }
   }
-  UserData& store = UserData::Instance();
-  const int paid = entry.buyDiamond;
-  store.ReduceValue(UserData::kDiam, paid);
-  IntDict added;
-  if (auto cost = DataTools::GetProductCost(entry.itemID))
-    for (const auto& [id, needed] : *cost) {
-      const int missing = needed - store.GetValue(id);
-      if (missing <= 0) continue;
-      store.SetValue(id, store.GetValue(id) + missing, true);
-      added.insert(id, missing);
-    }
-  if (ClickMakeProduct(*entry.productInfo)) return true;
-  // The make failed after all: what was bought goes back, and the diamonds.
-  for (const auto& [id, n] : added) store.ReduceValue(id, n);
-  store.SetValue(UserData::kDiam, store.GetValue(UserData::kDiam) + paid, true);
-  return false;
+  const bool made = Make(entry.itemID, true);
+  CloseIfTutorialMovesOn();
+  return made;
 }
 
 void UIManufactoryControl::CancelProductMaking(ProductMakingItem& slot) {
@@ -403,17 +395,12 @@ void UIManufactoryControl::CancelProductMaking(ProductMakingItem& slot) {
   if (index < 0 || index >= static_cast<int>(curProductList.size()) ||
       index >= static_cast<int>(curProducterData->pd.size()))
     return;
-  const int product = curProducterData->pd[index]->id;
   slot.Reset();
-  if (!curProducterData->ClickValueCancel(index)) {
+  if (!actions::CancelProductAction(*curProducterData, index).Execute()) {
     Tip(kCancelRefusedTip);
     RefreshRight();
     return;
   }
-  // The refund is what was paid: it is not held back by the shop's cap.
-  UserData& store = UserData::Instance();
-  if (auto cost = DataTools::GetProductCost(product))
-    for (const auto& [id, needed] : *cost) store.SetValue(id, store.GetValue(id) + needed, true);
   RefreshLeft();
 }
 
@@ -430,16 +417,11 @@ void UIManufactoryControl::ClickFinishProduct(ProductMakingItem& slot) {
   RefreshLeft();
 }
 
-bool UIManufactoryControl::OpenFinishedProductCallBack(int index, const CSVProduct_info* row,
-                                                       engine::Vector3 position) {
-  UIRewardTool* tool = UIRewardTool::Instance();
-  if (!tool || !curProducterData) return false;
-  const int product = row ? row->id : 0;
-  std::optional<IntDict> rewards = curProducterData->Reward(index, 0, 0);
-  if (!rewards) return false;
-  tool->FlyRewardIcon(true, position, &*rewards);
-  EventManager::Instance().Notify(EventDefine::CheckTask, 5, product);
-  return true;
+bool UIManufactoryControl::OpenFinishedProductCallBack(int index, const CSVProduct_info*, engine::Vector3 position) {
+  if (!UIRewardTool::Instance() || !curProducterData) return false;
+  const actions::Quote q = actions::CollectProductAction(*curProducterData, index).Execute(buildings::FlyFrom(position));
+  if (!q && q.tip) Tip(q.tip);
+  return static_cast<bool>(q);
 }
 
 void UIManufactoryControl::QuickMakeProduct(ProductMakingItem& slot) {
@@ -483,8 +465,11 @@ void UIManufactoryControl::CloseQuickMakeProductTip() {
   CloseQuickMakeProductTipSE->Append(engine::Tweens::Scale(ref, 0.f, 0.1f));
 }
 
-bool UIManufactoryControl::AccelateProduce(int minutes) {
-  return curProducterData && curProducterData->AccelateProduce(minutes);
+bool UIManufactoryControl::AccelateProduce(int minutes, int price) {
+  if (!curProducterData) return false;
+  const actions::Quote q = actions::AccelerateProductAction(*curProducterData, minutes, price).Execute();
+  if (!q && q.tip) Tip(q.tip);
+  return static_cast<bool>(q);
 }
 
 void UIManufactoryControl::ConfimrQuickMakeProduct(bool isConsiderCost) {
@@ -492,7 +477,12 @@ void UIManufactoryControl::ConfimrQuickMakeProduct(bool isConsiderCost) {
     Tip(kBannedTip);
     return;
   }
-  if (!curProducterData || !curProducterData->ClickQuickFinish(isConsiderCost)) return;
+  if (!curProducterData) return;
+  const actions::Quote q = actions::FinishProductNowAction(*curProducterData, !isConsiderCost).Execute();
+  if (!q) {
+    if (q.tip) Tip(q.tip);
+    return;
+  }
   CloseQuickMakeProductTip();
   RefreshRight();
 }

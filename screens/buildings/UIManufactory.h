@@ -83,12 +83,15 @@ class UIManufactoryControl : public Singleton<UIManufactoryControl>, public Buil
   void RefreshRight();
   void InitAccelateTipItem();
   bool ClickMakeProduct(const CSVProduct_info& row);
+  // Makes a product through its action, buying the missing materials when asked.
+  bool Make(int product, bool buyMissing);
   void CancelProductMaking(ProductMakingItem& slot);
   void ClickFinishProduct(ProductMakingItem& slot);
   bool OpenFinishedProductCallBack(int index, const CSVProduct_info* row, engine::Vector3 position);
   bool CheckCanProduce() const;
   void QuickMakeProduct(ProductMakingItem& slot);
-  bool AccelateProduce(int minutes);
+  // An accelerator's minutes off the timer, paid `price` diamonds through its action.
+  bool AccelateProduce(int minutes, int price);
   void ConfimrQuickMakeProduct(bool isConsiderCost);
   void CloseQuickMakeProductTip();
   void RefreshQuickMakeTipSlider(float progress, const std::string& time);

@@ -88,16 +88,16 @@ std::vector<engine::HookToken> RegisterCatalogueScreens() {
     if (InfiniteScrollView* list = InfiniteScrollView::Instance.Get()) list->ChangeScrollView(tab);
     UIShopControl::Instance().EnforceChangeScrollViewTypeBtn(tab);
   }));
-  // Money purchases pass the anti-addiction gate before the payment; the
-  // month's total grows only when the payment is approved.
+  // Money purchases pass the anti-addiction gate before the payment, which
+  // counts them at once; a denied payment is given back.
   tokens.push_back(PaymentStandIn::checkSpend.Install([](int yuan) {
     if (!AntiAddictionSystemManager::HasInstance()) return true;
     AntiAddictionSystemManager* gate = AntiAddictionSystemManager::Instance();
     return !gate || gate->CheckSpend(yuan);
   }));
-  tokens.push_back(PaymentStandIn::countSpend.Install([](int yuan) {
+  tokens.push_back(PaymentStandIn::returnSpend.Install([](int yuan) {
     if (!AntiAddictionSystemManager::HasInstance()) return;
-    if (AntiAddictionSystemManager* gate = AntiAddictionSystemManager::Instance()) gate->CountSpend(yuan);
+    if (AntiAddictionSystemManager* gate = AntiAddictionSystemManager::Instance()) gate->ReturnSpend(yuan);
   }));
   tokens.push_back(engine::Scenario::RegisterStateDump("catalogue", [] { return DumpShown(); }));
   return tokens;

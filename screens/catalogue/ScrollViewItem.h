@@ -14,6 +14,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
 #include "framework/core/EventManager.h"
+#include "playerdata/actions/ShopActions.h"
 
 class CSVData_info;
 class CSVExmap_info;
@@ -90,9 +91,8 @@ class ScrollViewItem : public engine::Component {
   void SetPriceX(float x);
   void ShowCountPanel(bool show);
   void ShowTransformExpBtn(bool isShow, bool isIncludePropCount);
-  void FlyPackages();
   // After the price checks passed (and a money payment was approved).
-  void CompleteBuy(bool paidInMoney);
+  void CompleteBuy(actions::BuyCardAction::Paid paid);
   void Listen(bool on);
 
   std::string priceText_;

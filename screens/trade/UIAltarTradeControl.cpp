@@ -9,6 +9,7 @@
 #include "engine/widgets/ScrollRect.h"
 #include "engine/widgets/Selectable.h"
 #include "framework/core/EventDefine.h"
+#include "playerdata/actions/BoardActions.h"
 #include "playerdata/models/AltarData.h"
 #include "playerdata/store/UserData.h"
 #include "screens/trade/AltarItem.h"
@@ -88,11 +89,18 @@ void UIAltarTradeControl::Refresh() {
       ProcessItemList[static_cast<std::size_t>(i)]->ChangeState(ProcessItem::kFinished);
 }
 
-bool UIAltarTradeControl::Deliver(const std::shared_ptr<AltarCardData>& card, const engine::Ref<AltarItem>& widget) {
+bool UIAltarTradeControl::Deliver(const std::shared_ptr<AltarCardData>& card, const engine::Ref<AltarItem>& widget, bool buy) {
   AltarData* model = curAltarData;
   if (!card || !model || !widget) return false;
-  if (!model->FinishTrade(widget->PDSortID)) return false;
-  UserData::Instance().ReduceValue(card->id, card->max);
+  const int sortID = widget->PDSortID;
+  const int diam = card->CSVDataInfo ? card->CSVDataInfo->diam : 0;
+  const actions::Quote q = actions::DeliverOrderAction(card->id, card->max, buy, diam, [model, sortID] {
+                             return model->FinishTrade(sortID, true);
+                           }).Execute();
+  if (!q) {
+    if (q.tip) Tip(q.tip);
+    return false;
+  }
   // The last order of the set closes the board from inside the model (700006).
   auto next = model->RefreshOrderCard(card);
   if (AltarItem* w = widget.Get()) {
@@ -151,16 +159,7 @@ void UIAltarTradeControl::BuyAndTrade(AltarItem& widgetIn) {
     engine::Debug::LogError("altar board: the bought order is no longer on the board; nothing paid");
     return;
   }
-  store.ReduceValue(UserData::kDiam, price);
-  if (!store.PlusValue(card->id, topUp)) {
-    store.SetValue(UserData::kDiam, UserData::Diam() + price, true);
-    Tip(kCapTip);
-    return;
-  }
-  if (!Deliver(card, widget)) {
-    store.ReduceValue(card->id, topUp);
-    store.SetValue(UserData::kDiam, UserData::Diam() + price, true);
-  }
+  Deliver(card, widget, true);
 }
 
 void UIAltarTradeControl::RefreshOrder(AltarItem& widget) {
@@ -173,16 +172,16 @@ void UIAltarTradeControl::ExchangeConfirmed(const engine::Ref<AltarItem>& widget
   AltarData* model = curAltarData;
   AltarItem* card = widget.Get();
   if (!model || !card) return;
-  if (UserData::Diam() < kExchangePrice) {
-    Tip(kNoDiamondTip);
-    return;
-  }
   const int sortID = card->PDSortID;
-  if (!model->RamdomInitSingleOrder(sortID)) {
-    engine::Debug::Log("altar board: no other order to exchange for; nothing paid");
+  const actions::Quote q = actions::ExchangeOrderAction(kExchangePrice, [model, sortID] {
+                             if (model->RamdomInitSingleOrder(sortID)) return true;
+                             engine::Debug::Log("altar board: no other order to exchange for; nothing paid");
+                             return false;
+                           }).Execute();
+  if (!q) {
+    if (q.tip) Tip(q.tip);
     return;
   }
-  UserData::Instance().ReduceValue(UserData::kDiam, kExchangePrice);
   auto it = model->pd.find(sortID);
   if (AltarItem* w = widget.Get(); w && it != model->pd.end()) w->Init(it->second, sortID);
 }

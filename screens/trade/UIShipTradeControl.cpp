@@ -9,6 +9,7 @@
 #include "engine/widgets/ScrollRect.h"
 #include "engine/widgets/Selectable.h"
 #include "framework/core/EventDefine.h"
+#include "playerdata/actions/BoardActions.h"
 #include "playerdata/models/TradeData.h"
 #include "playerdata/store/UserData.h"
 #include "screens/trade/BoardWidgets.h"
@@ -131,11 +132,18 @@ void UIShipTradeControl::MarkFinished() {
   RefreshLastOrder();
 }
 
-bool UIShipTradeControl::Deliver(const std::shared_ptr<TradeCardData>& card, const engine::Ref<TradeItem>& widget) {
+bool UIShipTradeControl::Deliver(const std::shared_ptr<TradeCardData>& card, const engine::Ref<TradeItem>& widget, bool buy) {
   TradeData* model = curTradeData;
   if (!card || !model || !widget) return false;
-  if (!model->FinishTrade(widget->PDSortID)) return false;
-  UserData::Instance().ReduceValue(card->id, card->finishedCount);
+  const int sortID = widget->PDSortID;
+  const int diam = card->CSVDataInfo ? card->CSVDataInfo->diam : 0;
+  const actions::Quote q = actions::DeliverOrderAction(card->id, card->finishedCount, buy, diam, [model, sortID] {
+                             return model->FinishTrade(sortID, true);
+                           }).Execute();
+  if (!q) {
+    if (q.tip) Tip(q.tip);
+    return false;
+  }
   // The last order of a set closes the board from inside the model (700005).
   auto next = model->RefreshOrderCard(card);
   if (TradeItem* w = widget.Get()) {
@@ -193,16 +201,7 @@ void UIShipTradeControl::BuyAndTrade(TradeItem& widgetIn) {
     engine::Debug::LogError("ship board: the bought order is no longer on the board; nothing paid");
     return;
   }
-  store.ReduceValue(UserData::kDiam, price);
-  if (!store.PlusValue(card->id, topUp)) {
-    store.SetValue(UserData::kDiam, UserData::Diam() + price, true);
-    Tip(kCapTip);
-    return;
-  }
-  if (!Deliver(card, widget)) {
-    store.ReduceValue(card->id, topUp);
-    store.SetValue(UserData::kDiam, UserData::Diam() + price, true);
-  }
+  Deliver(card, widget, true);
 }
 
 void UIShipTradeControl::Delete(const std::shared_ptr<TradeCardData>& cardIn, TradeItem& widgetIn) {

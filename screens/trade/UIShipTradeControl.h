@@ -76,7 +76,8 @@ class UIShipTradeControl : public Singleton<UIShipTradeControl>, public Building
 
  private:
   // Hands the card in; false when the model refused (nothing changed then).
-  bool Deliver(const std::shared_ptr<TradeCardData>& card, const engine::Ref<TradeItem>& widget);
+  // Hands the order in through its action; `buy` pays the missing goods in diamonds.
+  bool Deliver(const std::shared_ptr<TradeCardData>& card, const engine::Ref<TradeItem>& widget, bool buy = false);
   float CounterFontSize() const;
   void MarkFinished();
   boards::BoardListeners listens_;

@@ -1,4 +1,5 @@
 // Farmland, animals, the canteen and the random spawns.
+#include "playerdata/actions/CanteenActions.h"
 #include "playerdata/models/AnimalData.h"
 #include "playerdata/models/CanteenData.h"
 #include "playerdata/models/FarmlandData.h"
@@ -308,14 +309,15 @@ TEST_F(Canteen, AMealEndsWhenTheLastEaterIsDone) {
   c.DoInit(5120, CanteenJson(5120), &item);
   EXPECT_EQ(AsMap(c.reward_list), (std::map<int, int>{{1500, 6}}));
   store->SetValue(1500, 3, false);
-  c.StartEatFood(Dict({{0, 1500}, {1, 1500}}), 12);
+  ASSERT_TRUE(actions::EatMealAction(c, Dict({{0, 1500}, {1, 1500}}), 12).Execute());
+  EXPECT_EQ(store->GetValue(1500), 1) << "the foods are taken when the eating starts";
   EXPECT_EQ(c.curEatingRoles.size(), 2u);
   EXPECT_EQ(locked.tasksEnded, 0);
   first.EndMeal();
   EXPECT_TRUE(c.isEating);
   second.EndMeal();
   EXPECT_FALSE(c.isEating);
-  EXPECT_EQ(store->GetValue(1500), 1);  // the same food twice: two units
+  EXPECT_EQ(store->GetValue(1500), 1) << "and not again at its end";
   EXPECT_EQ(UserData::Power(), 12);
   int eaten = 0;
   for (auto& e : Events(EventDefine::CheckTask)) eaten += e.Int(0) == 6;
@@ -327,7 +329,9 @@ TEST_F(Canteen, AMealNobodyAcceptsEndsAtOnce) {
   FakeItem item(8100, 5120);
   CanteenData c;
   c.DoInit(5120, CanteenJson(5120), &item);
-  c.StartEatFood(Dict({{0, 1500}}), 6);
+  EXPECT_FALSE(actions::EatMealAction(c, Dict({{0, 1500}}), 6).Execute()) << "no food, no meal";
+  store->SetValue(1500, 1, false);
+  ASSERT_TRUE(actions::EatMealAction(c, Dict({{0, 1500}}), 6).Execute());
   EXPECT_FALSE(c.isEating);
   EXPECT_EQ(UserData::Power(), 6);
   EXPECT_EQ(store->GetValue(1500), 0);

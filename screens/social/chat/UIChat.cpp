@@ -17,6 +17,7 @@
 #include "framework/core/TimeUtil.h"
 #include "net/client/NetManager.h"
 #include "net/protocol/ChatMessages.h"
+#include "playerdata/actions/SocialActions.h"
 #include "playerdata/store/UserData.h"
 #include "screens/social/SocialServices.h"
 #include "screens/social/SocialView.h"
@@ -268,15 +269,14 @@ void UIChat::CancelSendPowerUI() {
 
 void UIChat::SendMessage3() {
   CancelSendPowerUI();
-  if (UserData::Power() < kGiftNeedsEnergy) {
-    SocialServices::Tip(1001);
+  actions::SendEnergyGiftAction gift(kGiftNeedsEnergy, kGiftCostEnergy, GiftLimit());
+  if (const actions::Quote q = gift.Query(); !q) {
+    if (q.tip) SocialServices::Tip(q.tip);
     return;
   }
-  if (!friendInfo) return;
-  UserData::Instance().ReduceValue(UserData::kPower, kGiftCostEnergy);
+  if (!friendInfo || !gift.Execute()) return;
   NetManager::Instance().SendChatReq(ChatText::kPowerLine, friendInfo->playerId, ChatChannel::eChatChannelPM,
                                      ChatType::eChatChannelPMNormal, 0, 0);
-  UserData::Instance().ChangeSendPowerData();
   RefreshSendPower();
 }
 

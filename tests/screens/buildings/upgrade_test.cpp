@@ -156,6 +156,17 @@ TEST_F(Upgrade, AMaterialWithoutAPriceNeverReadsAsMet) {
   ASSERT_NE(dust, nullptr);
   EXPECT_EQ(UIBuildingControl::Instance().totalCostDiamond, 0);
   EXPECT_FALSE(ShownAt(&UIBuilding::Instance().UpdateBtn->GetSceneObject(), "")) << "nothing to pay is not all there";
+  // No price is quoted for what cannot be bought: the quick build shows none
+  // and neither price dialog opens.
+  EXPECT_EQ(TextAt(&UIBuilding::Instance().CantUpdateBtn->GetSceneObject(), "Layout/Text"), "--");
+  for (auto open : {std::function<void()>([&] { Press(&dust->GetSceneObject(), "CantUseBtn"); }),
+                    std::function<void()>([] { UIBuildingControl::Instance().OpenAllBuildTip(); })}) {
+    tips.clear();
+    open();
+    Frames(20);
+    EXPECT_EQ(tips, std::vector<int>{1007});
+    EXPECT_FALSE(ShownAt(UIBuilding::Instance().Tip.Get(), ""));
+  }
   // Neither the buy, the quick build of all nor the upgrade button hands it in.
   dust->UseDiamondBuyProp();
   UIBuildingControl::Instance().OpenAllBuildTip();
