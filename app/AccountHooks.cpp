@@ -35,7 +35,7 @@ std::vector<engine::HookToken> InstallAccountHooks() {
   tokens.push_back(s.disconnect.Install([] {
     // The gate's screen outlives state changes; a log-out ends it with the session.
     if (UIManager* ui = UIManager::Find()) ui->CloseUI(EUIType::UIAntiAddictionSystem);
-    if (Login* hub = engine::FindObjectOfType<Login>()) hub->DisConnect();
+    if (Login* hub = engine::FindInScenes<Login>()) hub->DisConnect();
   }));
   // The gate's screen may still be open from an earlier login of this run:
   // then it chooses its window again instead of opening.

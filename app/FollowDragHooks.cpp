@@ -15,7 +15,7 @@ engine::HookToken InstallFollowDragDump() {
     j["following"] = nlohmann::json::array();
     for (FollowDragPos* f : FollowDragPos::Following()) {
       engine::SceneObject& widget = f->GetSceneObject();
-      engine::Canvas* canvas = widget.GetComponentInParent<engine::Canvas>();
+      engine::Canvas* canvas = widget.LocateAbove<engine::Canvas>();
       if (canvas) canvas = canvas->rootCanvas();
       if (!canvas) continue;
       // Screen pixels from the bottom left, as the scenario's pointer steps give them.

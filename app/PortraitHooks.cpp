@@ -26,7 +26,7 @@ BaseItemScript* FirstPlaced(int itemId) {
 std::string PortraitFace(int itemId) {
   BaseItemScript* item = FirstPlaced(itemId);
   auto* view = item && item->CurRoleData ? dynamic_cast<MapItemModelView*>(item->CurRoleData->uiRole_model()) : nullptr;
-  auto* model = view && view->object ? view->object->GetComponent<BaseItemModelScript>() : nullptr;
+  auto* model = view && view->object ? view->object->Locate<BaseItemModelScript>() : nullptr;
   return model ? model->emojiTexture : std::string();
 }
 }  // namespace
@@ -61,8 +61,8 @@ std::vector<engine::HookToken> InstallPortraitHooks() {
     if (CitySceneManager* city = CitySceneManager::Instance)
       for (BaseItemScript* item : city->GetAllItems()) {
         if (!item || !item->CurRoleData || !item->modelObject) continue;
-        auto* model = item->modelObject->GetComponent<BaseItemModelScript>();
-        auto* frames = item->modelObject->GetComponent<ModelFrameScript>();
+        auto* model = item->modelObject->Locate<BaseItemModelScript>();
+        auto* frames = item->modelObject->Locate<ModelFrameScript>();
         if (!model || !frames) continue;
         j["town"][std::to_string(item->CurRoleData->id)] = {
             {"face", model->emojiTexture}, {"shown", frames->face && frames->face->sprite != nullptr}};

@@ -271,9 +271,9 @@ int main(int argc, char** argv) {
   if (!opt.scenario.empty()) engine::OutputFile::AddRoot(std::filesystem::absolute(opt.scenario, ec).parent_path());
 
   engine::HeadlessConfig config;
-  config.persistentDataPath = opt.persistent;
+  config.persistentFolder = opt.persistent;
   config.wallClockStartMs = opt.clockStart * 1000;
-  config.streamingAssetsPath = opt.data / "StreamingAssets";
+  config.packagedFolder = opt.data / "StreamingAssets";
   if (opt.sizeGiven) {
     // Headless draws and hit-tests the screen the scenario's points were taken on.
     config.screenWidth = opt.width;

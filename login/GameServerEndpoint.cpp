@@ -27,7 +27,7 @@ GameServerEndpoint GameServerEndpoint::Current() {
   e.tls = SettingManager::LoginServerTls;
   e.caFile = SettingManager::LoginServerCa;
   if (!e.caFile.empty() && std::filesystem::path(e.caFile).is_relative())
-    e.caFile = (std::filesystem::path(engine::Application::streamingAssetsPath()) / e.caFile).string();
+    e.caFile = (std::filesystem::path(engine::Application::packagedFolder()) / e.caFile).string();
   e.serverName = SettingManager::LoginServerName;
   return e;
 }

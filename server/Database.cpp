@@ -192,7 +192,7 @@ void Database::KeepLogShort(bool quiet) {
 
 bool Database::CopyingLog() const { return copier_ && copier_->Busy(); }
 
-void Database::WaitForLogCopy() {
+void Database::AwaitLogCopy() {
   if (copier_) copier_->Wait();
 }
 

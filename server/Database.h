@@ -163,7 +163,7 @@ class Database {
   static constexpr size_t kLogPagesWhenBusy = 1024;
   static constexpr size_t kLogPagesAnyway = 8192;
   bool CopyingLog() const;
-  void WaitForLogCopy();
+  void AwaitLogCopy();
   // Copies on this thread, through the serving connection: what the copying
   // thread has not copied yet. False when it could not (the copying thread
   // holds the copy, or a log line says why).

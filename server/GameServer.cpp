@@ -170,7 +170,7 @@ struct GameServer::Impl {
   bool EvictFromBusiest(const std::string& newcomer);
   void Sweep();
   void ArmSweep();
-  void WaitForBudget(Session& s);
+  void AwaitBudget(Session& s);
   void WakeBudgetWaiters();
   void ServeBudgetWaiters();
   void StopNow();
@@ -378,9 +378,9 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
                                     std::to_string(MaxFrame()) + (loggedIn_ ? ")" : " before login)"));
           Close("broken frame");
           return;
-        case ReceiveBuffer::Status::WaitForBudget:
+        case ReceiveBuffer::Status::AwaitBudget:
           waitingForBudget_ = true;
-          srv_.WaitForBudget(*this);
+          srv_.AwaitBudget(*this);
           return;
         case ReceiveBuffer::Status::NeedMore:
           if (buffer_.Partial() == 0)
@@ -563,7 +563,7 @@ void GameServer::Impl::Admit(asio::ip::tcp::socket socket) {
   s->Start();
 }
 
-void GameServer::Impl::WaitForBudget(Session& s) {
+void GameServer::Impl::AwaitBudget(Session& s) {
   BudgetQueue& q = budgetWaiters[s.address];
   q.waiting.push_back(s.weak_from_this());
   if (!q.inTurns) {

@@ -90,7 +90,7 @@ ReceiveBuffer::Status ReceiveBuffer::Next(net::Frame& out, int32_t maxFrame) {
     return Status::Frame;
   }
   // Larger than the own buffer: everything held is the start of this frame.
-  if (!budget_.Take(n, owner_)) return Status::WaitForBudget;
+  if (!budget_.Take(n, owner_)) return Status::AwaitBudget;
   big_.resize(n);
   std::memcpy(big_.data(), p, have);
   bigFill_ = have;

@@ -58,7 +58,7 @@ class ReceiveBudget {
 
 class ReceiveBuffer {
  public:
-  enum class Status { Frame, NeedMore, BadLength, WaitForBudget };
+  enum class Status { Frame, NeedMore, BadLength, AwaitBudget };
   static constexpr size_t kOwnSize = 4096;
 
   // `owner` is whose share of the budget a large frame takes.
@@ -73,7 +73,7 @@ class ReceiveBuffer {
   void Commit(size_t n);
 
   // The next whole frame no longer than maxFrame. BadLength: the stream is
-  // broken (the length is in BadLength()). WaitForBudget: a large frame
+  // broken (the length is in BadLength()). AwaitBudget: a large frame
   // cannot start until another connection gives budget back; call Next again.
   Status Next(net::Frame& out, int32_t maxFrame);
 

@@ -107,7 +107,7 @@ void AssetBundleTable::AddRows(const std::vector<BundleTableInfo>& rows) {
 bool AssetBundleTable::Init(AssetBundleManager& manager) {
   if (m_IsInit) return true;
   m_AllBundleDict.clear();
-  auto bundle = engine::BundleFile::LoadFromFile(manager.GetAssetsBundleFullPath(NAME));
+  auto bundle = engine::BundleFile::Open(manager.GetAssetsBundleFullPath(NAME));
   auto asset = bundle ? bundle->LoadAsset<engine::TextAsset>(ASSET_NAME) : nullptr;
   if (!bundle || !asset) {
     LogError("Load Scriptable Object failed");
@@ -156,7 +156,7 @@ AssetBundleInfoPtr AssetBundleLoader::LoadBundle(const std::string& bundleName, 
   auto manager = m_Manager.lock();
   if (!manager) return nullptr;
   if (isMainBundle) LoadDepBundle(bundleName);
-  auto bundle = engine::BundleFile::LoadFromFile(manager->GetAssetsBundleFullPath(bundleName));
+  auto bundle = engine::BundleFile::Open(manager->GetAssetsBundleFullPath(bundleName));
   if (!bundle) return nullptr;
   auto info = std::make_shared<AssetBundleInfo>(bundleName, bundle);
   manager->AddBundleInfo(bundleName, info);
@@ -206,7 +206,7 @@ engine::Routine AssetBundleLoader::LoadAssetAsync(std::string bundleName, bool i
     Deliver(nullptr);
     co_return;
   }
-  auto bundleRequest = engine::BundleFile::LoadFromFileAsync(fullPath);
+  auto bundleRequest = engine::BundleFile::OpenAsync(fullPath);
   co_await bundleRequest;
   auto bundle = bundleRequest->assetBundle();
   if (IsOverLoad) {
@@ -252,7 +252,7 @@ engine::Routine AssetBundleLoader::LoadDepBundleRoutine(std::string depPath) {
   auto self = shared_from_this();
   std::string fullPath;
   if (auto manager = m_Manager.lock()) fullPath = manager->GetAssetsBundleFullPath(depPath);
-  auto request = engine::BundleFile::LoadFromFileAsync(fullPath);
+  auto request = engine::BundleFile::OpenAsync(fullPath);
   co_await request;
   if (auto manager = m_Manager.lock()) {
     const bool registered = manager->GetAssetBundleByBundleName(depPath) != nullptr;
@@ -289,15 +289,15 @@ void AssetBundleManager::Init() {
 void AssetBundleManager::InitAssetBundleFolder() {
   if (m_PersistentAssetBundleFolder.empty())
     m_PersistentAssetBundleFolder = AssetPathDefine::Combine(
-        engine::Application::persistentDataPath().generic_string(), AssetPathDefine::assetBundleFolder());
+        engine::Application::persistentFolder().generic_string(), AssetPathDefine::assetBundleFolder());
   if (m_PackageAssetBundleFolder.empty())
     m_PackageAssetBundleFolder = AssetPathDefine::Combine(
-        engine::Application::streamingAssetsPath().generic_string(), AssetPathDefine::assetBundleFolder());
+        engine::Application::packagedFolder().generic_string(), AssetPathDefine::assetBundleFolder());
 }
 
 void AssetBundleManager::LoadRootAssetBundle() {
   if (m_RootManifest) return;
-  auto root = engine::BundleFile::LoadFromFile(GetAssetsBundleFullPath(ROOT_BUNDLE));
+  auto root = engine::BundleFile::Open(GetAssetsBundleFullPath(ROOT_BUNDLE));
   if (!root) {
     LogError("==bundle log: rootBundle == null");
     return;
@@ -480,7 +480,7 @@ std::optional<std::vector<std::uint8_t>> AssetBundleManager::LoadBundleFileData(
   const std::string path =
       FilePath::Exists(external)
           ? external
-          : AssetPathDefine::Combine(engine::Application::streamingAssetsPath().generic_string(),
+          : AssetPathDefine::Combine(engine::Application::packagedFolder().generic_string(),
                                      AssetPathDefine::assetBundleFolder() + "/" + bundleName);
   if (path.find("://") == std::string::npos) {
     if (!FilePath::Exists(path)) return std::nullopt;

@@ -48,8 +48,8 @@ bool IsStampName(const std::string& n) { return n == "filelist.txt" || n == "dat
 }  // namespace
 
 void AssetManager::CopyStreamingFileToPersistentpath() {
-  src = engine::Application::streamingAssetsPath().generic_string() + "/AssetBundles";
-  des = engine::Application::persistentDataPath().generic_string() + "/AssetBundles";
+  src = engine::Application::packagedFolder().generic_string() + "/AssetBundles";
+  des = engine::Application::persistentFolder().generic_string() + "/AssetBundles";
   src_dataFile = src + "/datainfo.txt";
   des_dataFile = des + "/datainfo.txt";
   src_text.clear();
@@ -147,7 +147,7 @@ engine::Routine AssetManager::Download(std::string name) {
   for (;;) {
     auto request = engine::WebRequest::Get(src + "/" + name);
     request->Send();
-    co_await engine::WaitUntil{[request] { return request->IsDone(); }};
+    co_await engine::WaitTrue{[request] { return request->IsDone(); }};
     if (request->result() != engine::WebRequest::Result::Success) {
       FinishCopy(false, "copy of " + name + " failed: " + request->error());
       co_return;
@@ -225,7 +225,7 @@ void AssetManager::FinishCopy(bool ok, const std::string& why) {
 engine::Routine AssetManager::GetSrcDataInfo() {
   auto request = engine::WebRequest::Get(src_dataFile);
   request->Send();
-  co_await engine::WaitUntil{[request] { return request->IsDone(); }};
+  co_await engine::WaitTrue{[request] { return request->IsDone(); }};
   if (!request->error().empty()) Log("ComparedVersion GetSrcDataInfo Error: " + request->error());
   const std::string text = request->result() == engine::WebRequest::Result::Success ? request->text() : std::string();
   if (text.empty()) {

@@ -14,7 +14,7 @@ std::string AssetPathDefine::Combine(const std::string& a, const std::string& b)
   return a + "/" + b;
 }
 
-std::string AssetPathDefine::webBasePath() { return engine::Application::persistentDataPath().generic_string(); }
+std::string AssetPathDefine::webBasePath() { return engine::Application::persistentFolder().generic_string(); }
 
 const std::string& AssetPathDefine::externalFilePath() {
   static const std::string p = Combine(webBasePath(), assetBundleFolder());
@@ -49,7 +49,7 @@ const std::string& AssetPathDefine::guPackedDataPath() {
 }
 
 const std::string& AssetPathDefine::developDataPath() {
-  static const std::string p = engine::Application::streamingAssetsPath().generic_string() + "/../TableTool/data";
+  static const std::string p = engine::Application::packagedFolder().generic_string() + "/../TableTool/data";
   return p;
 }
 

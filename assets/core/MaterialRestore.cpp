@@ -59,7 +59,7 @@ const MaterialRestore::MaterialMap* MaterialRestore::NewTemplateMaterial(engine:
 
 void MaterialRestore::CreateTemplateMaterial(engine::SceneObject& root, MaterialMap& map) {
   map.clear();
-  for (engine::MaterialSlot* r : root.GetComponentsInChildren<engine::MaterialSlot>(true)) {
+  for (engine::MaterialSlot* r : root.LocateAllInTree<engine::MaterialSlot>(true)) {
     auto* c = dynamic_cast<engine::Component*>(r);
     auto material = r->sharedMaterial();
     if (!c || !material) continue;

@@ -68,7 +68,7 @@ engine::Routine ResourceManager::LoadAssetRoutine(std::string path, ObjectCallba
   const float start = engine::Time::time();
   // A load finishes at the end of a frame at the earliest, like any engine request.
   do {
-    co_await engine::WaitForEndOfFrame{};
+    co_await engine::WaitFrameEnd{};
   } while (!request->isDone() && engine::Time::time() - start < 10.0f);
   if (callBack) callBack(request->asset(), IsOld(func));
 }

@@ -27,7 +27,7 @@ int ParseIntOr0(const std::string& s) {
 }  // namespace
 
 std::string AppInfo::filePath() {
-  return (engine::Application::persistentDataPath() / "record.txt").generic_string();
+  return (engine::Application::persistentFolder() / "record.txt").generic_string();
 }
 
 void AppInfo::Setup(int gameVersion, int resVersion_, int tempChannel) {

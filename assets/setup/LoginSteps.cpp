@@ -30,7 +30,7 @@ engine::Ref<engine::SceneObject> LoginSteps::StartUpdateCheck() {
     go = engine::SceneObject::Create("ResUpdate");
   }
   if (!go) return {};
-  if (!go->GetComponent<ResUpdate>()) go->AddComponent<ResUpdate>();
+  if (!go->Locate<ResUpdate>()) go->AddComponent<ResUpdate>();
   return go;
 }
 

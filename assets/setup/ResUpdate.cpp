@@ -69,11 +69,11 @@ void ResUpdate::Awake() {
   } else {
     LogError("ResUpdate: the editor table has no row 0, so there is no update address");
   }
-  LOCAL_RES_URL = engine::Application::persistentDataPath().generic_string() + "/AssetBundles/";
+  LOCAL_RES_URL = engine::Application::persistentFolder().generic_string() + "/AssetBundles/";
   std::error_code ec;
   fs::create_directories(LOCAL_RES_URL, ec);
   NeedDownFiles.clear();
-  version_txt = engine::Application::streamingAssetsPath().generic_string() + "/" + VERSION_FILE;
+  version_txt = engine::Application::packagedFolder().generic_string() + "/" + VERSION_FILE;
 }
 
 void ResUpdate::Start() {
@@ -146,7 +146,7 @@ engine::Routine ResUpdate::DownLoad(std::string url, HandleFinishDownload finish
   request->SetTimeout(timeout);
   request->SetMaxBytes(maxBytes);
   request->Send();
-  co_await engine::WaitUntil{[request] { return request->IsDone(); }};
+  co_await engine::WaitTrue{[request] { return request->IsDone(); }};
   if (request->isHttpError() || request->isNetworkError()) {
     ShowNetworkError(request->error() + " (" + url + ")");
     co_return;
@@ -278,7 +278,7 @@ void ResUpdate::UpdateLocalVersionFile() {
 
 engine::Routine ResUpdate::HoldFiles(std::function<void()> callBack) {
   const std::string path = LOCAL_RES_URL + "lua" + AssetPathDefine::assetBundleExtension();
-  auto bundle = engine::BundleFile::LoadFromFile(path);
+  auto bundle = engine::BundleFile::Open(path);
   if (!bundle) {
     Log("ResUpdate: no script bundle at " + path + "; nothing to unpack");
   } else {
@@ -371,7 +371,7 @@ void KeldWebRequest::Start() {
 }
 
 void KeldWebRequest::OnClickStartDownload() {
-  StartRoutine(DownloadFile(Url, engine::Application::streamingAssetsPath().generic_string() + "/MP4/test.mp4",
+  StartRoutine(DownloadFile(Url, engine::Application::packagedFolder().generic_string() + "/MP4/test.mp4",
                               [this] { CallBack(); }));
 }
 
@@ -380,7 +380,7 @@ void KeldWebRequest::CallBack() { Log("下载完成"); }
 engine::Routine KeldWebRequest::DownloadFile(std::string url, std::string filePath, std::function<void()> callBack) {
   auto head = engine::WebRequest::Head(url);
   head->Send();
-  co_await engine::WaitUntil{[head] { return head->IsDone(); }};
+  co_await engine::WaitTrue{[head] { return head->IsDone(); }};
   if (head->isNetworkError() || head->isHttpError()) {
     LogError(head->error());
     co_return;

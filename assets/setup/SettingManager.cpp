@@ -108,7 +108,7 @@ bool SettingManager::Init() {
 }
 
 std::optional<std::vector<std::uint8_t>> SettingManager::GetSetupBytes() {
-  const std::string path = engine::Application::streamingAssetsPath().generic_string() + "/" + FILE_NAME;
+  const std::string path = engine::Application::packagedFolder().generic_string() + "/" + FILE_NAME;
   std::optional<std::vector<std::uint8_t>> bytes;
   if (path.find("://") != std::string::npos) {
     // Real time, not the game clock: nothing advances the game clock while we block.

@@ -51,7 +51,7 @@ struct Row {
     return cell;
   }
   static void Fill(engine::SceneObject& cell, int index) {
-    if (auto* t = cell.GetTransform().GetChild(0)->GetSceneObject().GetComponent<engine::Text>()) t->SetText("卡片");
+    if (auto* t = cell.GetTransform().GetChild(0)->GetSceneObject().Locate<engine::Text>()) t->SetText("卡片");
   }
   // The next content position of a row n cells long, bouncing between its ends.
   float x = 0, dir = -1;
@@ -73,7 +73,7 @@ void BM_RecyclingRow(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Row row;
   HorizontalCellList list;
-  list.Bind(row.scroll->GetComponent<engine::ScrollRect>(), row.content.Get(), Row::Card);
+  list.Bind(row.scroll->Locate<engine::ScrollRect>(), row.content.Get(), Row::Card);
   list.Show(n, Row::Fill);
   // Warm: one pass over the whole row fills the pool.
   for (int i = 0; i < 2 * n; ++i) {

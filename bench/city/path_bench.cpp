@@ -33,7 +33,7 @@ constexpr int kPairs = 1000;
 struct City {
   GroundGrid grid;
   std::vector<GroundItem> items;
-  std::vector<std::pair<Vector3Int, Vector3Int>> pairs;
+  std::vector<std::pair<Vec3i, Vec3i>> pairs;
 
   City() {
     grid.config.GroundLayerMax = 1;
@@ -48,12 +48,12 @@ struct City {
     std::mt19937 rng(12345);
     // Footprints of a city: mostly small props, some houses, a few big buildings;
     // roads, flowers and fences (about a third) let walkers through.
-    const Vector2Int sizes[] = {{1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {2, 1}, {1, 2},
+    const Vec2i sizes[] = {{1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}, {2, 1}, {1, 2},
                                 {2, 2}, {2, 2}, {2, 2}, {3, 2}, {2, 3}, {3, 3}, {4, 3}, {3, 4}};
     items.reserve(kItems);
     int attempts = 0;
     while (static_cast<int>(items.size()) < kItems && attempts++ < 200000) {
-      const Vector2Int s = sizes[rng() % std::size(sizes)];
+      const Vec2i s = sizes[rng() % std::size(sizes)];
       const int x = static_cast<int>(rng() % (kSide - s.x + 1)), z = static_cast<int>(rng() % (kSide - s.y + 1));
       if (!grid.CheckRangePosActive({x, 0, z}, s.x, s.y, -1, -1, false)) continue;
       GroundItem item;
@@ -67,8 +67,8 @@ struct City {
     }
     // Pairs of walkable cells 5 to 30 steps apart that a walker can join.
     while (static_cast<int>(pairs.size()) < kPairs) {
-      const Vector3Int a{static_cast<int>(rng() % kSide), 0, static_cast<int>(rng() % kSide)};
-      const Vector3Int b{a.x + static_cast<int>(rng() % 61) - 30, 0, a.z + static_cast<int>(rng() % 61) - 30};
+      const Vec3i a{static_cast<int>(rng() % kSide), 0, static_cast<int>(rng() % kSide)};
+      const Vec3i b{a.x + static_cast<int>(rng() % 61) - 30, 0, a.z + static_cast<int>(rng() % 61) - 30};
       if (!grid.walkableNodes.Inside(b.x, b.z) || !grid.walkableNodes[a.x][a.z] || !grid.walkableNodes[b.x][b.z])
         continue;
       const int d = std::max(std::abs(a.x - b.x), std::abs(a.z - b.z));
@@ -141,7 +141,7 @@ struct BoostCity {
   }
 
   // The cost of the cheapest walk; -1 when none.
-  int Search(Vector3Int a, Vector3Int b) {
+  int Search(Vec3i a, Vec3i b) {
     const Vertex start = static_cast<Vertex>(a.x * kSide + a.z), goal = static_cast<Vertex>(b.x * kSide + b.z);
     try {
       boost::astar_search(graph, start, Octile(goal),
@@ -170,7 +170,7 @@ struct Bfs {
   unsigned stamp = 0;
   BoolGrid map;
 
-  bool Reach(const BoolGrid& source, Vector3Int a, Vector3Int b) {
+  bool Reach(const BoolGrid& source, Vec3i a, Vec3i b) {
     map.CopyFrom(source);
     map[a.x][a.z] = 1;
     map[b.x][b.z] = 1;
@@ -218,8 +218,8 @@ void BM_GroundGetPath(benchmark::State& state) {
   // Cost of the walks, with the cost rule, once outside the timing.
   for (const auto& [a, b] : city.pairs) {
     city.grid.GetPath(finder, parameters, a, b, true, path);
-    Vector3Int at = a;
-    for (Vector3Int n : path.nodes) {
+    Vec3i at = a;
+    for (Vec3i n : path.nodes) {
       totalCost += Node::GetTraversalCost(n.x - at.x, n.z - at.z);
       at = n;
     }

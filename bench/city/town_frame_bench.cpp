@@ -61,8 +61,8 @@ struct Town {
     persistent = std::filesystem::temp_directory_path() / ("town_frame_bench." + std::to_string(::getpid()));
     std::filesystem::create_directories(persistent);
     engine::HeadlessConfig cfg;
-    cfg.persistentDataPath = persistent;
-    cfg.streamingAssetsPath = std::string(GAME_PACKAGED_DIR) + "/StreamingAssets";
+    cfg.persistentFolder = persistent;
+    cfg.packagedFolder = std::string(GAME_PACKAGED_DIR) + "/StreamingAssets";
     cfg.resourcesPath = std::string(GAME_PACKAGED_DIR) + "/Resources";
     cfg.sceneFolder = std::string(GAME_PACKAGED_DIR) + "/Scenes";
     cfg.screenWidth = 1280;
@@ -96,7 +96,7 @@ struct Town {
     engine::SceneManager::LoadScene("World");
     backend.Frame();
     city = CitySceneManager::Instance;
-    auto* ground = engine::FindObjectOfType<GroundManager>();
+    auto* ground = engine::FindInScenes<GroundManager>();
     if (!city || !ground) {
       error = "the World scene did not load";
       return;

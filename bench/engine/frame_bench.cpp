@@ -104,7 +104,7 @@ void BM_RuntimeFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / frames;
   state.counters["per_call"] =
       benchmark::Counter(kCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  if (objects.front()->GetComponent<Ticker>()->ticks == 0) state.SkipWithError("components did not update");
+  if (objects.front()->Locate<Ticker>()->ticks == 0) state.SkipWithError("components did not update");
   engine::Runtime::Reset();
 }
 BENCHMARK(BM_RuntimeFrame);

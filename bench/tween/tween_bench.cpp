@@ -73,7 +73,7 @@ struct Scene {
         case 0: t = Tweens::Value(0, 100, d, [this, i](float v) { values[i] = v; }); break;
         case 1: t = Tweens::Scale(go, 1.2f, d); break;
         case 2: t = Tweens::LocalMove(go, {50, 20, 0}, d); break;
-        case 3: t = Tweens::Fade(engine::Ref<engine::CanvasGroup>(go->GetComponent<engine::CanvasGroup>()), 0, d); break;
+        case 3: t = Tweens::Fade(engine::Ref<engine::CanvasGroup>(go->Locate<engine::CanvasGroup>()), 0, d); break;
       }
       t->SetEase(EaseOf(i)).SetLoops(-1, engine::LoopType::Yoyo);
       tweens.push_back(t);
@@ -267,7 +267,7 @@ void BM_RewardToolFlyOut10(benchmark::State& state) {
         R"({"name":"fx","rect":{},"components":[{"type":"UIWidgetBinds","widgets":[{"name":"Root","kind":"Transform","path":"Root"}]}],
             "children":[{"name":"Root","rect":{}}]})",
         "fx"));
-    UIEffectSystem::Instance().DoStart(panel->GetComponent<UIWidgetBinds>());
+    UIEffectSystem::Instance().DoStart(panel->Locate<UIWidgetBinds>());
     const engine::ObjectTemplate icon = engine::ObjectTemplate::FromJsonText(
         R"({"name":"UIFlyIcon","rect":{},"components":[{"type":"IconFlyTypeOne"}],
             "children":[{"name":"img","rect":{},"components":[{"type":"Image"}]}]})",

@@ -89,7 +89,7 @@ void BM_TenPanelFrame(benchmark::State& state) {
   }
   scene.backend.RunFrames(5);
   int widgets = 0;
-  for (auto* g : engine::FindObjectsOfType<engine::Graphic>()) widgets += g != nullptr;
+  for (auto* g : engine::FindAllInScenes<engine::Graphic>()) widgets += g != nullptr;
   float x = 700;
   for (int i = 0; i < 3; ++i) engine::Runtime::Step(0.016f);
   long long allocs = 0, frames = 0;
@@ -143,7 +143,7 @@ void BM_ScrollListFullSpeed(benchmark::State& state) {
       "children":[{"name":"SV","rect":{"sizeDelta":[600,900]},"components":[{"type":"ScrollRect","content":"SV/Content",
         "horizontal":false,"movementType":"Clamped","inertia":false}],
         "children":[{"name":"Content","rect":{"anchorMin":[0,1],"anchorMax":[1,1],"pivot":[0.5,1],"sizeDelta":[0,0]}}]}]})"));
-  auto* sv = root->Find("SV")->GetComponent<engine::ScrollRect>();
+  auto* sv = root->Find("SV")->Locate<engine::ScrollRect>();
   auto cells = std::make_shared<PooledCells>(sv);
   ScrollViewDataSource<int, Cell> list(sv, cells);
   const int rows = static_cast<int>(state.range(0));

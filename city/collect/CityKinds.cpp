@@ -20,7 +20,7 @@ namespace citykinds {
 CollectManager* Queue() {
   CitySceneManager* manager = CitySceneManager::Instance;
   if (!manager) return nullptr;
-  CollectManager* queue = manager->GetComponent<CollectManager>();
+  CollectManager* queue = manager->Locate<CollectManager>();
   if (!queue) {
     queue = manager->AddComponent<CollectManager>();
     queue->DoInit();
@@ -76,7 +76,7 @@ std::vector<engine::HookToken> Install() {
   tokens.push_back(scene.pickItem.Install([](engine::Vector2 at) -> BaseItemScript* {
     CameraManager* camera = CameraManager::instance;
     engine::SceneObject* hit = camera ? camera->_TryGetRaycastHitBaseItem(at, true) : nullptr;
-    return hit ? hit->GetComponent<BaseItemScript>() : nullptr;
+    return hit ? hit->Locate<BaseItemScript>() : nullptr;
   }));
   tokens.push_back(BaseItemDrag::GetHooks().startExplosion.Install([](BaseItemScript& item) { item.ShowExplosion(); }));
   // The bus listener stays once added; it acts only while this hook is installed.

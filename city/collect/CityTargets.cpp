@@ -24,7 +24,7 @@ bool Shares(const std::vector<int>& a, const std::vector<int>& b) {
     if (std::find(b.begin(), b.end(), x) != b.end()) return true;
   return false;
 }
-int Sqr(Vector3Int a, Vector3Int b) { return (a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z); }
+int Sqr(Vec3i a, Vec3i b) { return (a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z); }
 float Sqr(engine::Vector3 a, engine::Vector3 b) {
   engine::Vector3 d = a - b;
   return d.x * d.x + d.y * d.y + d.z * d.z;
@@ -75,14 +75,14 @@ void CityTargets::Fill(int product_id, bool idAlwaysFirst) {
     }
 }
 
-void CityTargets::SortNear(Vector3Int point) {
+void CityTargets::SortNear(Vec3i point) {
   std::stable_sort(targetList->begin(), targetList->end(), [point](BaseItemScript* a, BaseItemScript* b) {
     return Sqr(a->GetPositionInt(), point) < Sqr(b->GetPositionInt(), point);
   });
 }
 
 BaseItemScript* CityTargets::GetTargetItemNearStartPoint(int product_id) {
-  const Vector3Int start = manager_.GetMapStartPoint();
+  const Vec3i start = manager_.GetMapStartPoint();
   Fill(product_id, false);
   if (!targetList) return nullptr;
   SortNear(start);
@@ -116,13 +116,13 @@ BaseItemScript* CityTargets::GetTargetProductorNearRole(int product_id) {
   if (!targetList) return nullptr;
   engine::Vector3 centre{};
   if (CameraManager* cam = CameraManager::instance) {
-    Vector3Int c = cam->GetCameraGroundHitScreenCenterPos();
+    Vec3i c = cam->GetCameraGroundHitScreenCenterPos();
     centre = {static_cast<float>(c.x), 0, static_cast<float>(c.z)};
   }
   std::stable_sort(tempRolesPos.begin(), tempRolesPos.end(),
                    [centre](engine::Vector3 a, engine::Vector3 b) { return Sqr(a, centre) < Sqr(b, centre); });
   for (engine::Vector3 p : tempRolesPos) {
-    SortNear(Vector3Int{static_cast<int>(p.x), 0, static_cast<int>(p.z)});
+    SortNear(Vec3i{static_cast<int>(p.x), 0, static_cast<int>(p.z)});
     for (BaseItemScript* item : *targetList)
       if (Reachable(*item)) return item;
   }

@@ -34,6 +34,6 @@ class CityTargets {
  private:
   void Fill(int product_id, bool idAlwaysFirst);
   bool Reachable(BaseItemScript& item) const;
-  void SortNear(Vector3Int point);
+  void SortNear(Vec3i point);
   CitySceneManager& manager_;
 };

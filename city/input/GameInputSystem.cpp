@@ -5,22 +5,22 @@
 int TouchInput::PointCount() const { return engine::Input::touchCount(); }
 
 bool TouchInput::GetDown() const {
-  return engine::Input::touchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::Began;
+  return engine::Input::touchCount() > 0 && engine::Input::TouchAt(0).phase == engine::TouchStage::Began;
 }
 
 bool TouchInput::GetUp() const {
   if (engine::Input::touchCount() == 0) return false;
-  const engine::TouchPhase p = engine::Input::GetTouch(0).phase;
-  return p == engine::TouchPhase::Ended || p == engine::TouchPhase::Canceled;
+  const engine::TouchStage p = engine::Input::TouchAt(0).phase;
+  return p == engine::TouchStage::Ended || p == engine::TouchStage::Canceled;
 }
 
 void TouchInput::UpdateInput() {
   if (engine::Input::touchCount() == 0) return;
-  const engine::Touch t = engine::Input::GetTouch(0);
+  const engine::Touch t = engine::Input::TouchAt(0);
   pressed_ = true;
   // A new first finger restarts the tracking, so its jump is no movement.
   const bool reset = fingerId != t.fingerId;
-  if (reset || t.phase == engine::TouchPhase::Began) {
+  if (reset || t.phase == engine::TouchStage::Began) {
     currPoint = prevPoint = t.position;
     delta = {0, 0};
   } else {
@@ -33,16 +33,16 @@ void TouchInput::UpdateInput() {
     }
   }
   fingerId = t.fingerId;
-  if (t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled) pressed_ = false;
+  if (t.phase == engine::TouchStage::Ended || t.phase == engine::TouchStage::Canceled) pressed_ = false;
   prevPointCount = engine::Input::touchCount();
 }
 
-bool MouseInput::GetDown() const { return engine::Input::GetMouseButtonDown(mouseButton); }
-bool MouseInput::GetUp() const { return engine::Input::GetMouseButtonUp(mouseButton); }
-bool MouseInput::GetPress() const { return engine::Input::GetMouseButton(mouseButton); }
+bool MouseInput::GetDown() const { return engine::Input::MousePressed(mouseButton); }
+bool MouseInput::GetUp() const { return engine::Input::MouseReleased(mouseButton); }
+bool MouseInput::GetPress() const { return engine::Input::MouseHeld(mouseButton); }
 
 void MouseInput::UpdateInput() {
-  const bool held = engine::Input::GetMouseButton(0);
+  const bool held = engine::Input::MouseHeld(0);
   pointCount = held ? 1 : 0;
   if (!held) {
     pressed_ = false;
@@ -50,7 +50,7 @@ void MouseInput::UpdateInput() {
   }
   pressed_ = true;
   const engine::Vector3 m = engine::Input::mousePosition();
-  if (engine::Input::GetMouseButtonDown(0)) {
+  if (engine::Input::MousePressed(0)) {
     prevPoint = currPoint = {m.x, m.y};
   } else {
     prevPoint = currPoint;

@@ -30,7 +30,7 @@ constexpr int kCannotGoTip = 1526;
 constexpr int kNotBuildableTip = 1524;
 constexpr int kTapMarkerAsset = 400004;
 
-BaseItemScript* ItemOf(engine::SceneObject* go) { return go ? go->GetComponent<BaseItemScript>() : nullptr; }
+BaseItemScript* ItemOf(engine::SceneObject* go) { return go ? go->Locate<BaseItemScript>() : nullptr; }
 }  // namespace
 
 
@@ -53,13 +53,13 @@ void CitySceneManager::HookCamera() {
   // Items are picked by their collider's object or any child of the item.
   tokens_.push_back(cm->pick.findMapItem.Install([](engine::SceneObject& hit) -> engine::SceneObject* {
     for (engine::Transform* t = &hit.GetTransform(); t; t = t->Parent())
-      if (t->GetSceneObject().GetComponent<BaseItemScript>()) return &t->GetSceneObject();
+      if (t->GetSceneObject().Locate<BaseItemScript>()) return &t->GetSceneObject();
     return nullptr;
   }));
   // Sprite buttons likewise, by the object carrying the button.
   tokens_.push_back(cm->pick.findSpriteButton.Install([](engine::SceneObject& hit) -> engine::SceneObject* {
     for (engine::Transform* t = &hit.GetTransform(); t; t = t->Parent())
-      if (t->GetSceneObject().GetComponent<BaseItemSpriteButton>()) return &t->GetSceneObject();
+      if (t->GetSceneObject().Locate<BaseItemSpriteButton>()) return &t->GetSceneObject();
     return nullptr;
   }));
   // While a tutorial step blocks the map, the item it waits for takes a tap
@@ -187,7 +187,7 @@ BaseItemScript* CitySceneManager::TutorialTargetUnder(engine::Vector3 groundPoin
 
 bool CitySceneManager::OnTapSprite(engine::SceneObject* button, bool isLongTap) {
   if (!button || !button->ActiveInHierarchy() || isLongTap) return false;
-  BaseItemSpriteButton* b = button->GetComponent<BaseItemSpriteButton>();
+  BaseItemSpriteButton* b = button->Locate<BaseItemSpriteButton>();
   if (!b || !b->isActive) return false;
   if (b->Type == BaseItemSpriteButton::Action) {
     // A widget's own button: the item it hangs over handles it by its kind.
@@ -209,7 +209,7 @@ bool CitySceneManager::OnDragButton(int type, bool ban_true, bool ban_false, boo
     // The next item is offered at the frame's end, once the confirm has settled the placed one.
     StopRoutine(nextShopItemCor);
     nextShopItemCor = StartRoutine([](CitySceneManager* self, int progress) -> engine::Routine {
-      co_await engine::WaitForEndOfFrame();
+      co_await engine::WaitFrameEnd();
       self->nextShopItemCor = {};
       self->CheckandPostNextShopItem(self->last_draggedItem_id, progress);
     }(this, progressBefore));
@@ -260,7 +260,7 @@ void CitySceneManager::BaseItemUIClick(const ZVK::EventArgs& args) {
   }
   const auto [sx, sz] = row ? FirstFootprint(row->grid) : std::pair<int, int>{1, 1};
   CameraManager* cm = CameraManager::instance;
-  const Vector3Int cell = cm ? cm->GetCameraGroundHitScreenCenterPos(true, sx, sz) : GetMapStartPointInt();
+  const Vec3i cell = cm ? cm->GetCameraGroundHitScreenCenterPos(true, sx, sz) : GetMapStartPointInt();
   BaseItemScript* item = AddItem(id, 0, 0, cell.x, cell.z, *progressp);
   if (!item) {
     engine::Debug::LogError("city: shop item " + std::to_string(id) + " could not be placed");
@@ -299,7 +299,7 @@ void CitySceneManager::MoveRolePos(engine::Vector3 position) {
   // The nearest character that is free: not busy, not eating, not locked to tasks or meals.
   BaseItemScript* best = GetRoleByMinDistance(position, true, true, true);
   if (!best) return;
-  const Vector3Int cell{static_cast<int>(std::floor(position.x)), 0, static_cast<int>(std::floor(position.z))};
+  const Vec3i cell{static_cast<int>(std::floor(position.x)), 0, static_cast<int>(std::floor(position.z))};
   if (best->CurRoleData->Move(SpawnCell{cell.x, cell.z})) {
     if (!ShowTapMarker(cell)) return;
   } else {
@@ -308,12 +308,12 @@ void CitySceneManager::MoveRolePos(engine::Vector3 position) {
   WAudioManager::Instance().PostEvent(true, kGroundTapSound, false);
 }
 
-bool CitySceneManager::ShowTapMarker(Vector3Int cell) {
+bool CitySceneManager::ShowTapMarker(Vec3i cell) {
   engine::Ref<engine::SceneObject> marker = MapItemPool::Spawn(kTapMarkerAsset, &GetTransform());
   if (!marker) return false;
   engine::Transform& t = marker->GetTransform();
   t.SetPosition({static_cast<float>(cell.x), 0, static_cast<float>(cell.z)});
   t.SetRotation(engine::Quaternion::Euler(90, 0, 0));
-  if (auto* recycle = marker->GetComponent<AutoRecycleOBJ>()) recycle->ActiveAutoRecycle(nullptr);
+  if (auto* recycle = marker->Locate<AutoRecycleOBJ>()) recycle->ActiveAutoRecycle(nullptr);
   return true;
 }

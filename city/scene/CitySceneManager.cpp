@@ -114,16 +114,16 @@ void CitySceneManager::AddListener() {
           if (BaseItemScript* i = r.Get()) out.push_back(i);
       return out;
     }));
-    tokens_.push_back(g->hooks.mapStartPoint.Install([self]() -> std::optional<Vector3Int> {
+    tokens_.push_back(g->hooks.mapStartPoint.Install([self]() -> std::optional<Vec3i> {
       if (CitySceneManager* m = self.Get()) return m->GetMapStartPoint();
       return std::nullopt;
     }));
     tokens_.push_back(g->sceneHooks.findBgContainer.Install([](engine::SceneObject& ground) {
-      auto* marker = ground.GetComponentInChildren<SceneBgContainer>(true);
+      auto* marker = ground.LocateInTree<SceneBgContainer>(true);
       return marker ? engine::Ref<engine::SceneObject>(&marker->GetSceneObject()) : engine::Ref<engine::SceneObject>();
     }));
     tokens_.push_back(g->sceneHooks.initBackground.Install([](engine::SceneObject& bg, const std::string& path) {
-      if (auto* script = bg.GetComponent<BackGroundScript>()) script->InitBG(path);
+      if (auto* script = bg.Locate<BackGroundScript>()) script->InitBG(path);
     }));
     tokens_.push_back(g->sceneHooks.cameraForward.Install([]() -> std::optional<engine::Vector3> {
       CameraManager* cm = CameraManager::instance;
@@ -170,7 +170,7 @@ void CitySceneManager::DoInit(bool testLoad) {
   AddListener();
   StartSpawnTimers();
   if (!ItemsContainer)
-    if (auto* marker = GetSceneObject().GetComponentInChildren<SceneItemsContainer>(true))
+    if (auto* marker = GetSceneObject().LocateInTree<SceneItemsContainer>(true))
       ItemsContainer = engine::Ref<engine::SceneObject>(&marker->GetSceneObject());
   Items::LoadItems();
   Sprites::LoadSprites();
@@ -219,7 +219,7 @@ void CitySceneManager::PlaceGroundCollider() {
     go->AddComponent<engine::BoxCollider>();
     groundCollider_ = go;
   }
-  auto* box = groundCollider_->GetComponent<engine::BoxCollider>();
+  auto* box = groundCollider_->Locate<engine::BoxCollider>();
   const float w = static_cast<float>(std::max(1, g->nodeWidth())), h = static_cast<float>(std::max(1, g->nodeHeight()));
   groundCollider_->GetTransform().SetPosition(engine::Vector3::zero());
   groundCollider_->GetTransform().SetRotation(engine::Quaternion::identity());
@@ -227,7 +227,7 @@ void CitySceneManager::PlaceGroundCollider() {
   box->size = {w, 0.01f, h};
 }
 
-Vector3Int CitySceneManager::GetMapStartPoint() const {
+Vec3i CitySceneManager::GetMapStartPoint() const {
   auto row = CSVExmap_info::GetExmap_info(UserData::Instance().CurMapId);
   if (!row || row->tutorial_point.size() < 2) return {0, 0, 0};
   return {row->tutorial_point[0], 0, row->tutorial_point[1]};
@@ -340,7 +340,7 @@ BaseItemScript* CitySceneManager::AddItem(const ItemDataPtr& data, bool load_sce
   if (!data) return nullptr;
   engine::SceneObject* container = ItemsContainer.Get();
   auto go = MapItemPool::Spawn(kMapItemAsset, container ? &container->GetTransform() : nullptr);
-  BaseItemScript* item = go ? go->GetComponent<BaseItemScript>() : nullptr;
+  BaseItemScript* item = go ? go->Locate<BaseItemScript>() : nullptr;
   if (!item) {
     engine::Debug::LogError("Map item template 200002 is missing; item " + std::to_string(data->ind) + " not placed");
     if (go) MapItemPool::Recycle(go);

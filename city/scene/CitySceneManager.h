@@ -45,8 +45,8 @@ class CitySceneManager : public engine::Component {
   void ClearItem();
   void ChangeMap(int id);
   void MapUIClick(const ZVK::EventArgs& args);
-  Vector3Int GetMapStartPoint() const;
-  Vector3Int GetMapStartPointInt() const { return GetMapStartPoint(); }
+  Vec3i GetMapStartPoint() const;
+  Vec3i GetMapStartPointInt() const { return GetMapStartPoint(); }
 
   // ---- registries
   // The new item, or none when the record cannot be bound (nothing is registered then).
@@ -134,7 +134,7 @@ class CitySceneManager : public engine::Component {
   // A walkable cell near the main character for a character's footprint, then the character.
   void PlaceRoleNear(BaseItemScript& main, int itd);
   // The ground-tap marker at a cell, returning to its pool by itself; false when none can be had.
-  bool ShowTapMarker(Vector3Int cell);
+  bool ShowTapMarker(Vec3i cell);
 
   std::map<int, ItemRef> _itemInstances;
   std::vector<ItemRef> _itemList;

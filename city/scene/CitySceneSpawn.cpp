@@ -62,7 +62,7 @@ void CitySceneManager::PlaceRoleNear(BaseItemScript& main, int itd) {
   if (!g) return;
   auto row = CSVData_info::GetData_info(itd);
   const auto [sx, sz] = row ? FirstFootprint(row->grid) : std::pair<int, int>{1, 1};
-  Vector3Int cell{};
+  Vec3i cell{};
   if (!g->GetWalkablePosNearPos(main.GetPositionInt(), cell, sx, sz, false)) return;
   AddItem(itd, 1, kRoleLayer, cell.x, cell.z, kPlaced);
 }
@@ -99,7 +99,7 @@ bool CitySceneManager::GenerateAnimal(int itd) {
   if (UserData::Instance().CurMapId != kAnimalMap) return false;
   auto animal = CSVAnimal_info::GetAnimal_info(itd);
   if (!animal || animal->origal_pos.size() < 2) return false;
-  const Vector3Int start{animal->origal_pos[0], 0, animal->origal_pos[1]};
+  const Vec3i start{animal->origal_pos[0], 0, animal->origal_pos[1]};
   auto row = CSVData_info::GetData_info(itd);
   if (!row) return false;
   const auto size = AnimalFootprint(row->grid);
@@ -108,7 +108,7 @@ bool CitySceneManager::GenerateAnimal(int itd) {
     return false;
   }
   GroundManager* g = GroundManager::Instance();
-  Vector3Int cell{};
+  Vec3i cell{};
   if (!g || !g->GetActivePosNearPos(start, cell, size->first, size->second, -1, false, false)) return false;
   return AddItem(itd, 1, 0, cell.x, cell.z, kPlaced) != nullptr;
 }
@@ -138,12 +138,12 @@ void CitySceneManager::CheckandPostNextShopItem(BaseItemScript* last_item, int l
     default:
       return;
   }
-  const Vector3Int size = last_item->GetSizeInt();
+  const Vec3i size = last_item->GetSizeInt();
   CameraManager* cm = CameraManager::instance;
-  Vector3Int cell = cm ? cm->GetCameraGroundHitScreenCenterPos(true, size.x, size.z) : GetMapStartPointInt();
+  Vec3i cell = cm ? cm->GetCameraGroundHitScreenCenterPos(true, size.x, size.z) : GetMapStartPointInt();
   // Beside the last one when another of its size fits there.
   if (GroundManager* g = GroundManager::Instance()) {
-    const std::vector<Vector3Int>& around = last_item->GetOuterCellsBase(
+    const std::vector<Vec3i>& around = last_item->GetOuterCellsBase(
         *g, {size.x, size.z}, false, false, true, false, false, false, -1, false, true);
     if (!around.empty()) cell = around[static_cast<std::size_t>(g->RandomRange(0, static_cast<int>(around.size())))];
   }

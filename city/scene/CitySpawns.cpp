@@ -16,7 +16,7 @@ std::vector<engine::HookToken> Install() {
     if (it == g->AreaFreeNodeDic.end()) return std::nullopt;
     std::vector<SpawnCell> cells;
     cells.reserve(it->second.size());
-    for (const Vector3Int& c : it->second) cells.push_back({c.x, c.z});
+    for (const Vec3i& c : it->second) cells.push_back({c.x, c.z});
     return cells;
   }));
   tokens.push_back(TimerManager::addItem.Install(
@@ -24,8 +24,8 @@ std::vector<engine::HookToken> Install() {
         CitySceneManager* m = CitySceneManager::Instance;
         BaseItemScript* item = m ? m->AddItem(itemId, 1, 0, cell.x, cell.z, 10) : nullptr;
         if (!item) return std::nullopt;
-        const Vector3Int size = item->FootprintCells();
-        const Vector3Int at = item->CellPos;
+        const Vec3i size = item->FootprintCells();
+        const Vec3i at = item->CellPos;
         std::vector<SpawnCell> covered;
         for (int x = 0; x < std::max(1, size.x); ++x)
           for (int z = 0; z < std::max(1, size.z); ++z) covered.push_back({at.x + x, at.z + z});

@@ -21,10 +21,10 @@ engine::Vector3 PlanePoint(float x, float z) {
 void LockedAreaShade::ReadFields(const engine::FieldReader& fields) { shade = fields.GetColor("color", shade); }
 
 void LockedAreaShade::Awake() {
-  filter_ = GetComponent<engine::MeshFilter>();
+  filter_ = Locate<engine::MeshFilter>();
   if (!filter_) filter_ = GetSceneObject().AddComponent<engine::MeshFilter>();
-  if (!GetComponent<engine::MeshRenderer>()) GetSceneObject().AddComponent<engine::MeshRenderer>();
-  if (auto* r = GetComponent<engine::MeshRenderer>()) r->sortingOrder = 1;  // over the tiles (0), under the items
+  if (!Locate<engine::MeshRenderer>()) GetSceneObject().AddComponent<engine::MeshRenderer>();
+  if (auto* r = Locate<engine::MeshRenderer>()) r->sortingOrder = 1;  // over the tiles (0), under the items
 }
 
 const std::vector<std::int64_t>& LockedAreaShade::Signature(const GroundManager& grid) {
@@ -49,7 +49,7 @@ void LockedAreaShade::LateUpdate() {
   if (GroundManager::HasInstance())
     grid = GroundManager::Instance();
   else if (engine::Time::frameCount() % 30 == 0)
-    grid = engine::FindObjectOfType<GroundManager>();
+    grid = engine::FindInScenes<GroundManager>();
   if (!grid || grid->areaNodes.Empty()) return;
   if (Signature(*grid) != builtFor_) Rebuild(*grid);
 }

@@ -5,7 +5,7 @@
 #include "city/scene/CitySceneManager.h"
 #include "city/scene/LockedAreaShade.h"
 #include "engine/device/Log.h"
-#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/PropertyBlock.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldReader.h"
 #include "engine/scene/SceneObject.h"
@@ -16,13 +16,13 @@ std::string BackGroundCell::TileName(const std::string& bgName, int i) {
 }
 
 void BackGroundCell::InitBG(const std::string& bgName, int i) {
-  if (!render) render = GetComponent<engine::MeshRenderer>();
+  if (!render) render = Locate<engine::MeshRenderer>();
   if (bgName.empty() || !render) return;
   render->sortingOrder = 0;
   std::shared_ptr<engine::Texture2D> texture;
   if (ZVK::AssetManager::Instance().IsRegistered())
     texture = ZVK::AssetManager::Instance().LoadAsset<engine::Texture2D>(TileName(bgName, i), ".png");
-  engine::MaterialPropertyBlock block;
+  engine::PropertyBlock block;
   render->GetPropertyBlock(block);
   if (texture) block.SetTexture("_MainTex", texture);
   render->SetPropertyBlock(block);
@@ -30,11 +30,11 @@ void BackGroundCell::InitBG(const std::string& bgName, int i) {
 
 void BackGroundScript::ReadFields(const engine::FieldReader& fields) {
   for (engine::SceneObject* node : fields.GetNodeList("BGs"))
-    if (auto* cell = node ? node->GetComponent<BackGroundCell>() : nullptr) BGs.push_back(cell);
+    if (auto* cell = node ? node->Locate<BackGroundCell>() : nullptr) BGs.push_back(cell);
 }
 
 void BackGroundScript::Awake() {
-  if (BGs.empty()) BGs = GetSceneObject().GetComponentsInChildren<BackGroundCell>(true);
+  if (BGs.empty()) BGs = GetSceneObject().LocateAllInTree<BackGroundCell>(true);
 }
 
 void BackGroundScript::LateUpdate() {

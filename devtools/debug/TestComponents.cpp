@@ -15,12 +15,12 @@ void EditorStatsTips::Start() { engine::Destroy(this); }
 void LoadExamples::LoadExample(const std::string& level) { engine::SceneManager::LoadScene(level); }
 
 void TempModelAni::Start() {
-  ani = GetComponent<engine::Animator>();
+  ani = Locate<engine::Animator>();
   if (!ani) ani = AddComponent<engine::Animator>();
 }
 
 void TempModelAni::Update() {
-  if (!engine::Input::GetMouseButtonDown(0)) return;
+  if (!engine::Input::MousePressed(0)) return;
   const engine::Vector3 p = engine::Input::mousePosition();
   TapAt(p.x, p.y);
 }
@@ -28,11 +28,11 @@ void TempModelAni::Update() {
 bool TempModelAni::TapAt(float screenX, float screenY) {
   CameraManager* cams = CameraManager::instance;
   engine::SceneObject* camObject = cams ? cams->MainCamera.Get() : nullptr;
-  engine::Camera* cam = camObject ? camObject->GetComponent<engine::Camera>() : nullptr;
+  engine::Camera* cam = camObject ? camObject->Locate<engine::Camera>() : nullptr;
   if (!cam || !ani) return false;
   engine::RaycastHit hit;
   if (!engine::Physics::Raycast(cam->ScreenPointToRay({screenX, screenY, 0}), hit)) return false;
-  if (!hit.gameObject || hit.gameObject->Name() != "Seagull") return false;
+  if (!hit.object || hit.object->Name() != "Seagull") return false;
   // A cross-fade of 0.01 s is a cut at our frame rates.
   lastDance_ = ZVK::GameRandom::Range(0, 2) == 0 ? "Dance1" : "Dance2";
   ani->Play(lastDance_);

@@ -179,7 +179,7 @@ bool UserDataEditor::SaveOriginMapEditor() {
   if (CitySceneManager* city = CitySceneManager::Instance) {
     for (BaseItemScript* item : city->GetAllItems()) {
       if (!item) continue;
-      const Vector3Int cell = item->GetPositionInt();
+      const Vec3i cell = item->GetPositionInt();
       const ItemDataPtr& d = item->itemData;
       ItemData one(item->GetInstanceId(), item->id(), d ? d->n : 1, item->GetLayer(), cell.x, cell.z, d ? d->p : 10);
       auto text = one.ToJson();

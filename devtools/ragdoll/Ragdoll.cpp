@@ -27,7 +27,7 @@ int Uniform(int count) { return std::uniform_int_distribution<int>(0, count - 1)
 
 void NonPhysicalPosition::Awake() {
   Record();
-  isRoot = GetSceneObject().GetComponent<engine::CharacterJoint>() == nullptr;
+  isRoot = GetSceneObject().Locate<engine::CharacterJoint>() == nullptr;
 }
 
 void NonPhysicalPosition::Record() {
@@ -123,9 +123,9 @@ void RagdollTools::InitParts() {
   rigbodys.clear();
   posRecordes.clear();
   rootPartTransform = {};
-  for (engine::RigidBody* b : root.GetSceneObject().GetComponentsInChildren<engine::RigidBody>(true)) {
+  for (engine::RigidBody* b : root.GetSceneObject().LocateAllInTree<engine::RigidBody>(true)) {
     rigbodys.emplace_back(b);
-    posRecordes.emplace_back(b->GetSceneObject().GetComponent<NonPhysicalPosition>());
+    posRecordes.emplace_back(b->GetSceneObject().Locate<NonPhysicalPosition>());
   }
   for (const auto& rec : posRecordes)
     if (rec) {
@@ -142,7 +142,7 @@ std::vector<engine::RigidBody*> RagdollTools::Bodies() const {
 }
 
 NonPhysicalPosition* RagdollTools::RecordOf(engine::RigidBody& body) const {
-  return body.GetSceneObject().GetComponent<NonPhysicalPosition>();
+  return body.GetSceneObject().Locate<NonPhysicalPosition>();
 }
 
 void RagdollTools::Init() {
@@ -153,7 +153,7 @@ void RagdollTools::Init() {
     b->SetUseGravity(false);
   }
   if (ani) ani->SetEnabled(true);
-  for (engine::CharacterJoint* j : GetSceneObject().GetComponentsInChildren<engine::CharacterJoint>(true))
+  for (engine::CharacterJoint* j : GetSceneObject().LocateAllInTree<engine::CharacterJoint>(true))
     j->enablePreprocessing = false;
 }
 
@@ -181,7 +181,7 @@ void RagdollTools::EnableRagdoll(const RagdollAction& action, bool gravity, cons
       aniUpdateMode = 1;
       ani->SetEnabled(false);
     }
-    if (isFollowMove && rootPartTransform && !GetSceneObject().GetComponent<FollowChildTransform>())
+    if (isFollowMove && rootPartTransform && !GetSceneObject().Locate<FollowChildTransform>())
       GetSceneObject().AddComponent<FollowChildTransform>()->Follow(rootPartTransform->GetTransform(), *this);
     isRagdoll = true;
   }
@@ -196,7 +196,7 @@ void RagdollTools::DisableRagdoll(float, const RagdollAction& action, const std:
     if (ani) ani->SetEnabled(true);
     return;
   }
-  if (FollowChildTransform* f = GetSceneObject().GetComponent<FollowChildTransform>()) engine::DestroyImmediate(f);
+  if (FollowChildTransform* f = GetSceneObject().Locate<FollowChildTransform>()) engine::DestroyImmediate(f);
   std::vector<std::pair<engine::RigidBody*, NonPhysicalPosition*>> parts;
   for (engine::RigidBody* b : bodies)
     if (NonPhysicalPosition* rec = RecordOf(*b)) parts.emplace_back(b, rec);
@@ -234,7 +234,7 @@ void RagdollTools::DoDie(const RagdollAction& action) {
 }
 
 void RagdollTools::ApplyVelocity(engine::Vector3 velocity) {
-  for (engine::RigidBody* b : GetSceneObject().GetComponentsInChildren<engine::RigidBody>(true)) b->SetVelocity(velocity);
+  for (engine::RigidBody* b : GetSceneObject().LocateAllInTree<engine::RigidBody>(true)) b->SetVelocity(velocity);
 }
 
 NonPhysicalPosition* RagdollTools::GetPosRecByID(int id) const {
@@ -283,7 +283,7 @@ void RagdollTools::SwitchDiePart(int partId, engine::Vector3 force, bool fullBod
     if (action) action();
     return;
   }
-  engine::RigidBody* body = rec->GetSceneObject().GetComponent<engine::RigidBody>();
+  engine::RigidBody* body = rec->GetSceneObject().Locate<engine::RigidBody>();
   if (!body) {
     engine::Debug::LogError("SwitchDiePart Error id[" + std::to_string(partId) + "] no ragdoll");
     return;
@@ -299,15 +299,15 @@ void RagdollTools::SwitchDiePart(int partId, engine::Vector3 force, bool fullBod
   DoDie([this, hitBody, force, fullBody, partForce, action] {
     if (isDieVelocity && v) {
       if (navAgent) navAgent->SetEnabled(false);
-      for (engine::RigidBody* b : GetSceneObject().GetComponentsInChildren<engine::RigidBody>(true))
+      for (engine::RigidBody* b : GetSceneObject().LocateAllInTree<engine::RigidBody>(true))
         b->SetVelocity(v->velocity * dieVelocityFactor);
     }
     if (fullBody && rootPartTransform)
-      for (engine::RigidBody* b : rootPartTransform->GetComponentsInChildren<engine::RigidBody>(true))
+      for (engine::RigidBody* b : rootPartTransform->LocateAllInTree<engine::RigidBody>(true))
         b->AddForce(force * partForce, engine::ForceMode::Impulse);
     if (hitBody) hitBody->AddForce(force * partForce, engine::ForceMode::Impulse);
     if (isAutoReset) {
-      if (!GetSceneObject().GetComponent<DelayAction>()) {
+      if (!GetSceneObject().Locate<DelayAction>()) {
         DelayAction* delay = GetSceneObject().AddComponent<DelayAction>();
         engine::Ref<DelayAction> d(delay);
         ZVK::BehaviourExtensions::Delay(delay, dieResetTime, [this, d, action] {
@@ -326,9 +326,9 @@ void RagdollTools::SwitchDiePart(int partId, engine::Vector3 force, bool fullBod
 engine::Vector3 RagdollTester::lastRayOrigin, RagdollTester::lastRayDirection;
 
 void RagdollTester::Update() {
-  if (engine::Input::GetMouseButtonDown(0)) RayHit(RagdollType::hit);
-  if (engine::Input::GetMouseButtonDown(1)) RayHit(RagdollType::die);
-  if (engine::Input::GetMouseButtonDown(2)) RayHit(RagdollType::boom);
+  if (engine::Input::MousePressed(0)) RayHit(RagdollType::hit);
+  if (engine::Input::MousePressed(1)) RayHit(RagdollType::die);
+  if (engine::Input::MousePressed(2)) RayHit(RagdollType::boom);
 }
 
 int RagdollTester::RayHit(RagdollType type) {
@@ -342,10 +342,10 @@ int RagdollTester::RayHit(RagdollType type, const engine::Ray& ray, int layerMas
   lastRayDirection = ray.direction;
   engine::RaycastHit hit;
   if (!engine::Physics::Raycast(ray, hit, engine::Physics::Infinity, layerMask)) return -1;
-  NonPhysicalPosition* rec = hit.gameObject->GetComponent<NonPhysicalPosition>();
+  NonPhysicalPosition* rec = hit.object->Locate<NonPhysicalPosition>();
   if (!rec)
-    if (BodyPartRef* ref = hit.gameObject->GetComponent<BodyPartRef>()) rec = ref->originPositionObject.Get();
-  RagdollTools* tools = rec ? rec->GetSceneObject().GetComponentInParent<RagdollTools>() : nullptr;
+    if (BodyPartRef* ref = hit.object->Locate<BodyPartRef>()) rec = ref->originPositionObject.Get();
+  RagdollTools* tools = rec ? rec->GetSceneObject().LocateAbove<RagdollTools>() : nullptr;
   if (!rec || !tools || tools->isRagdoll) return -1;
   switch (type) {
     case RagdollType::hit:
@@ -360,7 +360,7 @@ int RagdollTester::RayHit(RagdollType type, const engine::Ray& ray, int layerMas
       tools->Die(rec->bodyPartID, ray.direction * hitForceFullBody, true);
       break;
   }
-  colliderName = hit.gameObject->Name();
+  colliderName = hit.object->Name();
   return static_cast<int>(type);
 }
 
@@ -378,7 +378,7 @@ std::string RagdollTester::Label() const {
 }
 
 void RandomApplyForce::ApplyForce(engine::Vector3 force) {
-  const auto bodies = GetSceneObject().GetComponentsInChildren<engine::RigidBody>(true);
+  const auto bodies = GetSceneObject().LocateAllInTree<engine::RigidBody>(true);
   if (bodies.empty()) return;
   bodies[static_cast<std::size_t>(Uniform(static_cast<int>(bodies.size())))]->AddForce(force, engine::ForceMode::Force);
 }

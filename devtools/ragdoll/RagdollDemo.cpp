@@ -94,7 +94,7 @@ void RagdollDemo::Build() {
     collider->size = p.radius > 0 ? engine::Vector3{p.radius * 2, p.height, p.radius * 2} : p.box;
     if (p.parent >= 0) {
       auto* joint = o->AddComponent<engine::CharacterJoint>();
-      joint->connectedBody = engine::Ref<engine::RigidBody>(made[static_cast<std::size_t>(p.parent)]->GetComponent<engine::RigidBody>());
+      joint->connectedBody = engine::Ref<engine::RigidBody>(made[static_cast<std::size_t>(p.parent)]->Locate<engine::RigidBody>());
     }
     o->AddComponent<NonPhysicalPosition>()->bodyPartID = p.id;
     made.push_back(o.Get());
@@ -154,7 +154,7 @@ void RagdollDemo::OnGUI() {
     for (std::size_t i = 0; i < std::size(kParts); ++i) {
       const FigurePart& p = kParts[i];
       engine::SceneObject* o = nullptr;
-      for (NonPhysicalPosition* rec : figure->GetComponentsInChildren<NonPhysicalPosition>(true))
+      for (NonPhysicalPosition* rec : figure->LocateAllInTree<NonPhysicalPosition>(true))
         if (rec->bodyPartID == p.id) o = &rec->GetSceneObject();
       if (!o) continue;
       engine::Transform& t = o->GetTransform();

@@ -64,13 +64,13 @@ class AudioEngine {
   // back from a later Update.
   virtual AudioResult LoadBank(const std::string& bank) = 0;
   virtual void LoadBankAsync(const std::string& bank, BankLoadCallback done) = 0;
-  virtual void UnloadBank(const std::string& bank) = 0;
+  virtual void ReleaseBank(const std::string& bank) = 0;
   virtual bool IsBankLoaded(const std::string& bank) const = 0;
 
   // Sound objects and the listener.
   virtual bool RegisterObject(AudioObjectId object, const std::string& name) = 0;
   virtual void UnregisterObject(AudioObjectId object) = 0;
-  virtual void SetObjectPosition(AudioObjectId object, Vector3 position, Vector3 forward, Vector3 up) = 0;
+  virtual void PlaceObject(AudioObjectId object, Vector3 position, Vector3 forward, Vector3 up) = 0;
   virtual void SetListener(AudioObjectId object) = 0;
 
   // Events on an object.

@@ -31,7 +31,7 @@ void HeadlessAudioEngine::LoadBankAsync(const std::string& bank, BankLoadCallbac
   loads_.push_back({bank, now_ + loadDelay_, std::move(done)});
 }
 
-void HeadlessAudioEngine::UnloadBank(const std::string& bank) {
+void HeadlessAudioEngine::ReleaseBank(const std::string& bank) {
   Record({"unload_bank", bank});
   loaded_.erase(bank);
 }
@@ -47,7 +47,7 @@ void HeadlessAudioEngine::UnregisterObject(AudioObjectId object) {
   registered_.erase(object);
 }
 
-void HeadlessAudioEngine::SetObjectPosition(AudioObjectId object, Vector3 position, Vector3, Vector3) {
+void HeadlessAudioEngine::PlaceObject(AudioObjectId object, Vector3 position, Vector3, Vector3) {
   Call c{"position", "", object};
   c.detail = std::to_string(position.x) + "," + std::to_string(position.y) + "," + std::to_string(position.z);
   Record(std::move(c));

@@ -44,12 +44,12 @@ class HeadlessAudioEngine : public AudioEngine {
 
   AudioResult LoadBank(const std::string& bank) override;
   void LoadBankAsync(const std::string& bank, BankLoadCallback done) override;
-  void UnloadBank(const std::string& bank) override;
+  void ReleaseBank(const std::string& bank) override;
   bool IsBankLoaded(const std::string& bank) const override { return loaded_.count(bank) != 0; }
 
   bool RegisterObject(AudioObjectId object, const std::string& name) override;
   void UnregisterObject(AudioObjectId object) override;
-  void SetObjectPosition(AudioObjectId object, Vector3 position, Vector3 forward, Vector3 up) override;
+  void PlaceObject(AudioObjectId object, Vector3 position, Vector3 forward, Vector3 up) override;
   void SetListener(AudioObjectId object) override;
 
   PlayingId PostEvent(const std::string& event, AudioObjectId object, AudioEndCallback onEnd = {}) override;

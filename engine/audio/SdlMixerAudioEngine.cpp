@@ -75,7 +75,7 @@ class SdlMixerAudioEngine : public AudioEngine {
     loads_.push_back({bank, r, std::move(done)});
   }
 
-  void UnloadBank(const std::string& bank) override { banks_.erase(bank); }
+  void ReleaseBank(const std::string& bank) override { banks_.erase(bank); }
   bool IsBankLoaded(const std::string& bank) const override { return banks_.count(bank) != 0; }
 
   bool RegisterObject(AudioObjectId object, const std::string&) override {
@@ -83,7 +83,7 @@ class SdlMixerAudioEngine : public AudioEngine {
     return true;
   }
   void UnregisterObject(AudioObjectId object) override { objects_.erase(object); }
-  void SetObjectPosition(AudioObjectId object, Vector3 position, Vector3 forward, Vector3) override {
+  void PlaceObject(AudioObjectId object, Vector3 position, Vector3 forward, Vector3) override {
     Obj& o = objects_[object];
     o.position = position;
     o.forward = forward;

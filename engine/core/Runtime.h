@@ -48,7 +48,7 @@ class Runtime {
   static HookId AddQuitHook(std::function<void()> fn, int order = 0);
   static void SendApplicationPause(bool paused);
   static void SendApplicationFocus(bool focused);
-  // OnApplicationQuit to every component, then saves preferences. The backend
+  // OnQuit to every component, then saves preferences. The backend
   // calls it once when it stops (after Application::Quit or the window closing).
   static void SendApplicationQuit();
 

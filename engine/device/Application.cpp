@@ -25,8 +25,8 @@ void Application::SetTargetFrameRate(int fps) { S().targetFrameRate = fps <= 0 ?
 bool Application::runInBackground() { return S().runInBackground; }
 void Application::SetRunInBackground(bool run) { S().runInBackground = run; }
 
-const std::filesystem::path& Application::persistentDataPath() { return S().persistent; }
-const std::filesystem::path& Application::streamingAssetsPath() { return S().streaming; }
+const std::filesystem::path& Application::persistentFolder() { return S().persistent; }
+const std::filesystem::path& Application::packagedFolder() { return S().streaming; }
 const std::filesystem::path& Application::resourcesPath() { return S().resources; }
 
 void Application::SetPaths(std::filesystem::path persistent, std::filesystem::path streamingAssets,

@@ -15,9 +15,9 @@ class Application {
   static void SetRunInBackground(bool run);
 
   // Writable per-application folder (preferences, downloads, saves).
-  static const std::filesystem::path& persistentDataPath();
+  static const std::filesystem::path& persistentFolder();
   // The packaged data folder shipped with the application (read-only).
-  static const std::filesystem::path& streamingAssetsPath();
+  static const std::filesystem::path& packagedFolder();
   // The built-in resources folder.
   static const std::filesystem::path& resourcesPath();
   // The backend (or a test) sets the folders; the persistent one is created.

@@ -19,7 +19,7 @@ void DeveloperGate::Set(bool on) { g_on = on; }
 
 std::filesystem::path DeveloperGate::Folder() {
   if (!g_folder.empty()) return g_folder;
-  return Application::persistentDataPath() / "developer";
+  return Application::persistentFolder() / "developer";
 }
 
 void DeveloperGate::SetFolder(std::filesystem::path folder) { g_folder = std::move(folder); }

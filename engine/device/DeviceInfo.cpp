@@ -78,23 +78,23 @@ Info& S() {
 }
 }  // namespace
 
-const std::string& DeviceInfo::deviceUniqueIdentifier() { return S().deviceId; }
-int DeviceInfo::systemMemorySize() { return S().memoryMb; }
-const std::string& DeviceInfo::graphicsDeviceName() { return S().graphics; }
-int DeviceInfo::graphicsMemorySize() { return S().graphicsMemoryMb; }
-int DeviceInfo::processorFrequency() { return S().mhz; }
-int DeviceInfo::processorCount() { return S().count; }
-const std::string& DeviceInfo::deviceModel() { return S().model; }
-const std::string& DeviceInfo::operatingSystem() { return S().os; }
+const std::string& DeviceInfo::deviceId() { return S().deviceId; }
+int DeviceInfo::memoryMB() { return S().memoryMb; }
+const std::string& DeviceInfo::graphicsName() { return S().graphics; }
+int DeviceInfo::graphicsMemoryMB() { return S().graphicsMemoryMb; }
+int DeviceInfo::processorMHz() { return S().mhz; }
+int DeviceInfo::coreCount() { return S().count; }
+const std::string& DeviceInfo::modelName() { return S().model; }
+const std::string& DeviceInfo::systemName() { return S().os; }
 
-void DeviceInfo::SetDeviceUniqueIdentifier(std::string id) { S().deviceId = std::move(id); }
-void DeviceInfo::SetSystemMemorySize(int mb) { S().memoryMb = mb; }
-void DeviceInfo::SetGraphicsDeviceName(std::string name) { S().graphics = std::move(name); }
-void DeviceInfo::SetGraphicsMemorySize(int mb) { S().graphicsMemoryMb = mb; }
-void DeviceInfo::SetProcessorFrequency(int mhz) { S().mhz = mhz; }
-void DeviceInfo::SetProcessorCount(int count) { S().count = count; }
-void DeviceInfo::SetDeviceModel(std::string model) { S().model = std::move(model); }
-void DeviceInfo::SetOperatingSystem(std::string os) { S().os = std::move(os); }
+void DeviceInfo::SetDeviceId(std::string id) { S().deviceId = std::move(id); }
+void DeviceInfo::SetMemoryMB(int mb) { S().memoryMb = mb; }
+void DeviceInfo::SetGraphicsName(std::string name) { S().graphics = std::move(name); }
+void DeviceInfo::SetGraphicsMemoryMB(int mb) { S().graphicsMemoryMb = mb; }
+void DeviceInfo::SetProcessorMHz(int mhz) { S().mhz = mhz; }
+void DeviceInfo::SetCoreCount(int count) { S().count = count; }
+void DeviceInfo::SetModelName(std::string model) { S().model = std::move(model); }
+void DeviceInfo::SetSystemName(std::string os) { S().os = std::move(os); }
 void DeviceInfo::ResetForTests() { S() = Info{}; }
 
 }  // namespace engine

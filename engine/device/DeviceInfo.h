@@ -6,23 +6,23 @@ namespace engine {
 
 class DeviceInfo {
  public:
-  static const std::string& deviceUniqueIdentifier();
-  static int systemMemorySize();    // MB
-  static const std::string& graphicsDeviceName();
-  static int graphicsMemorySize();  // MB
-  static int processorFrequency();  // MHz
-  static int processorCount();
-  static const std::string& deviceModel();
-  static const std::string& operatingSystem();
+  static const std::string& deviceId();
+  static int memoryMB();    // MB
+  static const std::string& graphicsName();
+  static int graphicsMemoryMB();  // MB
+  static int processorMHz();  // MHz
+  static int coreCount();
+  static const std::string& modelName();
+  static const std::string& systemName();
 
-  static void SetDeviceUniqueIdentifier(std::string id);
-  static void SetSystemMemorySize(int mb);
-  static void SetGraphicsDeviceName(std::string name);
-  static void SetGraphicsMemorySize(int mb);
-  static void SetProcessorFrequency(int mhz);
-  static void SetProcessorCount(int count);
-  static void SetDeviceModel(std::string model);
-  static void SetOperatingSystem(std::string os);
+  static void SetDeviceId(std::string id);
+  static void SetMemoryMB(int mb);
+  static void SetGraphicsName(std::string name);
+  static void SetGraphicsMemoryMB(int mb);
+  static void SetProcessorMHz(int mhz);
+  static void SetCoreCount(int count);
+  static void SetModelName(std::string model);
+  static void SetSystemName(std::string os);
   // Back to what the system reports.
   static void ResetForTests();
 };

@@ -31,7 +31,7 @@ PrefsState& S() {
 }
 
 std::filesystem::path FilePath() {
-  const auto& dir = Application::persistentDataPath();
+  const auto& dir = Application::persistentFolder();
   return dir.empty() ? std::filesystem::path() : dir / Preferences::kFileName;
 }
 

@@ -65,15 +65,15 @@ void Gather(std::vector<Point>& points) {
   points.clear();
   if (Input::touchCount() > 0) {
     for (const Touch& t : Input::touches())
-      points.push_back({t.fingerId, t.position, t.phase == TouchPhase::Began,
-                        t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled});
+      points.push_back({t.fingerId, t.position, t.phase == TouchStage::Began,
+                        t.phase == TouchStage::Ended || t.phase == TouchStage::Canceled});
     return;
   }
   // The mouse as one finger: the left button.
-  const bool down = Input::GetMouseButtonDown(0), up = Input::GetMouseButtonUp(0);
-  if (Input::GetMouseButton(0) || up) {
+  const bool down = Input::MousePressed(0), up = Input::MouseReleased(0);
+  if (Input::MouseHeld(0) || up) {
     const Vector3 m = Input::mousePosition();
-    points.push_back({-1, {m.x, m.y}, down, up && !Input::GetMouseButton(0)});
+    points.push_back({-1, {m.x, m.y}, down, up && !Input::MouseHeld(0)});
   }
 }
 

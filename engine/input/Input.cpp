@@ -110,9 +110,9 @@ void Input::Queue(InputEvent event) {
 void Input::Update(float dt) {
   auto& s = S();
   // Touches that ended last frame leave; the rest become stationary until they move.
-  std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchStage::Ended || t.phase == TouchStage::Canceled; });
   for (auto& t : s.touches) {
-    t.phase = TouchPhase::Stationary;
+    t.phase = TouchStage::Stationary;
     t.deltaPosition = {};
     t.deltaTime = dt;
   }
@@ -173,15 +173,15 @@ void Input::Update(float dt) {
       case InputEvent::Kind::FingerDown: {
         auto it = std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == e.button; });
         if (it != s.touches.end()) break;  // already down
-        s.touches.push_back({e.button, e.position, {}, dt, TouchPhase::Began});
+        s.touches.push_back({e.button, e.position, {}, dt, TouchStage::Began});
         break;
       }
       case InputEvent::Kind::FingerMove:
         for (auto& t : s.touches)
-          if (t.fingerId == e.button && t.phase != TouchPhase::Ended) {
+          if (t.fingerId == e.button && t.phase != TouchStage::Ended) {
             t.deltaPosition += e.position - t.position;
             t.position = e.position;
-            if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;
+            if (t.phase != TouchStage::Began) t.phase = TouchStage::Moved;
           }
         break;
       case InputEvent::Kind::FingerUp:
@@ -189,7 +189,7 @@ void Input::Update(float dt) {
           if (t.fingerId == e.button) {
             t.deltaPosition += e.position - t.position;
             t.position = e.position;
-            t.phase = TouchPhase::Ended;
+            t.phase = TouchStage::Ended;
           }
         break;
       case InputEvent::Kind::KeyDown:
@@ -229,16 +229,16 @@ void Input::Reset() {
 const std::vector<InputEvent>& Input::frameEvents() { return S().frame; }
 
 int Input::touchCount() { return static_cast<int>(S().touches.size()); }
-Touch Input::GetTouch(int index) {
+Touch Input::TouchAt(int index) {
   const auto& t = S().touches;
   return index >= 0 && index < static_cast<int>(t.size()) ? t[index] : Touch{};
 }
 const std::vector<Touch>& Input::touches() { return S().touches; }
 Vector3 Input::mousePosition() { return {S().mouse.x, S().mouse.y, 0}; }
 bool Input::mousePresent() { return S().mouseSeen; }
-bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && S().held[b]; }
-bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && S().down[b]; }
-bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && S().up[b]; }
+bool Input::MouseHeld(int b) { return b >= 0 && b < 3 && S().held[b]; }
+bool Input::MousePressed(int b) { return b >= 0 && b < 3 && S().down[b]; }
+bool Input::MouseReleased(int b) { return b >= 0 && b < 3 && S().up[b]; }
 Vector2 Input::mouseScrollDelta() { return S().wheel; }
 bool Input::GetKey(Key k) {
   const int i = KeyIndex(static_cast<int>(k));

@@ -13,14 +13,14 @@
 
 namespace engine {
 
-enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+enum class TouchStage { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
   int fingerId = 0;
   Vector2 position;
   Vector2 deltaPosition;
   float deltaTime = 0;
-  TouchPhase phase = TouchPhase::Began;
+  TouchStage phase = TouchStage::Began;
 };
 
 enum class Key : int {
@@ -57,15 +57,15 @@ class Input {
 
   // ---- read by the game ----
   static int touchCount();
-  static Touch GetTouch(int index);  // index in [0, touchCount)
+  static Touch TouchAt(int index);  // index in [0, touchCount)
   static const std::vector<Touch>& touches();
 
   static Vector3 mousePosition();
   static bool mousePresent();  // a mouse event has been seen
   // Buttons 0 left, 1 right, 2 middle.
-  static bool GetMouseButton(int button);
-  static bool GetMouseButtonDown(int button);
-  static bool GetMouseButtonUp(int button);
+  static bool MouseHeld(int button);
+  static bool MousePressed(int button);
+  static bool MouseReleased(int button);
   static Vector2 mouseScrollDelta();
 
   static bool GetKey(Key key);

@@ -11,7 +11,7 @@ class SceneObject;
 
 struct RaycastHit {
   Collider* collider = nullptr;
-  SceneObject* gameObject = nullptr;
+  SceneObject* object = nullptr;
   Vector3 point;
   Vector3 normal;
   float distance = 0;

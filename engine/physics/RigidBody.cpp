@@ -192,7 +192,7 @@ CharacterJoint::~CharacterJoint() = default;
 void CharacterJoint::Start() { Connect(); }
 
 void CharacterJoint::Connect() {
-  RigidBody* self = GetSceneObject().GetComponent<RigidBody>();
+  RigidBody* self = GetSceneObject().Locate<RigidBody>();
   RigidBody* other = connectedBody.Get();
   if (!self || !other || impl_->constraint) return;
   self->Build();

@@ -113,7 +113,7 @@ std::span<Camera* const> Camera::AllCameras() { return CameraList(); }
 
 Camera* Camera::main() {
   for (Camera* c : CameraList())
-    if (c->GetSceneObject().CompareTag("MainCamera")) return c;
+    if (c->GetSceneObject().HasTag("MainCamera")) return c;
   return nullptr;
 }
 

@@ -39,14 +39,14 @@ void MeshFilter::ReadFields(const FieldReader& fields) {
 
 Bounds MeshRenderer::bounds() const {
   const Matrix4x4& m = GetTransform().localToWorldMatrix();
-  auto* filter = GetComponent<MeshFilter>();
+  auto* filter = Locate<MeshFilter>();
   if (!filter || !filter->mesh) return Bounds::Transformed(m, {}, {});
   const Bounds b = filter->mesh->bounds();
   return Bounds::Transformed(m, b.center, b.extents);
 }
 
 void MeshRenderer::Submit(DrawPass& pass) {
-  auto* filter = GetComponent<MeshFilter>();
+  auto* filter = Locate<MeshFilter>();
   if (!filter || !filter->mesh) return;
   const Mesh& mesh = *filter->mesh;
   const auto& verts = mesh.vertices();

@@ -11,7 +11,7 @@
 
 #include "engine/render/Bounds.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/PropertyBlock.h"
 #include "engine/resources/Asset.h"
 #include "engine/resources/MaterialSlot.h"
 #include "engine/scene/Component.h"
@@ -39,10 +39,10 @@ class Renderer : public Component, public MaterialSlot {
   // A copy of the shared material owned by this renderer from now on.
   std::shared_ptr<Material> material();
 
-  void SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
-  void GetPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
+  void SetPropertyBlock(const PropertyBlock& block) { block_ = block; }
+  void GetPropertyBlock(PropertyBlock& out) const { out = block_; }
   bool HasPropertyBlock() const { return !block_.isEmpty(); }
-  const MaterialPropertyBlock& propertyBlock() const { return block_; }
+  const PropertyBlock& propertyBlock() const { return block_; }
 
   // World-space box of what it draws.
   virtual Bounds bounds() const = 0;
@@ -85,7 +85,7 @@ class Renderer : public Component, public MaterialSlot {
   std::string sortingLayerName_ = "Default";
   int sortingLayer_ = 0;
   std::shared_ptr<Material> material_;
-  MaterialPropertyBlock block_;
+  PropertyBlock block_;
   int listIndex_ = -1;
   // View state (RefreshView). moved_: the object moved or changed layer since it was taken.
   bool moved_ = true;

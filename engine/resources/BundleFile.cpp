@@ -83,7 +83,7 @@ struct BundleFile::Impl {
 BundleFile::BundleFile() : impl_(std::make_unique<Impl>()) {}
 BundleFile::~BundleFile() = default;
 
-std::shared_ptr<BundleFile> BundleFile::LoadFromFile(const fs::path& path) {
+std::shared_ptr<BundleFile> BundleFile::Open(const fs::path& path) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return nullptr;
   int err = 0;
@@ -128,8 +128,8 @@ std::shared_ptr<BundleFile> BundleFile::LoadFromMemory(std::vector<std::uint8_t>
   return b;
 }
 
-std::shared_ptr<BundleLoadRequest> BundleFile::LoadFromFileAsync(const fs::path& path) {
-  return std::make_shared<BundleLoadRequest>(LoadFromFile(path));
+std::shared_ptr<BundleLoadRequest> BundleFile::OpenAsync(const fs::path& path) {
+  return std::make_shared<BundleLoadRequest>(Open(path));
 }
 
 bool BundleFile::IsLoaded() const { return impl_->archive != nullptr; }

@@ -41,9 +41,9 @@ class BundleFile {
  public:
   // Null when the file is missing or not a bundle; a file that exists but does not open
   // is logged.
-  static std::shared_ptr<BundleFile> LoadFromFile(const std::filesystem::path& path);
+  static std::shared_ptr<BundleFile> Open(const std::filesystem::path& path);
   static std::shared_ptr<BundleFile> LoadFromMemory(std::vector<std::uint8_t> bytes, std::string name = {});
-  static std::shared_ptr<BundleLoadRequest> LoadFromFileAsync(const std::filesystem::path& path);
+  static std::shared_ptr<BundleLoadRequest> OpenAsync(const std::filesystem::path& path);
 
   ~BundleFile();
   BundleFile(const BundleFile&) = delete;

@@ -1,7 +1,7 @@
 #pragma once
 // What a renderer component offers the asset layer: the material it draws with.
 // Renderers implement it beside Component, so the material restore of pooled
-// objects finds them with GetComponentsInChildren<MaterialSlot>().
+// objects finds them with LocateAllInTree<MaterialSlot>().
 #include <memory>
 
 #include "engine/resources/Asset.h"

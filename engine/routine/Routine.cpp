@@ -150,14 +150,14 @@ void detail::RoutinePromise::unhandled_exception() {
 
 // ---- awaitables ----
 
-void WaitForSeconds::await_suspend(std::coroutine_handle<detail::RoutinePromise> h) const {
+void WaitSeconds::await_suspend(std::coroutine_handle<detail::RoutinePromise> h) const {
   auto& st = PromiseOf(h).state;
   st.wait = WaitKind::Seconds;
   st.frame = Time::frameCount();
   st.until = Time::timeAsDouble() + seconds;
 }
 
-void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<detail::RoutinePromise> h) const {
+void WaitRealSeconds::await_suspend(std::coroutine_handle<detail::RoutinePromise> h) const {
   auto& st = PromiseOf(h).state;
   st.wait = WaitKind::Realtime;
   st.frame = Time::frameCount();
@@ -170,7 +170,7 @@ void NextFrame::await_suspend(std::coroutine_handle<detail::RoutinePromise> h) c
   st.frame = Time::frameCount();
 }
 
-void WaitForEndOfFrame::await_suspend(std::coroutine_handle<detail::RoutinePromise> h) const {
+void WaitFrameEnd::await_suspend(std::coroutine_handle<detail::RoutinePromise> h) const {
   auto& st = PromiseOf(h).state;
   st.wait = WaitKind::EndOfFrame;
   // This frame's end unless its end-of-frame pass has begun already.
@@ -178,21 +178,21 @@ void WaitForEndOfFrame::await_suspend(std::coroutine_handle<detail::RoutinePromi
   st.frame = S().endOfFrameDone >= frame ? frame + 1 : frame;
 }
 
-void WaitUntil::await_suspend(std::coroutine_handle<detail::RoutinePromise> h) {
+void WaitTrue::await_suspend(std::coroutine_handle<detail::RoutinePromise> h) {
   auto& st = PromiseOf(h).state;
   st.wait = WaitKind::Until;
   st.frame = Time::frameCount();
   st.predicate = std::move(predicate);
 }
 
-void WaitWhile::await_suspend(std::coroutine_handle<detail::RoutinePromise> h) {
+void WaitFalse::await_suspend(std::coroutine_handle<detail::RoutinePromise> h) {
   auto& st = PromiseOf(h).state;
   st.wait = WaitKind::While;
   st.frame = Time::frameCount();
   st.predicate = std::move(predicate);
 }
 
-void WaitForOperation::await_suspend(std::coroutine_handle<detail::RoutinePromise> h) {
+void WaitDone::await_suspend(std::coroutine_handle<detail::RoutinePromise> h) {
   auto& st = PromiseOf(h).state;
   st.wait = WaitKind::Operation;
   st.frame = Time::frameCount();

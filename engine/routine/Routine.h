@@ -5,14 +5,14 @@
 //
 //   engine::Routine Blink(Lamp* lamp) {
 //     for (;;) {
-//       co_await engine::WaitForSeconds{0.5f};
+//       co_await engine::WaitSeconds{0.5f};
 //       lamp->Toggle();
 //     }
 //   }
 //   host->StartRoutine(Blink(this));
 //
-// Awaitables: WaitForSeconds (scaled time), WaitForSecondsRealtime, NextFrame,
-// WaitForEndOfFrame, WaitUntil / WaitWhile (checked once per frame), a
+// Awaitables: WaitSeconds (scaled time), WaitRealSeconds, NextFrame,
+// WaitFrameEnd, WaitTrue / WaitFalse (checked once per frame), a
 // std::shared_ptr<AsyncOperation> (until done), another Routine (runs it on
 // the same host, until it ends). Every wait but the end of frame resumes at the
 // earliest in the next frame's routine phase. Starting a routine runs it at
@@ -145,15 +145,15 @@ struct WaitBase {
 };
 }  // namespace detail
 
-struct WaitForSeconds : detail::WaitBase {
+struct WaitSeconds : detail::WaitBase {
   float seconds = 0;
-  explicit WaitForSeconds(float s) : seconds(s) {}
+  explicit WaitSeconds(float s) : seconds(s) {}
   void await_suspend(std::coroutine_handle<detail::RoutinePromise> h) const;
 };
 
-struct WaitForSecondsRealtime : detail::WaitBase {
+struct WaitRealSeconds : detail::WaitBase {
   float seconds = 0;
-  explicit WaitForSecondsRealtime(float s) : seconds(s) {}
+  explicit WaitRealSeconds(float s) : seconds(s) {}
   void await_suspend(std::coroutine_handle<detail::RoutinePromise> h) const;
 };
 
@@ -161,34 +161,34 @@ struct NextFrame : detail::WaitBase {
   void await_suspend(std::coroutine_handle<detail::RoutinePromise> h) const;
 };
 
-struct WaitForEndOfFrame : detail::WaitBase {
+struct WaitFrameEnd : detail::WaitBase {
   void await_suspend(std::coroutine_handle<detail::RoutinePromise> h) const;
 };
 
-struct WaitUntil : detail::WaitBase {
+struct WaitTrue : detail::WaitBase {
   std::function<bool()> predicate;
-  explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+  explicit WaitTrue(std::function<bool()> p) : predicate(std::move(p)) {}
   void await_suspend(std::coroutine_handle<detail::RoutinePromise> h);
 };
 
-struct WaitWhile : detail::WaitBase {
+struct WaitFalse : detail::WaitBase {
   std::function<bool()> predicate;
-  explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
+  explicit WaitFalse(std::function<bool()> p) : predicate(std::move(p)) {}
   void await_suspend(std::coroutine_handle<detail::RoutinePromise> h);
 };
 
-struct WaitForOperation : detail::WaitBase {
+struct WaitDone : detail::WaitBase {
   AsyncOperationPtr operation;
-  explicit WaitForOperation(AsyncOperationPtr op) : operation(std::move(op)) {}
+  explicit WaitDone(AsyncOperationPtr op) : operation(std::move(op)) {}
   void await_suspend(std::coroutine_handle<detail::RoutinePromise> h);
 };
 
 // co_await someAsyncOperationPtr;
-inline WaitForOperation operator co_await(AsyncOperationPtr op) { return WaitForOperation(std::move(op)); }
+inline WaitDone operator co_await(AsyncOperationPtr op) { return WaitDone(std::move(op)); }
 template <class Op>
   requires std::is_base_of_v<AsyncOperation, Op> && (!std::is_same_v<Op, AsyncOperation>)
-inline WaitForOperation operator co_await(std::shared_ptr<Op> op) {
-  return WaitForOperation(std::static_pointer_cast<AsyncOperation>(std::move(op)));
+inline WaitDone operator co_await(std::shared_ptr<Op> op) {
+  return WaitDone(std::static_pointer_cast<AsyncOperation>(std::move(op)));
 }
 
 // What owns routines. Component derives from it (and refuses to start

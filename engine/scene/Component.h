@@ -6,7 +6,7 @@
 //   FixedUpdate, Update, LateUpdate - every frame while enabled and active;
 //   OnDisable        - when disabled, deactivated or destroyed (after OnEnable);
 //   OnDestroy        - when destroyed, if it was awoken;
-//   OnApplicationPause/Focus/Quit - application events, to every live component.
+//   OnPause/Focus/Quit - application events, to every live component.
 // Hooks that a type does not override cost nothing per frame.
 #include <cstddef>
 #include <cstdint>
@@ -43,9 +43,9 @@ class Component : public Object, public RoutineHost {
   virtual void FixedUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
-  virtual void OnApplicationPause(bool paused) {}
-  virtual void OnApplicationFocus(bool focused) {}
-  virtual void OnApplicationQuit() {}
+  virtual void OnPause(bool paused) {}
+  virtual void OnFocus(bool focused) {}
+  virtual void OnQuit() {}
 
   // Fields of a template or scene file (see FieldReader). Called after every
   // node of the file exists and before Awake.
@@ -89,9 +89,9 @@ class Component : public Object, public RoutineHost {
 
   // Shortcuts to the object's components.
   template <class T>
-  T* GetComponent() const;
+  T* Locate() const;
   template <class T>
-  T* GetComponentInChildren(bool includeInactive = false) const;
+  T* LocateInTree(bool includeInactive = false) const;
   template <class T, class... Args>
   T* AddComponent(Args&&... args) const;
 

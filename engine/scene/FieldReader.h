@@ -51,7 +51,7 @@ class FieldReader {
   std::vector<SceneObject*> GetNodeList(std::string_view key) const;
   // The first T on the referenced node.
   template <class T>
-  T* GetComponent(std::string_view key) const;
+  T* Locate(std::string_view key) const;
 
   // Nested objects.
   FieldReader Child(std::string_view key) const;
@@ -76,7 +76,7 @@ class FieldReader {
 #include "engine/scene/SceneObject.h"
 
 template <class T>
-T* engine::FieldReader::GetComponent(std::string_view key) const {
+T* engine::FieldReader::Locate(std::string_view key) const {
   SceneObject* node = GetNode(key);
-  return node ? node->GetComponent<T>() : nullptr;
+  return node ? node->Locate<T>() : nullptr;
 }

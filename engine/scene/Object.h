@@ -34,12 +34,12 @@ void LoadedRoots(std::vector<SceneObject*>& out);
 // First component of type T in the loaded scenes (objects active in the
 // hierarchy and, unless includeInactive, enabled components only).
 template <class T>
-T* FindObjectOfType(bool includeInactive = false) {
+T* FindInScenes(bool includeInactive = false) {
   std::vector<SceneObject*> roots;
   detail::LoadedRoots(roots);
   std::vector<T*> found;
   for (SceneObject* root : roots) {
-    root->GetComponentsInChildren<T>(found, includeInactive);
+    root->LocateAllInTree<T>(found, includeInactive);
     for (T* t : found) {
       if (includeInactive) return t;
       if (auto* c = dynamic_cast<Component*>(t); !c || c->Enabled()) return t;
@@ -49,12 +49,12 @@ T* FindObjectOfType(bool includeInactive = false) {
 }
 
 template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+std::vector<T*> FindAllInScenes(bool includeInactive = false) {
   std::vector<SceneObject*> roots;
   detail::LoadedRoots(roots);
   std::vector<T*> all, found;
   for (SceneObject* root : roots) {
-    root->GetComponentsInChildren<T>(found, includeInactive);
+    root->LocateAllInTree<T>(found, includeInactive);
     for (T* t : found) {
       if (auto* c = dynamic_cast<Component*>(t); includeInactive || !c || c->Enabled()) all.push_back(t);
     }

@@ -40,7 +40,7 @@ class SceneObject final : public Object {
   void SetLayer(int layer);
   const std::string& Tag() const { return tag_; }
   void SetTag(std::string tag);
-  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  bool HasTag(std::string_view tag) const { return tag_ == tag; }
 
   Transform& GetTransform() const { return *transform_; }
   // The RectTransform of a widget node, else null.
@@ -56,19 +56,19 @@ class SceneObject final : public Object {
 
   // Components are found by dynamic type, so T may be an interface.
   template <class T>
-  T* GetComponent() const;
+  T* Locate() const;
   template <class T>
-  std::vector<T*> GetComponents() const;
+  std::vector<T*> LocateAll() const;
   // This object first, then descendants depth first; inactive objects only with includeInactive.
   template <class T>
-  T* GetComponentInChildren(bool includeInactive = false) const;
+  T* LocateInTree(bool includeInactive = false) const;
   template <class T>
-  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  std::vector<T*> LocateAllInTree(bool includeInactive = false) const;
   template <class T>
-  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+  void LocateAllInTree(std::vector<T*>& out, bool includeInactive = false) const;
   // This object first, then up the parents.
   template <class T>
-  T* GetComponentInParent() const;
+  T* LocateAbove() const;
   // Every component in order of addition (pending destroys included).
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
@@ -117,7 +117,7 @@ T* SceneObject::AddComponent(Args&&... args) {
 }
 
 template <class T>
-T* SceneObject::GetComponent() const {
+T* SceneObject::Locate() const {
   for (auto& c : components_)
     if (!c->destroyed_)
       if (T* t = dynamic_cast<T*>(c.get())) return t;
@@ -125,7 +125,7 @@ T* SceneObject::GetComponent() const {
 }
 
 template <class T>
-std::vector<T*> SceneObject::GetComponents() const {
+std::vector<T*> SceneObject::LocateAll() const {
   std::vector<T*> out;
   for (auto& c : components_)
     if (!c->destroyed_)
@@ -134,11 +134,11 @@ std::vector<T*> SceneObject::GetComponents() const {
 }
 
 template <class T>
-T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+T* SceneObject::LocateInTree(bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_) return nullptr;
-  if (T* t = GetComponent<T>()) return t;
+  if (T* t = Locate<T>()) return t;
   for (Transform* child : transform_->Children())
-    if (T* t = child->GetSceneObject().GetComponentInChildren<T>(includeInactive)) return t;
+    if (T* t = child->GetSceneObject().LocateInTree<T>(includeInactive)) return t;
   return nullptr;
 }
 
@@ -152,32 +152,32 @@ void SceneObject::Collect(const SceneObject& o, std::vector<T*>& out, bool inclu
 }
 
 template <class T>
-void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+void SceneObject::LocateAllInTree(std::vector<T*>& out, bool includeInactive) const {
   out.clear();
   Collect(*this, out, includeInactive);
 }
 
 template <class T>
-std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
+std::vector<T*> SceneObject::LocateAllInTree(bool includeInactive) const {
   std::vector<T*> out;
   Collect(*this, out, includeInactive);
   return out;
 }
 
 template <class T>
-T* SceneObject::GetComponentInParent() const {
+T* SceneObject::LocateAbove() const {
   for (const Transform* t = transform_.get(); t; t = t->Parent())
-    if (T* found = t->GetSceneObject().GetComponent<T>()) return found;
+    if (T* found = t->GetSceneObject().Locate<T>()) return found;
   return nullptr;
 }
 
 template <class T>
-T* Component::GetComponent() const {
-  return owner_->GetComponent<T>();
+T* Component::Locate() const {
+  return owner_->Locate<T>();
 }
 template <class T>
-T* Component::GetComponentInChildren(bool includeInactive) const {
-  return owner_->GetComponentInChildren<T>(includeInactive);
+T* Component::LocateInTree(bool includeInactive) const {
+  return owner_->LocateInTree<T>(includeInactive);
 }
 template <class T, class... Args>
 T* Component::AddComponent(Args&&... args) const {

@@ -351,7 +351,7 @@ void World::ForEachLiveComponent(F&& f) {
   std::vector<Component*> found;
   for (auto& scene : scenes_)
     for (SceneObject* root : scene->roots) {
-      root->GetComponentsInChildren<Component>(found, false);
+      root->LocateAllInTree<Component>(found, false);
       for (Component* c : found)
         if (c->awoken_) all.emplace_back(c);
     }
@@ -362,9 +362,9 @@ void World::ForEachLiveComponent(F&& f) {
 void World::SendPause(bool paused) {
   ForEachLiveComponent([paused](Component& c) {
     try {
-      c.OnApplicationPause(paused);
+      c.OnPause(paused);
     } catch (const std::exception& e) {
-      Log(LogLevel::Error, std::string("Error in OnApplicationPause of \"") + c.Name() + "\": " + e.what());
+      Log(LogLevel::Error, std::string("Error in OnPause of \"") + c.Name() + "\": " + e.what());
     }
   });
 }
@@ -372,15 +372,15 @@ void World::SendPause(bool paused) {
 void World::SendFocus(bool focused) {
   ForEachLiveComponent([focused](Component& c) {
     try {
-      c.OnApplicationFocus(focused);
+      c.OnFocus(focused);
     } catch (const std::exception& e) {
-      Log(LogLevel::Error, std::string("Error in OnApplicationFocus of \"") + c.Name() + "\": " + e.what());
+      Log(LogLevel::Error, std::string("Error in OnFocus of \"") + c.Name() + "\": " + e.what());
     }
   });
 }
 
 void World::SendQuit() {
-  ForEachLiveComponent([](Component& c) { Invoke(c, &Component::OnApplicationQuit, "OnApplicationQuit"); });
+  ForEachLiveComponent([](Component& c) { Invoke(c, &Component::OnQuit, "OnQuit"); });
 }
 
 // ---- destroying ----

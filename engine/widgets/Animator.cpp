@@ -195,9 +195,9 @@ void Animator::Apply(const AnimationClip& clip, float t) {
         break;
       }
       case AnimProperty::Alpha:
-        if (auto* g = node->GetComponent<CanvasGroup>()) {
+        if (auto* g = node->Locate<CanvasGroup>()) {
           g->alpha = v;
-        } else if (auto* gr = node->GetComponent<Graphic>()) {
+        } else if (auto* gr = node->Locate<Graphic>()) {
           gr->color.a = v;
         }
         break;
@@ -205,7 +205,7 @@ void Animator::Apply(const AnimationClip& clip, float t) {
       case AnimProperty::ColorG:
       case AnimProperty::ColorB:
       case AnimProperty::ColorA:
-        if (auto* gr = node->GetComponent<Graphic>()) {
+        if (auto* gr = node->Locate<Graphic>()) {
           float* c[] = {&gr->color.r, &gr->color.g, &gr->color.b, &gr->color.a};
           *c[static_cast<int>(track.property) - static_cast<int>(AnimProperty::ColorR)] = v;
         }

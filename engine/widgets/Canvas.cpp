@@ -63,7 +63,7 @@ const Canvas* Canvas::SortingSource() const {
 }
 
 float Canvas::scaleFactor() const {
-  if (auto* s = GetComponent<CanvasScaler>(); s && s->Enabled()) return s->scaleFactor();
+  if (auto* s = Locate<CanvasScaler>(); s && s->Enabled()) return s->scaleFactor();
   return 1.0f;
 }
 

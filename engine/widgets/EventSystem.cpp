@@ -97,7 +97,7 @@ void EventSystem::ProcessMove(Vector2 pos) {
   RaycastResult hit;
   const bool any = Raycast(pos, hit);
   pointer_.pointerCurrentRaycast = any ? hit : RaycastResult{};
-  SceneObject* now = any ? hit.gameObject.Get() : nullptr;
+  SceneObject* now = any ? hit.object.Get() : nullptr;
   if (pointer_.pointerEnter.Get() != now) {
     if (SceneObject* old = pointer_.pointerEnter.Get())
       ExecuteUpwards<IPointerExitHandler>(old, [this](IPointerExitHandler& h) { h.OnPointerExit(pointer_); });
@@ -141,7 +141,7 @@ void EventSystem::PointerDown(Vector2 pos, PointerEventData::Button button) {
   pointer_.used = false;
   pointer_.pointerPressRaycast = pointer_.pointerCurrentRaycast;
   pressed_ = true;
-  SceneObject* hit = pointer_.pointerCurrentRaycast.gameObject.Get();
+  SceneObject* hit = pointer_.pointerCurrentRaycast.object.Get();
   SceneObject* press = ExecuteUpwards<IPointerDownHandler>(hit, [this](IPointerDownHandler& h) { h.OnPointerDown(pointer_); });
   if (!press)
     press = HolderOf(hit, [](SceneObject* o) { return FindHandler<IPointerClickHandler>(o) != nullptr; });
@@ -164,7 +164,7 @@ void EventSystem::PointerUp(Vector2 pos, PointerEventData::Button button) {
   ProcessMove(pos);
   pointer_.button = button;
   pressed_ = false;
-  SceneObject* hit = pointer_.pointerCurrentRaycast.gameObject.Get();
+  SceneObject* hit = pointer_.pointerCurrentRaycast.object.Get();
   SceneObject* press = pointer_.pointerPress.Get();
   if (press) Execute<IPointerUpHandler>(press, [this](IPointerUpHandler& h) { h.OnPointerUp(pointer_); });
   SceneObject* clickUnder = HolderOf(hit, [](SceneObject* o) { return FindHandler<IPointerClickHandler>(o) != nullptr; });
@@ -192,7 +192,7 @@ void EventSystem::Scroll(Vector2 pos, Vector2 delta) {
   if (!IsActiveAndEnabled()) return;
   ProcessMove(pos);
   pointer_.scrollDelta = delta;
-  ExecuteUpwards<IScrollHandler>(pointer_.pointerCurrentRaycast.gameObject.Get(),
+  ExecuteUpwards<IScrollHandler>(pointer_.pointerCurrentRaycast.object.Get(),
                                  [this](IScrollHandler& h) { h.OnScroll(pointer_); });
   pointer_.scrollDelta = {};
 }
@@ -224,17 +224,17 @@ void PollInput(EventSystem* es) {
     const Vector2 pos{m.x, m.y};
     if (pos != last) es->PointerMove(pos);
     last = pos;
-    if (Input::GetMouseButtonDown(0)) es->PointerDown(pos);
-    if (Input::GetMouseButtonUp(0)) es->PointerUp(pos);
+    if (Input::MousePressed(0)) es->PointerDown(pos);
+    if (Input::MouseReleased(0)) es->PointerUp(pos);
     const Vector2 wheel = Input::mouseScrollDelta();
     if (wheel != Vector2{}) es->Scroll(pos, wheel);
   } else if (Input::touchCount() > 0) {
-    const Touch t = Input::GetTouch(0);
+    const Touch t = Input::TouchAt(0);
     switch (t.phase) {
-      case TouchPhase::Began: es->PointerDown(t.position); touchDown = true; break;
-      case TouchPhase::Moved: es->PointerMove(t.position); break;
-      case TouchPhase::Ended:
-      case TouchPhase::Canceled:
+      case TouchStage::Began: es->PointerDown(t.position); touchDown = true; break;
+      case TouchStage::Moved: es->PointerMove(t.position); break;
+      case TouchStage::Ended:
+      case TouchStage::Canceled:
         if (touchDown) es->PointerUp(t.position);
         touchDown = false;
         break;

@@ -21,7 +21,7 @@ class SceneObject;
 class Graphic;
 
 struct RaycastResult {
-  Ref<SceneObject> gameObject;
+  Ref<SceneObject> object;
   Graphic* graphic = nullptr;
   int sortingLayer = 0;
   int sortingOrder = 0;

@@ -171,8 +171,8 @@ void InputField::UpdateLabel() {
 
 void InputField::ReadFields(const FieldReader& fields) {
   Selectable::ReadFields(fields);
-  if (fields.Has("textComponent")) textComponent = Ref<Text>(fields.GetComponent<Text>("textComponent"));
-  if (fields.Has("placeholder")) placeholder = Ref<Text>(fields.GetComponent<Text>("placeholder"));
+  if (fields.Has("textComponent")) textComponent = Ref<Text>(fields.Locate<Text>("textComponent"));
+  if (fields.Has("placeholder")) placeholder = Ref<Text>(fields.Locate<Text>("placeholder"));
   characterLimit = fields.GetInt("characterLimit", characterLimit);
   contentType = static_cast<ContentType>(fields.GetInt("contentType", static_cast<int>(contentType)));
   text_ = fields.GetString("text", text_);

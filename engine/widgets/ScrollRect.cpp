@@ -115,7 +115,7 @@ void ScrollRect::SetContentAnchoredPosition(Vector2 p) {
 bool ScrollRect::ScreenToView(Vector2 screen, Vector2& local) const {
   RectTransform* view = viewRect();
   if (!view) return false;
-  Canvas* canvas = GetSceneObject().GetComponentInParent<Canvas>();
+  Canvas* canvas = GetSceneObject().LocateAbove<Canvas>();
   if (!canvas) return false;
   Canvas* root = canvas->rootCanvas();
   const Vector2 c = root->ScreenToCanvas(screen);

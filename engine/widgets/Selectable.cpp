@@ -40,7 +40,7 @@ void Selectable::OnDisable() {
 
 void Selectable::ReadFields(const FieldReader& fields) {
   interactable = fields.GetBool("interactable", interactable);
-  if (fields.Has("targetGraphic")) targetGraphic = Ref<Graphic>(fields.GetComponent<Graphic>("targetGraphic"));
+  if (fields.Has("targetGraphic")) targetGraphic = Ref<Graphic>(fields.Locate<Graphic>("targetGraphic"));
 }
 
 void Button::OnPointerClick(PointerEventData& e) {
@@ -79,8 +79,8 @@ void Toggle::OnPointerClick(PointerEventData& e) {
 void Toggle::ReadFields(const FieldReader& fields) {
   Selectable::ReadFields(fields);
   isOn_ = fields.GetBool("isOn", isOn_);
-  if (fields.Has("graphic")) graphic = Ref<Graphic>(fields.GetComponent<Graphic>("graphic"));
-  if (fields.Has("group")) group = Ref<ToggleGroup>(fields.GetComponent<ToggleGroup>("group"));
+  if (fields.Has("graphic")) graphic = Ref<Graphic>(fields.Locate<Graphic>("graphic"));
+  if (fields.Has("group")) group = Ref<ToggleGroup>(fields.Locate<ToggleGroup>("group"));
 }
 
 void ToggleGroup::Register(Toggle* t) {

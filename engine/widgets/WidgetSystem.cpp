@@ -134,7 +134,7 @@ void WalkAll(Visit& visit) {
     st.rootCanvas = root;
     st.sortingLayer = root->sortingLayerIndex();
     st.sortingOrder = root->sortingOrder;
-    auto* rc = root->GetComponent<GraphicRaycaster>();
+    auto* rc = root->Locate<GraphicRaycaster>();
     st.raycaster = rc && rc->Enabled();
     const Matrix4x4 inv = root->GetTransform().localToWorldMatrix().Inverse();
     Walk(root->GetSceneObject(), st, inv, depth, visit);
@@ -354,7 +354,7 @@ void WidgetSystem::CanvasDisabled(Canvas* c) { std::erase(S().canvases, c); }
 
 void WidgetSystem::RefreshLayout() {
   for (Canvas* root : RootCanvases()) {
-    if (auto* scaler = root->GetComponent<CanvasScaler>(); scaler && scaler->Enabled()) scaler->Refresh();
+    if (auto* scaler = root->Locate<CanvasScaler>(); scaler && scaler->Enabled()) scaler->Refresh();
     if (RectTransform* rt = root->rectTransform()) LayoutRebuilder::Rebuild(*rt);
   }
 }
@@ -432,7 +432,7 @@ Rect WidgetSystem::CanvasRect(const Canvas& root, const RectTransform& rt) {
 }
 
 Rect WidgetSystem::ScreenRect(const RectTransform& rt) {
-  auto* g = rt.GetSceneObject().GetComponentInParent<Canvas>();
+  auto* g = rt.GetSceneObject().LocateAbove<Canvas>();
   if (!g) return rt.rect();
   const Canvas* root = g->rootCanvas();
   return ToScreen(*root, CanvasRect(*root, rt));
@@ -446,7 +446,7 @@ void EventSystem::RaycastAll(Vector2 screen, std::vector<RaycastResult>& out) {
     if (!ContainsInclusive(r, p)) return;
     if (st.clipped && !ContainsInclusive(st.clip, p)) return;
     RaycastResult hit;
-    hit.gameObject = Ref<SceneObject>(&g.GetSceneObject());
+    hit.object = Ref<SceneObject>(&g.GetSceneObject());
     hit.graphic = const_cast<Graphic*>(&g);
     hit.sortingLayer = st.sortingLayer;
     hit.sortingOrder = st.sortingOrder;
@@ -470,7 +470,7 @@ bool EventSystem::Raycast(Vector2 screen, RaycastResult& out) {
     hit.sortingOrder = st.sortingOrder;
     hit.depth = depth;
     if (found && !Above(hit, out)) return;
-    hit.gameObject = Ref<SceneObject>(&g.GetSceneObject());
+    hit.object = Ref<SceneObject>(&g.GetSceneObject());
     hit.graphic = const_cast<Graphic*>(&g);
     hit.screenPosition = screen;
     out = hit;

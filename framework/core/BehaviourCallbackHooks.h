@@ -26,8 +26,8 @@ class BehaviourCallbackHooks : public engine::Component {
 
   void Update() override { updateEvent.Emit(); }
   void LateUpdate() override { lateFrameEvent.Emit(); }
-  void OnApplicationPause(bool paused) override { onPauseEvent.Emit(paused); }
-  void OnApplicationQuit() override { onQuitEvent.Emit(); }
+  void OnPause(bool paused) override { onPauseEvent.Emit(paused); }
+  void OnQuit() override { onQuitEvent.Emit(); }
 
  private:
   static engine::Ref<BehaviourCallbackHooks>& s_Instance();

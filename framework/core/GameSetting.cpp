@@ -4,6 +4,6 @@
 
 namespace ZVK {
 
-std::string BaseConfig::webBasePath() { return engine::Application::persistentDataPath().string(); }
+std::string BaseConfig::webBasePath() { return engine::Application::persistentFolder().string(); }
 
 }  // namespace ZVK

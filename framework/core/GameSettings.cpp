@@ -15,7 +15,7 @@ int LookUpOnce(int& field, const char* name) {
 void UnknownStage() { engine::Debug::LogError("DialogQuitStage -> GetStageName -> Nieznany Typ! Uzupelnic!"); }
 
 // The authoring project's table folder beside the application's data.
-std::string DevelopDataPath() { return engine::Application::streamingAssetsPath().string() + "/../TableTool/data"; }
+std::string DevelopDataPath() { return engine::Application::packagedFolder().string() + "/../TableTool/data"; }
 
 }  // namespace
 
@@ -38,7 +38,7 @@ engine::Signal<float>& GameSettings::EventSfxMaxVolumeChanged() {
 }
 
 std::string GameSettings::SkillSavePath() {
-  skill_save_path = engine::Application::streamingAssetsPath().string() + "/../TableTool/data/Skill";
+  skill_save_path = engine::Application::packagedFolder().string() + "/../TableTool/data/Skill";
   return skill_save_path;
 }
 

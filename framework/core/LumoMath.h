@@ -43,7 +43,7 @@ class Lumo_Math {
   // renderer, a skinned mesh renderer).
   template <class R>
   static R* GetRendererInChildren(const engine::SceneObject& obj) {
-    if (R* r = obj.GetComponent<R>()) return r;
+    if (R* r = obj.Locate<R>()) return r;
     for (engine::Transform* child : obj.GetTransform().Children())
       if (R* r = GetRendererInChildren<R>(child->GetSceneObject())) return r;
     return nullptr;

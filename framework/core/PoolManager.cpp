@@ -97,7 +97,7 @@ bool PoolManager::CallRecycleInterface(engine::SceneObject& go, bool init) {
   // Take the scratch list out, so a hook that pools another object gets its own.
   auto list = std::move(m_TempRecycleList);
   list.clear();
-  for (IRecycle* r : go.GetComponentsInChildren<IRecycle>(true))
+  for (IRecycle* r : go.LocateAllInTree<IRecycle>(true))
     list.emplace_back(r, engine::Ref<engine::Component>(dynamic_cast<engine::Component*>(r)));
   const bool any = !list.empty();
   for (auto& [r, owner] : list) {

@@ -16,32 +16,32 @@ namespace {
 // Coroutine lambdas rather than functions: clang 14 cannot emit coroutine
 // functions under UBSan with coverage; lambdas are fine.
 const auto DelayRoutine = [](float time, Action action) -> engine::Routine {
-  co_await engine::WaitForSeconds{time};
+  co_await engine::WaitSeconds{time};
   if (action) action();
 };
 
 const auto RandomDelayRoutine = [](float time1, float time2, Action action) -> engine::Routine {
-  co_await engine::WaitForSeconds{GameRandom::Range(time1, time2)};
+  co_await engine::WaitSeconds{GameRandom::Range(time1, time2)};
   if (action) action();
 };
 
 const auto LoopUntilRoutine = [](float time, Predicate func) -> engine::Routine {
   for (;;) {
-    co_await engine::WaitForSeconds{time};
+    co_await engine::WaitSeconds{time};
     if (!func || func()) co_return;
   }
 };
 
 const auto RandomLoopUntilRoutine = [](float time1, float time2, Predicate func) -> engine::Routine {
   for (;;) {
-    co_await engine::WaitForSeconds{GameRandom::Range(time1, time2)};
+    co_await engine::WaitSeconds{GameRandom::Range(time1, time2)};
     if (!func || func()) co_return;
   }
 };
 
 const auto LoopRoutine = [](float time, Action action) -> engine::Routine {
   for (;;) {
-    co_await engine::WaitForSeconds{time};
+    co_await engine::WaitSeconds{time};
     if (action) action();
   }
 };
@@ -61,7 +61,7 @@ const auto FrameRoutine = [](Action action) -> engine::Routine {
 };
 
 const auto EndOfFrameRoutine = [](Action action) -> engine::Routine {
-  co_await engine::WaitForEndOfFrame{};
+  co_await engine::WaitFrameEnd{};
   if (action) action();
 };
 
@@ -160,7 +160,7 @@ engine::RoutineHandle DelayAction::Run(float time, Action action) {
 }
 
 DelayAction* DelayAction::Run(engine::SceneObject& target, float time, Action action) {
-  DelayAction* d = target.GetComponent<DelayAction>();
+  DelayAction* d = target.Locate<DelayAction>();
   if (d == nullptr) d = target.AddComponent<DelayAction>();
   if (d != nullptr) d->Run(time, std::move(action));
   return d;

@@ -78,7 +78,7 @@ class BehaviourExtensions {
   template <class T, class F>
   static void MapAllComponent(engine::Component* host, F&& action) {
     if (host == nullptr) return;
-    for (T* t : host->GetSceneObject().GetComponentsInChildren<T>(false)) action(t);
+    for (T* t : host->GetSceneObject().LocateAllInTree<T>(false)) action(t);
   }
 };
 

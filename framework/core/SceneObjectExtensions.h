@@ -32,34 +32,34 @@ class SceneObjectExtensions {
 
   template <class T>
   static T* AddComponentOnce(engine::SceneObject& obj) {
-    if (T* t = obj.GetComponent<T>()) return t;
+    if (T* t = obj.Locate<T>()) return t;
     return obj.AddComponent<T>();
   }
 
   // At the end of the frame.
   template <class T>
   static void DestroyComponent(engine::SceneObject& obj) {
-    if (T* t = obj.GetComponent<T>()) engine::Destroy(static_cast<engine::Component&>(*t));
+    if (T* t = obj.Locate<T>()) engine::Destroy(static_cast<engine::Component&>(*t));
   }
   template <class T>
   static void DestroyComponent(engine::SceneObject& obj, float t) {
-    if (T* c = obj.GetComponent<T>()) engine::Destroy(static_cast<engine::Component&>(*c), t);
+    if (T* c = obj.Locate<T>()) engine::Destroy(static_cast<engine::Component&>(*c), t);
   }
   template <class T>
   static void DestroyImmComponent(engine::SceneObject& obj) {
-    if (T* t = obj.GetComponent<T>()) engine::DestroyImmediate(static_cast<engine::Component&>(*t));
+    if (T* t = obj.Locate<T>()) engine::DestroyImmediate(static_cast<engine::Component&>(*t));
   }
 
   // Every T of the object and its active descendants, depth first.
   template <class T, class F>
   static void MapAllComponent(engine::SceneObject& obj, F&& action) {
-    for (T* t : obj.GetComponentsInChildren<T>(false)) action(t);
+    for (T* t : obj.LocateAllInTree<T>(false)) action(t);
   }
 
   // One T of the subtree chosen uniformly; nothing when there is none.
   template <class T, class F>
   static void RandInComponents(engine::SceneObject& obj, F&& action) {
-    std::vector<T*> all = obj.GetComponentsInChildren<T>(false);
+    std::vector<T*> all = obj.LocateAllInTree<T>(false);
     if (all.empty()) return;
     action(all[static_cast<std::size_t>(ZVK::GameRandom::Range(0, static_cast<int>(all.size())))]);
   }
@@ -78,7 +78,7 @@ class SceneObjectExtensions {
     return AddComponentOnce<ZVK::RoutineHolder>(obj);
   }
   static ZVK::RoutineHolder* GetRoutineHolder(engine::SceneObject& obj) {
-    return obj.GetComponent<ZVK::RoutineHolder>();
+    return obj.Locate<ZVK::RoutineHolder>();
   }
 };
 
@@ -127,7 +127,7 @@ class TransformExtensions {
  public:
   template <class T, class F>
   static bool FirstComponent(engine::Transform& node, F&& action) {
-    T* t = node.GetSceneObject().GetComponentInChildren<T>(false);
+    T* t = node.GetSceneObject().LocateInTree<T>(false);
     if (t == nullptr) return false;
     action(t);
     return true;

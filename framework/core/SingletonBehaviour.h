@@ -9,7 +9,7 @@
 //
 // SingletonBehaviour<T> marks its object persistent across scene loads;
 // SingletonBehaviourDestroy<T> leaves it in its scene, so it dies with it.
-// A subclass that overrides OnApplicationQuit calls the base's first.
+// A subclass that overrides OnQuit calls the base's first.
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
@@ -38,7 +38,7 @@ T* CreateSingleton() {
 template <class T>
 T* FindOrCreateSingleton() {
   engine::Ref<T>& slot = SingletonSlot<T>();
-  if (!slot) slot = engine::Ref<T>(engine::FindObjectOfType<T>());
+  if (!slot) slot = engine::Ref<T>(engine::FindInScenes<T>());
   return CreateSingleton<T>();
 }
 
@@ -68,7 +68,7 @@ class SingletonBehaviour : public engine::Component {
  protected:
   SingletonBehaviour() = default;
 
-  void OnApplicationQuit() override {
+  void OnQuit() override {
     engine::Ref<T>& slot = ZVK::detail::SingletonSlot<T>();
     if (T* t = slot.Get()) engine::Destroy(static_cast<engine::Component&>(*t));
     slot.Reset();

@@ -101,15 +101,15 @@ int DeviceLevelController::CheckCPU_Android(int freq, int cores) {
 }
 
 int DeviceLevelController::Check_Android() {
-  int m = engine::DeviceInfo::systemMemorySize();
+  int m = engine::DeviceInfo::memoryMB();
   deviceMemLevel = CheckMem_Android(m);
   if (m <= 500) return 1;
-  const std::string& name = engine::DeviceInfo::graphicsDeviceName();
+  const std::string& name = engine::DeviceInfo::graphicsName();
   int g = CheckGPUAndroid(name, deviceGPUGroup);
   deviceGPUName = name;
   deviceGPULevel = g;
   if (g != -1) return g;
-  deviceCPULevel = CheckCPU_Android(engine::DeviceInfo::processorFrequency(), engine::DeviceInfo::processorCount());
+  deviceCPULevel = CheckCPU_Android(engine::DeviceInfo::processorMHz(), engine::DeviceInfo::coreCount());
   return (deviceMemLevel + deviceCPULevel) / 2;
 }
 
@@ -240,12 +240,12 @@ int DeviceLevelController::CheckGPU_iOS(const std::string& name, std::string& gr
 int DeviceLevelController::CheckMem_iOS(int size) { return size < 1500 ? 1 : 5; }
 
 int DeviceLevelController::Check_iOS() {
-  const std::string& name = engine::DeviceInfo::graphicsDeviceName();
+  const std::string& name = engine::DeviceInfo::graphicsName();
   int g = CheckGPU_iOS(name, deviceGPUGroup);
   deviceGPUName = name;
   deviceGPULevel = g;
   deviceCPULevel = g;
-  deviceMemLevel = CheckMem_iOS(engine::DeviceInfo::systemMemorySize());
+  deviceMemLevel = CheckMem_iOS(engine::DeviceInfo::memoryMB());
   return std::min(deviceMemLevel, g == -1 ? 2 : g);
 }
 

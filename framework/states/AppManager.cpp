@@ -67,7 +67,7 @@ void AppManager::StartSDK() {
 }
 
 void AppManager::Start() {
-  deviceID = engine::DeviceInfo::deviceUniqueIdentifier();
+  deviceID = engine::DeviceInfo::deviceId();
   QualitySettingsManager::Instance().Init();
   LockScreenControl();
   LoadSetting();
@@ -87,20 +87,20 @@ void AppManager::LateUpdate() { StateManager::Instance().LateUpdate(); }
 
 void AppManager::FixedUpdate() { StateManager::Instance().FixedUpdate(); }
 
-void AppManager::OnApplicationPause(bool paused) {
+void AppManager::OnPause(bool paused) {
   SaveTool::Instance().DoOnApplicationQuit();
   LocalNotification::DoOnApplicationPause(paused);
 }
 
-void AppManager::OnApplicationQuit() {
-  SingletonBehaviour<AppManager>::OnApplicationQuit();
+void AppManager::OnQuit() {
+  SingletonBehaviour<AppManager>::OnQuit();
   SaveTool::Instance().DoOnApplicationQuit();
   // No frame end follows: what the last frame changed goes now.
   UserData::Instance().FlushPendingUploads();
   try {
     engine::Application::Quit();
   } catch (const std::exception& e) {
-    engine::Debug::LogError(std::string("AppManager.OnApplicationQuit: ") + e.what() + " ");
+    engine::Debug::LogError(std::string("AppManager.OnQuit: ") + e.what() + " ");
   }
 }
 
@@ -133,7 +133,7 @@ void AppManager::LoadSetting() {
   UserData::Instance().LoadSettingData();
 }
 
-AppManager* AppManager::Find() { return engine::FindObjectOfType<AppManager>(true); }
+AppManager* AppManager::Find() { return engine::FindInScenes<AppManager>(true); }
 
 void AppManager::ForceDestroy() { engine::DestroyImmediate(GetSceneObject()); }
 

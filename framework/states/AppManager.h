@@ -24,8 +24,8 @@ class AppManager : public SingletonBehaviour<AppManager> {
   void Update() override;
   void LateUpdate() override;
   void FixedUpdate() override;
-  void OnApplicationPause(bool paused) override;
-  void OnApplicationQuit() override;
+  void OnPause(bool paused) override;
+  void OnQuit() override;
 
   static void LockScreenControl();
   static void InitScreenRotate() { LockScreenControl(); }

@@ -35,7 +35,7 @@ void FullRestart(RestartCause cause) {
   CSVManager::Instance().UnLoadALLTable();
   LoginSteps::RestartClearAssetRegistry();
   // Its destruction removes the hub's handlers and connection listeners.
-  if (Login* hub = engine::FindObjectOfType<Login>()) engine::DestroyImmediate(hub->GetSceneObject());
+  if (Login* hub = engine::FindInScenes<Login>()) engine::DestroyImmediate(hub->GetSceneObject());
   engine::SceneManager::LoadScene("Start");
 }
 

@@ -96,7 +96,7 @@ void LoginState::Step1_UpdateCheck() { resUpdateMono = LoginSteps::Step1(); }
 void LoginState::Step2_Connect() {
   Progress(70);
   if (networkMono) {
-    if (Login* hub = networkMono->GetComponent<Login>()) {
+    if (Login* hub = networkMono->Locate<Login>()) {
       hub->Connect();
       return;
     }
@@ -108,7 +108,7 @@ void LoginState::Step2_Connect() {
       if (!networkMono) return;
     }
   }
-  if (!networkMono->GetComponent<NetManagerMono>()) networkMono->AddComponent<NetManagerMono>();
+  if (!networkMono->Locate<NetManagerMono>()) networkMono->AddComponent<NetManagerMono>();
   askedSceneMaps.clear();
   askedDeleteMaps.clear();
   networkMono->AddComponent<Login>();

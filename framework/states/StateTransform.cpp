@@ -168,7 +168,7 @@ namespace {
 // more, then marks the transition's unload done.
 engine::Routine UnloadRoutine(StateTransform* self, std::uint64_t id, std::uint64_t* serial, int* action,
                               std::shared_ptr<engine::AsyncOperation>* async) {
-  co_await engine::WaitForSeconds{0.15f};
+  co_await engine::WaitSeconds{0.15f};
   co_await engine::NextFrame{};
   auto op = AssetManager::Instance().UnloadUnusedAssets();
   if (op) {

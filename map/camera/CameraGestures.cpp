@@ -149,7 +149,7 @@ void CameraManager::On_TouchUp(const engine::Gesture& g) {
   StopRoutine(longTapEndCor_);
   // The tap below still reads the long-tap flags; they clear at the frame's end.
   longTapEndCor_ = StartRoutine([](CameraManager* self) -> engine::Routine {
-    co_await engine::WaitForEndOfFrame();
+    co_await engine::WaitFrameEnd();
     self->_isShortTap = self->_isLongTapLong = false;
     self->longTapEndCor_ = {};
   }(this));
@@ -183,7 +183,7 @@ void CameraManager::On_DragEnd(const engine::Gesture& g) {
   // The real end waits for the frame's end, so a touch up in this frame still
   // sees the pan and is not taken for a tap.
   dragingCor_ = StartRoutine([](CameraManager* self, engine::Vector2 pos) -> engine::Routine {
-    co_await engine::WaitForEndOfFrame();
+    co_await engine::WaitFrameEnd();
     self->_isDraging = false;
     self->_isDragBaseItem = false;
     self->OnItemDragStop();
@@ -351,7 +351,7 @@ engine::SceneObject* CameraManager::_TryGetRaycastHitBaseItem(engine::Vector2 po
   std::vector<engine::SceneObject*>& items = pickItems_;
   items.clear();
   for (const engine::RaycastHit& hit : hits) {
-    engine::SceneObject* item = hit.gameObject ? pick.findMapItem(*hit.gameObject) : nullptr;
+    engine::SceneObject* item = hit.object ? pick.findMapItem(*hit.object) : nullptr;
     if (item && std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
   }
   if (items.size() <= 1) return items.empty() ? nullptr : items.front();
@@ -376,14 +376,14 @@ engine::Vector3 CameraManager::_TryGetRaycastHitBaseGround(engine::Vector2 pos, 
 
 engine::SceneObject* CameraManager::_TryGetRaycastHitSprite(engine::Vector2 pos) {
   engine::RaycastHit hit;
-  if (!_TryGetRaycastHit(pos, hit, _layerMaskBaseItemSprite) || !hit.gameObject) return nullptr;
-  return pick.findSpriteButton(*hit.gameObject);
+  if (!_TryGetRaycastHit(pos, hit, _layerMaskBaseItemSprite) || !hit.object) return nullptr;
+  return pick.findSpriteButton(*hit.object);
 }
 
 engine::SceneObject* CameraManager::_TryGetRaycastHitDragBaseItem(engine::Vector2 pos) {
   engine::RaycastHit hit;
-  if (!_TryGetMutilRaycastHit(pos, 50, hit, _layerDragMaskBaseItemCollider) || !hit.gameObject) return nullptr;
-  return pick.findMapItem(*hit.gameObject);
+  if (!_TryGetMutilRaycastHit(pos, 50, hit, _layerDragMaskBaseItemCollider) || !hit.object) return nullptr;
+  return pick.findMapItem(*hit.object);
 }
 
 bool CameraManager::_TryGetMutilRaycastHit(engine::Vector2 pos, float o, engine::RaycastHit& hit,
@@ -491,29 +491,29 @@ void CameraManager::OpenShowTarget(engine::Vector3 target, std::function<void()>
   OpenSceneShow();
 }
 
-Vector3Int CameraManager::MapStartCell() const {
+Vec3i CameraManager::MapStartCell() const {
   if (GroundManager* g = GroundManager::Instance())
     if (auto p = g->hooks.mapStartPoint()) return *p;
   return {0, 0, 0};
 }
 
-Vector3Int CameraManager::GetCameraGroundHitScreenCenterPos(bool exclude_hoz_vor, int size_x, int size_z) {
+Vec3i CameraManager::GetCameraGroundHitScreenCenterPos(bool exclude_hoz_vor, int size_x, int size_z) {
   const int W = engine::Screen::width(), H = engine::Screen::height();
   const bool portrait = H > W;
   const engine::Vector2 screen(static_cast<float>(W / 2), static_cast<float>(portrait && exclude_hoz_vor ? H / 3 : H / 2));
   const engine::Vector3 p = _TryGetRaycastHitBaseGround(screen, true);
   if (!IsNoHit(p)) {
-    const Vector3Int cell{static_cast<int>(p.x), 0, static_cast<int>(p.z)};
+    const Vec3i cell{static_cast<int>(p.x), 0, static_cast<int>(p.z)};
     if (GroundManager* g = GroundManager::Instance()) {
       if (g->CheckRangePosActive(cell, size_x, size_z, -1, -1, false)) return cell;
-      Vector3Int near{};
+      Vec3i near{};
       if (g->GetActivePosNearPos(cell, near, size_x, size_z, -1, false, true)) return near;
     }
   }
   return MapStartCell();
 }
 
-Vector3Int CameraManager::GetCameraGroundHitScreenCenterPos() {
+Vec3i CameraManager::GetCameraGroundHitScreenCenterPos() {
   const engine::Vector2 screen(static_cast<float>(engine::Screen::width() / 2),
                                static_cast<float>(engine::Screen::height() / 2));
   const engine::Vector3 p = _TryGetRaycastHitBaseGround(screen, true);

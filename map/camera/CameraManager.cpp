@@ -79,7 +79,7 @@ void CameraManager::ReadFields(const engine::FieldReader& fields) {
   MainCamera = engine::Ref<engine::SceneObject>(fields.GetNode("MainCamera"));
   uiObj = engine::Ref<engine::SceneObject>(fields.GetNode("uiObj"));
   bgmObj = engine::Ref<engine::SceneObject>(fields.GetNode("bgmObj"));
-  cameraBoundScript = fields.GetComponent<CameraBoundScript>("cameraBoundScript");
+  cameraBoundScript = fields.Locate<CameraBoundScript>("cameraBoundScript");
 }
 
 void CameraManager::Awake() {
@@ -96,7 +96,7 @@ void CameraManager::Awake() {
 
 void CameraManager::InitializeAudioListener() {
   if (!MainCamera)
-    if (auto* cam = GetComponentInChildren<engine::Camera>(true))
+    if (auto* cam = LocateInTree<engine::Camera>(true))
       MainCamera = engine::Ref<engine::SceneObject>(&cam->GetSceneObject());
   if (isAudioListenerInit) return;
   listener = engine::SceneObject::Create("listener", &GetTransform());
@@ -138,7 +138,7 @@ void CameraManager::OnDestroy() {
 
 engine::Camera* CameraManager::Cam() const {
   engine::SceneObject* go = MainCamera.Get();
-  return go ? go->GetComponent<engine::Camera>() : nullptr;
+  return go ? go->Locate<engine::Camera>() : nullptr;
 }
 
 float CameraManager::CurMinZoom() const { return UserData::isHorizontal ? _minZoomFactorHoz : _minZoomFactorVer; }
@@ -171,7 +171,7 @@ void CameraManager::DoInit(int CamOx, int CamOy, int CamOw, int CamOh) {
   initialized = true;
   instance = this;
   if (!MainCamera)
-    if (auto* cam = GetComponentInChildren<engine::Camera>(true))
+    if (auto* cam = LocateInTree<engine::Camera>(true))
       MainCamera = engine::Ref<engine::SceneObject>(&cam->GetSceneObject());
   if (auto e = CSVEditor::GetEditor(0)) {
     global_view_angle_x = e->global_view_angle_x;

@@ -223,9 +223,9 @@ class CameraManager : public engine::Component {
   void OpenSceneShow();
   void OpenShowTarget(engine::Vector3 target, std::function<void()> callBack);
   // A free ground cell at the screen centre for a footprint, else the map start cell.
-  Vector3Int GetCameraGroundHitScreenCenterPos(bool exclude_hoz_vor, int size_x, int size_z);
+  Vec3i GetCameraGroundHitScreenCenterPos(bool exclude_hoz_vor, int size_x, int size_z);
   // The cell under the screen centre; the map start cell when the ray misses.
-  Vector3Int GetCameraGroundHitScreenCenterPos();
+  Vec3i GetCameraGroundHitScreenCenterPos();
 
   // The current orientation's limits and references.
   float CurMinZoom() const;
@@ -265,7 +265,7 @@ class CameraManager : public engine::Component {
   bool gestureEnableListening_ = false;
   engine::RoutineHandle longTapEndCor_, dragingCor_, forceDragFrameCor_;
   std::function<void()> runningShowCallBack_;
-  Vector3Int MapStartCell() const;
+  Vec3i MapStartCell() const;
   void StepMoveTweens(float dt);
   void StartOpenTween();
   std::function<void()> openShowCallBack_;

@@ -75,7 +75,7 @@ bool GroundGrid::CheckPosActive(int x, int z, std::vector<int>& exist_inds, int 
   return !CheckNodesExist(x, z, layer, exist_inds, tar_ins_id, finder_ins_id, true);
 }
 
-bool GroundGrid::CheckRangePosActive(Vector3Int position, int sizeX, int sizeZ, int layer, double instanceId,
+bool GroundGrid::CheckRangePosActive(Vec3i position, int sizeX, int sizeZ, int layer, double instanceId,
                                      bool allow_exist_item) const {
   for (int x = position.x; x < position.x + sizeX; ++x)
     for (int z = position.z; z < position.z + sizeZ; ++z)
@@ -83,7 +83,7 @@ bool GroundGrid::CheckRangePosActive(Vector3Int position, int sizeX, int sizeZ, 
   return true;
 }
 
-bool GroundGrid::CheckRangePosActive(Vector3Int position, int sizeX, int sizeZ, int layer,
+bool GroundGrid::CheckRangePosActive(Vec3i position, int sizeX, int sizeZ, int layer,
                                      std::vector<int>& exist_inds, double instanceId) const {
   exist_inds.clear();
   bool all = true;
@@ -129,7 +129,7 @@ std::vector<int> GroundGrid::GetAllLayerItemInstanceId(int x, int z) const {
 
 // ---------------------------------------------------------------- near searches
 
-bool GroundGrid::GetActivePosNearPos(Vector3Int position, Vector3Int& outputPos, int sizeX, int sizeZ, int instanceId,
+bool GroundGrid::GetActivePosNearPos(Vec3i position, Vec3i& outputPos, int sizeX, int sizeZ, int instanceId,
                                      bool allow_exist_item, bool check_path_start_point) {
   // Sizes under 1 would double to themselves forever; each level is a loop
   // pass rather than a nested call, so no depth of retries can grow the stack.
@@ -145,7 +145,7 @@ bool GroundGrid::GetActivePosNearPos(Vector3Int position, Vector3Int& outputPos,
       engine::Debug::LogError("GetActivePosNearPos：无法找到可用位置");
       return false;
     }
-    const Vector3Int start = check_path_start_point ? GetMapStartPointInt() : Vector3Int{};
+    const Vec3i start = check_path_start_point ? GetMapStartPointInt() : Vec3i{};
     candidates.clear();
     for (int x = position.x - sizeX; x <= position.x + sizeX; ++x) {
       for (int z = position.z - sizeX; z <= position.z + sizeX; ++z) {
@@ -155,7 +155,7 @@ bool GroundGrid::GetActivePosNearPos(Vector3Int position, Vector3Int& outputPos,
       }
     }
     if (!candidates.empty()) {
-      const Vector3Int c = candidates[static_cast<std::size_t>(RandomRange(0, static_cast<int>(candidates.size())))];
+      const Vec3i c = candidates[static_cast<std::size_t>(RandomRange(0, static_cast<int>(candidates.size())))];
       outputPos = {c.x, 0, c.z};
       return true;
     }
@@ -166,7 +166,7 @@ bool GroundGrid::GetActivePosNearPos(Vector3Int position, Vector3Int& outputPos,
   }
 }
 
-bool GroundGrid::GetWalkablePosNearPos(Vector3Int position, Vector3Int& outputPos, int sizeX, int sizeZ,
+bool GroundGrid::GetWalkablePosNearPos(Vec3i position, Vec3i& outputPos, int sizeX, int sizeZ,
                                        bool considerTargetPos) {
   sizeX = std::max(sizeX, 1);
   sizeZ = std::max(sizeZ, 1);
@@ -185,7 +185,7 @@ bool GroundGrid::GetWalkablePosNearPos(Vector3Int position, Vector3Int& outputPo
       for (int z = position.z - sizeX; z <= position.z + sizeX; ++z)
         if (CheckPosWalkable(x, z)) candidates.push_back({x, 0, z});
     if (!candidates.empty()) {
-      const Vector3Int c = candidates[static_cast<std::size_t>(RandomRange(0, static_cast<int>(candidates.size())))];
+      const Vec3i c = candidates[static_cast<std::size_t>(RandomRange(0, static_cast<int>(candidates.size())))];
       outputPos = {c.x, 0, c.z};
       return true;
     }
@@ -194,7 +194,7 @@ bool GroundGrid::GetWalkablePosNearPos(Vector3Int position, Vector3Int& outputPo
   }
 }
 
-bool GroundGrid::GetRandomFreePositionForItem(const GroundItem& item, int sizeX, int sizeZ, Vector3Int& outputPos) {
+bool GroundGrid::GetRandomFreePositionForItem(const GroundItem& item, int sizeX, int sizeZ, Vec3i& outputPos) {
   outputPos = {};
   randomTried.clear();
   for (int i = 0; i < config.GetRandomFreePositionForItemLoopTime; ++i)
@@ -202,7 +202,7 @@ bool GroundGrid::GetRandomFreePositionForItem(const GroundItem& item, int sizeX,
   return false;
 }
 
-bool GroundGrid::GetRandomFreePositionForItemMpl(const GroundItem& item, int sizeX, int sizeZ, Vector3Int& outputPos,
+bool GroundGrid::GetRandomFreePositionForItemMpl(const GroundItem& item, int sizeX, int sizeZ, Vec3i& outputPos,
                                                  std::vector<int>& repeat) {
   outputPos = {};
   try {
@@ -213,9 +213,9 @@ bool GroundGrid::GetRandomFreePositionForItemMpl(const GroundItem& item, int siz
     const int index = RandomRange(0, count);
     if (std::find(repeat.begin(), repeat.end(), index) != repeat.end()) return false;
     repeat.push_back(index);
-    const Vector3Int cell = UnLockAreaNodesList[static_cast<std::size_t>(index)];
+    const Vec3i cell = UnLockAreaNodesList[static_cast<std::size_t>(index)];
     if (!walkableNodes.Inside(cell.x, cell.z) || !walkableNodes[cell.x][cell.z]) return false;
-    const Vector3Int at = item.GetPositionInt();
+    const Vec3i at = item.GetPositionInt();
     const float dx = static_cast<float>(cell.x - at.x), dy = static_cast<float>(cell.y - at.y),
                 dz = static_cast<float>(cell.z - at.z);
     if (std::fabs(dx * dx + dy * dy + dz * dz) > static_cast<float>(config.wanderDistanceSqr)) return false;
@@ -281,8 +281,8 @@ void GroundGrid::RefreshAreaFreeNodes(int _area_id) {
   if (t < 0 || UnLockAreaNodesDic.empty()) return;
   auto it = UnLockAreaNodesDic.find(t);
   if (it == UnLockAreaNodesDic.end() || it->second.empty()) return;
-  std::vector<Vector3Int>& free = AreaFreeNodeDic[_area_id];
+  std::vector<Vec3i>& free = AreaFreeNodeDic[_area_id];
   free.clear();
-  for (const Vector3Int& cell : it->second)
+  for (const Vec3i& cell : it->second)
     if (!CheckNodesExist(cell.x, cell.z, -1, -1, -1, true)) free.push_back(cell);
 }

@@ -248,8 +248,8 @@ void GroundGrid::RecomputeMergedCell(int x, int z) {
 
 void GroundGrid::UpdateBaseItemNodes(GroundItem& item, Action action, bool use_tween, bool softTweenAni) {
   if (item.GetOnlyPerform()) return;
-  const Vector3Int pos = item.GetPositionInt();
-  const Vector3Int size = item.GetSizeInt();
+  const Vec3i pos = item.GetPositionInt();
+  const Vec3i size = item.GetSizeInt();
   const int layer = item.GetLayer(), id = item.GetInstanceId();
   const bool dragable = !item.CheckBlockReachStartPoint();
   const bool kindWalkable = item.GetWalkable();
@@ -274,9 +274,9 @@ void GroundGrid::UpdateBaseItemNodes(GroundItem& item, Action action, bool use_t
   }
 }
 
-void GroundGrid::UpdateBaseItemNodes(GroundItem& item, Vector3Int endPos, Action action, bool use_tween) {
+void GroundGrid::UpdateBaseItemNodes(GroundItem& item, Vec3i endPos, Action action, bool use_tween) {
   if (item.GetOnlyPerform()) return;
-  const Vector3Int size = item.GetSizeInt();
+  const Vec3i size = item.GetSizeInt();
   const int layer = item.GetLayer(), id = item.GetInstanceId();
   const bool dragable = !item.CheckBlockReachStartPoint();
   const bool kindWalkable = item.GetWalkable();
@@ -332,9 +332,9 @@ void GroundGrid::DisableGrid() {
 
 // ---------------------------------------------------------------- neighbours
 
-Vector3Int GroundGrid::GetMapStartPointInt() const {
+Vec3i GroundGrid::GetMapStartPointInt() const {
   if (hooks.mapStartPoint.IsSet())
-    if (std::optional<Vector3Int> p = hooks.mapStartPoint()) return *p;
+    if (std::optional<Vec3i> p = hooks.mapStartPoint()) return *p;
   auto row = CSVExmap_info::GetExmap_info(CurNodeData.map);
   if (!row || row->tutorial_point.size() < 2) return {};
   return {row->tutorial_point[0], 0, row->tutorial_point[1]};

@@ -41,7 +41,7 @@ class GroundGrid : public ZVK::EventOwner {
 
   // A found walk: the cells from the first step to the goal, start excluded.
   struct Path {
-    std::vector<Vector3Int> nodes;
+    std::vector<Vec3i> nodes;
     float GetDistanceAlongPath() const;
   };
 
@@ -53,7 +53,7 @@ class GroundGrid : public ZVK::EventOwner {
     // The item's tap-up bounce through the panel manager.
     engine::Hook<void(GroundItem& item, bool soft)> playTapBounce;
     // The map's start cell; unset, the current map's tutorial_point.
-    engine::Hook<std::optional<Vector3Int>()> mapStartPoint;
+    engine::Hook<std::optional<Vec3i>()> mapStartPoint;
     // Whether an area type of the current map is unlocked; unset, the player data store.
     engine::Hook<std::optional<bool>(int areaType)> areaUnlocked;
     // The unlocked area types of the current map; unset, the player data store.
@@ -103,7 +103,7 @@ class GroundGrid : public ZVK::EventOwner {
 
   void UpdateAllNodes();
   void UpdateBaseItemNodes(GroundItem& item, Action action, bool use_tween = false, bool softTweenAni = false);
-  void UpdateBaseItemNodes(GroundItem& item, Vector3Int endPos, Action action, bool use_tween = false);
+  void UpdateBaseItemNodes(GroundItem& item, Vec3i endPos, Action action, bool use_tween = false);
   bool AddNodes(int x, int z, int layer, int instanceId, bool walkable, bool dragable);
   bool RemoveNodes(int x, int z, int layer, double instanceId);
   void GetNodesInfo(bool& exist, bool& walkable, bool& dragable, int x, int z, int layer, double tar_ins_id,
@@ -122,26 +122,26 @@ class GroundGrid : public ZVK::EventOwner {
   bool CheckPosActive(int x, int z, int layer, bool allow_exist_item, double tar_ins_id, double finder_ins_id) const;
   bool CheckPosActive(int x, int z, std::vector<int>& exist_inds, int layer, bool allow_exist_item,
                       double tar_ins_id, double finder_ins_id) const;
-  bool CheckRangePosActive(Vector3Int position, int sizeX, int sizeZ, int layer, double instanceId,
+  bool CheckRangePosActive(Vec3i position, int sizeX, int sizeZ, int layer, double instanceId,
                            bool allow_exist_item) const;
-  bool CheckRangePosActive(Vector3Int position, int sizeX, int sizeZ, int layer, std::vector<int>& exist_inds,
+  bool CheckRangePosActive(Vec3i position, int sizeX, int sizeZ, int layer, std::vector<int>& exist_inds,
                            double instanceId) const;
   bool CheckPosWalkable(int x, int z) const;
   engine::Vector3 CheckNodeOutOfDrag(engine::Vector3 vector) const;
   bool CheckNodeEmpty(int x, int z) const;
   std::vector<int> GetAllLayerItemInstanceId(int x, int z) const;
 
-  bool GetActivePosNearPos(Vector3Int position, Vector3Int& outputPos, int sizeX, int sizeZ, int instanceId,
+  bool GetActivePosNearPos(Vec3i position, Vec3i& outputPos, int sizeX, int sizeZ, int instanceId,
                            bool allow_exist_item, bool check_path_start_point);
-  bool GetWalkablePosNearPos(Vector3Int position, Vector3Int& outputPos, int sizeX, int sizeZ,
+  bool GetWalkablePosNearPos(Vec3i position, Vec3i& outputPos, int sizeX, int sizeZ,
                              bool considerTargetPos);
-  bool GetRandomFreePositionForItem(const GroundItem& item, int sizeX, int sizeZ, Vector3Int& outputPos);
-  bool GetRandomFreePositionForItemMpl(const GroundItem& item, int sizeX, int sizeZ, Vector3Int& outputPos,
+  bool GetRandomFreePositionForItem(const GroundItem& item, int sizeX, int sizeZ, Vec3i& outputPos);
+  bool GetRandomFreePositionForItemMpl(const GroundItem& item, int sizeX, int sizeZ, Vec3i& outputPos,
                                        std::vector<int>& repeat);
 
-  std::vector<Vector3Int> UnLockAreaNodesList;
-  std::map<int, std::vector<Vector3Int>> UnLockAreaNodesDic;
-  std::map<int, std::vector<Vector3Int>> AreaFreeNodeDic;
+  std::vector<Vec3i> UnLockAreaNodesList;
+  std::map<int, std::vector<Vec3i>> UnLockAreaNodesDic;
+  std::map<int, std::vector<Vec3i>> AreaFreeNodeDic;
   bool isAreaNodesInit = false;
   void InitAreaNodes();
   void RefreshAreaNodes(const ZVK::EventArgs& args);
@@ -152,25 +152,25 @@ class GroundGrid : public ZVK::EventOwner {
   std::unique_ptr<SearchParameters> _CheckSearchParameter;
   std::unique_ptr<PathFinder> _CheckPathFinder;
 
-  Path GetPath(PathFinder& pathFinder, SearchParameters& searchParameter, Vector3Int startPoint,
-               Vector3Int endPoint, bool avoid_item);
+  Path GetPath(PathFinder& pathFinder, SearchParameters& searchParameter, Vec3i startPoint,
+               Vec3i endPoint, bool avoid_item);
   // The same into a path the caller keeps, so repeated searches allocate nothing.
-  void GetPath(PathFinder& pathFinder, SearchParameters& searchParameter, Vector3Int startPoint,
-               Vector3Int endPoint, bool avoid_item, Path& out);
-  Path GetPath(PathFinder& pathFinder, SearchParameters& searchParameter, Vector3Int startPoint,
-               Vector3Int endPoint, const BoolGrid& _nodes);
-  std::optional<Path> GetPath(PathFinder& pathFinder, SearchParameters& searchParameter, Vector3Int startPoint,
-                              const std::vector<Vector3Int>& endPoints, const std::vector<Vector3Int>& tarItemPoints);
+  void GetPath(PathFinder& pathFinder, SearchParameters& searchParameter, Vec3i startPoint,
+               Vec3i endPoint, bool avoid_item, Path& out);
+  Path GetPath(PathFinder& pathFinder, SearchParameters& searchParameter, Vec3i startPoint,
+               Vec3i endPoint, const BoolGrid& _nodes);
+  std::optional<Path> GetPath(PathFinder& pathFinder, SearchParameters& searchParameter, Vec3i startPoint,
+                              const std::vector<Vec3i>& endPoints, const std::vector<Vec3i>& tarItemPoints);
 
-  bool CheckPath(Vector3Int startPoint, Vector3Int endPoint, bool avoid_item, bool check_dragable);
-  bool CheckPath(Vector3Int startPoint, Vector3Int endPoint, const BoolGrid& _nodes);
-  bool CheckPath(Vector3Int startPoint, Vector3Int endPoint, const std::vector<Vector3Int>& tarItemPoints,
+  bool CheckPath(Vec3i startPoint, Vec3i endPoint, bool avoid_item, bool check_dragable);
+  bool CheckPath(Vec3i startPoint, Vec3i endPoint, const BoolGrid& _nodes);
+  bool CheckPath(Vec3i startPoint, Vec3i endPoint, const std::vector<Vec3i>& tarItemPoints,
                  bool check_dragable);
-  bool CheckPath(Vector3Int startPoint, const std::vector<Vector3Int>& endPoints,
-                 const std::vector<Vector3Int>& tarItemPoints, bool check_dragable);
+  bool CheckPath(Vec3i startPoint, const std::vector<Vec3i>& endPoints,
+                 const std::vector<Vec3i>& tarItemPoints, bool check_dragable);
 
   // ---------------------------------------------------------------- neighbours
-  Vector3Int GetMapStartPointInt() const;
+  Vec3i GetMapStartPointInt() const;
   bool IsAreaUnlocked(int areaType) const;
   int RandomRange(int min, int max) const;
   float RandomValue() const;
@@ -179,20 +179,20 @@ class GroundGrid : public ZVK::EventOwner {
   static std::string TerrainPath(int map_id) { return "Data/OrigalTerrain/" + std::to_string(map_id); }
 
  private:
-  void PathOnGrid(PathFinder& pathFinder, SearchParameters& searchParameter, Vector3Int startPoint,
-                  Vector3Int endPoint, const BoolGrid& grid, Path& out);
+  void PathOnGrid(PathFinder& pathFinder, SearchParameters& searchParameter, Vec3i startPoint,
+                  Vec3i endPoint, const BoolGrid& grid, Path& out);
   void RecomputeMergedCell(int x, int z);
   bool ClaimCell(int x, int z, int layer, int instanceId, bool walkable, bool dragable, bool& outside);
   bool ReleaseCell(int x, int z, int layer, double instanceId, bool& outside);
   void BuildEmptyGrids(int width, int height);
   const BoolGrid& SourceGrid(bool avoid_item, bool check_dragable) const;
   BoolGrid& ScratchGrid(bool avoid_item, bool check_dragable);
-  static void SetCell(BoolGrid& grid, Vector3Int cell, bool value);
+  static void SetCell(BoolGrid& grid, Vec3i cell, bool value);
   void LogOutside(const char* what, int x, int z, int instanceId) const;
 
   BoolGrid pathNodes;     // the copy a path search runs on
   BoolGrid checkNodes;    // the copy a reachability test runs on
-  std::vector<Vector3Int> candidates;
+  std::vector<Vec3i> candidates;
   std::vector<int> randomTried;  // the cells a random pick tried, kept so a stroll allocates nothing
   Path scratchPath;
 };

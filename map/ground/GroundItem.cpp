@@ -26,19 +26,19 @@ void GroundItem::RefreshPos() {
   CellPos = CeilCell(localPosition.x, localPosition.z);
 }
 
-Vector3Int GroundItem::GetSizeInt() const { return {static_cast<int>(size.x), 0, static_cast<int>(size.z)}; }
+Vec3i GroundItem::GetSizeInt() const { return {static_cast<int>(size.x), 0, static_cast<int>(size.z)}; }
 
-Vector2Int GroundItem::GetSizeIntV2() const { return {static_cast<int>(size.x), static_cast<int>(size.z)}; }
+Vec2i GroundItem::GetSizeIntV2() const { return {static_cast<int>(size.x), static_cast<int>(size.z)}; }
 
-void GroundItem::GetPointsInt(std::vector<Vector3Int>& out) const {
+void GroundItem::GetPointsInt(std::vector<Vec3i>& out) const {
   out.clear();
-  const Vector3Int s = GetSizeInt();
+  const Vec3i s = GetSizeInt();
   for (int i = 0; i < s.x; ++i)
     for (int j = 0; j < s.z; ++j) out.push_back({CellPos.x + i, 0, CellPos.z + j});
 }
 
-std::vector<Vector3Int> GroundItem::GetPointsInt() const {
-  std::vector<Vector3Int> out;
+std::vector<Vec3i> GroundItem::GetPointsInt() const {
+  std::vector<Vec3i> out;
   GetPointsInt(out);
   return out;
 }
@@ -59,7 +59,7 @@ void GroundItem::InitSideNodes() {
   sideNodes.clear();
   temp_side = {0, 0};
   if (!CheckSideWalkable()) return;
-  const Vector3Int s = GetSizeInt();
+  const Vec3i s = GetSizeInt();
   for (int i = 0; i < s.x; ++i)
     for (int j = 0; j < s.z; ++j)
       if (i == 0 || j == 0) sideNodes.push_back({i, j});
@@ -71,23 +71,23 @@ bool GroundItem::CheckSideNodes(int x, int z) const {
   return std::find(sideNodes.begin(), sideNodes.end(), temp_side) != sideNodes.end();
 }
 
-std::vector<Vector3Int>& GroundItem::GetOuterCellsBase(GroundGrid& grid, Vector2Int range, bool includeDiagonal,
+std::vector<Vec3i>& GroundItem::GetOuterCellsBase(GroundGrid& grid, Vec2i range, bool includeDiagonal,
                                                        bool checkPosWalkable, bool checkPosActive, bool includeSelf,
                                                        bool allow_exist_item, bool target_instanceId,
                                                        int finder_instanceId, bool checkReachStartPoint,
                                                        bool check_range) {
-  const Vector3Int s = GetSizeInt();
+  const Vec3i s = GetSizeInt();
   const int rx = range.x, rz = range.y;
   OuterCellResult.clear();
   const double target = target_instanceId ? GetInstanceId() : -1;
   if (checkReachStartPoint) GetPointsInt(pointsScratch);
-  const Vector3Int start = checkReachStartPoint ? grid.GetMapStartPointInt() : Vector3Int{};
+  const Vec3i start = checkReachStartPoint ? grid.GetMapStartPointInt() : Vec3i{};
   for (int i = -rx; i < s.x + rx; ++i) {
     for (int j = -rz; j < s.z + rz; ++j) {
       const bool insideX = i >= 0 && i < s.x, insideZ = j >= 0 && j < s.z;
       if (insideX && insideZ && !includeSelf) continue;
       if (!insideX && !insideZ && !includeDiagonal) continue;
-      const Vector3Int c{CellPos.x + i, 0, CellPos.z + j};
+      const Vec3i c{CellPos.x + i, 0, CellPos.z + j};
       if (checkPosActive && !grid.CheckPosActive(c.x, c.z, -1, allow_exist_item, target, finder_instanceId)) continue;
       if (checkPosWalkable && !grid.CheckPosWalkable(c.x, c.z)) continue;
       if (check_range && !grid.CheckRangePosActive(c, rx, rz, -1, -1, false)) continue;
@@ -99,7 +99,7 @@ std::vector<Vector3Int>& GroundItem::GetOuterCellsBase(GroundGrid& grid, Vector2
   return OuterCellResult;
 }
 
-bool GroundItem::GetOuterCells(GroundGrid& grid, Vector2Int range, Vector3Int& cell, bool checkPosWalkable,
+bool GroundItem::GetOuterCells(GroundGrid& grid, Vec2i range, Vec3i& cell, bool checkPosWalkable,
                                bool checkPosActive, bool includeDiagonal, bool includeSelf, bool target_instanceId,
                                int finder_instanceId, bool checkReachStartPoint) {
   cell = {};
@@ -118,7 +118,7 @@ bool GroundItem::GetOuterCells(GroundGrid& grid, Vector2Int range, Vector3Int& c
   return false;
 }
 
-std::vector<Vector3Int>* GroundItem::GetOuterCells(GroundGrid& grid, Vector2Int range, bool checkPosWalkable,
+std::vector<Vec3i>* GroundItem::GetOuterCells(GroundGrid& grid, Vec2i range, bool checkPosWalkable,
                                                    bool checkPosActive, bool target_instanceId,
                                                    int finder_instanceId) {
   auto& cells = GetOuterCellsBase(grid, range, false, checkPosWalkable, checkPosActive, false, false,

@@ -23,7 +23,7 @@ class GroundItem {
   // The footprint corner in the item container's space, and its cell: each
   // coordinate rounded up, cached at every position change.
   engine::Vector3 localPosition;
-  Vector3Int CellPos;
+  Vec3i CellPos;
   int layer = 0;
   int instanceId = -1;
 
@@ -37,21 +37,21 @@ class GroundItem {
 
   // Side cells relative to the footprint corner, and the ring search result,
   // which every search of this item reuses (copy it to keep it).
-  std::vector<Vector2Int> sideNodes;
-  std::vector<Vector3Int> OuterCellResult;
+  std::vector<Vec2i> sideNodes;
+  std::vector<Vec3i> OuterCellResult;
 
   void SetSize(int x, int z);
   virtual void SetPosition(engine::Vector3 position);
   void RefreshPos();
   engine::Vector3 GetPosition() const { return localPosition; }
-  Vector3Int GetPositionInt() const { return CellPos; }
+  Vec3i GetPositionInt() const { return CellPos; }
   int GetPositionX() const { return CellPos.x; }
   int GetPositionZ() const { return CellPos.z; }
-  Vector3Int GetSizeInt() const;
-  Vector2Int GetSizeIntV2() const;
+  Vec3i GetSizeInt() const;
+  Vec2i GetSizeIntV2() const;
   // x ascending outer, z ascending inner, y 0.
-  std::vector<Vector3Int> GetPointsInt() const;
-  void GetPointsInt(std::vector<Vector3Int>& out) const;
+  std::vector<Vec3i> GetPointsInt() const;
+  void GetPointsInt(std::vector<Vec3i>& out) const;
 
   virtual int GetLayer() const { return layer; }
   virtual int GetInstanceId() const { return instanceId; }
@@ -67,23 +67,23 @@ class GroundItem {
   bool CheckSideNodes(int x, int z) const;
 
   // ---- the ring of cells around the footprint (written into OuterCellResult)
-  std::vector<Vector3Int>& GetOuterCellsBase(GroundGrid& grid, Vector2Int range, bool includeDiagonal,
+  std::vector<Vec3i>& GetOuterCellsBase(GroundGrid& grid, Vec2i range, bool includeDiagonal,
                                              bool checkPosWalkable, bool checkPosActive, bool includeSelf,
                                              bool allow_exist_item, bool target_instanceId, int finder_instanceId,
                                              bool checkReachStartPoint, bool check_range);
   // One random usable cell around the item, widening the range until the
   // global limit (row 115); false when nothing is found below it.
-  bool GetOuterCells(GroundGrid& grid, Vector2Int range, Vector3Int& cell, bool checkPosWalkable, bool checkPosActive,
+  bool GetOuterCells(GroundGrid& grid, Vec2i range, Vec3i& cell, bool checkPosWalkable, bool checkPosActive,
                      bool includeDiagonal, bool includeSelf, bool target_instanceId, int finder_instanceId,
                      bool checkReachStartPoint);
   // The whole ring without diagonals or own cells; null when empty.
-  std::vector<Vector3Int>* GetOuterCells(GroundGrid& grid, Vector2Int range, bool checkPosWalkable,
+  std::vector<Vec3i>* GetOuterCells(GroundGrid& grid, Vec2i range, bool checkPosWalkable,
                                          bool checkPosActive, bool target_instanceId, int finder_instanceId);
 
   // Whether a four-direction walk from the item's cell reaches the map's start point.
   bool CheckReachMapStartPoint(GroundGrid& grid, bool check_dragable);
 
  private:
-  mutable Vector2Int temp_side;
-  std::vector<Vector3Int> pointsScratch;
+  mutable Vec2i temp_side;
+  std::vector<Vec3i> pointsScratch;
 };

@@ -4,7 +4,7 @@
 // copy; the merged grids themselves are never written by a search.
 #include "map/ground/GroundGrid.h"
 
-void GroundGrid::SetCell(BoolGrid& grid, Vector3Int cell, bool value) {
+void GroundGrid::SetCell(BoolGrid& grid, Vec3i cell, bool value) {
   if (grid.Inside(cell.x, cell.z)) grid[cell.x][cell.z] = value;
 }
 
@@ -18,33 +18,33 @@ BoolGrid& GroundGrid::ScratchGrid(bool avoid_item, bool check_dragable) {
   return check_dragable ? cur_emptyOrDragableNodes : cur_walkableNodes;
 }
 
-void GroundGrid::PathOnGrid(PathFinder& pathFinder, SearchParameters& searchParameter, Vector3Int startPoint,
-                            Vector3Int endPoint, const BoolGrid& grid, Path& out) {
+void GroundGrid::PathOnGrid(PathFinder& pathFinder, SearchParameters& searchParameter, Vec3i startPoint,
+                            Vec3i endPoint, const BoolGrid& grid, Path& out) {
   out.nodes.clear();
   searchParameter.startLocation = engine::Vector2(static_cast<float>(startPoint.x), static_cast<float>(startPoint.z));
   searchParameter.endLocation = engine::Vector2(static_cast<float>(endPoint.x), static_cast<float>(endPoint.z));
   searchParameter.map = &grid;
   pathFinder.Set(searchParameter);
-  for (const Vector2Int& cell : pathFinder.FindPath(false)) out.nodes.push_back({cell.x, 0, cell.y});
+  for (const Vec2i& cell : pathFinder.FindPath(false)) out.nodes.push_back({cell.x, 0, cell.y});
 }
 
-void GroundGrid::GetPath(PathFinder& pathFinder, SearchParameters& searchParameter, Vector3Int startPoint,
-                         Vector3Int endPoint, bool avoid_item, Path& out) {
+void GroundGrid::GetPath(PathFinder& pathFinder, SearchParameters& searchParameter, Vec3i startPoint,
+                         Vec3i endPoint, bool avoid_item, Path& out) {
   pathNodes.CopyFrom(avoid_item ? walkableNodes : activeNode);
   SetCell(pathNodes, endPoint, true);
   SetCell(pathNodes, startPoint, true);
   PathOnGrid(pathFinder, searchParameter, startPoint, endPoint, pathNodes, out);
 }
 
-GroundGrid::Path GroundGrid::GetPath(PathFinder& pathFinder, SearchParameters& searchParameter, Vector3Int startPoint,
-                                     Vector3Int endPoint, bool avoid_item) {
+GroundGrid::Path GroundGrid::GetPath(PathFinder& pathFinder, SearchParameters& searchParameter, Vec3i startPoint,
+                                     Vec3i endPoint, bool avoid_item) {
   Path path;
   GetPath(pathFinder, searchParameter, startPoint, endPoint, avoid_item, path);
   return path;
 }
 
-GroundGrid::Path GroundGrid::GetPath(PathFinder& pathFinder, SearchParameters& searchParameter, Vector3Int startPoint,
-                                     Vector3Int endPoint, const BoolGrid& _nodes) {
+GroundGrid::Path GroundGrid::GetPath(PathFinder& pathFinder, SearchParameters& searchParameter, Vec3i startPoint,
+                                     Vec3i endPoint, const BoolGrid& _nodes) {
   Path path;
   if (startPoint == endPoint) {
     path.nodes.push_back(endPoint);
@@ -55,15 +55,15 @@ GroundGrid::Path GroundGrid::GetPath(PathFinder& pathFinder, SearchParameters& s
 }
 
 std::optional<GroundGrid::Path> GroundGrid::GetPath(PathFinder& pathFinder, SearchParameters& searchParameter,
-                                                    Vector3Int startPoint, const std::vector<Vector3Int>& endPoints,
-                                                    const std::vector<Vector3Int>& tarItemPoints) {
+                                                    Vec3i startPoint, const std::vector<Vec3i>& endPoints,
+                                                    const std::vector<Vec3i>& tarItemPoints) {
   // The target's own cells take no part: where they are walkable a walk may cross them.
   (void)tarItemPoints;
   pathNodes.CopyFrom(walkableNodes);
   SetCell(pathNodes, startPoint, true);
-  for (const Vector3Int& goal : endPoints) SetCell(pathNodes, goal, true);
+  for (const Vec3i& goal : endPoints) SetCell(pathNodes, goal, true);
   std::optional<Path> best;
-  for (const Vector3Int& goal : endPoints) {
+  for (const Vec3i& goal : endPoints) {
     if (startPoint == goal) {
       scratchPath.nodes.assign(1, goal);
     } else {
@@ -76,7 +76,7 @@ std::optional<GroundGrid::Path> GroundGrid::GetPath(PathFinder& pathFinder, Sear
   return best;
 }
 
-bool GroundGrid::CheckPath(Vector3Int startPoint, Vector3Int endPoint, bool avoid_item, bool check_dragable) {
+bool GroundGrid::CheckPath(Vec3i startPoint, Vec3i endPoint, bool avoid_item, bool check_dragable) {
   BoolGrid& scratch = ScratchGrid(avoid_item, check_dragable);
   scratch.CopyFrom(SourceGrid(avoid_item, check_dragable));
   checkNodes.CopyFrom(scratch);
@@ -85,7 +85,7 @@ bool GroundGrid::CheckPath(Vector3Int startPoint, Vector3Int endPoint, bool avoi
   return CheckPath(startPoint, endPoint, checkNodes);
 }
 
-bool GroundGrid::CheckPath(Vector3Int startPoint, Vector3Int endPoint, const BoolGrid& _nodes) {
+bool GroundGrid::CheckPath(Vec3i startPoint, Vec3i endPoint, const BoolGrid& _nodes) {
   if (startPoint == endPoint) return true;
   if (!_CheckSearchParameter || !_CheckPathFinder) return false;
   _CheckSearchParameter->startLocation =
@@ -96,25 +96,25 @@ bool GroundGrid::CheckPath(Vector3Int startPoint, Vector3Int endPoint, const Boo
   return _CheckPathFinder->CheckPath();
 }
 
-bool GroundGrid::CheckPath(Vector3Int startPoint, Vector3Int endPoint, const std::vector<Vector3Int>& tarItemPoints,
+bool GroundGrid::CheckPath(Vec3i startPoint, Vec3i endPoint, const std::vector<Vec3i>& tarItemPoints,
                            bool check_dragable) {
   BoolGrid& scratch = ScratchGrid(true, check_dragable);
   scratch.CopyFrom(SourceGrid(true, check_dragable));
   SetCell(scratch, startPoint, true);
   SetCell(scratch, endPoint, true);
-  for (const Vector3Int& cell : tarItemPoints) SetCell(scratch, cell, true);
+  for (const Vec3i& cell : tarItemPoints) SetCell(scratch, cell, true);
   return CheckPath(startPoint, endPoint, scratch);
 }
 
-bool GroundGrid::CheckPath(Vector3Int startPoint, const std::vector<Vector3Int>& endPoints,
-                           const std::vector<Vector3Int>& tarItemPoints, bool check_dragable) {
+bool GroundGrid::CheckPath(Vec3i startPoint, const std::vector<Vec3i>& endPoints,
+                           const std::vector<Vec3i>& tarItemPoints, bool check_dragable) {
   BoolGrid& scratch = ScratchGrid(true, check_dragable);
   scratch.CopyFrom(SourceGrid(true, check_dragable));
   SetCell(scratch, startPoint, true);
-  for (const Vector3Int& goal : endPoints) SetCell(scratch, goal, true);
-  for (const Vector3Int& cell : tarItemPoints) SetCell(scratch, cell, false);
+  for (const Vec3i& goal : endPoints) SetCell(scratch, goal, true);
+  for (const Vec3i& cell : tarItemPoints) SetCell(scratch, cell, false);
   if (endPoints.empty()) return false;
-  for (const Vector3Int& goal : endPoints)
+  for (const Vec3i& goal : endPoints)
     if (CheckPath(startPoint, goal, scratch)) return true;
   return false;
 }

@@ -8,20 +8,20 @@
 #include <vector>
 
 // A cell (x, 0, z) of the current map; y is carried along but never counts.
-struct Vector3Int {
+struct Vec3i {
   int x = 0, y = 0, z = 0;
-  constexpr Vector3Int() = default;
-  constexpr Vector3Int(int x_, int y_, int z_) : x(x_), y(y_), z(z_) {}
-  friend constexpr bool operator==(Vector3Int a, Vector3Int b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-  friend constexpr bool operator!=(Vector3Int a, Vector3Int b) { return !(a == b); }
+  constexpr Vec3i() = default;
+  constexpr Vec3i(int x_, int y_, int z_) : x(x_), y(y_), z(z_) {}
+  friend constexpr bool operator==(Vec3i a, Vec3i b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+  friend constexpr bool operator!=(Vec3i a, Vec3i b) { return !(a == b); }
 };
 
-struct Vector2Int {
+struct Vec2i {
   int x = 0, y = 0;
-  constexpr Vector2Int() = default;
-  constexpr Vector2Int(int x_, int y_) : x(x_), y(y_) {}
-  friend constexpr bool operator==(Vector2Int a, Vector2Int b) { return a.x == b.x && a.y == b.y; }
-  friend constexpr bool operator!=(Vector2Int a, Vector2Int b) { return !(a == b); }
+  constexpr Vec2i() = default;
+  constexpr Vec2i(int x_, int y_) : x(x_), y(y_) {}
+  friend constexpr bool operator==(Vec2i a, Vec2i b) { return a.x == b.x && a.y == b.y; }
+  friend constexpr bool operator!=(Vec2i a, Vec2i b) { return !(a == b); }
 };
 
 template <class T>
@@ -93,6 +93,6 @@ inline int ClampCell(double rounded) {
 
 // The cell conventions in use on the map: an item's cell rounds its position
 // up, sizes and ground hits truncate toward zero, drag targets round down.
-inline Vector3Int CeilCell(float x, float z) { return {ClampCell(std::ceil(x)), 0, ClampCell(std::ceil(z))}; }
-inline Vector3Int TruncateCell(float x, float z) { return {ClampCell(std::trunc(x)), 0, ClampCell(std::trunc(z))}; }
-inline Vector3Int FloorCell(float x, float z) { return {ClampCell(std::floor(x)), 0, ClampCell(std::floor(z))}; }
+inline Vec3i CeilCell(float x, float z) { return {ClampCell(std::ceil(x)), 0, ClampCell(std::ceil(z))}; }
+inline Vec3i TruncateCell(float x, float z) { return {ClampCell(std::trunc(x)), 0, ClampCell(std::trunc(z))}; }
+inline Vec3i FloorCell(float x, float z) { return {ClampCell(std::floor(x)), 0, ClampCell(std::floor(z))}; }

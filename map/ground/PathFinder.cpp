@@ -115,7 +115,7 @@ void PathFinder::CompactOpen() {
   openNode.resize(to);
 }
 
-const std::vector<Vector2Int>& PathFinder::FindPath(bool consider_bias) {
+const std::vector<Vec2i>& PathFinder::FindPath(bool consider_bias) {
   result.clear();
   openF.clear();
   openH.clear();

@@ -53,7 +53,7 @@ class PathFinder {
 
   // The walk from start to goal, goal last, start not included; empty when
   // the goal cannot be reached. The list is reused by the next search.
-  const std::vector<Vector2Int>& FindPath(bool consider_bias);
+  const std::vector<Vec2i>& FindPath(bool consider_bias);
 
   // Whether the goal is reachable from the start in four directions.
   bool CheckPath();
@@ -113,5 +113,5 @@ class PathFinder {
   std::vector<int> floodQueue;
   std::vector<std::uint32_t> tempNodes;  // flood marks: equal to floodNumber when marked
   std::uint32_t floodNumber = 0;
-  std::vector<Vector2Int> result;
+  std::vector<Vec2i> result;
 };

@@ -16,7 +16,7 @@ constexpr float kArrive = 0.00001f;
 
 using Tables::GlobalFloat;
 
-engine::Vector3 ToVector(Vector3Int c) {
+engine::Vector3 ToVector(Vec3i c) {
   return {static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.z)};
 }
 
@@ -91,7 +91,7 @@ void WalkerScript::_WalkNextNode() {
   }
 }
 
-void WalkerScript::MoveToPosition(Vector3Int _pos, bool is_run, bool is_first) {
+void WalkerScript::MoveToPosition(Vec3i _pos, bool is_run, bool is_first) {
   if (!_baseItem) return;
   _targetPosition = _pos;
   if (!isWalking) {
@@ -193,33 +193,33 @@ void WalkerScript::CancelWalk(bool stop_anim) {
 
 std::optional<GroundGrid::Path> WalkerScript::GetPath(GroundItem& target_item) {
   if (!_baseItem || !ground || !pathFinder) return std::nullopt;
-  const Vector3Int size = _baseItem->GetSizeInt();
-  std::vector<Vector3Int>* cells =
+  const Vec3i size = _baseItem->GetSizeInt();
+  std::vector<Vec3i>* cells =
       target_item.GetOuterCells(*ground, {size.x, size.z}, true, false, false, _baseItem->GetInstanceId());
   if (!cells) return std::nullopt;
-  const std::vector<Vector3Int> goals = *cells;
+  const std::vector<Vec3i> goals = *cells;
   return ground->GetPath(*pathFinder, *searchParameter, _baseItem->GetPositionInt(), goals,
                          target_item.GetPointsInt());
 }
 
-GroundGrid::Path WalkerScript::GetPath(Vector3Int target) {
+GroundGrid::Path WalkerScript::GetPath(Vec3i target) {
   if (!_baseItem || !ground || !pathFinder) return {};
   return ground->GetPath(*pathFinder, *searchParameter, _baseItem->GetPositionInt(), target, true);
 }
 
-const GroundGrid::Path& WalkerScript::FindPathTo(Vector3Int target) {
+const GroundGrid::Path& WalkerScript::FindPathTo(Vec3i target) {
   foundPath_.nodes.clear();
   if (_baseItem && ground && pathFinder)
     ground->GetPath(*pathFinder, *searchParameter, _baseItem->GetPositionInt(), target, true, foundPath_);
   return foundPath_;
 }
 
-void WalkerScript::WalkToPositionWithoutCheck(Vector3Int position, bool is_run) {
+void WalkerScript::WalkToPositionWithoutCheck(Vec3i position, bool is_run) {
   if (!_baseItem) return;
   WalkThePath(GetPath(position), nullptr, is_run);
 }
 
-bool WalkerScript::WalkToPosition(Vector3Int position, bool is_run) {
+bool WalkerScript::WalkToPosition(Vec3i position, bool is_run) {
   if (!_baseItem) return false;
   const bool allowed = ground && ground->CheckPosActive(position.x, position.z, -1, false, -1, _baseItem->GetInstanceId()) &&
                        ground->CheckPath(_baseItem->GetPositionInt(), position, true, false);
@@ -229,7 +229,7 @@ bool WalkerScript::WalkToPosition(Vector3Int position, bool is_run) {
   }
   WalkToPositionWithoutCheck(position, is_run);
   const float r = ground->RandomValue();
-  const Vector3Int at = _baseItem->GetPositionInt();
+  const Vec3i at = _baseItem->GetPositionInt();
   const bool upload = r <= saveChance;
   Hooks& hooks = GetHooks();
   if (hooks.saveItemRecord.IsSet()) {

@@ -63,7 +63,7 @@ class WalkerScript : public engine::Component {
   float rotate_speed = 8;
   bool _useRun = false;
   bool isWalking = false;
-  Vector3Int _targetPosition;
+  Vec3i _targetPosition;
   engine::Vector3 _targetDirection;
   engine::Vector3 _curDirection;
   GroundGrid::Path _path;
@@ -86,15 +86,15 @@ class WalkerScript : public engine::Component {
   void DoDestory();
   void CancelWalk(bool stop_anim);
   std::optional<GroundGrid::Path> GetPath(GroundItem& target_item);
-  GroundGrid::Path GetPath(Vector3Int target);
+  GroundGrid::Path GetPath(Vec3i target);
   // The same into a path the walker keeps (valid until its next search), so
   // starting a stroll allocates nothing.
-  const GroundGrid::Path& FindPathTo(Vector3Int target);
+  const GroundGrid::Path& FindPathTo(Vec3i target);
   bool WalkThePath(const GroundGrid::Path& path, std::function<void()> callback, bool is_run);
-  bool WalkToPosition(Vector3Int position, bool is_run);
-  void WalkToPositionWithoutCheck(Vector3Int position, bool is_run);
+  bool WalkToPosition(Vec3i position, bool is_run);
+  void WalkToPositionWithoutCheck(Vec3i position, bool is_run);
 
-  void MoveToPosition(Vector3Int _pos, bool is_run, bool is_first);
+  void MoveToPosition(Vec3i _pos, bool is_run, bool is_first);
   void _WalkNextNode();
   void FinishWalk();
   void SetPathEndNodeOccupy();
@@ -107,5 +107,5 @@ class WalkerScript : public engine::Component {
   void PlaceOn(engine::Vector3 position);
   unsigned walkSerial = 0;  // counts started walks, so a finish callback that starts one is noticed
   GroundGrid::Path foundPath_;  // FindPathTo's result
-  Vector3Int occupiedEnd_;      // the path end a walk holds until OnCloseEndPointOccpuy
+  Vec3i occupiedEnd_;      // the path end a walk holds until OnCloseEndPointOccpuy
 };

@@ -42,7 +42,7 @@ BaseItemDrag::Hooks& BaseItemDrag::GetHooks() {
 }
 
 BaseItemDrag& BaseItemDrag::Of(BaseItemScript& item) {
-  BaseItemDrag* d = item.GetSceneObject().GetComponent<BaseItemDrag>();
+  BaseItemDrag* d = item.GetSceneObject().Locate<BaseItemDrag>();
   if (!d) d = item.GetSceneObject().AddComponent<BaseItemDrag>();
   d->item = &item;
   return *d;
@@ -76,10 +76,10 @@ bool BaseItemDrag::CheckBanType(int value) const {
   return std::find(bans.begin(), bans.end(), value) != bans.end();
 }
 
-bool BaseItemDrag::TestPlaceable(Vector3Int cell, double ownInstanceId) {
+bool BaseItemDrag::TestPlaceable(Vec3i cell, double ownInstanceId) {
   GroundManager* g = GroundManager::Instance();
   if (!g || !item) return false;
-  const Vector3Int size = item->GetSizeInt();
+  const Vec3i size = item->GetSizeInt();
   dragging_exist_inds.clear();
   return g->CheckRangePosActive(cell, size.x, size.z, -1, dragging_exist_inds, ownInstanceId);
 }
@@ -149,7 +149,7 @@ void BaseItemDrag::EndDragVisuals() {
 }
 
 void BaseItemDrag::Save(bool mapCount, bool ownedCount, int progress) {
-  const Vector3Int cell = item->GetPositionInt();
+  const Vec3i cell = item->GetPositionInt();
   const int num = item->itemData ? item->itemData->n : 1;
   UserData::Instance().AddOrUpdateItemData(mapCount, ownedCount, item->id(), item->GetInstanceId(), num, item->GetLayer(),
                                            cell.x, cell.z, progress, true);
@@ -238,8 +238,8 @@ bool BaseItemDrag::OnDragItemSpriteClick(int type, bool ban_true, bool ban_false
     Tip(kBannedTip);
     return false;
   }
-  const Vector3Int cell = item->GetPositionInt();
-  const Vector3Int size = item->GetSizeInt();
+  const Vec3i cell = item->GetPositionInt();
+  const Vec3i size = item->GetSizeInt();
   if (!g || !g->CheckRangePosActive(cell, size.x, size.z, -1, item->GetInstanceId(), false)) {
     Tip(kBlockedTip);
     return false;

@@ -32,7 +32,7 @@ class BaseItemDrag : public engine::Component {
   static Hooks& GetHooks();
 
   BaseItemScript* item = nullptr;
-  Vector3Int _oldPosition, _dragPosition;
+  Vec3i _oldPosition, _dragPosition;
   std::vector<int> dragging_exist_inds;
   std::vector<BaseItemScript*> dragging_exist_item_inds;
   // The footprint under the item is free (the grid shows green).
@@ -56,7 +56,7 @@ class BaseItemDrag : public engine::Component {
   bool RefusedByBlock();
   // Puts the item on the drag's new cell and tests the footprint there.
   void MoveTo(engine::Vector3 clamped);
-  bool TestPlaceable(Vector3Int cell, double ownInstanceId);
+  bool TestPlaceable(Vec3i cell, double ownInstanceId);
   void EndDragVisuals();
   void Save(bool mapCount, bool ownedCount, int progress);
   bool ConfirmExplosive();

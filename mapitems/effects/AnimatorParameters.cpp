@@ -9,7 +9,7 @@
 bool AnimatorParameters::Fire(const std::string& name, bool value) {
   for (const Transition& t : transitions)
     if (t.parameter == name && t.value == value) {
-      if (auto* anim = GetComponent<engine::Animator>()) anim->Play(t.state);
+      if (auto* anim = Locate<engine::Animator>()) anim->Play(t.state);
       return true;
     }
   return false;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Runtime.h"
-#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/PropertyBlock.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/FieldReader.h"
@@ -70,10 +70,10 @@ void DynamicBatchManager::EvCreateNode(DynamicBatchNode* node, const std::shared
     auto copy = SetCustomQueue(material, node->_SortingOrder + 4000);
     // Our textures have no wrap mode to clamp; the copy keeps its queue.
     copy->SetRenderQueue(4000 + node->_SortingOrder);
-    if (auto* r = go->GetComponent<engine::MeshRenderer>()) {
+    if (auto* r = go->Locate<engine::MeshRenderer>()) {
       r->SetSharedMaterial(copy);
       if (node->m_Texture) {
-        engine::MaterialPropertyBlock block;
+        engine::PropertyBlock block;
         block.SetTexture("_MainTex", node->m_Texture);
         r->SetPropertyBlock(block);
       }
@@ -129,8 +129,8 @@ std::shared_ptr<Material> SheetMaterial(const std::shared_ptr<engine::Texture2D>
 
 void DynamicBatchNode::Awake() {
   m_CoTransform = &GetTransform();
-  m_Sprite = GetComponent<Mosk_QuadSpriteAnimations>();
-  if (auto* r = GetComponent<engine::Renderer>()) {
+  m_Sprite = Locate<Mosk_QuadSpriteAnimations>();
+  if (auto* r = Locate<engine::Renderer>()) {
     m_Material = r->sharedMaterial();
     if (!m_Material)
       if (auto* sr = dynamic_cast<engine::SpriteRenderer*>(r); sr && sr->sprite && sr->sprite->texture()) {
@@ -157,9 +157,9 @@ void DynamicBatchNode::ReadFields(const engine::FieldReader& f) { _SortingOrder 
 // ---- batch object
 
 void DynamicBatchObject::Awake() {
-  m_MeshFilter = GetComponent<engine::MeshFilter>();
+  m_MeshFilter = Locate<engine::MeshFilter>();
   if (!m_MeshFilter) m_MeshFilter = AddComponent<engine::MeshFilter>();
-  if (!GetComponent<engine::MeshRenderer>()) AddComponent<engine::MeshRenderer>();
+  if (!Locate<engine::MeshRenderer>()) AddComponent<engine::MeshRenderer>();
   m_Mesh = std::make_shared<engine::Mesh>();
   m_Mesh->name = Name();
 }
@@ -214,7 +214,7 @@ void DynamicBatchObject::Rebuild() {
 // ---- render queue
 
 void RenderQueue::Refresh() {
-  auto* r = GetComponent<engine::Renderer>();
+  auto* r = Locate<engine::Renderer>();
   if (!r) return;
   DynamicBatchManager* manager = DynamicBatchManager::Instance();
   if (!manager) return;

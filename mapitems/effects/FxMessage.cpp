@@ -21,7 +21,7 @@ int SendFxMessage(engine::SceneObject& target, const FxMessage& message) {
 namespace {
 engine::SceneObject* FindIn(engine::SceneObject& o, std::string_view tag) {
   if (!o.ActiveInHierarchy()) return nullptr;
-  if (o.CompareTag(tag)) return &o;
+  if (o.HasTag(tag)) return &o;
   for (engine::Transform* child : o.GetTransform().Children())
     if (engine::SceneObject* found = FindIn(child->GetSceneObject(), tag)) return found;
   return nullptr;

@@ -210,7 +210,7 @@ bool MoskSequencer::Perform(ActionData& a) {
     case Action::SetAnimatorState:
       // Our animator plays states at once; a cross-fade time is not blended.
       if (target)
-        if (auto* anim = target->GetComponent<engine::Animator>()) {
+        if (auto* anim = target->Locate<engine::Animator>()) {
           const std::string& name = a.actionType == Action::PlayAnimation ? a.animationName : a.animatorState;
           anim->Play(name.empty() && a.actionType == Action::PlayAnimation ? anim->defaultState : name);
         }
@@ -223,11 +223,11 @@ bool MoskSequencer::Perform(ActionData& a) {
       break;
     case Action::SetAnimatorTrigger:
       if (target)
-        if (auto* p = target->GetComponent<AnimatorParameters>()) p->SetTrigger(a.animatorTrigger);
+        if (auto* p = target->Locate<AnimatorParameters>()) p->SetTrigger(a.animatorTrigger);
       break;
     case Action::SetAnimatorBool:
       if (target)
-        if (auto* p = target->GetComponent<AnimatorParameters>()) p->SetBool(a.animatorTrigger, a.animatorBool != 0);
+        if (auto* p = target->Locate<AnimatorParameters>()) p->SetBool(a.animatorTrigger, a.animatorBool != 0);
       break;
     case Action::ProceedWithChance:
       if (a.proceedProbability >= DrawPercent()) break;
@@ -236,7 +236,7 @@ bool MoskSequencer::Perform(ActionData& a) {
       return false;
     case Action::EnableAnimator:
       if (target)
-        if (auto* anim = target->GetComponent<engine::Animator>()) anim->SetEnabled(a.animatorBool != 0);
+        if (auto* anim = target->Locate<engine::Animator>()) anim->SetEnabled(a.animatorBool != 0);
       break;
     case Action::Audio_PostEvent:
       if (target) WAudioManager::Instance().PostEvent(a.targetObject, a.audioID, a.isCache, false);
@@ -331,7 +331,7 @@ void MoskSequencer::ReadFields(const engine::FieldReader& f) {
       if (SceneObject* n = r.GetNode("newParent")) a.newParent = n->Self();
     a.particlesToEmit = r.GetInt("particlesToEmit", a.particlesToEmit);
     if (r.Has("particleSystem"))
-      if (auto* ps = r.GetComponent<engine::ParticleSystem>("particleSystem")) a.particleSystem = ps->SelfRef<engine::ParticleSystem>();
+      if (auto* ps = r.Locate<engine::ParticleSystem>("particleSystem")) a.particleSystem = ps->SelfRef<engine::ParticleSystem>();
     a.proceedProbability = r.GetInt("proceedProbability", a.proceedProbability);
     a.rotation = r.GetVector3("rotation", a.rotation);
     if (r.Has("script"))

@@ -38,7 +38,7 @@ engine::Vector2 Mosk_SpriteAnimations::CellOffset(std::int32_t cell) const {
 }
 
 void Mosk_SpriteAnimations::MoveTexture() {
-  auto* r = GetComponent<engine::Renderer>();
+  auto* r = Locate<engine::Renderer>();
   if (!r) return;
   // The object's own material instance, so other objects of the template keep their cell.
   engine::SetTextureOffset(*r->material(), "_MainTex", CellOffset(_CurrentFrame));

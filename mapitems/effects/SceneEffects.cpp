@@ -26,7 +26,7 @@ float RandomRange(float lo, float hi) {
 std::shared_ptr<engine::Material> MaterialOfNode(const engine::FieldReader& f, std::string_view key) {
   if (!f.Has(key)) return nullptr;
   if (engine::SceneObject* node = f.GetNode(key))
-    if (auto* r = node->GetComponent<engine::Renderer>()) return r->material();
+    if (auto* r = node->Locate<engine::Renderer>()) return r->material();
   return nullptr;
 }
 }  // namespace
@@ -39,7 +39,7 @@ void PlanarRefectionManager::Start() {
   cam->SetEnabled(false);  // renders only when asked
   m_ReflectionCamera = cam->SelfRef<engine::Camera>();
   engine::Camera* main = engine::Camera::main();
-  if (!main) main = GetComponent<engine::Camera>();
+  if (!main) main = Locate<engine::Camera>();
   if (main) m_MainCamera = main->SelfRef<engine::Camera>();
   m_RenderTarget = std::make_shared<engine::RenderTexture>(engine::Screen::width(), engine::Screen::height(), 24);
 }
@@ -47,7 +47,7 @@ void PlanarRefectionManager::Start() {
 void PlanarRefectionManager::Update() { engine::ShaderGlobals::SetGlobalFloat("_reflectionFactor", m_ReflectionFactor); }
 
 void PlanarRefectionManager::OnPreRender(engine::Camera& camera) {
-  if (&camera == GetComponent<engine::Camera>()) RenderReflection();
+  if (&camera == Locate<engine::Camera>()) RenderReflection();
 }
 
 void PlanarRefectionManager::RenderReflection() {
@@ -91,7 +91,7 @@ void PlanarRefectionManager::ReadFields(const engine::FieldReader& f) {
 // ---- shadow map
 
 void LightShadowMapFilter::Awake() {
-  if (auto* cam = GetComponent<engine::Camera>()) cam->depthTextureMode |= engine::DepthTextureDepth;
+  if (auto* cam = Locate<engine::Camera>()) cam->depthTextureMode |= engine::DepthTextureDepth;
 }
 
 void LightShadowMapFilter::ReadFields(const engine::FieldReader& f) {
@@ -116,7 +116,7 @@ void ShadowMapArgumentUpdate::Update() {
 
 void ShadowMapArgumentUpdate::ReadFields(const engine::FieldReader& f) {
   if (f.Has("depthCamera"))
-    if (auto* cam = f.GetComponent<engine::Camera>("depthCamera")) depthCamera = cam->SelfRef<engine::Camera>();
+    if (auto* cam = f.Locate<engine::Camera>("depthCamera")) depthCamera = cam->SelfRef<engine::Camera>();
   if (f.Has("lightWorldPosTexture")) {
     const engine::Vector2 size = f.GetVector2("lightWorldPosTexture", {256, 256});
     lightWorldPosTexture = std::make_shared<engine::RenderTexture>(static_cast<int>(size.x), static_cast<int>(size.y), 24);
@@ -124,7 +124,7 @@ void ShadowMapArgumentUpdate::ReadFields(const engine::FieldReader& f) {
 }
 
 void shadowTest::Start() {
-  if (auto* r = GetComponent<engine::SpriteRenderer>()) {
+  if (auto* r = Locate<engine::SpriteRenderer>()) {
     r->receiveShadows = true;
     r->shadowCastingMode = engine::ShadowCastingMode::On;
   }
@@ -133,7 +133,7 @@ void shadowTest::Start() {
 // ---- water wave
 
 void RawImageWaterWave::Start() {
-  waveImage = GetComponent<engine::RawImage>();
+  waveImage = Locate<engine::RawImage>();
   if (width_ > 0) {  // a picture was given before the start
     if (waveImage) waveImage->renderTexture = showTexture.get();
     ChangeWave();

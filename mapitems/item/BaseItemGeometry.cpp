@@ -68,7 +68,7 @@ bool BaseItemScript::CheckBaseItemInViewPort() {
   InVP = false;
   CameraManager* cm = CameraManager::instance;
   engine::SceneObject* camGo = cm ? cm->MainCamera.Get() : nullptr;
-  engine::Camera* cam = camGo ? camGo->GetComponent<engine::Camera>() : nullptr;
+  engine::Camera* cam = camGo ? camGo->Locate<engine::Camera>() : nullptr;
   if (!cam || !Container) return false;
   const engine::Vector3 v = cam->WorldToViewportPoint(Container->GetTransform().position());
   auto editor = CSVEditor::GetEditor(0);

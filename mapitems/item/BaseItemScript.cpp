@@ -49,9 +49,9 @@ void BaseItemScript::Init() {
   if (!ParticlesRoot) ParticlesRoot = Child(c, "ParticlesRoot");
   if (!RendererContainer) RendererContainer = Child(c, "RenderContainer");
   if (!ModelContainer) ModelContainer = Child(c, "ModelContainer");
-  if (!boxCollider) boxCollider = GetComponent<engine::BoxCollider>();
-  if (!renderer) renderer = GetComponent<BaseItemRendererScript>();
-  if (!Editor) Editor = GetComponent<BaseItemEditorScript>();
+  if (!boxCollider) boxCollider = Locate<engine::BoxCollider>();
+  if (!renderer) renderer = Locate<BaseItemRendererScript>();
+  if (!Editor) Editor = Locate<BaseItemEditorScript>();
   if (RendererContainer) {
     auto editor = CSVEditor::GetEditor(0);
     RendererContainer->GetTransform().SetRotation(engine::Quaternion::Euler(
@@ -88,7 +88,7 @@ bool BaseItemScript::SetItemData(const ItemDataPtr& data, int idx) {
     RendererContainer->GetTransform().SetLocalScale({f, f, f});
   }
   if (CSVDataInfo->prefab_id > 0 && !Walker) {
-    Walker = GetComponent<WalkerScript>();
+    Walker = Locate<WalkerScript>();
     if (!Walker) Walker = AddComponent<WalkerScript>();
   }
   CurSpriteType = 1;
@@ -178,14 +178,14 @@ void BaseItemScript::CreateModel() {
   if (!CSVDataInfo || CSVDataInfo->prefab_id <= 0) return;
   engine::SceneObject* stage = ModelContainer.Get();
   modelObject = MapItemPool::Spawn(CSVDataInfo->prefab_id, stage ? &stage->GetTransform() : nullptr);
-  if (auto* model = modelObject ? modelObject->GetComponent<BaseItemModelScript>() : nullptr)
+  if (auto* model = modelObject ? modelObject->Locate<BaseItemModelScript>() : nullptr)
     model->DoInit(false, this, nullptr);
-  if (auto* head = modelObject ? modelObject->GetComponent<BaseItemRoleScript>() : nullptr) head->DoInit(this);
+  if (auto* head = modelObject ? modelObject->Locate<BaseItemRoleScript>() : nullptr) head->DoInit(this);
 }
 
 void BaseItemScript::ReleaseModel() {
   if (!modelObject) return;
-  if (auto* model = modelObject->GetComponent<BaseItemModelScript>()) model->DoDestory();
+  if (auto* model = modelObject->Locate<BaseItemModelScript>()) model->DoDestory();
   MapItemPool::Recycle(modelObject);
   modelObject = {};
 }

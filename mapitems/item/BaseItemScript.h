@@ -183,7 +183,7 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
 
   // ---- fog, explosion, emoji and area (mapitems/kinds/BaseItemFog.cpp, BaseItemExplosion.cpp)
   engine::RoutineHandle fogCor;
-  std::vector<Vector3Int> FogCoverVectorList;
+  std::vector<Vec3i> FogCoverVectorList;
   void InitFog();
   void AddFogData();
   void FogRefresh(const ZVK::EventArgs& args);
@@ -220,7 +220,7 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
   void WalkRandomLoop();
   bool WalkRandom();
   // Writes the item's record with the cell a stroll starts from.
-  void SaveWalkCell(Vector3Int cell);
+  void SaveWalkCell(Vec3i cell);
   // Counts the wait down; the walk starts on the frame the wait ends.
   void WalkRandomTick(float deltaTime);
   bool IsWaitingToWalk() const { return walkWaiting_; }
@@ -326,7 +326,7 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
   bool isAnimal() const override { return animal; }
   bool IsTradeItem() const override { return isTrade; }
   int GridLayer() const override { return GetLayer(); }
-  Vector3Int FootprintCells() const override { return GetSizeInt(); }
+  Vec3i FootprintCells() const override { return GetSizeInt(); }
   engine::BoxCollider* PickBox() const override { return boxCollider; }
   engine::Ref<engine::SceneObject> ItemContainer() const override { return Container; }
   engine::Ref<engine::SceneObject> RenderContainer() const override { return RendererContainer; }

@@ -30,7 +30,7 @@ constexpr std::uintptr_t kSelectUIKey = 100;
 
 GroundManager* Grid() { return GroundManager::HasInstance() ? GroundManager::Instance() : nullptr; }
 
-Vector2Int BlastRange(const CSVFunctionalityProp_info* row) {
+Vec2i BlastRange(const CSVFunctionalityProp_info* row) {
   if (!row || row->area_size.size() < 2) return {0, 0};
   return {row->area_size[0], row->area_size[1]};
 }
@@ -54,12 +54,12 @@ void BaseItemScript::RefreshExplosionRangeItem() {
   ClearExplosionRangeItem();
   GroundManager* grid = Grid();
   if (!grid) return;
-  const std::vector<Vector3Int> cells =
+  const std::vector<Vec3i> cells =
       GetOuterCellsBase(*grid, BlastRange(explosionInfo.get()), true, false, false, true, false, false, -1, false, false);
   auto global = CSVEx_global::GetEx_global(0);
   static const std::vector<int> none;
   const std::vector<int>& exclude = global ? global->ExploreExcludeGroup : none;
-  for (const Vector3Int& cell : cells) {
+  for (const Vec3i& cell : cells) {
     for (int ind : grid->GetAllLayerItemInstanceId(cell.x, cell.z)) {
       BaseItemScript* other = Scene().getItem(ind);
       if (!other || other == this || !other->isResource) continue;
@@ -101,20 +101,20 @@ engine::Routine BaseItemScript::ExplosionCountdown() {
     if (engine::Ref<engine::SceneObject> digit = MapItemPool::Spawn(kCountDigit, &self)) {
       digit->GetTransform().SetPosition(at + engine::Vector3{0, 2.5f, 0});
       if (RendererContainer) digit->GetTransform().SetRotation(RendererContainer->GetTransform().rotation());
-      if (auto* count = digit->GetComponent<AutoCountDownOBJ>()) count->ActiveAutoRecycle(i);
+      if (auto* count = digit->Locate<AutoCountDownOBJ>()) count->ActiveAutoRecycle(i);
     }
-    co_await engine::WaitForSeconds{1.0f};
+    co_await engine::WaitSeconds{1.0f};
   }
   if (shake) {
     shake->SetEnabled(false);
     engine::DestroyImmediate(shake.Get());
   }
-  const Vector2Int range = BlastRange(explosionInfo.get());
+  const Vec2i range = BlastRange(explosionInfo.get());
   if (engine::Ref<engine::SceneObject> blast = MapItemPool::Spawn(kBlast, nullptr)) {
     blast->GetTransform().SetPosition(at);
     blast->GetTransform().SetLocalScale(
         {static_cast<float>(range.x), static_cast<float>(range.y), static_cast<float>(range.x)});
-    if (auto* recycle = blast->GetComponent<AutoRecycleOBJ>()) recycle->ActiveAutoRecycle(nullptr);
+    if (auto* recycle = blast->Locate<AutoRecycleOBJ>()) recycle->ActiveAutoRecycle(nullptr);
   }
   if (mark) MapItemPool::Recycle(mark);
   if (boxCollider && !boxCollider->engine::Component::Enabled()) boxCollider->SetEnabled(true);

@@ -59,8 +59,8 @@ void BaseItemScript::InitFog() {
 void BaseItemScript::AddFogData() {
   if (progress != 10 || !isFog) return;
   const int g = static_cast<int>(Tables::GlobalFloat(113, 1));
-  const Vector3Int size = GetSizeInt();
-  const Vector2Int range{size.x * g, size.z * g};
+  const Vec3i size = GetSizeInt();
+  const Vec2i range{size.x * g, size.z * g};
   FogCoverVectorList.clear();
   for (int i = -range.x; i < size.x + range.x; ++i)
     for (int j = -range.y; j < size.z + range.y; ++j) FogCoverVectorList.push_back({CellPos.x + i, 0, CellPos.z + j});
@@ -77,7 +77,7 @@ void BaseItemScript::FogRefresh(const ZVK::EventArgs& args) {
   if (!row || !global) return;
   if (!Shares(row->data_type, global->FogDestoryRefreshGroup)) return;
   if (Shares(row->data_type, global->FogDestoryExcludeGroup)) return;
-  const Vector3Int cell{*x, 0, *z};
+  const Vec3i cell{*x, 0, *z};
   if (std::find(FogCoverVectorList.begin(), FogCoverVectorList.end(), cell) != FogCoverVectorList.end()) FogDestory();
 }
 

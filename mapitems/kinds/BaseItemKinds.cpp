@@ -167,9 +167,9 @@ void BaseItemScript::InitTradeSway() {
   RenderQuadScript* quad = renderer->GetRenderQuads().front();
   if (!quad) return;
   engine::SceneObject& go = quad->GetSceneObject();
-  auto* rot = go.GetComponent<TweenAni::TweenRotation>();
+  auto* rot = go.Locate<TweenAni::TweenRotation>();
   if (!rot) rot = go.AddComponent<TweenAni::TweenRotation>();
-  auto* pos = go.GetComponent<TweenAni::TweenPosition>();
+  auto* pos = go.Locate<TweenAni::TweenPosition>();
   // The quad stands at its builder offset: the ship bobs around that spot,
   // not around the container's origin. A running sway already knows it.
   const engine::Vector3 rest = pos && pos->Enabled() ? pos->from : go.GetTransform().localPosition();
@@ -374,7 +374,7 @@ bool BaseItemScript::OnResourceCollect(bool isExplore) {
   CreateOverBox(SetCollectValue(rewards ? *rewards : IntDict{}));
   if (GroundManager* grid = (GroundManager::HasInstance() ? GroundManager::Instance() : nullptr))
     grid->UpdateBaseItemNodes(*this, GroundGrid::Action::REMOVE, true, false);
-  const Vector3Int cell = CellPos;
+  const Vec3i cell = CellPos;
   const auto& next = row->colnext_id;
   if (!next.empty() && next[0] != 0) {
     int pick = next.size() == 1 ? next[0]
@@ -442,9 +442,9 @@ bool BaseItemScript::CreateOverBox(const IntDict& over_items) {
     if (!info || info->grid.empty() || !grid) continue;
     auto pairs = CSVManager::GetList(info->grid, 1);
     if (!pairs || pairs->empty()) continue;
-    Vector2Int range{static_cast<int>(std::ceil(static_cast<double>((*pairs)[0].first))),
+    Vec2i range{static_cast<int>(std::ceil(static_cast<double>((*pairs)[0].first))),
                      static_cast<int>(std::ceil(static_cast<double>((*pairs)[0].second)))};
-    Vector3Int cell;
+    Vec3i cell;
     if (!GetOuterCells(*grid, range, cell, false, true, false, false, false, -1, false)) continue;
     BaseItemScript* box = Scene().addItem(id, count, 0, cell.x, cell.z, 10);
     if (!box) continue;

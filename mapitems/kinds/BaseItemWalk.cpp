@@ -69,19 +69,19 @@ bool BaseItemScript::WalkRandom() {
   target_time = NextWait(wait_time, wait_time_range);
   GroundManager* grid = Grid();
   if (!grid) return false;
-  const Vector3Int size = GetSizeInt();
-  Vector3Int cell;
+  const Vec3i size = GetSizeInt();
+  Vec3i cell;
   if (!grid->GetRandomFreePositionForItem(*this, size.x, size.z, cell)) return false;
   Walker->CancelWalk(false);
   const GroundGrid::Path& path = Walker->FindPathTo(cell);
   if (path.nodes.empty()) return false;
-  const Vector3Int from = CellPos;
+  const Vec3i from = CellPos;
   Walker->WalkThePath(path, [this] { WalkRandomLoop(); }, false);
   SaveWalkCell(from);
   return true;
 }
 
-void BaseItemScript::SaveWalkCell(Vector3Int cell) {
+void BaseItemScript::SaveWalkCell(Vec3i cell) {
   if (!itemData) return;
   // Strolls are many: only a share of them (global 79) is uploaded; the
   // record in the store always has the cell.

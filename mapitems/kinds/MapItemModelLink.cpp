@@ -4,11 +4,11 @@
 #include "mapitems/item/BaseItemScript.h"
 
 namespace {
-Vector3Int Cell(SpawnCell c) { return Vector3Int{c.x, 0, c.z}; }
+Vec3i Cell(SpawnCell c) { return Vec3i{c.x, 0, c.z}; }
 IRoleItem::Path ToPath(const GroundGrid::Path& path) {
   IRoleItem::Path out;
   out.reserve(path.nodes.size());
-  for (const Vector3Int& n : path.nodes) out.push_back({n.x, n.z});
+  for (const Vec3i& n : path.nodes) out.push_back({n.x, n.z});
   return out;
 }
 GroundGrid* Grid() { return (GroundManager::HasInstance() ? GroundManager::Instance() : nullptr); }
@@ -53,7 +53,7 @@ bool MapItemModelLink::HasWalker() const { return item_->Walker != nullptr; }
 bool MapItemModelLink::IsWalking() const { return item_->Walker && item_->Walker->isWalking; }
 
 float MapItemModelLink::SqrDistance(const IModelItem& other) const {
-  Vector3Int to{other.Data().x, 0, other.Data().z};
+  Vec3i to{other.Data().x, 0, other.Data().z};
   if (BaseItemScript* o = ItemOf(other)) to = o->CellPos;
   float dx = static_cast<float>(to.x - item_->CellPos.x), dz = static_cast<float>(to.z - item_->CellPos.z);
   return dx * dx + dz * dz;
@@ -104,8 +104,8 @@ std::optional<SpawnCell> MapItemModelLink::RandomOuterCell(const IModelItem* aro
   GroundGrid* grid = Grid();
   BaseItemScript* centre = around ? ItemOf(*around) : item_;
   if (!grid || !centre) return std::nullopt;
-  Vector3Int cell;
-  if (!centre->GetOuterCells(*grid, Vector2Int{1, 1}, cell, true, true, false, false, false, item_->GetInstanceId(),
+  Vec3i cell;
+  if (!centre->GetOuterCells(*grid, Vec2i{1, 1}, cell, true, true, false, false, false, item_->GetInstanceId(),
                              true))
     return std::nullopt;
   return SpawnCell{cell.x, cell.z};

@@ -22,23 +22,23 @@ void SetLayerRecursive(engine::SceneObject& go, int layer) {
 // ---- one instance ----
 // Our models' animator is the stand-in frame set: a state is its pictures,
 // so a blend is a switch.
-bool MapItemModelView::HasAnimator() const { return object && object->GetComponent<ModelFrameScript>(); }
+bool MapItemModelView::HasAnimator() const { return object && object->Locate<ModelFrameScript>(); }
 void MapItemModelView::Play(const char* state, float) {
-  if (auto* frames = object ? object->GetComponent<ModelFrameScript>() : nullptr) frames->SetState(state);
+  if (auto* frames = object ? object->Locate<ModelFrameScript>() : nullptr) frames->SetState(state);
 }
 void MapItemModelView::CrossFade(const char* state, float seconds) { Play(state, seconds); }
 void MapItemModelView::SetEmoji(int type) {
-  if (auto* model = object ? object->GetComponent<BaseItemModelScript>() : nullptr) model->SetEmoji(type);
+  if (auto* model = object ? object->Locate<BaseItemModelScript>() : nullptr) model->SetEmoji(type);
 }
 void MapItemModelView::SetActive(bool active) {
   if (object) object->SetActive(active);
 }
 const engine::RenderTexture* MapItemModelView::GetUIRoleRT() const {
-  auto* model = object ? object->GetComponent<BaseItemModelScript>() : nullptr;
+  auto* model = object ? object->Locate<BaseItemModelScript>() : nullptr;
   return model ? model->GetUIRoleRT().get() : nullptr;
 }
 void MapItemModelView::EnableUIRoleCamera(bool isEnable, bool left) {
-  if (auto* model = object ? object->GetComponent<BaseItemModelScript>() : nullptr)
+  if (auto* model = object ? object->Locate<BaseItemModelScript>() : nullptr)
     model->EnableUIRoleCamera(isEnable, left);
 }
 
@@ -63,7 +63,7 @@ bool MapItemModelLink::CreatePortraitModel(const engine::Vector3* euler) {
   if (euler) t.SetLocalRotation(engine::Quaternion::Euler(*euler));
   SetLayerRecursive(*copy, kPortraitLayer);
   if (engine::SceneObject* shadow = copy->Find("Effect_Shadow_00")) shadow->SetActive(false);
-  auto* model = copy->GetComponent<BaseItemModelScript>();
+  auto* model = copy->Locate<BaseItemModelScript>();
   if (!model) model = copy->AddComponent<BaseItemModelScript>();
   model->DoInit(true, item_, copy.Get());
   portrait_.object = copy;
@@ -72,7 +72,7 @@ bool MapItemModelLink::CreatePortraitModel(const engine::Vector3* euler) {
 
 void MapItemModelLink::ReleasePortraitModel() {
   if (!portrait_.object) return;
-  if (auto* model = portrait_.object->GetComponent<BaseItemModelScript>()) model->DoDestory();
+  if (auto* model = portrait_.object->Locate<BaseItemModelScript>()) model->DoDestory();
   MapItemPool::Recycle(portrait_.object);
   portrait_.object = {};
 }

@@ -36,7 +36,7 @@ bool BaseItemAutoProducterUIScript::Init(BaseItemScript* item, int itemID, int p
   overhead::SetShown(gift.Get(), false);
   if (!sprite) {
     engine::SceneObject* icon = overhead::FindPath(c, "bg/power/icon");
-    sprite = icon ? icon->GetComponent<engine::SpriteRenderer>() : nullptr;
+    sprite = icon ? icon->Locate<engine::SpriteRenderer>() : nullptr;
   }
   if (!ProductText) ProductText = overhead::FindPart<engine::TextRenderer>(c, "product");
   if (!ProductTime) ProductTime = overhead::FindPart<engine::TextRenderer>(c, "time");
@@ -57,7 +57,7 @@ bool BaseItemAutoProducterUIScript::Init(BaseItemScript* item, int itemID, int p
   overhead::Place(c, item, true);
 
   _baseItemSpriteBtns.clear();
-  BaseItemSpriteButton* button = bg ? bg->GetComponent<BaseItemSpriteButton>() : nullptr;
+  BaseItemSpriteButton* button = bg ? bg->Locate<BaseItemSpriteButton>() : nullptr;
   if (!button) {
     engine::Debug::LogError(kNoButton);
   } else {
@@ -118,7 +118,7 @@ void BaseItemAutoProducterUIScript::RefreshAutoProducter(int productrType, int p
 }
 
 void BaseItemAutoProducterUIScript::Hide() {
-  BaseItemSpriteButton* button = bg ? bg->GetComponent<BaseItemSpriteButton>() : nullptr;
+  BaseItemSpriteButton* button = bg ? bg->Locate<BaseItemSpriteButton>() : nullptr;
   if (!button) {
     engine::Debug::LogError(kNoButton);
     return;

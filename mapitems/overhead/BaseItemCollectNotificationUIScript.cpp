@@ -74,7 +74,7 @@ bool BaseItemCollectNotificationUIScript::Init(BaseItemScript* item, std::functi
   fade.HideDuaration = Tables::GlobalFloat(2);
   overhead::Place(Container.Get(), item, true);
   _baseItemSpriteBtns.clear();
-  for (BaseItemSpriteButton* b : GetSceneObject().GetComponentsInChildren<BaseItemSpriteButton>(true)) {
+  for (BaseItemSpriteButton* b : GetSceneObject().LocateAllInTree<BaseItemSpriteButton>(true)) {
     b->Init(item->GetInstanceId());
     _baseItemSpriteBtns.push_back(b);
   }
@@ -156,7 +156,7 @@ void BaseItemCollectNotificationUIScript::FillCost(const IntDict* cost) {
   }
   const bool short_ = UserData::Instance().GetValue(id) < amount;
   if (frame.size() >= 2)
-    if (auto* back = face->GetComponent<engine::SpriteRenderer>()) back->sprite = short_ ? frame[1] : frame[0];
+    if (auto* back = face->Locate<engine::SpriteRenderer>()) back->sprite = short_ ? frame[1] : frame[0];
   if (short_) item->CurSpriteType = (id == kEnergy || id == kDiamond) ? -2 : -1;
   SetText(overhead::FindPart<engine::TextRenderer>(face, "num"), std::to_string(amount));
   if (auto* icon = overhead::FindPart<engine::SpriteRenderer>(face, "icon"))
@@ -172,7 +172,7 @@ void BaseItemCollectNotificationUIScript::FarmlandFace() {
   engine::SceneObject* face = curSprite.Get();
   if (!face) return;
   face->SetActive(true);
-  for (auto* label : face->GetComponentsInChildren<engine::TextRenderer>(false)) {
+  for (auto* label : face->LocateAllInTree<engine::TextRenderer>(false)) {
     if (label->Name() == "name") farm_product_name = label;
     else if (label->Name() == "num") farm_product_num = label;
     else if (label->Name() == "time") farm_product_time = label;

@@ -80,7 +80,7 @@ BaseItemSpriteButton* BaseItemProductUIScript::CreateCell(int productId, int sta
   if (!root || !item) return nullptr;
   engine::Ref<engine::SceneObject> go = MapItemPool::Spawn(UIScript::kProductCellAsset, &root->GetTransform());
   if (!go) return nullptr;
-  BaseItemSpriteButton* cell = go->GetComponent<BaseItemSpriteButton>();
+  BaseItemSpriteButton* cell = go->Locate<BaseItemSpriteButton>();
   if (!cell) {
     MapItemPool::Recycle(go);
     return nullptr;

@@ -380,7 +380,7 @@ void BaseItemScript::OnProductSpriteTap(BaseItemSpriteButton& btn) {
     engine::Ref<engine::SceneObject> sparkle = MapItemPool::Spawn(kSparkleAsset, nullptr);
     if (sparkle) {
       sparkle->GetTransform().SetPosition(start);
-      if (auto* recycle = sparkle->GetComponent<AutoRecycleOBJ>()) recycle->ActiveAutoRecycle({});
+      if (auto* recycle = sparkle->Locate<AutoRecycleOBJ>()) recycle->ActiveAutoRecycle({});
       else MapItemPool::Recycle(sparkle);
     }
     Scene().flyReward(start, *rewards);

@@ -16,7 +16,7 @@
 
 
 void BaseItemTimerScript::Init(const std::string& time, int money) {
-  baseitem = GetSceneObject().GetComponentInParent<BaseItemScript>();
+  baseitem = GetSceneObject().LocateAbove<BaseItemScript>();
   BaseItemScript* item = baseitem.Get();
   if (!item) return;
   if (!listening_) {
@@ -35,7 +35,7 @@ void BaseItemTimerScript::Init(const std::string& time, int money) {
   RefreshTimer(time, money);
   _baseItemSpriteBtns.clear();
   engine::SceneObject* bg = overhead::FindNamed(Container.Get(), "bg");
-  BaseItemSpriteButton* button = bg ? bg->GetComponent<BaseItemSpriteButton>() : nullptr;
+  BaseItemSpriteButton* button = bg ? bg->Locate<BaseItemSpriteButton>() : nullptr;
   if (!button) {
     engine::Debug::LogError("BaseItemTimerScript spriteButton get error");
     return;

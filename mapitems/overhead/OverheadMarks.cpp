@@ -23,7 +23,7 @@ void BaseItemOverUI::Init(BaseItemScript* item, int id, engine::Vector3 oriPos, 
   HideTime = Tables::GlobalFloat(50, 1);
   timer = 0;
   baseitem = item;
-  if (!renderer) renderer = GetComponentInChildren<engine::SpriteRenderer>(true);
+  if (!renderer) renderer = LocateInTree<engine::SpriteRenderer>(true);
   engine::Transform& t = GetTransform();
   t.SetPosition({oriPos.x, overhead::ItemHeight(item), oriPos.z});
   if (engine::SpriteRenderer* r = renderer.Get()) r->GetTransform().SetRotation(overhead::ViewRotation());

@@ -113,15 +113,15 @@ void ApplyBans(const std::vector<BaseItemSpriteButton*>& buttons, Bans bans) {
 
 void TimedFade::Collect(engine::SceneObject* root) {
   if (collected_ || !root) return;
-  for (auto* s : root->GetComponentsInChildren<engine::SpriteRenderer>(true)) sprites_.emplace_back(s);
-  for (auto* t : root->GetComponentsInChildren<engine::TextRenderer>(true)) texts_.emplace_back(t);
+  for (auto* s : root->LocateAllInTree<engine::SpriteRenderer>(true)) sprites_.emplace_back(s);
+  for (auto* t : root->LocateAllInTree<engine::TextRenderer>(true)) texts_.emplace_back(t);
   collected_ = true;
 }
 
 void TimedFade::CollectActive(engine::SceneObject* root) {
   if (collected_ || !root) return;
-  for (auto* s : root->GetComponentsInChildren<engine::SpriteRenderer>(false)) sprites_.emplace_back(s);
-  for (auto* t : root->GetComponentsInChildren<engine::TextRenderer>(false)) texts_.emplace_back(t);
+  for (auto* s : root->LocateAllInTree<engine::SpriteRenderer>(false)) sprites_.emplace_back(s);
+  for (auto* t : root->LocateAllInTree<engine::TextRenderer>(false)) texts_.emplace_back(t);
   collected_ = true;
 }
 

@@ -26,7 +26,7 @@ template <class T>
 T* FindPart(engine::SceneObject* root, std::string_view name) {
   if (!root) return nullptr;
   if (root->Name() == name)
-    if (T* t = root->GetComponent<T>()) return t;
+    if (T* t = root->Locate<T>()) return t;
   for (engine::Transform* child : root->GetTransform().Children())
     if (T* t = FindPart<T>(&child->GetSceneObject(), name)) return t;
   return nullptr;

@@ -25,7 +25,7 @@ UIScript* UIScript::Of(BaseItemScript& item) {
 
 UIScript* UIScript::Find(const BaseItemScript& item) {
   engine::SceneObject* root = item.UIRoot.Get();
-  UIScript* ui = root ? root->GetComponent<UIScript>() : nullptr;
+  UIScript* ui = root ? root->Locate<UIScript>() : nullptr;
   if (ui) ui->SetData(const_cast<BaseItemScript*>(&item));
   return ui;
 }
@@ -39,7 +39,7 @@ W* UIScript::Create(int assetId) {
   engine::Transform& t = go->GetTransform();
   t.SetLocalPosition(engine::Vector3::zero());
   t.SetLocalScale(engine::Vector3::one());
-  W* widget = go->GetComponent<W>();
+  W* widget = go->Locate<W>();
   if (!widget) {
     engine::Debug::LogError("UIScript: template " + std::to_string(assetId) + " has no widget component");
     MapItemPool::Recycle(go);
@@ -150,7 +150,7 @@ BaseItemOverUI* UIScript::ShowOverUI(int id, engine::Vector3 oriPos, engine::Vec
   if (!go) return nullptr;
   go->GetTransform().SetPosition(_baseItem->GetTransform().position());
   go->GetTransform().SetLocalScale(engine::Vector3::one());
-  BaseItemOverUI* box = go->GetComponent<BaseItemOverUI>();
+  BaseItemOverUI* box = go->Locate<BaseItemOverUI>();
   if (!box) {
     engine::Debug::LogError("UIScript: template 200010 has no over box");
     MapItemPool::Recycle(go);

@@ -29,8 +29,8 @@ void BaseItemEditorScript::DoDestory() {
 
 void BaseItemEditorScript::ShowEditorMode(bool hide_sprite, int id, int size_x, int size_z) {
   engine::SceneObject* container = EditorContainer ? EditorContainer.Get() : &GetSceneObject();
-  if (!editorSprite) editorSprite = container->GetComponentInChildren<engine::SpriteRenderer>(true);
-  if (!editorText) editorText = container->GetComponentInChildren<engine::TextRenderer>(true);
+  if (!editorSprite) editorSprite = container->LocateInTree<engine::SpriteRenderer>(true);
+  if (!editorText) editorText = container->LocateInTree<engine::TextRenderer>(true);
   if (editorSprite) {
     editorSprite->GetTransform().SetLocalPosition(engine::Vector3::zero());
     editorSprite->size = {BoxSide(size_x), BoxSide(size_z)};
@@ -53,7 +53,7 @@ void BaseItemEditorScript::HideEditorMode() {
 void BaseItemEditorScript::ShowForItem() {
   if (!baseitem) return;
   const int builderId = baseitem->DataRow() ? baseitem->DataRow()->item_id : 0;
-  const Vector3Int s = baseitem->FootprintCells();
+  const Vec3i s = baseitem->FootprintCells();
   ShowEditorMode(true, builderId, s.x, s.z);
 }
 

@@ -62,11 +62,11 @@ void ModelFrameScript::ReadFields(const engine::FieldReader& fields) {
 
 void ModelFrameScript::Awake() {
   if (!body)
-    if (engine::SceneObject* named = GetSceneObject().Find("Body")) body = named->GetComponent<engine::SpriteRenderer>();
-  if (!body) body = GetComponentInChildren<engine::SpriteRenderer>(true);
+    if (engine::SceneObject* named = GetSceneObject().Find("Body")) body = named->Locate<engine::SpriteRenderer>();
+  if (!body) body = LocateInTree<engine::SpriteRenderer>(true);
   if (!face)
     if (engine::SceneObject* named = GetSceneObject().Find("Bip001 Head/Face"))
-      face = named->GetComponent<engine::SpriteRenderer>();
+      face = named->Locate<engine::SpriteRenderer>();
 }
 
 void ModelFrameScript::SetState(const std::string& state) {
@@ -185,7 +185,7 @@ void BaseItemModelScript::MapSetUp() {
   const int viewLayer = engine::LayerMask::NameToLayer(role ? "Role" : "Animal");
   engine::SceneObject* container = baseItem->ItemContainer().Get();
   auto cam = MapItemPool::Spawn(kModelCameraAsset, container ? &container->GetTransform() : nullptr);
-  RenderCamera = cam ? cam->GetComponent<engine::Camera>() : nullptr;
+  RenderCamera = cam ? cam->Locate<engine::Camera>() : nullptr;
   if (RenderCamera) {
     cam->SetActive(true);
     RenderCamera->cullingMask = 1 << viewLayer;
@@ -210,7 +210,7 @@ void BaseItemModelScript::MapSetUp() {
   lerp_speed = GlobalFloat(59, lerp_speed);
   SetLayerRecursive(GetSceneObject(), viewLayer);
   GetSceneObject().SetLayer(engine::LayerMask::NameToLayer("BaseItemCollider"));
-  if (auto* frames = GetComponent<ModelFrameScript>()) frames->viewCamera = cam;
+  if (auto* frames = Locate<ModelFrameScript>()) frames->viewCamera = cam;
   if (role) spineBone = engine::Ref<engine::SceneObject>(GetSceneObject().Find("Bip001 Head"));
   if (!RenderCamera) return;
   _renderTexture = engine::RenderTexture::GetTemporary(512, 512, 24, 1);
@@ -226,7 +226,7 @@ void BaseItemModelScript::MapSetUp() {
 
 void BaseItemModelScript::PortraitSetUp(engine::SceneObject* rolePos) {
   auto cam = MapItemPool::Spawn(kModelCameraAsset, rolePos ? &rolePos->GetTransform() : nullptr);
-  UIRoleRenderCamera = cam ? cam->GetComponent<engine::Camera>() : nullptr;
+  UIRoleRenderCamera = cam ? cam->Locate<engine::Camera>() : nullptr;
   if (!UIRoleRenderCamera) return;
   cam->SetActive(true);
   UIRoleRenderCamera->cullingMask = 1 << 18;
@@ -246,7 +246,7 @@ void BaseItemModelScript::PortraitSetUp(engine::SceneObject* rolePos) {
   _uiRenderTexture = engine::RenderTexture::GetTemporary(768, 768, 24, 1);
   UIRoleRenderCamera->targetTexture = _uiRenderTexture;
   // The portrait's stand-in frame turns to the camera that films it.
-  if (auto* frames = GetComponent<ModelFrameScript>()) frames->viewCamera = cam;
+  if (auto* frames = Locate<ModelFrameScript>()) frames->viewCamera = cam;
   cam->SetActive(false);
 }
 

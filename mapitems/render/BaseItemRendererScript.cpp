@@ -2,7 +2,7 @@
 
 #include "engine/core/ProjectSettings.h"
 #include "engine/device/Log.h"
-#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/PropertyBlock.h"
 #include "engine/scene/Transform.h"
 #include "framework/core/EventDefine.h"
 #include "framework/core/EventManager.h"
@@ -87,7 +87,7 @@ void BaseItemRendererScript::AddRenderQuad(const SpriteCollection::TextureData& 
   engine::SceneObject* container = RendererContainer.Get();
   auto go = MapItemPool::Spawn(kRenderQuadAsset, container ? &container->GetTransform() : nullptr);
   if (!go) return;
-  auto* quad = go->GetComponent<RenderQuadScript>();
+  auto* quad = go->Locate<RenderQuadScript>();
   if (!quad) {
     MapItemPool::Recycle(go);
     return;
@@ -114,7 +114,7 @@ void BaseItemRendererScript::AddRenderQuad(const std::shared_ptr<engine::RenderT
   engine::SceneObject* container = RendererContainer.Get();
   auto go = MapItemPool::Spawn(kModelQuadAsset, container ? &container->GetTransform() : nullptr);
   if (!go) return;
-  auto* mesh = go->GetComponent<engine::MeshRenderer>();
+  auto* mesh = go->Locate<engine::MeshRenderer>();
   if (!mesh) {
     MapItemPool::Recycle(go);
     return;
@@ -132,7 +132,7 @@ void BaseItemRendererScript::AddRenderQuad(const std::shared_ptr<engine::RenderT
   SetLayerRecursive(*go, engine::LayerMask::NameToLayer("BaseItemCollider"));
   value_lerp = GlobalFloat(98, value_lerp);
   _Color = engine::Color::white();
-  engine::MaterialPropertyBlock block;
+  engine::PropertyBlock block;
   block.SetTexture("_MainTex", rt);
   block.SetColor("_Color", engine::Color(1, 1, 1, _value));
   mesh->SetPropertyBlock(block);
@@ -258,7 +258,7 @@ void BaseItemRendererScript::StepFade(float dt) {
   fadeElapsed_ += dt;
   const float t = fadeTime_ > 0 ? std::min(1.0f, fadeElapsed_ / fadeTime_) : 1.0f;
   _value = fadeFrom_ + (fadeTo_ - fadeFrom_) * t;
-  engine::MaterialPropertyBlock block;
+  engine::PropertyBlock block;
   _renderMesh->GetPropertyBlock(block);
   block.SetColor("_Color", engine::Color(_Color.r, _Color.g, _Color.b, _value));
   _renderMesh->SetPropertyBlock(block);

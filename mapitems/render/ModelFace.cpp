@@ -102,8 +102,8 @@ void BaseItemModelScript::SetEmoji(int emoji_type) {
   if (!texture) return;
   emojiTexture = name;
   // Every drawn part of the model reads its face from "_EmojiTex".
-  for (engine::Renderer* r : GetSceneObject().GetComponentsInChildren<engine::Renderer>(true)) {
-    engine::MaterialPropertyBlock block;
+  for (engine::Renderer* r : GetSceneObject().LocateAllInTree<engine::Renderer>(true)) {
+    engine::PropertyBlock block;
     r->GetPropertyBlock(block);
     block.SetTexture("_EmojiTex", texture);
     r->SetPropertyBlock(block);
@@ -113,7 +113,7 @@ void BaseItemModelScript::SetEmoji(int emoji_type) {
 void BaseItemModelScript::LateUpdate() {
   if (IsUI || !baseItem || !baseItem->isRole() || !spineBone) return;
   // A model that carries the simpler head turn is turned by it alone.
-  if (GetComponent<BaseItemRoleScript>()) return;
+  if (Locate<BaseItemRoleScript>()) return;
   const bool owned = UserData::Instance().GetValue(baseItem->id()) >= 1;
   if (owned && GlobalInt(111) > 0) return;
   if (!owned && GlobalInt(112) > 0) return;

@@ -1,7 +1,7 @@
 #include "mapitems/render/RenderQuadScript.h"
 
 #include "engine/core/Time.h"
-#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/PropertyBlock.h"
 #include "engine/scene/Object.h"
 #include "framework/core/GameRandom.h"
 #include "mapitems/render/TimedObjects.h"
@@ -31,8 +31,8 @@ std::shared_ptr<engine::Sprite> FirstFrame(const std::shared_ptr<engine::Sprite>
 
 void RenderQuadScript::Awake() {
   mesh = std::make_shared<engine::Mesh>();
-  if (!spriteRenderer) spriteRenderer = GetComponent<engine::SpriteRenderer>();
-  if (!meshCollider) meshCollider = GetComponent<engine::MeshCollider>();
+  if (!spriteRenderer) spriteRenderer = Locate<engine::SpriteRenderer>();
+  if (!meshCollider) meshCollider = Locate<engine::MeshCollider>();
 }
 
 void RenderQuadScript::SetData(const SpriteCollection::TextureData& data, int order, const CSVData_info* csv) {
@@ -59,14 +59,14 @@ void RenderQuadScript::SetData(const SpriteCollection::TextureData& data, int or
   }
   if (textureType == Common::SpriteTextureType::Animation && data.textureType != textureType && spriteRenderer) {
     // A pooled quad that showed a sheet drops its frame's texture offset.
-    engine::MaterialPropertyBlock block;
+    engine::PropertyBlock block;
     spriteRenderer->GetPropertyBlock(block);
     if (block.HasProperty("_MainTex_ST")) block.SetVector("_MainTex_ST", {1, 1, 0, 0});
     spriteRenderer->SetPropertyBlock(block);
   }
   textureType = data.textureType;
   if (textureType == Common::SpriteTextureType::Animation) {
-    auto* sheet = GetComponent<TextureSheetAnimationScript>();
+    auto* sheet = Locate<TextureSheetAnimationScript>();
     if (!sheet) sheet = AddComponent<TextureSheetAnimationScript>();
     sheet->SetTextureSheetData(data.numberOfColumns, data.numberOfRows, data.framesCount, data.fps);
   }
@@ -79,10 +79,10 @@ void RenderQuadScript::SetData(const SpriteCollection::TextureData& data, int or
 
 void RenderQuadScript::ApplyEffects(float shadowAlpha, float shine, float grass, float hologram, float stripes) {
   if (!spriteRenderer) return;
-  engine::MaterialPropertyBlock block;
+  engine::PropertyBlock block;
   if (textureType == Common::SpriteTextureType::Animation) {
     // The sheet's current frame lives in the block too.
-    engine::MaterialPropertyBlock old;
+    engine::PropertyBlock old;
     spriteRenderer->GetPropertyBlock(old);
     if (old.HasProperty("_MainTex_ST")) block.SetVector("_MainTex_ST", old.GetVector("_MainTex_ST"));
   }
@@ -143,7 +143,7 @@ void RenderQuadScript::Recycled() {}
 
 void RenderQuadScript::OnDisable() {
   if (textureType == Common::SpriteTextureType::Animation)
-    if (auto* sheet = GetComponent<TextureSheetAnimationScript>()) engine::DestroyImmediate(sheet);
+    if (auto* sheet = Locate<TextureSheetAnimationScript>()) engine::DestroyImmediate(sheet);
   hideLeft_ = -1;
   hideDone_ = nullptr;
 }

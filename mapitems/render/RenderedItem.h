@@ -26,7 +26,7 @@ class RenderedItem {
   virtual bool IsTradeItem() const = 0;
   virtual bool HasDataType(int type) const = 0;
   virtual int GridLayer() const = 0;
-  virtual Vector3Int FootprintCells() const = 0;
+  virtual Vec3i FootprintCells() const = 0;
   virtual engine::BoxCollider* PickBox() const = 0;
   virtual engine::Ref<engine::SceneObject> ItemContainer() const = 0;
   virtual engine::Ref<engine::SceneObject> RenderContainer() const = 0;

@@ -7,7 +7,7 @@
 #include "framework/core/RoutineRunner.h"
 
 void TextureSheetAnimationScript::Awake() {
-  if (!render) render = GetComponent<engine::SpriteRenderer>();
+  if (!render) render = Locate<engine::SpriteRenderer>();
   _playStartTime = engine::Time::time();
 }
 
@@ -48,7 +48,7 @@ void TextureSheetAnimationScript::SetFrame(int f) {
     }
     const float cu0 = static_cast<float>(column) / _tilesX, cv0 = static_cast<float>(_tilesY - row - 1) / _tilesY;
     const float sx = u1 > u0 ? (1.0f / _tilesX) / (u1 - u0) : 1.0f, sy = v1 > v0 ? (1.0f / _tilesY) / (v1 - v0) : 1.0f;
-    engine::MaterialPropertyBlock block;
+    engine::PropertyBlock block;
     render->GetPropertyBlock(block);
     block.SetVector("_MainTex_ST", {sx, sy, cu0 - u0 * sx, cv0 - v0 * sy});
     render->SetPropertyBlock(block);
@@ -96,7 +96,7 @@ void AutoCountDownOBJ::ReadFields(const engine::FieldReader& fields) {
 }
 
 void AutoCountDownOBJ::ActiveAutoRecycle(int id) {
-  if (!render) render = GetComponent<engine::SpriteRenderer>();
+  if (!render) render = Locate<engine::SpriteRenderer>();
   if (render && id >= 0 && id < static_cast<int>(sprites.size())) render->sprite = sprites[static_cast<std::size_t>(id)];
   ZVK::BehaviourExtensions::Delay(this, RecycleTime, [this] {
     ZVK::AssetManager::Instance().RecycleSceneObject(engine::Ref<engine::SceneObject>(&GetSceneObject()));

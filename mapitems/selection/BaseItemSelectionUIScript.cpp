@@ -37,7 +37,7 @@ float SpriteScale() {
 
 void BaseItemSelectionUIScript::ReadFields(const engine::FieldReader& fields) {
   if (engine::SceneObject* c = fields.GetNode("Container")) Container = engine::Ref<engine::SceneObject>(c);
-  if (auto* g = fields.GetComponent<engine::SpriteRenderer>("Grid")) Grid = g;
+  if (auto* g = fields.Locate<engine::SpriteRenderer>("Grid")) Grid = g;
   if (fields.Has("GridGreen")) GridGreen = engine::Resources::Load<engine::Sprite>(fields.GetString("GridGreen"));
   if (fields.Has("GridRed")) GridRed = engine::Resources::Load<engine::Sprite>(fields.GetString("GridRed"));
 }
@@ -75,7 +75,7 @@ void BaseItemSelectionUIScript::Init(BaseItemScript& item) {
   if (!Container)
     if (engine::Transform* c = GetTransform().Find("Container")) Container = engine::Ref<engine::SceneObject>(&c->GetSceneObject());
   if (!Grid)
-    if (engine::Transform* g = GetTransform().Find("Grid")) Grid = g->GetSceneObject().GetComponent<engine::SpriteRenderer>();
+    if (engine::Transform* g = GetTransform().Find("Grid")) Grid = g->GetSceneObject().Locate<engine::SpriteRenderer>();
   if (engine::SceneObject* c = Container.Get()) {
     auto editor = CSVEditor::GetEditor(0);
     engine::Transform& t = c->GetTransform();
@@ -87,7 +87,7 @@ void BaseItemSelectionUIScript::Init(BaseItemScript& item) {
     t.SetLocalScale({f, f, f});
   }
   if (Grid) {
-    const Vector3Int size = item.GetSizeInt();
+    const Vec3i size = item.GetSizeInt();
     Grid->drawMode = engine::SpriteDrawMode::Tiled;
     Grid->size = {static_cast<float>(std::max(1, size.x)), static_cast<float>(std::max(1, size.z))};
   }
@@ -122,7 +122,7 @@ void BaseItemSelectionUIScript::ShowGrid(bool show) {
 }
 
 void BaseItemSelectionUIScript::SetSpritesOrder() {
-  Sprites = GetSceneObject().GetComponentsInChildren<engine::SpriteRenderer>(true);
+  Sprites = GetSceneObject().LocateAllInTree<engine::SpriteRenderer>(true);
   for (engine::SpriteRenderer* s : Sprites)
     s->SetSortingLayerName(s->GetSceneObject().Name() == "Grid" ? "Deafult" : "Sprite");
 }
@@ -130,7 +130,7 @@ void BaseItemSelectionUIScript::SetSpritesOrder() {
 void BaseItemSelectionUIScript::SpriteBtns(int instanceId) {
   _baseItemSpriteBtns.clear();
   _baseItemSpriteBtnsList.clear();
-  for (BaseItemSpriteButton* b : GetSceneObject().GetComponentsInChildren<BaseItemSpriteButton>(true)) {
+  for (BaseItemSpriteButton* b : GetSceneObject().LocateAllInTree<BaseItemSpriteButton>(true)) {
     if (_baseItemSpriteBtns.count(b->Type)) continue;
     b->Init(instanceId);
     _baseItemSpriteBtns[b->Type] = b;
@@ -180,7 +180,7 @@ void BaseItemSelectionUIScript::CameraZoom(const ZVK::EventArgs&) {
 BaseItemSelectionUIScript* BaseItemSelectionUIScript::Of(BaseItemScript& item) {
   engine::SceneObject* root = item.UIRoot.Get();
   if (!root) return nullptr;
-  for (auto* w : root->GetComponentsInChildren<BaseItemSelectionUIScript>(false))
+  for (auto* w : root->LocateAllInTree<BaseItemSelectionUIScript>(false))
     if (w->baseitem == &item) return w;
   return nullptr;
 }
@@ -200,7 +200,7 @@ void BaseItemSelectionUIScript::Show(BaseItemScript& item, bool show, bool place
       return;
     }
     engine::Ref<engine::SceneObject> go = MapItemPool::Spawn(kAssetId, &root->GetTransform());
-    widget = go ? go->GetComponent<BaseItemSelectionUIScript>() : nullptr;
+    widget = go ? go->Locate<BaseItemSelectionUIScript>() : nullptr;
     if (!widget) {
       engine::Debug::LogError("selection: widget template 200005 is missing");
       if (go) MapItemPool::Recycle(go);

@@ -6,8 +6,8 @@
 
 void BaseItemSpriteButton::Awake() {
   GetSceneObject().SetLayer(engine::LayerMask::NameToLayer("BaseItemSprite"));
-  if (!image) image = GetComponent<engine::SpriteRenderer>();
-  if (!pickBox) pickBox = GetComponent<engine::BoxCollider>();
+  if (!image) image = Locate<engine::SpriteRenderer>();
+  if (!pickBox) pickBox = Locate<engine::BoxCollider>();
 }
 
 void BaseItemSpriteButton::OnDisable() { ClearBans(); }
@@ -19,8 +19,8 @@ void BaseItemSpriteButton::ReadFields(const engine::FieldReader& fields) {
 
 void BaseItemSpriteButton::Init(int instanceId) {
   InstanceId = instanceId;
-  if (!image) image = GetComponent<engine::SpriteRenderer>();
-  if (!pickBox) pickBox = GetComponent<engine::BoxCollider>();
+  if (!image) image = Locate<engine::SpriteRenderer>();
+  if (!pickBox) pickBox = Locate<engine::BoxCollider>();
   if (image) image->color = engine::Color::white();
   SetActive(true);
   ClearBans();

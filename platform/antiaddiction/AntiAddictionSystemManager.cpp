@@ -257,7 +257,7 @@ void AntiAddictionSystemManager::EndSession() {
   atGate = false;
 }
 
-void AntiAddictionSystemManager::OnApplicationPause(bool paused) {
+void AntiAddictionSystemManager::OnPause(bool paused) {
   if (!isSkip) return;
   if (paused) {
     SetExit();
@@ -268,12 +268,12 @@ void AntiAddictionSystemManager::OnApplicationPause(bool paused) {
   }
 }
 
-void AntiAddictionSystemManager::OnApplicationQuit() {
+void AntiAddictionSystemManager::OnQuit() {
   if (isSkip) {
     SetExit();
     UserData::Instance().FlushPendingUploads();
   }
-  SingletonBehaviour<AntiAddictionSystemManager>::OnApplicationQuit();
+  SingletonBehaviour<AntiAddictionSystemManager>::OnQuit();
 }
 
 // ---- gate ----

@@ -142,9 +142,9 @@ class AntiAddictionSystemManager : public SingletonBehaviour<AntiAddictionSystem
 
   // Pause closes the play period and sends the record at once (the
   // application may be ended in the background); resume starts a new one.
-  void OnApplicationPause(bool paused) override;
+  void OnPause(bool paused) override;
   // Quit closes the period and sends the record: no frame end follows.
-  void OnApplicationQuit() override;
+  void OnQuit() override;
   void OnDestroy() override;
 
  private:

@@ -60,7 +60,7 @@ void AkGameObj::ReportPosition(bool force) {
   lastForward_ = f;
   lastUp_ = u;
   hasReported_ = true;
-  Mw().SetObjectPosition(SoundObjectId(), p, f, u);
+  Mw().PlaceObject(SoundObjectId(), p, f, u);
 }
 
 void AkGameObj::Update() {

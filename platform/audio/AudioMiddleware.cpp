@@ -26,7 +26,7 @@ void HeadlessAudioMiddleware::SetGlobalRTPCValue(const std::string& name, float 
   calls_.push_back({"rtpc", name, 0, value});
 }
 void HeadlessAudioMiddleware::LoadBank(const std::string& bankName) { calls_.push_back({"load_bank", bankName, 0, 0}); }
-void HeadlessAudioMiddleware::UnloadBank(const std::string& bankName) {
+void HeadlessAudioMiddleware::ReleaseBank(const std::string& bankName) {
   calls_.push_back({"unload_bank", bankName, 0, 0});
 }
 

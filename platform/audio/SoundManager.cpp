@@ -221,7 +221,7 @@ AudioClipPtr SoundManager::LoadClip(int assetId) {
 
 void SoundManager::Init() {
   if (mSoundManagerGO) return;
-  for (engine::AudioListener* l : engine::FindObjectsOfType<engine::AudioListener>()) l->SetEnabled(false);
+  for (engine::AudioListener* l : engine::FindAllInScenes<engine::AudioListener>()) l->SetEnabled(false);
 
   mAudioMixer = engine::AudioMixer::Load(kMixerPath);
   if (mAudioMixer) {
@@ -530,7 +530,7 @@ void SoundLoopController::ReadFields(const engine::FieldReader& fields) {
 // ---- UIButtonSound ----
 
 void UIButtonSound::Start() {
-  button = engine::Ref<engine::Button>(GetComponent<engine::Button>());
+  button = engine::Ref<engine::Button>(Locate<engine::Button>());
   if (!button) return;
   const auto id = button->onClick.AddListener([this] { OnClick(); });
   mRemoveClick = button->onClick.Remover(id);

@@ -91,7 +91,7 @@ void WBank::UpdateUnLoad(float curTime) {
 }
 
 void WBank::Unload(bool isRemove) {
-  Mw().UnloadBank(bankName);
+  Mw().ReleaseBank(bankName);
   isLoad = false;
   if (isRemove) WAudioManager::Instance().RemoveBank(bankName);
 }
@@ -106,7 +106,7 @@ void WAudioManager::SetListener(engine::Ref<engine::SceneObject> listener) {
   AkGameObj* obj = GetAKGo(listener, false, false, true);
   if (!obj) return;
   obj->InitSoundObj(nullptr, engine::Vector3::zero(), false, false, true);
-  if (!listener->GetComponent<SoundListener>()) listener->AddComponent<SoundListener>();
+  if (!listener->Locate<SoundListener>()) listener->AddComponent<SoundListener>();
   listenerGO = listener;
   listenerAObj = engine::Ref<AkGameObj>(obj);
 }
@@ -114,8 +114,8 @@ void WAudioManager::SetListener(engine::Ref<engine::SceneObject> listener) {
 void WAudioManager::DestoryListener() {
   if (isCloseWwise) return;
   if (engine::SceneObject* go = listenerGO.Get()) {
-    if (auto* l = go->GetComponent<SoundListener>()) engine::DestroyImmediate(*l);
-    if (auto* a = go->GetComponent<AkGameObj>()) engine::DestroyImmediate(*a);
+    if (auto* l = go->Locate<SoundListener>()) engine::DestroyImmediate(*l);
+    if (auto* a = go->Locate<AkGameObj>()) engine::DestroyImmediate(*a);
   }
   listenerGO.Reset();
   listenerAObj.Reset();
@@ -150,7 +150,7 @@ AkGameObj* WAudioManager::GetAKGo(engine::Ref<engine::SceneObject> go, bool isTo
     if (!soundObjRoot) soundObjRoot = engine::SceneObject::Create("SoundObjRoot");
     if (soundObjRoot) obj->GetTransform().SetParent(&soundObjRoot->GetTransform(), false);
   } else {
-    obj = go->GetComponent<AkGameObj>();
+    obj = go->Locate<AkGameObj>();
     if (!obj) obj = go->AddComponent<AkGameObj>();
   }
   if (!obj) return nullptr;

@@ -178,8 +178,8 @@ void RequestPermissionCallback::Answer(const std::string& text) {
 
 // ---- desktop
 
-std::string BrixToolPlatformPC::BrixGetSystemVersion() { return engine::DeviceInfo::operatingSystem(); }
-std::string BrixToolPlatformPC::BrixGetMobileModel() { return engine::DeviceInfo::deviceModel(); }
+std::string BrixToolPlatformPC::BrixGetSystemVersion() { return engine::DeviceInfo::systemName(); }
+std::string BrixToolPlatformPC::BrixGetMobileModel() { return engine::DeviceInfo::modelName(); }
 std::string BrixToolPlatformPC::BrixGetDeviceID() { return DeviceID::InstallId(); }
 std::string BrixToolPlatformPC::BrixGetTextFromClipboard() {
   NotHere("getTextFromClipboard");
@@ -276,7 +276,7 @@ std::string DeviceID::GetDeviceId() { return com::tessaly::BrixTool::BrixToolPla
 std::string DeviceID::InstallId() {
   static std::string cached;
   static std::filesystem::path cachedFor;
-  const std::filesystem::path file = engine::Application::persistentDataPath() / "install_id";
+  const std::filesystem::path file = engine::Application::persistentFolder() / "install_id";
   if (!cached.empty() && cachedFor == file) return cached;
   {
     std::ifstream in(file);

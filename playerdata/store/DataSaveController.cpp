@@ -3,9 +3,9 @@
 #include "engine/device/Application.h"
 
 std::string DataSaveController::PlayerDataPath() {
-  return engine::Application::persistentDataPath().string() + "/PlayerData" + version + ".json";
+  return engine::Application::persistentFolder().string() + "/PlayerData" + version + ".json";
 }
 
 std::string DataSaveController::SettingDataPath() {
-  return engine::Application::persistentDataPath().string() + "/GameSetting" + version + ".json";
+  return engine::Application::persistentFolder().string() + "/GameSetting" + version + ".json";
 }

@@ -78,13 +78,13 @@ Save Save::FromJson(const std::string& text) {
 }
 
 void SaveTool::Load() {
-  fs::path folder = fs::path(engine::Application::persistentDataPath()) / "File";
+  fs::path folder = fs::path(engine::Application::persistentFolder()) / "File";
   fileFolderPath = folder.string();
   fileOnePath = (folder / "data.json").string();
 }
 
 void SaveTool::ResetFile() {
-  const fs::path folder = fs::path(engine::Application::persistentDataPath()) / "File";
+  const fs::path folder = fs::path(engine::Application::persistentFolder()) / "File";
   std::error_code ec;
   fs::remove(folder / "data.json", ec);
   for (int id = 30000; id <= 40000; ++id) fs::remove(folder / ("map_" + std::to_string(id) + ".json"), ec);

@@ -88,12 +88,12 @@ void UserData::SetCredentialStore(std::shared_ptr<ICredentialStore> store) { Cre
 
 ICredentialStore& UserData::Credentials() {
   auto& slot = CredentialSlot();
-  if (!slot) slot = std::make_shared<FileCredentialStore>(std::filesystem::path(engine::Application::persistentDataPath()));
+  if (!slot) slot = std::make_shared<FileCredentialStore>(std::filesystem::path(engine::Application::persistentFolder()));
   return *slot;
 }
 
 std::string UserData::SettingDataPath() {
-  return (std::filesystem::path(engine::Application::persistentDataPath()) / "GameSetting.json").string();
+  return (std::filesystem::path(engine::Application::persistentFolder()) / "GameSetting.json").string();
 }
 
 void UserData::CreateSettingJson() {

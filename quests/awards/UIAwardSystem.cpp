@@ -31,7 +31,7 @@ void Click() { WAudioManager::Instance().PostEvent(true, kClickSound, false); }
 template <class T>
 T* At(engine::SceneObject& row, const char* path) {
   engine::SceneObject* o = row.Find(path);
-  return o ? o->GetComponent<T>() : nullptr;
+  return o ? o->Locate<T>() : nullptr;
 }
 void SetText(engine::SceneObject& row, const char* path, const std::string& s) {
   if (auto* t = At<engine::Text>(row, path)) t->SetText(s);
@@ -226,12 +226,12 @@ void UIAwardSystem::FillTrophyRow(engine::SceneObject& row, const CSVTrophy_info
       if (!data) continue;
       slot.SetActive(true);
       if (auto* icon = At<engine::Image>(slot, "Icon")) icon->sprite = data->path;
-      if (auto* n = slot.GetComponentInChildren<engine::Text>(true)) n->SetText(std::to_string(count));
+      if (auto* n = slot.LocateInTree<engine::Text>(true)) n->SetText(std::to_string(count));
     }
   }
   if (engine::SceneObject* slider = row.Find("CurTrophySlider")) {
     slider->SetActive(look.sliderShown);
-    if (auto* s = slider->GetComponent<engine::Slider>()) s->SetValue(look.sliderValue, false);
+    if (auto* s = slider->Locate<engine::Slider>()) s->SetValue(look.sliderValue, false);
     if (auto* fill = At<engine::Image>(row, "ExpSlider")) fill->SetFillAmount(look.sliderValue);
   }
   if (look.inProgress) curIndex = info.id;

@@ -28,9 +28,9 @@ void FillSlot(engine::SceneObject* slot, int item, const std::string& text) {
   auto data = CSVData_info::GetData_info(item);
   if (!slot || !data) return;
   if (engine::SceneObject* icon = slot->Find("Icon"))
-    if (auto* img = icon->GetComponent<engine::Image>()) img->sprite = data->path;
+    if (auto* img = icon->Locate<engine::Image>()) img->sprite = data->path;
   if (engine::SceneObject* t = slot->Find("Text"))
-    if (auto* label = t->GetComponent<engine::Text>()) label->SetText(text);
+    if (auto* label = t->Locate<engine::Text>()) label->SetText(text);
   slot->GetTransform().SetLocalScale({1, 1, 1});
 }
 }  // namespace
@@ -111,7 +111,7 @@ void UIMission::InitRow(engine::SceneObject& row, const std::shared_ptr<MissionD
     for (const std::string& p : {"Wanted/Slot" + std::to_string(k), "Rewards/Slot" + std::to_string(k)})
       if (engine::SceneObject* s = RowNode(row, p)) s->GetTransform().SetLocalScale({0, 0, 0});
     if (engine::SceneObject* f = RowNode(row, "Wanted/Slot" + std::to_string(k) + "/FindBtn"))
-      if (auto* b = f->GetComponent<engine::Button>()) b->onClick.RemoveAllListeners();
+      if (auto* b = f->Locate<engine::Button>()) b->onClick.RemoveAllListeners();
   }
   for (std::size_t k = 0; k < m->item_itds.size() && k < kSlots; ++k) {
     const int id = m->item_itds[k];
@@ -121,7 +121,7 @@ void UIMission::InitRow(engine::SceneObject& row, const std::shared_ptr<MissionD
     if (!CSVData_info::GetData_info(id)) continue;
     FillSlot(RowNode(row, path), id, CountText(delivered, wanted));
     if (engine::SceneObject* f = RowNode(row, path + "/FindBtn"))
-      if (auto* b = f->GetComponent<engine::Button>())
+      if (auto* b = f->Locate<engine::Button>())
         b->onClick.AddListener([id] {
           Click();
           ZVK::EventManager::Instance().Notify(EventDefine::MoveToTargetItem, true, id, 0);
@@ -137,11 +137,11 @@ void UIMission::InitRow(engine::SceneObject& row, const std::shared_ptr<MissionD
 void UIMission::RefreshButton(engine::SceneObject& row, const std::shared_ptr<MissionData>& m) {
   engine::SceneObject* node = row.Find("SureBtn");
   if (!node) return;
-  auto* button = node->GetComponent<engine::Button>();
+  auto* button = node->Locate<engine::Button>();
   if (!button) return;
   button->onClick.RemoveAllListeners();
   if (engine::SceneObject* label = node->Find("Text"))
-    if (auto* t = label->GetComponent<engine::Text>()) t->SetText(ClaimCaption(m->state));
+    if (auto* t = label->Locate<engine::Text>()) t->SetText(ClaimCaption(m->state));
   button->interactable = m->state == 1;
   if (m->state != 1) return;
   std::weak_ptr<MissionData> weak = m;

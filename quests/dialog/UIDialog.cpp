@@ -357,7 +357,7 @@ engine::Routine UIDialog::Typewriter(std::vector<std::string> frames) {
   for (const std::string& f : frames) {
     if (!Dialog) break;
     Dialog->SetText(f);
-    co_await engine::WaitForSeconds{kLetterSeconds};
+    co_await engine::WaitSeconds{kLetterSeconds};
   }
   DelayDialogRoutine = {};
   if (ContinueTip) ContinueTip->SetActive(true);

@@ -24,10 +24,10 @@ constexpr int kAcceptSound = 100019;
 
 void LuckyOfferItem::ReadFields(const engine::FieldReader& fields) {
   offerID = fields.GetInt("offerID", offerID);
-  icon = fields.GetComponent<engine::Image>("icon");
-  slider = fields.GetComponent<engine::Image>("slider");
-  rewardCount = fields.GetComponent<engine::Text>("rewardCount");
-  btn = fields.GetComponent<engine::Button>("btn");
+  icon = fields.Locate<engine::Image>("icon");
+  slider = fields.Locate<engine::Image>("slider");
+  rewardCount = fields.Locate<engine::Text>("rewardCount");
+  btn = fields.Locate<engine::Button>("btn");
   if (engine::SceneObject* r = fields.GetNode("root")) root = engine::Ref<engine::SceneObject>(r);
 }
 

@@ -154,9 +154,9 @@ void UIReward::PlaceIcons() {
     icon->GetTransform().SetLocalPosition(GridPosition(cell, n));
     ++cell;
     if (auto* img = icon->Find("BG/Icon"))
-      if (auto* image = img->GetComponent<engine::Image>()) image->sprite = "UI/Texture/Icon/" + std::to_string(id);
+      if (auto* image = img->Locate<engine::Image>()) image->sprite = "UI/Texture/Icon/" + std::to_string(id);
     if (auto* c = icon->Find("BG/Count"))
-      if (auto* text = c->GetComponent<engine::Text>()) text->SetText("x" + std::to_string(count));
+      if (auto* text = c->Locate<engine::Text>()) text->SetText("x" + std::to_string(count));
     Scale(icon->Find("BG/NewTip"), 0);
     // Pops in one after another, each with its chime 0.08 s after it starts.
     Scale(icon.Get(), 0);

@@ -47,7 +47,7 @@ engine::SceneObject* FindDeep(engine::SceneObject& root, std::string_view name) 
 template <class T>
 T* Part(engine::SceneObject& root, std::string_view name) {
   engine::SceneObject* o = FindDeep(root, name);
-  return o ? o->GetComponent<T>() : nullptr;
+  return o ? o->Locate<T>() : nullptr;
 }
 
 void SetSprite(engine::SceneObject& root, std::string_view name, const std::string& path) {
@@ -101,7 +101,7 @@ void MenuTaskItem::Draw() {
   o->SetActive(true);
   engine::Transform& t = o->GetTransform();
   if (engine::RectTransform* r = t.AsRect()) r->SetSizeDelta(hidden ? engine::Vector2{0, -20} : kEntrySize);
-  if (auto* layout = o->GetComponent<engine::LayoutElement>()) {
+  if (auto* layout = o->Locate<engine::LayoutElement>()) {
     layout->preferredWidth = hidden ? 0 : kEntrySize.x;
     layout->preferredHeight = hidden ? -20 : kEntrySize.y;
   }
@@ -158,7 +158,7 @@ void UITaskControl::BanMenuAllButton(const ZVK::EventArgs& args) {
   entriesBanned_ = ZVK::EventArgOr<bool>(args, 0, false);
   for (auto& [id, item] : taskListDict)
     if (engine::SceneObject* o = item.node.Get())
-      if (auto* b = o->GetComponent<engine::Button>()) b->interactable = !entriesBanned_;
+      if (auto* b = o->Locate<engine::Button>()) b->interactable = !entriesBanned_;
 }
 
 void UITaskControl::DrawEntries() {
@@ -175,7 +175,7 @@ void UITaskControl::DrawEntries() {
     }
     item->node = engine::Ref<engine::SceneObject>(&o);
     item->Draw();
-    if (auto* b = o.GetComponent<engine::Button>()) {
+    if (auto* b = o.Locate<engine::Button>()) {
       b->interactable = !entriesBanned_;
       b->onClick.RemoveAllListeners();
       b->onClick.AddListener([this, chain = id] { OnEntryTapped(chain); });
@@ -286,7 +286,7 @@ void UITaskControl::DrawTip(int processID, bool isShowEffect) {
     if (engine::SceneObject* skip = FindDeep(o, "SkipBtn")) {
       skip->GetTransform().SetLocalScale({line.skipScale, line.skipScale, line.skipScale});
       skip->SetActive(line.skipScale != 0);
-      if (auto* b = skip->GetComponent<engine::Button>()) {
+      if (auto* b = skip->Locate<engine::Button>()) {
         b->interactable = line.skipInteractable && !isShowEffect;
         b->onClick.RemoveAllListeners();
         b->onClick.AddListener([this, index = i, chain = processID] {

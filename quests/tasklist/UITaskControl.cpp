@@ -505,7 +505,7 @@ bool UITaskControl::RefreshTaskProcessDataTask(int actionType, int processID, in
 
 engine::Routine UITaskControl::DelayRefreshTaskList(int firstProcessID) {
   while (!presentQueue_.empty()) {
-    co_await engine::WaitForSeconds{2.0f};
+    co_await engine::WaitSeconds{2.0f};
     if (presentQueue_.empty()) break;
     auto [id, row] = presentQueue_.front();
     presentQueue_.pop_front();

@@ -30,7 +30,7 @@ bool Weekend() {
 
 template <class T>
 engine::Ref<T> Field(const engine::FieldReader& f, const char* key) {
-  return engine::Ref<T>(f.GetComponent<T>(key));
+  return engine::Ref<T>(f.Locate<T>(key));
 }
 
 }  // namespace
@@ -255,7 +255,7 @@ void AntiChildTipsWindow::ShowContent(TipsEventType kind) {
   }
   if (Content) Content->SetText(c.text);
   if (Confirm) {
-    if (engine::Text* caption = Confirm->GetSceneObject().GetComponentInChildren<engine::Text>(true))
+    if (engine::Text* caption = Confirm->GetSceneObject().LocateInTree<engine::Text>(true))
       caption->SetText(c.caption);
     Confirm->GetTransform().SetLocalPosition(c.position);
   }

@@ -69,9 +69,9 @@ void UIAntiAddictionSystem::DoStart(UIWidgetBinds* view) {
   TimeText = engine::Ref<engine::Text>(view->Widget<engine::Text>("TimeText"));
   Scale(FillInPageBtn.Get(), false);
   engine::SceneObject& root = view->GetSceneObject();
-  FirstWindow = engine::Ref<AntiFirstPlayWindow>(root.GetComponentInChildren<AntiFirstPlayWindow>(true));
-  WriteInfoWindow = engine::Ref<AntiWriteInfoWindow>(root.GetComponentInChildren<AntiWriteInfoWindow>(true));
-  TipWindow = engine::Ref<AntiChildTipsWindow>(root.GetComponentInChildren<AntiChildTipsWindow>(true));
+  FirstWindow = engine::Ref<AntiFirstPlayWindow>(root.LocateInTree<AntiFirstPlayWindow>(true));
+  WriteInfoWindow = engine::Ref<AntiWriteInfoWindow>(root.LocateInTree<AntiWriteInfoWindow>(true));
+  TipWindow = engine::Ref<AntiChildTipsWindow>(root.LocateInTree<AntiChildTipsWindow>(true));
   Scale(CloseBtn.Get(), false);
   SetAntiEnable();
   AntiPopupWindow();
@@ -146,7 +146,7 @@ std::string UIAntiAddictionSystem::TimeTextFor(TimeSpanTicks span, bool locked) 
 
 void UIAntiAddictionSystem::DoUpdate(int) {
   if (!mono) return;
-  if (engine::Canvas* canvas = mono->GetSceneObject().GetComponent<engine::Canvas>();
+  if (engine::Canvas* canvas = mono->GetSceneObject().Locate<engine::Canvas>();
       canvas && canvas->sortingLayerName() != "VFX")
     canvas->SetSortingLayerName("VFX");
   if (!(inWorld && inWorld()) || !Shown(FillInPageBtn)) return;

@@ -387,7 +387,7 @@ void UILogin::OnClearData() {
     engine::Debug::LogWarning("OnClearData: refused, the developer gate is off");
     return;
   }
-  const std::filesystem::path folder = engine::Application::persistentDataPath();
+  const std::filesystem::path folder = engine::Application::persistentFolder();
   std::error_code ec;
   for (const char* name : {"PlayerData.json", "GameSetting.json"}) std::filesystem::remove(folder / name, ec);
   UserData::Credentials().Remove();

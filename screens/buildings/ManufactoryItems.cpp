@@ -84,7 +84,7 @@ void ProductItem::Init(const ProducterData& producer, std::shared_ptr<const CSVP
     for (const auto& [id, needed] : *cost) {
       engine::SceneObject* cell = buildings::TakeEntry(ProductItemStuff::kAsset, stuffList ? &stuffList->GetTransform() : nullptr);
       if (!cell) continue;
-      auto* stuff = cell->GetComponent<ProductItemStuff>();
+      auto* stuff = cell->Locate<ProductItemStuff>();
       if (!stuff) stuff = cell->AddComponent<ProductItemStuff>();
       const int have = UserData::Instance().GetValue(id);
       if (stuff->Init(id, have, needed)) continue;

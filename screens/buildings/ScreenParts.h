@@ -31,7 +31,7 @@ void GiveBackAll(engine::Transform* parent);
 template <class T>
 T* Part(const engine::SceneObject& entry, const std::string& path) {
   engine::SceneObject* node = entry.Find(path);
-  return node ? node->GetComponent<T>() : nullptr;
+  return node ? node->Locate<T>() : nullptr;
 }
 inline engine::SceneObject* Node(const engine::SceneObject& entry, const std::string& path) { return entry.Find(path); }
 

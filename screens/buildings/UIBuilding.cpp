@@ -232,7 +232,7 @@ void UIBuilding::DoStart(UIWidgetBinds* view) {
   if (TipConfirmBtn) TipConfirmText = engine::Ref<engine::Text>(Part<engine::Text>(TipConfirmBtn->GetSceneObject(), "Layout/Text"));
   GrayMat = "UI/GrayMat";
   if (UpdateBtn)
-    if (auto* img = UpdateBtn->GetSceneObject().GetComponent<engine::Image>()) img->material.clear();
+    if (auto* img = UpdateBtn->GetSceneObject().Locate<engine::Image>()) img->material.clear();
   BuildingScreenBase::Show(Tip.Get(), false);
 }
 
@@ -274,7 +274,7 @@ void UIBuilding::UIBuildingInfoRefresh(const BuildData& data, int, int totalCost
   }
   engine::SceneObject* update = UpdateBtn ? &UpdateBtn->GetSceneObject() : nullptr;
   engine::SceneObject* cant = CantUpdateBtn ? &CantUpdateBtn->GetSceneObject() : nullptr;
-  auto* updateImage = update ? update->GetComponent<engine::Image>() : nullptr;
+  auto* updateImage = update ? update->Locate<engine::Image>() : nullptr;
   if (data.CheckCanUpGrade()) {
     BuildingScreenBase::Show(update, isCollectOver);
     BuildingScreenBase::Show(cant, !isCollectOver);
@@ -426,7 +426,7 @@ void UIBuildingControl::Refresh(BuildData* bd) {
       }
       engine::SceneObject* obj = buildings::TakeEntry(BuildingItem::kAsset, root);
       if (!obj) continue;
-      auto* card = obj->GetComponent<BuildingItem>();
+      auto* card = obj->Locate<BuildingItem>();
       if (!card) card = obj->AddComponent<BuildingItem>();
       SubItems.emplace_back(card);
       card->Init(info, *bd, owned, needed, price, done, bd->CheckCanUpGrade());

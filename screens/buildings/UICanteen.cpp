@@ -363,7 +363,7 @@ void UICanteenControl::Refresh() {
   for (const auto& [food, energy] : curCanteenData->reward_list) {
     engine::SceneObject* obj = buildings::TakeEntry(FoodItem::kAsset, left);
     if (!obj) break;
-    auto* entry = obj->GetComponent<FoodItem>();
+    auto* entry = obj->Locate<FoodItem>();
     if (!entry) entry = obj->AddComponent<FoodItem>();
     SubItems.emplace_back(obj);
     entry->Init(food, energy);
@@ -371,7 +371,7 @@ void UICanteenControl::Refresh() {
   for (int i = 0; i < TableSize(); ++i) {
     engine::SceneObject* obj = buildings::TakeEntry(TableFoodItem::kAsset, right);
     if (!obj) break;
-    auto* slot = obj->GetComponent<TableFoodItem>();
+    auto* slot = obj->Locate<TableFoodItem>();
     if (!slot) slot = obj->AddComponent<TableFoodItem>();
     slot->Clear();
     SubItems.emplace_back(obj);
@@ -383,7 +383,7 @@ void UICanteenControl::Header() {
   if (!ui || !curCanteenData) return;
   const bool can = curCanteenData->CheckCanUpGrade();
   if (ui->UpGradeBtn)
-    buildings::SetGray(ui->UpGradeBtn->GetSceneObject().GetComponent<engine::Image>(), !can, kGreen);
+    buildings::SetGray(ui->UpGradeBtn->GetSceneObject().Locate<engine::Image>(), !can, kGreen);
   if (engine::SceneObject* glow = ui->UpGradeBtnEffect.Get()) {
     glow->SetActive(false);
     glow->SetActive(can);
@@ -416,7 +416,7 @@ bool UICanteenControl::EatFood(FoodItem& food) {
     }
   }
   for (const auto& obj : SubItems) {
-    auto* slot = obj ? obj->GetComponent<TableFoodItem>() : nullptr;
+    auto* slot = obj ? obj->Locate<TableFoodItem>() : nullptr;
     if (!slot || !slot->Empty()) continue;
     const int key = ++nextKey_;
     auto* icon = Part<engine::Image>(food.GetSceneObject(), "Icon");

@@ -51,7 +51,7 @@ void FarmItem::Init(int id, bool crop, engine::SceneObject* root) {
   moveRoot = engine::Ref<engine::SceneObject>(root);
   isCrop = crop;
   engine::SceneObject& self = GetSceneObject();
-  auto* bg = self.GetComponent<engine::Image>();
+  auto* bg = self.Locate<engine::Image>();
   auto* icon = Part<engine::Image>(self, "Icon");
   auto* name = Part<engine::Text>(self, "Name");
   engine::SceneObject* count = Node(self, "ItemCount");
@@ -75,7 +75,7 @@ void FarmItem::Init(int id, bool crop, engine::SceneObject* root) {
       buildings::SetText(Part<engine::Text>(*count, "Text"), std::to_string(UserData::Instance().GetValue(id)));
     }
   }
-  if (auto* ani = self.GetComponent<engine::Animator>()) ani->Play("FarmItemShake");
+  if (auto* ani = self.Locate<engine::Animator>()) ani->Play("FarmItemShake");
   if (!wired_) {
     wired_ = true;
     if (auto* msg = Part<engine::Button>(self, "MsgBtn")) {
@@ -107,8 +107,8 @@ void FarmItem::OnBeginDrag(engine::PointerEventData&) {
   dragging_ = true;
   if (moveRoot) GetTransform().SetParent(&moveRoot->GetTransform(), true);
   // From here the cell follows the finger (its template carries the follower, off).
-  if (auto* follow = GetSceneObject().GetComponent<FollowDragPos>()) follow->SetEnabled(true);
-  if (auto* bg = GetSceneObject().GetComponent<engine::Image>()) bg->color = {1, 1, 1, 0};
+  if (auto* follow = GetSceneObject().Locate<FollowDragPos>()) follow->SetEnabled(true);
+  if (auto* bg = GetSceneObject().Locate<engine::Image>()) bg->color = {1, 1, 1, 0};
   if (isCrop)
     EventManager::Instance().Notify(EventDefine::CurFarmlandUIAction, 1, -1);
   else
@@ -389,7 +389,7 @@ std::string UIFarmControl::DumpShown() const {
   if (ui && ui->ScrollViewContainer) {
     engine::Transform& t = ui->ScrollViewContainer->GetTransform();
     for (int i = 0; i < t.ChildCount(); ++i)
-      if (auto* cell = t.GetChild(i)->GetSceneObject().GetComponent<FarmItem>()) {
+      if (auto* cell = t.GetChild(i)->GetSceneObject().Locate<FarmItem>()) {
         out << (first ? "" : ", ") << cell->productId;
         first = false;
       }

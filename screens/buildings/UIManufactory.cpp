@@ -120,7 +120,7 @@ void UIManufactory::DoStart(UIWidgetBinds* view) {
   TipTimerSlider = engine::Ref<engine::Slider>(view->Widget<engine::Slider>("TipTimerSlider"));
   if (TipConfirmBtn)
     if (engine::SceneObject* t = TipConfirmBtn->GetSceneObject().Find("Text"))
-      TipConfirmText = engine::Ref<engine::Text>(t->GetComponent<engine::Text>());
+      TipConfirmText = engine::Ref<engine::Text>(t->Locate<engine::Text>());
   BuildingScreenBase::Show(Tip.Get(), false);
   if (UpdateBtnEffect) UpdateBtnEffect->SetActive(false);
   CantBuildMat = "UI/GrayMat";
@@ -216,7 +216,7 @@ void UIManufactoryControl::OnProducterUpdate(const EventArgs& args) {
     for (int i = 0; i < slots; ++i) {
       engine::SceneObject* obj = buildings::TakeEntry(ProductMakingItem::kAsset, column);
       if (!obj) break;
-      auto* slot = obj->GetComponent<ProductMakingItem>();
+      auto* slot = obj->Locate<ProductMakingItem>();
       if (!slot) slot = obj->AddComponent<ProductMakingItem>();
       slot->Reset();
       curProductList.emplace_back(slot);
@@ -256,7 +256,7 @@ void UIManufactoryControl::Header() {
                                                    std::to_string(curProducterData->lv) + "_b");
   const bool can = curProducterData->CheckCanUpGrade();
   if (ui->UpGradeBtn)
-    buildings::SetGray(ui->UpGradeBtn->GetSceneObject().GetComponent<engine::Image>(), !can,
+    buildings::SetGray(ui->UpGradeBtn->GetSceneObject().Locate<engine::Image>(), !can,
                        engine::Color{0.486f, 0.761f, 0.259f, 1});
   engine::SceneObject* glow = ui->UpdateBtnEffect.Get();
   if (row && row->nextlevel != 0 && row->nextlevel != -1) {
@@ -280,7 +280,7 @@ void UIManufactoryControl::RefreshLeft() {
     if (!ui || !ui->ScrollViewLeft) break;
     engine::SceneObject* obj = buildings::TakeEntry(ProductItem::kAsset, &ui->ScrollViewLeft->GetTransform());
     if (!obj) break;
-    auto* entry = obj->GetComponent<ProductItem>();
+    auto* entry = obj->Locate<ProductItem>();
     if (!entry) entry = obj->AddComponent<ProductItem>();
     entry->Init(*curProducterData, CSVProduct_info::GetProduct_info(id), curProducterData->produceSpeed);
     curProductItemList.emplace_back(entry);
@@ -314,7 +314,7 @@ void UIManufactoryControl::InitAccelateTipItem() {
   for (int type : row->accelateTip) {
     engine::SceneObject* obj = buildings::TakeEntry(ProductTipItem::kAsset, &ui->AccelateTipRoot->GetTransform());
     if (!obj) break;
-    auto* option = obj->GetComponent<ProductTipItem>();
+    auto* option = obj->Locate<ProductTipItem>();
     if (!option) option = obj->AddComponent<ProductTipItem>();
     option->Init(type, curProducterData->id);
     productTipList.emplace_back(obj);

@@ -42,8 +42,8 @@ engine::Ref<engine::SceneObject> ObjectOf(engine::Transform* t) {
 engine::Ref<engine::SceneObject> MaskUnder(engine::SceneObject* scroll) {
   engine::SceneObject* viewport = scroll ? scroll->Find("Viewport") : nullptr;
   if (!viewport) return {};
-  if (viewport->GetComponent<engine::RectMask2D>()) return engine::Ref<engine::SceneObject>(viewport);
-  if (auto* m = viewport->GetComponentInChildren<engine::RectMask2D>(true))
+  if (viewport->Locate<engine::RectMask2D>()) return engine::Ref<engine::SceneObject>(viewport);
+  if (auto* m = viewport->LocateInTree<engine::RectMask2D>(true))
     return engine::Ref<engine::SceneObject>(&m->GetSceneObject());
   return {};
 }
@@ -73,7 +73,7 @@ void TabBar::Build(const std::vector<Tab>& rows, engine::Ref<ScrollViewTypeBtn>&
     engine::ObjectTemplate t = UIManager::hooks.loadTemplate(catalogue::kTabAsset);
     engine::Ref<engine::SceneObject> obj = t.IsValid() ? engine::Instantiate(t, &SVTypeBtnContainer->GetTransform())
                                                        : engine::Ref<engine::SceneObject>();
-    auto* btn = obj ? obj->GetComponent<ScrollViewTypeBtn>() : nullptr;
+    auto* btn = obj ? obj->Locate<ScrollViewTypeBtn>() : nullptr;
     if (!btn) {
       if (obj) engine::Destroy(obj.Get());
       continue;
@@ -87,7 +87,7 @@ void TabBar::Build(const std::vector<Tab>& rows, engine::Ref<ScrollViewTypeBtn>&
     }
   }
   if (made > 0)
-    if (auto* grid = SVTypeBtnContainer->GetComponent<engine::GridLayoutGroup>()) {
+    if (auto* grid = SVTypeBtnContainer->Locate<engine::GridLayoutGroup>()) {
       grid->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
       grid->constraintCount = made;
     }
@@ -107,10 +107,10 @@ void TabBar::Layout(bool landscape, float landscapeWidth, float portraitWidth, b
                     std::optional<float> viewportX) {
   engine::SceneObject* viewport = TypeBtnScrollView ? TypeBtnScrollView->Find("Viewport") : nullptr;
   if (!viewport) return;
-  auto* scroll = TypeBtnScrollView->GetComponent<engine::ScrollRect>();
-  auto* maskComp = mask ? mask->GetComponent<engine::RectMask2D>() : nullptr;
+  auto* scroll = TypeBtnScrollView->Locate<engine::ScrollRect>();
+  auto* maskComp = mask ? mask->Locate<engine::RectMask2D>() : nullptr;
   if (rotated && SVTypeBtnContainer)
-    if (auto* grid = SVTypeBtnContainer->GetComponent<engine::GridLayoutGroup>()) {
+    if (auto* grid = SVTypeBtnContainer->Locate<engine::GridLayoutGroup>()) {
       grid->SetEnabled(false);
       grid->SetEnabled(true);
     }
@@ -355,7 +355,7 @@ void UIStoreBox::DoStart(UIWidgetBinds* view) {
   tabs.TypeBtnScrollView = engine::Ref<engine::SceneObject>(sv ? &sv->GetSceneObject() : nullptr);
   tabs.mask = MaskUnder(tabs.TypeBtnScrollView.Get());
   if (UpdateBtn)
-    if (auto* image = UpdateBtn->GetSceneObject().GetComponent<engine::Image>()) {
+    if (auto* image = UpdateBtn->GetSceneObject().Locate<engine::Image>()) {
       GrayEffect = image->material;
       UpdateBtnColor = image->color;
       image->material.clear();
@@ -471,7 +471,7 @@ void UIStoreBoxControl::CheckStoreBoxCanUpdate(int id) {
 void UIStoreBoxControl::ChangeUpdateBtnState(int state) {
   if (!ui || !ui->HasView()) return;
   CurStoreBoxCanUpdate = state;
-  auto* image = ui->UpdateBtn ? ui->UpdateBtn->GetSceneObject().GetComponent<engine::Image>() : nullptr;
+  auto* image = ui->UpdateBtn ? ui->UpdateBtn->GetSceneObject().Locate<engine::Image>() : nullptr;
   if (state == 1) {
     if (image) {
       image->material.clear();

@@ -53,7 +53,7 @@ void InfiniteScrollView::OnEnable() {
   if (enabledOnce_) return;
   enabledOnce_ = true;
   if (Cotainer) {
-    cg = engine::Ref<engine::CanvasGroup>(Cotainer->GetComponent<engine::CanvasGroup>());
+    cg = engine::Ref<engine::CanvasGroup>(Cotainer->Locate<engine::CanvasGroup>());
     if (!cg) cg = engine::Ref<engine::CanvasGroup>(Cotainer->AddComponent<engine::CanvasGroup>());
   }
   EventManager::Instance().AddEventListener(EventDefine::ScreenRotate, {this, &InfiniteScrollView::ReactScreenRotate});
@@ -72,7 +72,7 @@ void InfiniteScrollView::OnDestroy() {
 void InfiniteScrollView::Bind() {
   if (bound_) return;
   bound_ = true;
-  auto* scroll = GetSceneObject().GetComponent<engine::ScrollRect>();
+  auto* scroll = GetSceneObject().Locate<engine::ScrollRect>();
   HorizontalScroll_1.pitch = kPitch;
   const int asset = cellAsset;
   HorizontalScroll_1.Bind(scroll, Cotainer.Get(), [asset](engine::Transform* parent) -> engine::Ref<engine::SceneObject> {
@@ -106,7 +106,7 @@ void InfiniteScrollView::InitScrollView() {
     if (InfiniteScrollView* s = self.Get()) s->NormalCallBack(cell, index);
   });
   HorizontalScroll_1.ForEachLive([this](engine::SceneObject& obj, int) {
-    auto* card = obj.GetComponent<ScrollViewItem>();
+    auto* card = obj.Locate<ScrollViewItem>();
     if (!card) return;
     for (const auto& r : Items)
       if (r.Get() == card) return;
@@ -115,7 +115,7 @@ void InfiniteScrollView::InitScrollView() {
 }
 
 void InfiniteScrollView::NormalCallBack(engine::SceneObject& cell, int index) {
-  auto* card = cell.GetComponent<ScrollViewItem>();
+  auto* card = cell.Locate<ScrollViewItem>();
   auto remember = [this](ScrollViewItem* c) {
     for (const auto& r : Items)
       if (r.Get() == c) return;
@@ -252,11 +252,11 @@ engine::Routine InfiniteScrollView::MoveTo(int index, bool ban) {
     const engine::RectTransform* r = Cotainer->GetRectTransform();
     const float y = r ? r->anchoredPosition().y : 0.0f;
     moveTween = engine::Tweens::AnchorPos(Cotainer, {OffsetOf(index), y}, 0.3f);
-    co_await engine::WaitForSeconds{0.3f};
+    co_await engine::WaitSeconds{0.3f};
   }
-  co_await engine::WaitForSeconds{0.2f};
+  co_await engine::WaitSeconds{0.2f};
   if (ban) {
-    if (auto* scroll = GetSceneObject().GetComponent<engine::ScrollRect>()) scroll->SetEnabled(false);
+    if (auto* scroll = GetSceneObject().Locate<engine::ScrollRect>()) scroll->SetEnabled(false);
     BanAllCardOnClick(true);
   }
   if (index >= 0) {
@@ -280,14 +280,14 @@ std::string InfiniteScrollView::DumpShown() const {
   o << "{\"kind\":" << ScrollViewType << ",\"count\":" << HorizontalScroll_1.Count() << ",\"cards\":[";
   bool first = true;
   HorizontalScroll_1.ForEachLive([&](engine::SceneObject& obj, int index) {
-    auto* c = obj.GetComponent<ScrollViewItem>();
+    auto* c = obj.Locate<ScrollViewItem>();
     if (!c) return;
     if (!first) o << ",";
     first = false;
     const int item = c->propInfo ? c->propInfo->id : c->mapInfo ? c->mapInfo->id : 0;
     std::string count;
     if (c->PropCount)
-      if (auto* t = c->PropCount->GetComponent<engine::Text>()) count = t->text();
+      if (auto* t = c->PropCount->Locate<engine::Text>()) count = t->text();
     o << "{\"index\":" << index << ",\"id\":" << item << ",\"price\":\"" << c->PriceText() << "\",\"count\":\""
       << count << "\",\"owned\":" << (c->propInfo ? UserData::Instance().GetValue(item) : 0)
       << ",\"button\":" << catalogue::ScreenPointJson(c->ActionButton()) << "}";
@@ -299,21 +299,21 @@ std::string InfiniteScrollView::DumpShown() const {
 // ---------------------------------------------------------------- tabs
 
 void ScrollViewTypeBtn::SetIcon(bool on) {
-  auto* image = GetSceneObject().GetComponent<engine::Image>();
+  auto* image = GetSceneObject().Locate<engine::Image>();
   if (!image) return;
   image->sprite = on ? iconPath + "_o" : iconPath;
   image->spriteAsset.reset();
 }
 
 void ScrollViewTypeBtn::InitButton(int tabId, const std::string& btnName, const std::string& path) {
-  btn = engine::Ref<engine::Button>(GetSceneObject().GetComponent<engine::Button>());
+  btn = engine::Ref<engine::Button>(GetSceneObject().Locate<engine::Button>());
   engine::SceneObject* label = GetSceneObject().Find("Text");
   if (!btn || !label) return;
   typeName = engine::Ref<engine::SceneObject>(label);
   iconPath = path;
   id = tabId;
   ResetBtnScale();
-  if (auto* t = label->GetComponent<engine::Text>()) t->SetText(btnName);
+  if (auto* t = label->Locate<engine::Text>()) t->SetText(btnName);
   SetIcon(false);
   scrollViewType = catalogue::IsOpen(catalogue::kStoreBoxUI) ? 0 : 1;
   btn->onClick.RemoveAllListeners();

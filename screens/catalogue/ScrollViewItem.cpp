@@ -50,7 +50,7 @@ bool PlacementRefused(int item) {
 
 bool IsPackage(const CSVData_info& row) { return actions::BuyCardAction::IsPackage(row); }
 
-engine::Button* ButtonOf(engine::SceneObject* obj) { return obj ? obj->GetComponent<engine::Button>() : nullptr; }
+engine::Button* ButtonOf(engine::SceneObject* obj) { return obj ? obj->Locate<engine::Button>() : nullptr; }
 
 }  // namespace
 
@@ -115,7 +115,7 @@ std::string ScrollViewItem::NameText(const CSVData_info& row) {
 
 void ScrollViewItem::SetText(engine::SceneObject* obj, const std::string& text) {
   if (!obj) return;
-  if (auto* t = obj->GetComponent<engine::Text>()) t->SetText(text);
+  if (auto* t = obj->Locate<engine::Text>()) t->SetText(text);
 }
 
 void ScrollViewItem::HideActions() {
@@ -154,7 +154,7 @@ void ScrollViewItem::ApplyLock(int unlockLevel) {
   }
   for (engine::SceneObject* o : {img.Get(), ItemName.Get(), PropIcon.Get()})
     if (o)
-      if (auto* g = o->GetComponent<engine::Graphic>()) g->material.clear();
+      if (auto* g = o->Locate<engine::Graphic>()) g->material.clear();
 }
 
 void ScrollViewItem::Init(int t, int svType, int position, int cardType, int showCount,
@@ -183,7 +183,7 @@ void ScrollViewItem::Init(int t, int svType, int position, int cardType, int sho
   HideActions();
   RefreshPropCount();
   if (PropIcon)
-    if (auto* image = PropIcon->GetComponent<engine::Image>()) {
+    if (auto* image = PropIcon->Locate<engine::Image>()) {
       image->sprite = row.path;
       image->spriteAsset.reset();
     }
@@ -195,7 +195,7 @@ void ScrollViewItem::Init(int t, int svType, int position, int cardType, int sho
       WireAction(ToExpBtn.Get(), &ScrollViewItem::CountTransformToExp);
       if (unlocked) {
         ShowTransformExpBtn(true, true);
-        if (auto* ext = ToExpBtn ? ToExpBtn->GetComponent<ButtonExtension>() : nullptr) {
+        if (auto* ext = ToExpBtn ? ToExpBtn->Locate<ButtonExtension>() : nullptr) {
           engine::Ref<ScrollViewItem> self = SelfRef<ScrollViewItem>();
           ext->CanLongPress = true;
           ext->RegisterPressAction([self] {
@@ -221,7 +221,7 @@ void ScrollViewItem::Init(int t, int svType, int position, int cardType, int sho
       int currency = 0, amount = 0;
       if (TwoValuePrice(row, currency, amount) && BuyBtnType)
         if (auto currencyRow = CSVData_info::GetData_info(currency))
-          if (auto* image = BuyBtnType->GetComponent<engine::Image>()) {
+          if (auto* image = BuyBtnType->Locate<engine::Image>()) {
             image->sprite = currencyRow->path;
             image->spriteAsset.reset();
           }
@@ -470,7 +470,7 @@ void ScrollViewItem::Init(int position, std::shared_ptr<const CSVExmap_info> inf
   if (!mapInfo) return;
   SetText(ItemName.Get(), mapInfo->map_name);
   if (PropIcon)
-    if (auto* image = PropIcon->GetComponent<engine::Image>()) {
+    if (auto* image = PropIcon->Locate<engine::Image>()) {
       image->sprite = mapInfo->icon_path;
       image->spriteAsset.reset();
     }
@@ -497,7 +497,7 @@ void ScrollViewItem::RefreshMapLock(const ZVK::EventArgs&) {
   }
   for (engine::SceneObject* o : {img.Get(), ItemName.Get()})
     if (o)
-      if (auto* g = o->GetComponent<engine::Graphic>()) g->material.clear();
+      if (auto* g = o->Locate<engine::Graphic>()) g->material.clear();
   SetScale(Lock, 0);
   SetScale(Info, 1);
   SetScale(UseBtn, 1);

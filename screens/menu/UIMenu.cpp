@@ -119,8 +119,8 @@ void UIMenu::DoStart(UIWidgetBinds* view) {
   TaskInfoTipHideRoot = ObjectOf(view->Widget<engine::Transform>("TaskInfoTipHideRoot"));
   FunctionPanel = ObjectOf(view->Widget<engine::Transform>("FunctionPanel"));
   AdvRoot = ObjectOf(view->Widget<engine::Transform>("AdvRoot"));
-  DefaultCG = engine::Ref<engine::CanvasGroup>(view->GetSceneObject().GetComponent<engine::CanvasGroup>());
-  StoreBoxBtnAni = engine::Ref<engine::Animator>(StoreBoxBtn ? StoreBoxBtn->GetSceneObject().GetComponent<engine::Animator>()
+  DefaultCG = engine::Ref<engine::CanvasGroup>(view->GetSceneObject().Locate<engine::CanvasGroup>());
+  StoreBoxBtnAni = engine::Ref<engine::Animator>(StoreBoxBtn ? StoreBoxBtn->GetSceneObject().Locate<engine::Animator>()
                                                              : nullptr);
 }
 

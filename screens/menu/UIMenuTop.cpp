@@ -25,7 +25,7 @@ namespace {
 
 template <class T>
 engine::Ref<engine::Animator> AnimatorOn(const engine::Ref<T>& widget) {
-  return engine::Ref<engine::Animator>(widget ? widget->GetSceneObject().template GetComponent<engine::Animator>()
+  return engine::Ref<engine::Animator>(widget ? widget->GetSceneObject().template Locate<engine::Animator>()
                                               : nullptr);
 }
 
@@ -142,7 +142,7 @@ void UIMenuTop::InitDone() {
   UIMissionControl::Instance().Init();
   UIAchieveControl::Instance().Init();
   engine::SceneObject& root = mono->GetSceneObject();
-  engine::CanvasGroup* group = root.GetComponent<engine::CanvasGroup>();
+  engine::CanvasGroup* group = root.Locate<engine::CanvasGroup>();
   if (!group) group = root.AddComponent<engine::CanvasGroup>();
   canvasGroup = engine::Ref<engine::CanvasGroup>(group);
   InfoRefresh(0);

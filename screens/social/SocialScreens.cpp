@@ -44,7 +44,7 @@ std::string DumpState() {
   const UIFriend& f = UIFriend::Instance();
   nlohmann::json rows = nlohmann::json::array();
   for (const auto& ref : f.tempObjs) {
-    auto* item = ref ? ref->GetComponent<RecommendFriendItem>() : nullptr;
+    auto* item = ref ? ref->Locate<RecommendFriendItem>() : nullptr;
     if (!item || !item->friendInfo) continue;
     rows.push_back(item->friendInfo->roleName);
   }

@@ -53,7 +53,7 @@ int ShowTreasureTip(const TipWidgets& w, const RecordText* title, const std::vec
     if (UIManager::hooks.loadTemplate.IsSet())
       go = engine::Instantiate(UIManager::hooks.loadTemplate(RewardItem::kLineAsset), &root);
     if (!go) continue;
-    if (auto* r = go->GetComponent<RewardItem>()) {
+    if (auto* r = go->Locate<RewardItem>()) {
       r->Init(line.item, line.count);
       ++made;
     }

@@ -16,7 +16,7 @@
 namespace {
 template <class T>
 T* On(engine::SceneObject* o) {
-  return o ? o->GetComponent<T>() : nullptr;
+  return o ? o->Locate<T>() : nullptr;
 }
 }  // namespace
 
@@ -96,11 +96,11 @@ void ProcessItem::ShowRewardInfo() {
 
 // ---- placeholder
 
-engine::Image* UnkonwItem::img() const { return GetSceneObject().GetComponent<engine::Image>(); }
+engine::Image* UnkonwItem::img() const { return GetSceneObject().Locate<engine::Image>(); }
 
 engine::Text* UnkonwItem::interogation() const {
   engine::SceneObject* t = GetSceneObject().Find("Text");
-  return t ? t->GetComponent<engine::Text>() : nullptr;
+  return t ? t->Locate<engine::Text>() : nullptr;
 }
 
 void UnkonwItem::SetAlpha(float a) {
@@ -131,9 +131,9 @@ void RewardItem::Init(int item, int n) {
   count = n;
   auto data = CSVData_info::GetData_info(item);
   if (engine::SceneObject* icon = GetSceneObject().Find("Icon"))
-    if (auto* img = icon->GetComponent<engine::Image>(); img && data) img->sprite = data->path;
+    if (auto* img = icon->Locate<engine::Image>(); img && data) img->sprite = data->path;
   if (engine::SceneObject* c = GetSceneObject().Find("Count"))
-    if (auto* t = c->GetComponent<engine::Text>()) t->SetText("×" + std::to_string(n));
+    if (auto* t = c->Locate<engine::Text>()) t->SetText("×" + std::to_string(n));
 }
 
 void RegisterBoardComponents() {

@@ -16,7 +16,7 @@ std::string GlobalValue(int id, const std::string& fallback) {
 
 bool CardView::Wire(const char* button, std::function<void()> action) const {
   engine::SceneObject* b = root ? root->Find(button) : nullptr;
-  auto* btn = b ? b->GetComponent<engine::Button>() : nullptr;
+  auto* btn = b ? b->Locate<engine::Button>() : nullptr;
   if (!btn) return false;
   btn->onClick.AddListener(std::move(action));
   return true;
@@ -24,17 +24,17 @@ bool CardView::Wire(const char* button, std::function<void()> action) const {
 
 void CardView::SetIcon(const std::string& path) const {
   engine::SceneObject* icon = root ? root->Find("Icon") : nullptr;
-  if (auto* img = icon ? icon->GetComponent<engine::Image>() : nullptr) img->sprite = path;
+  if (auto* img = icon ? icon->Locate<engine::Image>() : nullptr) img->sprite = path;
 }
 
 void CardView::SetText(const char* path, const std::string& text) const {
   engine::SceneObject* node = root ? root->Find(path) : nullptr;
-  if (auto* t = node ? node->GetComponent<engine::Text>() : nullptr) t->SetText(text);
+  if (auto* t = node ? node->Locate<engine::Text>() : nullptr) t->SetText(text);
 }
 
 std::string CardView::GetText(const char* path) const {
   engine::SceneObject* node = root ? root->Find(path) : nullptr;
-  auto* t = node ? node->GetComponent<engine::Text>() : nullptr;
+  auto* t = node ? node->Locate<engine::Text>() : nullptr;
   return t ? t->text() : std::string();
 }
 
@@ -44,7 +44,7 @@ void CardView::ShowLine(bool met, bool buyable, int price) const {
   BuildingScreenBase::Show(root->Find("TradeBtn"), met);
   BuildingScreenBase::Show(root->Find("BuyBtn"), !met);
   if (engine::SceneObject* buy = root->Find("BuyBtn"))
-    if (auto* b = buy->GetComponent<engine::Button>()) b->interactable = buyable;
+    if (auto* b = buy->Locate<engine::Button>()) b->interactable = buyable;
   SetText("BuyBtn/Money", buyable || met ? std::to_string(price) : "不可购买");
 }
 

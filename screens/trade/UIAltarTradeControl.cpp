@@ -58,7 +58,7 @@ void UIAltarTradeControl::Refresh() {
   for (int sortID : model->curOrderIDList) {
     auto it = model->pd.find(sortID);
     auto go = boards::Spawn(AltarItem::kAsset, orders);
-    auto* card = go ? go->GetComponent<AltarItem>() : nullptr;
+    auto* card = go ? go->Locate<AltarItem>() : nullptr;
     if (!card) continue;
     cards.emplace_back(card);
     card->Init(it == model->pd.end() ? nullptr : it->second, sortID);
@@ -71,7 +71,7 @@ void UIAltarTradeControl::Refresh() {
     auto go = boards::Spawn(ProcessItem::kAsset, slots);
     if (!go) continue;
     slotTemplate = slotTemplate || go->GetRectTransform() != nullptr;
-    auto* slot = go->GetComponent<ProcessItem>();
+    auto* slot = go->Locate<ProcessItem>();
     if (!slot) {
       boards::Recycle(go);
       continue;
@@ -271,7 +271,7 @@ void UIAltarTradeControl::ReactScreenRotate(bool isHorizontal) {
 
 void UIAltarTradeControl::RecoveryScrollView() {
   if (ui && ui->TradeCardSV)
-    if (auto* sv = ui->TradeCardSV->GetComponent<engine::ScrollRect>()) sv->SetEnabled(true);
+    if (auto* sv = ui->TradeCardSV->Locate<engine::ScrollRect>()) sv->SetEnabled(true);
 }
 
 namespace {

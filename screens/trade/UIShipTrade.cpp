@@ -122,9 +122,9 @@ void UIShipTrade::DoClose() {
 void UIShipTrade::ReactScreenRotate(bool isHorizontal) {
   if (BottomLayout) {
     engine::SceneObject& bar = *BottomLayout;
-    if (auto* h = bar.GetComponent<engine::HorizontalLayoutGroup>()) engine::DestroyImmediate(h);
-    if (auto* v = bar.GetComponent<engine::VerticalLayoutGroup>()) engine::DestroyImmediate(v);
-    auto* fitter = bar.GetComponent<engine::ContentSizeFitter>();
+    if (auto* h = bar.Locate<engine::HorizontalLayoutGroup>()) engine::DestroyImmediate(h);
+    if (auto* v = bar.Locate<engine::VerticalLayoutGroup>()) engine::DestroyImmediate(v);
+    auto* fitter = bar.Locate<engine::ContentSizeFitter>();
     using Fit = engine::ContentSizeFitter::FitMode;
     if (isHorizontal) {
       bar.GetTransform().SetLocalPosition({-748, 121, 0});
@@ -146,7 +146,7 @@ void UIShipTrade::ReactScreenRotate(bool isHorizontal) {
     }
   }
   if (LastOrderContent)
-    if (auto* grid = LastOrderContent->GetComponent<engine::GridLayoutGroup>()) grid->constraintCount = isHorizontal ? 3 : 10;
+    if (auto* grid = LastOrderContent->Locate<engine::GridLayoutGroup>()) grid->constraintCount = isHorizontal ? 3 : 10;
   if (BG)
     if (engine::RectTransform* bg = BG->GetRectTransform())
       bg->SetAnchoredPosition({0, bg->rect().height * 0.5f + (isHorizontal ? -150.0f : 30.0f)});

@@ -69,7 +69,7 @@ void UIShipTradeControl::Refresh() {
     auto it = model->pd.find(sortID);
     auto go = boards::Spawn(TradeItem::kAsset, orders);
     if (!go) continue;
-    auto* card = go->GetComponent<TradeItem>();
+    auto* card = go->Locate<TradeItem>();
     if (!card) continue;
     cards.emplace_back(card);
     card->Init(it == model->pd.end() ? nullptr : it->second, sortID);
@@ -84,7 +84,7 @@ void UIShipTradeControl::Refresh() {
     auto go = boards::Spawn(ProcessItem::kAsset, slots);
     if (!go) continue;
     slotTemplate = slotTemplate || go->GetRectTransform() != nullptr;
-    auto* slot = go->GetComponent<ProcessItem>();
+    auto* slot = go->Locate<ProcessItem>();
     if (!slot) {
       boards::Recycle(go);
       continue;
@@ -115,7 +115,7 @@ void UIShipTradeControl::Refresh() {
   for (const auto& [sortID, card] : model->pd) {
     if (!card || card->cardState != 0) continue;
     auto go = boards::Spawn(UnkonwItem::kAsset, waiting);
-    if (auto* u = go ? go->GetComponent<UnkonwItem>() : nullptr) UnkownOrderList.emplace_back(u);
+    if (auto* u = go ? go->Locate<UnkonwItem>() : nullptr) UnkownOrderList.emplace_back(u);
     ++lastOrderCount;
   }
   if (ui->LastOrder) {
@@ -339,7 +339,7 @@ void UIShipTradeControl::ReactScreenRotate(bool isHorizontal) {
 
 void UIShipTradeControl::RecoveryScrollView() {
   if (ui && ui->TradeCardSV)
-    if (auto* sv = ui->TradeCardSV->GetComponent<engine::ScrollRect>()) sv->SetEnabled(true);
+    if (auto* sv = ui->TradeCardSV->Locate<engine::ScrollRect>()) sv->SetEnabled(true);
 }
 
 namespace {

@@ -44,7 +44,7 @@ class AntiScreen : public Screens {
     if (S().TipWindow && S().TipWindow->IsShown()) return "tip " + std::to_string(S().TipWindow->shownKind);
     return "none";
   }
-  engine::Text* Caption() const { return S().TipWindow->Confirm->GetSceneObject().GetComponentInChildren<engine::Text>(true); }
+  engine::Text* Caption() const { return S().TipWindow->Confirm->GetSceneObject().LocateInTree<engine::Text>(true); }
 };
 
 TEST_F(AntiScreen, WindowChosenByAccount) {

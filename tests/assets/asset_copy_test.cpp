@@ -43,8 +43,8 @@ class AssetCopyTest : public ::testing::Test {
     WriteFile(Src("datainfo.txt"), " 21\n");
     WriteFile(Src("filelist.txt"), "a.ab,v1,4\nui/panels/b.ab,v1,2\n\n");
     engine::HeadlessConfig config;
-    config.persistentDataPath = dir_ / "persistent";
-    config.streamingAssetsPath = dir_ / "packaged";
+    config.persistentFolder = dir_ / "persistent";
+    config.packagedFolder = dir_ / "packaged";
     backend_.Init(config);
     AssetManager::Instance();
   }

@@ -59,8 +59,8 @@ class AssetManagerTest : public ::testing::Test {
     WriteFile(dir_ / "resources/Data/Table/x.bytes", "builtin");
 
     engine::HeadlessConfig config;
-    config.persistentDataPath = dir_ / "persistent";
-    config.streamingAssetsPath = dir_ / "packaged";
+    config.persistentFolder = dir_ / "persistent";
+    config.packagedFolder = dir_ / "packaged";
     config.resourcesPath = dir_ / "resources";
     config.sceneFolder = dir_ / "scenes";
     backend_.Init(config);

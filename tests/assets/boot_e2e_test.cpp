@@ -41,8 +41,8 @@ TEST(BootE2E, FirstStartCopiesTheBundlesThenARestartMovesOn) {
   ASSERT_TRUE(fs::exists(packaged / "StreamingAssets/AssetBundles/datainfo.txt"));
   TempDir persistent("boot");
   engine::HeadlessConfig config;
-  config.persistentDataPath = persistent.path();
-  config.streamingAssetsPath = packaged / "StreamingAssets";
+  config.persistentFolder = persistent.path();
+  config.packagedFolder = packaged / "StreamingAssets";
   config.resourcesPath = packaged / "Resources";
   config.sceneFolder = packaged / "Scenes";
   engine::HeadlessBackend backend;

@@ -57,8 +57,8 @@ class ResUpdateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::HeadlessConfig config;
-    config.persistentDataPath = dir_ / "persistent";
-    config.streamingAssetsPath = dir_ / "packaged";
+    config.persistentFolder = dir_ / "persistent";
+    config.packagedFolder = dir_ / "packaged";
     backend_.Init(config);
     ZVK::GameSetting::hotUpdateMode = true;
     UITipSimple::EmptyInstance();

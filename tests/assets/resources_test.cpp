@@ -67,7 +67,7 @@ TEST(AssetBundleTest, UnsafeEntriesAreSkippedAndAssetsOutliveTheBundle) {
   TempDir dir("bundle");
   WriteZip(dir / "x.ab", {{"Assets/Res/A.txt", "hello"}, {"../evil.txt", "no"}, {"Assets/Res/B.bytes", "b"}});
   engine::LogCapture log;
-  auto bundle = engine::BundleFile::LoadFromFile(dir / "x.ab");
+  auto bundle = engine::BundleFile::Open(dir / "x.ab");
   ASSERT_TRUE(bundle);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "unsafe entry name skipped: ../evil.txt"));
   EXPECT_THAT(bundle->GetAllAssetNames(), ::testing::ElementsAre("Assets/Res/A.txt", "Assets/Res/B.bytes"));
@@ -80,14 +80,14 @@ TEST(AssetBundleTest, UnsafeEntriesAreSkippedAndAssetsOutliveTheBundle) {
   EXPECT_EQ(a->text(), "hello");
   EXPECT_FALSE(a->IsDestroyed());
 
-  auto again = engine::BundleFile::LoadFromFile(dir / "x.ab");
+  auto again = engine::BundleFile::Open(dir / "x.ab");
   auto b = again->LoadAsset<engine::TextAsset>("B");
   again->Unload(true);
   EXPECT_TRUE(b->IsDestroyed());
 
-  EXPECT_FALSE(engine::BundleFile::LoadFromFile(dir / "missing.ab"));
+  EXPECT_FALSE(engine::BundleFile::Open(dir / "missing.ab"));
   WriteFile(dir / "junk.ab", "not a zip");
-  EXPECT_FALSE(engine::BundleFile::LoadFromFile(dir / "junk.ab"));
+  EXPECT_FALSE(engine::BundleFile::Open(dir / "junk.ab"));
 }
 
 TEST(ResourcesTest, PathsIgnoreCaseAndFoldersLoadWhole) {
@@ -188,9 +188,9 @@ TEST(MaterialRestoreTest, ARecycledInstanceGetsTheTemplatesLookBack) {
   auto go = am.LoadAssetAndInstantiate(400011, false);
   ASSERT_TRUE(go);
   go->SetActive(true);  // wakes after the pool knows its template: it binds
-  auto* restore = go->GetComponent<ZVK::MaterialRestore>();
+  auto* restore = go->Locate<ZVK::MaterialRestore>();
   ASSERT_TRUE(restore && restore->inited);
-  auto* body = go->Find("Body")->GetComponent<TestRenderer>();
+  auto* body = go->Find("Body")->Locate<TestRenderer>();
   auto copy = engine::Material::CopyOf(*base);
   copy->SetVector("_Color", {1, 0, 0, 1});
   copy->SetShader(engine::Shader::Find("Effect/Shine"));
@@ -200,7 +200,7 @@ TEST(MaterialRestoreTest, ARecycledInstanceGetsTheTemplatesLookBack) {
   EXPECT_EQ(body->sharedMaterial(), copy);  // the renderer keeps its own material
   EXPECT_EQ(copy->GetVector("_Color")[1], 1.0f);
   EXPECT_EQ(copy->shader(), base->shader());
-  EXPECT_EQ(go->Find("Plain")->GetComponent<TestRenderer>()->sharedMaterial(), TestRenderer::Library()["other"]);
+  EXPECT_EQ(go->Find("Plain")->Locate<TestRenderer>()->sharedMaterial(), TestRenderer::Library()["other"]);
 
   // Two instances share one snapshot; destroying them releases it, never below 0.
   auto second = am.LoadAssetAndInstantiate(400011, false);
@@ -241,7 +241,7 @@ TEST(BundlePackerTest, PacksWhatTheBundleManagerReads) {
   EXPECT_THAT(list, ::testing::HasSubstr("f.ab,"));
   EXPECT_THAT(list, ::testing::HasSubstr("AssetBundles,"));
   EXPECT_THAT(list, ::testing::HasSubstr("bundletable,"));
-  auto table = engine::BundleFile::LoadFromFile(dir / "out/AssetBundles/bundletable");
+  auto table = engine::BundleFile::Open(dir / "out/AssetBundles/bundletable");
   ASSERT_TRUE(table);
   auto text = table->LoadAsset<engine::TextAsset>("BundleTable.asset");
   ASSERT_TRUE(text);

@@ -44,7 +44,7 @@ class SettingManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::HeadlessConfig config;
-    config.streamingAssetsPath = dir_.path();
+    config.packagedFolder = dir_.path();
     backend_.Init(config);
     SettingManager::ResetValues();
   }
@@ -172,7 +172,7 @@ TEST(AppInfoTest, RecordRoundTrip) {
   assets_test::TempDir dir("record");
   engine::HeadlessBackend backend;
   engine::HeadlessConfig config;
-  config.persistentDataPath = dir.path();
+  config.persistentFolder = dir.path();
   backend.Init(config);
   ZVK::AppInfo::hadDownSmallPakcageList.clear();
   EXPECT_FALSE(ZVK::AppInfo::IsRecord());

@@ -63,7 +63,7 @@ TEST(HeadlessAudio, APostPlaysOnlyWhileItsBankIsLoaded) {
   EXPECT_NE(id, 0u);
   EXPECT_TRUE(e.IsPlaying(id));
   EXPECT_EQ(e.PostEvent("Play_Nothing", 7), 0u);
-  e.UnloadBank("Farm_Bank");
+  e.ReleaseBank("Farm_Bank");
   EXPECT_EQ(e.PostEvent("Play_Click", 7), 0u);
   // Every post is recorded, also those that failed.
   EXPECT_EQ(e.Posted(), (std::vector<std::string>{"Play_Click", "Play_Click", "Play_Nothing", "Play_Click"}));

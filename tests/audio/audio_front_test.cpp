@@ -56,7 +56,7 @@ TEST_F(AudioFront, MusicChangesByStopAllThenPostAndStopsOnlyOnTheUIObject) {
   Front().PostEvent(false, 100003, false);
   EXPECT_EQ(audio->PlayingEvents(Id(bgmObj)), std::vector<std::string>{"Play_BGM_Login"});
   // The music object's sound object was made static by the first StopAll.
-  EXPECT_TRUE(bgmObj->GetComponent<AkGameObj>()->isStaticObject);
+  EXPECT_TRUE(bgmObj->Locate<AkGameObj>()->isStaticObject);
   Front().StopAll(false);
   Front().PostEvent(false, 100001, false);
   EXPECT_EQ(audio->PlayingEvents(Id(bgmObj)), std::vector<std::string>{"Play_BGM_World"});
@@ -234,14 +234,14 @@ TEST_F(AudioFront, AFailedBankLoadPostsNothingAndTellsTheCaller) {
 TEST_F(AudioFront, TheListenerMovesToANewObject) {
   auto first = engine::SceneObject::Create("AudioListener");
   Front().SetListener(first);
-  EXPECT_NE(first->GetComponent<SoundListener>(), nullptr);
+  EXPECT_NE(first->Locate<SoundListener>(), nullptr);
   EXPECT_EQ(audio->Listener(), first->InstanceId());
   Front().SetListener(first);
   EXPECT_EQ(Front().ListenerGO().Get(), first.Get());
   auto second = engine::SceneObject::Create("AudioListener2");
   Front().SetListener(second);
-  EXPECT_EQ(first->GetComponent<SoundListener>(), nullptr);
-  EXPECT_EQ(first->GetComponent<AkGameObj>(), nullptr);
+  EXPECT_EQ(first->Locate<SoundListener>(), nullptr);
+  EXPECT_EQ(first->Locate<AkGameObj>(), nullptr);
   EXPECT_EQ(audio->Listener(), second->InstanceId());
 }
 

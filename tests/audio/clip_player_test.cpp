@@ -117,7 +117,7 @@ class ClipPlayer : public ::testing::Test {
       if (c.what == what) out.push_back(c);
     return out;
   }
-  int Players() const { return static_cast<int>(engine::FindObjectsOfType<AudioPlayer>(true).size()); }
+  int Players() const { return static_cast<int>(engine::FindAllInScenes<AudioPlayer>(true).size()); }
 
   fs::path dir_;
   engine::HeadlessBackend backend;
@@ -135,7 +135,7 @@ TEST_F(ClipPlayer, StartsWithTheMixersGroupsLevelsAndTwentyPlayers) {
   EXPECT_EQ(sm.BGMSource()->outputAudioMixerGroup, "Master/BGM");
   EXPECT_EQ(sm.Pool()->freeCount(), 20);
   EXPECT_EQ(Players(), 20);
-  for (AudioPlayer* p : engine::FindObjectsOfType<AudioPlayer>(true)) {
+  for (AudioPlayer* p : engine::FindAllInScenes<AudioPlayer>(true)) {
     EXPECT_FALSE(p->GetSceneObject().ActiveSelf());
     EXPECT_EQ(p->mAudioSource->outputAudioMixerGroup, "Master/Sound Effect");
     EXPECT_EQ(p->mAudioSource->maxDistance, 30);

@@ -105,7 +105,7 @@ class DragFixture : public CityFixture {
     ItemDataPtr* rec = dict ? dict->find(ind) : nullptr;
     return rec ? *rec : nullptr;
   }
-  Vector3Int Cell(BaseItemScript* item) const { return item->GetPositionInt(); }
+  Vec3i Cell(BaseItemScript* item) const { return item->GetPositionInt(); }
 
   engine::HookToken tipSpy, widgetSpawn, removal;
   engine::ObjectTemplate widgetTemplate;

@@ -43,7 +43,7 @@ inline BoolGrid PassableFromRows(const std::vector<std::string>& rows) {
 }
 
 // Finds a marked cell ('S', 'E', ...) in rows.
-inline Vector3Int CellOf(const std::vector<std::string>& rows, char mark) {
+inline Vec3i CellOf(const std::vector<std::string>& rows, char mark) {
   const int h = static_cast<int>(rows.size());
   for (int r = 0; r < h; ++r) {
     auto x = rows[static_cast<std::size_t>(r)].find(mark);
@@ -57,7 +57,7 @@ class TestGrid : public GroundGrid {
  public:
   std::map<std::string, std::string> texts;
   std::vector<int> unlocked{1, 2};
-  Vector3Int start{0, 0, 0};
+  Vec3i start{0, 0, 0};
   std::deque<int> draws;          // scripted integer draws, used in order
   std::vector<int> drawCounts;    // the count of every integer draw asked for
   std::vector<std::pair<GroundItem*, bool>> bounces;
@@ -80,7 +80,7 @@ class TestGrid : public GroundGrid {
     }));
     tokens.push_back(
         hooks.unlockedAreaTypes.Install([this]() -> std::optional<std::vector<int>> { return unlocked; }));
-    tokens.push_back(hooks.mapStartPoint.Install([this]() -> std::optional<Vector3Int> { return start; }));
+    tokens.push_back(hooks.mapStartPoint.Install([this]() -> std::optional<Vec3i> { return start; }));
     tokens.push_back(hooks.randomRange.Install([this](int min, int max) {
       drawCounts.push_back(max - min);
       if (draws.empty()) return min;

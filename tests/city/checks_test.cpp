@@ -96,31 +96,31 @@ TEST(NearSearch, ActiveCellNearAPoint) {
   grid.Show({".......", ".......", ".......", ".......", ".......", ".......", "......."});
   GroundItem centre = MakeItem(5, 3, 3);
   grid.UpdateBaseItemNodes(centre, Action::ADD);
-  Vector3Int out;
+  Vec3i out;
 
   // The point itself when it is free, with its y.
   EXPECT_TRUE(grid.GetActivePosNearPos({1, 7, 1}, out, 1, 1, -1, false, false));
-  EXPECT_EQ(out, Vector3Int(1, 7, 1));
+  EXPECT_EQ(out, Vec3i(1, 7, 1));
 
   // sizeX 1, sizeZ 3: the square is 3 x 3 (half-width sizeX on both axes), 8 free cells.
   grid.draws = {5};
   ASSERT_TRUE(grid.GetActivePosNearPos({3, 9, 3}, out, 1, 3, -1, false, false));
   EXPECT_EQ(grid.drawCounts, std::vector<int>{8});
   // Candidates x outer, z inner: (2,2) (2,3) (2,4) (3,2) (3,4) (4,2) (4,3) (4,4); index 5 is (4,2).
-  EXPECT_EQ(out, Vector3Int(4, 0, 2));
+  EXPECT_EQ(out, Vec3i(4, 0, 2));
 
   // Items allowed: the held centre itself is fine.
   EXPECT_TRUE(grid.GetActivePosNearPos({3, 0, 3}, out, 1, 1, -1, true, false));
-  EXPECT_EQ(out, Vector3Int(3, 0, 3));
+  EXPECT_EQ(out, Vec3i(3, 0, 3));
 }
 
 TEST(NearSearch, WidensUntilItFindsACellOrGivesUp) {
   TestGrid grid;
   // Only (9, 0) usable on a 10 x 1 strip.
   grid.Show({"~~~~~~~~~."});
-  Vector3Int out{1, 1, 1};
+  Vec3i out{1, 1, 1};
   ASSERT_TRUE(grid.GetActivePosNearPos({0, 0, 0}, out, 1, 1, -1, false, false));
-  EXPECT_EQ(out, Vector3Int(9, 0, 0));
+  EXPECT_EQ(out, Vec3i(9, 0, 0));
   EXPECT_EQ(grid.drawCounts, std::vector<int>{1}) << "half-widths 1, 2, 4, 8 found nothing; 16 found one";
 
   // Nothing usable: gives up once a size reaches 200 (1, 2, ..., 128 tried).
@@ -128,7 +128,7 @@ TEST(NearSearch, WidensUntilItFindsACellOrGivesUp) {
   empty.Show({"~~~"});
   engine::LogCapture log;
   EXPECT_FALSE(empty.GetActivePosNearPos({1, 0, 0}, out, 1, 1, -1, false, false));
-  EXPECT_EQ(out, Vector3Int(0, 0, 0));
+  EXPECT_EQ(out, Vec3i(0, 0, 0));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "GetActivePosNearPos：无法找到可用位置"));
   EXPECT_FALSE(empty.GetWalkablePosNearPos({1, 0, 0}, out, 100, 1, false));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "GetWalkablePosNearPos：无法找到可用位置"));
@@ -137,11 +137,11 @@ TEST(NearSearch, WidensUntilItFindsACellOrGivesUp) {
 TEST(NearSearch, SizesOfZeroStillEnd) {
   TestGrid grid;
   grid.Show({"~~~~."});
-  Vector3Int out;
+  Vec3i out;
   EXPECT_TRUE(grid.GetActivePosNearPos({0, 0, 0}, out, 0, 0, -1, false, false));
-  EXPECT_EQ(out, Vector3Int(4, 0, 0));
+  EXPECT_EQ(out, Vec3i(4, 0, 0));
   EXPECT_TRUE(grid.GetWalkablePosNearPos({0, 0, 0}, out, -3, 0, true));
-  EXPECT_EQ(out, Vector3Int(4, 0, 0));
+  EXPECT_EQ(out, Vec3i(4, 0, 0));
   TestGrid empty;
   empty.Show({"~"});
   engine::LogCapture quiet;
@@ -162,12 +162,12 @@ TEST(NearSearch, StartPointTestOnlyOnTheFirstLevel) {
   for (GroundItem& w : wall) grid.UpdateBaseItemNodes(w, Action::ADD);
   GroundItem blocker = MakeItem(9, 4, 1);
   grid.UpdateBaseItemNodes(blocker, Action::ADD);
-  Vector3Int out;
+  Vec3i out;
   // Half-width 1: five free cells, none reaches the start. The retry at
   // half-width 2 drops the reach test: the same five cells (x 2 is held).
   ASSERT_TRUE(grid.GetActivePosNearPos({4, 0, 1}, out, 1, 1, -1, false, true));
   EXPECT_EQ(grid.drawCounts, std::vector<int>{5});
-  EXPECT_EQ(out, Vector3Int(3, 0, 0));
+  EXPECT_EQ(out, Vec3i(3, 0, 0));
   // Without the wall the first level answers.
   for (GroundItem& w : wall) grid.UpdateBaseItemNodes(w, Action::REMOVE);
   grid.drawCounts.clear();
@@ -181,10 +181,10 @@ TEST(Wandering, DrawsFromTheUnlockedCells) {
   grid.InitAreaNodes();
   ASSERT_EQ(grid.UnLockAreaNodesList.size(), 2u);
   GroundItem walker = MakeItem(3, 0, 0);
-  Vector3Int out;
+  Vec3i out;
   grid.draws = {1, 1, 1};
   EXPECT_TRUE(grid.GetRandomFreePositionForItem(walker, 1, 1, out));
-  EXPECT_EQ(out, Vector3Int(1, 0, 0));
+  EXPECT_EQ(out, Vec3i(1, 0, 0));
 
   // Two cells: one index may be tried, never the last undrawn one.
   grid.drawCounts.clear();
@@ -212,7 +212,7 @@ TEST(Wandering, TooFarOrUnreachableGoalsFail) {
   grid.InitAreaNodes();
   GroundItem walker = MakeItem(3, 0, 0);
   std::vector<int> repeat;
-  Vector3Int out;
+  Vec3i out;
   // List order x outer, z inner: (0,0) (0,1) (1,0) (1,1) (2,0) (3,0) (3,1) (4,0) (4,1); index 8 is too far.
   grid.draws = {8};
   EXPECT_FALSE(grid.GetRandomFreePositionForItemMpl(walker, 1, 1, out, repeat));
@@ -220,7 +220,7 @@ TEST(Wandering, TooFarOrUnreachableGoalsFail) {
   EXPECT_FALSE(grid.GetRandomFreePositionForItemMpl(walker, 1, 1, out, repeat)) << "drawn before";
   grid.draws = {3};
   EXPECT_TRUE(grid.GetRandomFreePositionForItemMpl(walker, 1, 1, out, repeat));
-  EXPECT_EQ(out, Vector3Int(1, 0, 1));
+  EXPECT_EQ(out, Vec3i(1, 0, 1));
   EXPECT_EQ(repeat, (std::vector<int>{8, 3}));
   grid.DestroyAreaNodes();
 }
@@ -233,9 +233,9 @@ TEST(AreaCells, ListsFollowTheUnlockedAreasAndTheUnlockEvent) {
   grid.Show({"3.2", ".0."});
   grid.InitAreaNodes();
   EXPECT_EQ(refreshed, 1);
-  EXPECT_EQ(grid.UnLockAreaNodesList, (std::vector<Vector3Int>{{0, 0, 0}, {1, 0, 1}, {2, 0, 0}}));
-  EXPECT_EQ(grid.UnLockAreaNodesDic.at(2), (std::vector<Vector3Int>{{2, 0, 1}}));
-  EXPECT_EQ(grid.UnLockAreaNodesDic.at(3), (std::vector<Vector3Int>{{0, 0, 1}}));
+  EXPECT_EQ(grid.UnLockAreaNodesList, (std::vector<Vec3i>{{0, 0, 0}, {1, 0, 1}, {2, 0, 0}}));
+  EXPECT_EQ(grid.UnLockAreaNodesDic.at(2), (std::vector<Vec3i>{{2, 0, 1}}));
+  EXPECT_EQ(grid.UnLockAreaNodesDic.at(3), (std::vector<Vec3i>{{0, 0, 1}}));
   EXPECT_FALSE(grid.UnLockAreaNodesDic.count(0)) << "unusable cells are in no list";
 
   grid.unlocked = {1, 2};

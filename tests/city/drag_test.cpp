@@ -38,7 +38,7 @@ TEST_F(Drag, FollowsTheFingerCellByCellInsideTheClamp) {
   drag.OnItemDragStart();
   struct Case {
     engine::Vector3 offset;
-    Vector3Int cell;
+    Vec3i cell;
   };
   const Case cases[] = {
       {{0.4f, 0, 0.4f}, {6, 0, 22}},  // under a cell: stays
@@ -51,9 +51,9 @@ TEST_F(Drag, FollowsTheFingerCellByCellInsideTheClamp) {
     EXPECT_EQ(Cell(store), c.cell) << c.offset.x << "," << c.offset.z;
   }
   city->OnItemDrag({-500, 0, 500});
-  const Vector3Int edge = Cell(store);
+  const Vec3i edge = Cell(store);
   const engine::Vector3 clamped = ground->CheckNodeOutOfDrag({-494, 0, 522});
-  EXPECT_EQ(edge, (Vector3Int{static_cast<int>(clamped.x), 0, static_cast<int>(clamped.z)})) << "kept at the clamped edge";
+  EXPECT_EQ(edge, (Vec3i{static_cast<int>(clamped.x), 0, static_cast<int>(clamped.z)})) << "kept at the clamped edge";
 }
 
 TEST_F(Drag, FootprintIsGreenWhenFreeRedOverABuildingAndConfirmRefusedOnRed) {
@@ -98,7 +98,7 @@ TEST_F(Drag, ConfirmSavesTheNewCellAndCancelPutsItBack) {
   BaseItemDrag::Of(*store).OnItemDragStart();
   city->OnItemDrag({3, 0, 0});
   ASSERT_TRUE(city->OnDragButton(1, false, false, false));
-  EXPECT_EQ(Cell(store), (Vector3Int{8, 0, 19}));
+  EXPECT_EQ(Cell(store), (Vec3i{8, 0, 19}));
   EXPECT_EQ(Saved(100003)->x, 8);
 }
 
@@ -119,7 +119,7 @@ TEST_F(Drag, GroundTapPutsAMovedItemBack) {
   city->OnItemDrag({2, 0, -3});
   EXPECT_TRUE(city->OnTapUpGround({20, 0, 10}, false, false));
   EXPECT_EQ(city->draggedItem, nullptr);
-  EXPECT_EQ(Cell(store), (Vector3Int{6, 0, 22}));
+  EXPECT_EQ(Cell(store), (Vec3i{6, 0, 22}));
   EXPECT_EQ(store->GetProgress(), 10);
 }
 
@@ -197,7 +197,7 @@ TEST_F(Drag, MouseDragMovesTheLiftedItemByWholeCellsAndPansOtherwise) {
   }
   Mouse(engine::InputEvent::Kind::MouseUp, to);
   backend.RunFrames(2);
-  EXPECT_EQ(Cell(store), (Vector3Int{9, 0, 22}));
+  EXPECT_EQ(Cell(store), (Vec3i{9, 0, 22}));
   EXPECT_EQ(city->draggedItem, store) << "still lifted until confirmed";
   EXPECT_EQ(camera->GetTransform().localPosition(), camBefore) << "the drag moved the item, not the view";
 }
@@ -327,8 +327,8 @@ TEST_P(StepAside, ACharacterInTheWayLeavesTheFootprintUnlessItIsLockedInPlace) {
   ASSERT_EQ(Cell(store).x, 9);
   ASSERT_TRUE(BaseItemDrag::Of(*store).placeable);
   backend.Advance(3000);
-  const Vector3Int at = Cell(other);
-  const Vector3Int size = store->GetSizeInt();
+  const Vec3i at = Cell(other);
+  const Vec3i size = store->GetSizeInt();
   const bool under = at.x >= 9 && at.x < 9 + size.x && at.z >= 22 && at.z < 22 + size.z;
   EXPECT_EQ(!under, moves) << "at " << at.x << "," << at.z;
 }

@@ -51,14 +51,14 @@ TEST_F(DragWindow, HeldPressLiftsTheCanteenDragsItThreeCellsAndConfirmPlacesIt) 
   camera->backgroundColor = {0.55f, 0.78f, 0.42f, 1};  // grass, as the map's ground would show
   BaseItemScript* canteen = ItemAt(kCanteen);
   ASSERT_TRUE(canteen);
-  const Vector3Int from = Cell(canteen);
+  const Vec3i from = Cell(canteen);
   Lift(canteen);
   ASSERT_EQ(city->draggedItem, canteen) << "the held press lifted it";
   ASSERT_TRUE(Widget(canteen));
 
   const engine::Vector2 finger = DragHeld(canteen, 3, 0);
   backend.RunFrames(2);
-  ASSERT_EQ(Cell(canteen), (Vector3Int{from.x + 3, 0, from.z}));
+  ASSERT_EQ(Cell(canteen), (Vec3i{from.x + 3, 0, from.z}));
   BaseItemSelectionUIScript* w = Widget(canteen);
   ASSERT_TRUE(w);
   EXPECT_TRUE(w->IsGreen()) << "three cells on is free ground";

@@ -120,7 +120,7 @@ TEST(Occupancy, EndPositionClaimStopsAtTheFirstHeldCell) {
   GroundItem blocker = MakeItem(1, 1, 0);
   grid.UpdateBaseItemNodes(blocker, Action::ADD);
   GroundItem walker = MakeItem(2, 3, 0, 2, 2);
-  grid.UpdateBaseItemNodes(walker, Vector3Int(0, 0, 0), Action::ADD, true);
+  grid.UpdateBaseItemNodes(walker, Vec3i(0, 0, 0), Action::ADD, true);
   // Visit order (0,0) (0,1) (1,0) (1,1): stops at (1,0), leaving (1,1) unvisited.
   EXPECT_EQ(grid.groundLayers[0].instanceNodes[0][0], 2);
   EXPECT_EQ(grid.groundLayers[0].instanceNodes[0][1], 2);
@@ -164,7 +164,7 @@ TEST(Occupancy, ItemsThatTakeNoCellsAreIgnored) {
   GroundItem perform = MakeItem(3, 0, 0, 3, 1);
   perform.onlyPerform = true;
   grid.UpdateBaseItemNodes(perform, Action::ADD, true);
-  grid.UpdateBaseItemNodes(perform, Vector3Int(0, 0, 0), Action::ADD, true);
+  grid.UpdateBaseItemNodes(perform, Vec3i(0, 0, 0), Action::ADD, true);
   EXPECT_TRUE(grid.GetAllLayerItemInstanceId(1, 0).empty());
   EXPECT_TRUE(grid.bounces.empty());
 }
@@ -207,7 +207,7 @@ TEST(SideCells, ALargeMovableItemLetsWalkersThroughItsLeftColumnAndBottomRow) {
   item.dragable = true;
   item.walkableSideGridLimit = 3;
   item.SetSize(3, 2);
-  EXPECT_EQ(item.sideNodes, (std::vector<Vector2Int>{{0, 0}, {0, 1}, {1, 0}, {2, 0}}));
+  EXPECT_EQ(item.sideNodes, (std::vector<Vec2i>{{0, 0}, {0, 1}, {1, 0}, {2, 0}}));
   grid.UpdateBaseItemNodes(item, Action::ADD);
   struct Case {
     int x, z;

@@ -18,13 +18,13 @@ using Action = GroundGrid::Action;
 namespace {
 
 struct Walk {
-  std::vector<Vector2Int> cells;
+  std::vector<Vec2i> cells;
   int cost;
 };
 
 Walk Search(const std::vector<std::string>& rows) {
   const BoolGrid map = PassableFromRows(rows);
-  const Vector3Int s = CellOf(rows, 'S'), e = CellOf(rows, 'E');
+  const Vec3i s = CellOf(rows, 'S'), e = CellOf(rows, 'E');
   PathFinder finder(map.Width(), map.Height());
   finder.Set(SearchParameters({static_cast<float>(s.x), static_cast<float>(s.z)},
                               {static_cast<float>(e.x), static_cast<float>(e.z)}, &map));
@@ -39,7 +39,7 @@ TEST(PathFinder, WalksChosenByItsOwnRule) {
   struct Case {
     const char* name;
     std::vector<std::string> rows;
-    std::vector<Vector2Int> cells;
+    std::vector<Vec2i> cells;
     int cost;
   };
   const std::vector<Case> cases = {
@@ -79,7 +79,7 @@ TEST(PathFinder, FloodGoesInFourDirectionsOnly) {
   finder.Set(SearchParameters({0, 1}, {2, 2}, &map));
   EXPECT_FALSE(finder.CheckPath());
   finder.Set(SearchParameters({0, 1}, {2, 2}, &map));
-  EXPECT_EQ(finder.FindPath(false), (std::vector<Vector2Int>{{1, 1}, {2, 2}}));
+  EXPECT_EQ(finder.FindPath(false), (std::vector<Vec2i>{{1, 1}, {2, 2}}));
   finder.Set(SearchParameters({0, 1}, {3, 0}, &map));
   EXPECT_TRUE(finder.CheckPath());
 }
@@ -134,10 +134,10 @@ class Paths : public ::testing::Test {
 
 TEST_F(Paths, TwoPointWalks) {
   auto path = grid.GetPath(finder, parameters, {2, 0, 2}, {4, 0, 2}, true);
-  EXPECT_EQ(path.nodes, (std::vector<Vector3Int>{{3, 0, 2}, {4, 0, 2}}));
+  EXPECT_EQ(path.nodes, (std::vector<Vec3i>{{3, 0, 2}, {4, 0, 2}}));
   EXPECT_TRUE(grid.GetPath(finder, parameters, {2, 0, 2}, {2, 0, 2}, true).nodes.empty()) << "start is goal";
   BoolGrid any(6, 4, 1);
-  EXPECT_EQ(grid.GetPath(finder, parameters, {2, 0, 2}, {2, 0, 2}, any).nodes, (std::vector<Vector3Int>{{2, 0, 2}}));
+  EXPECT_EQ(grid.GetPath(finder, parameters, {2, 0, 2}, {2, 0, 2}, any).nodes, (std::vector<Vec3i>{{2, 0, 2}}));
   EXPECT_TRUE(grid.CheckPath({2, 0, 2}, {2, 0, 2}, true, false));
   EXPECT_TRUE(grid.GetPath(finder, parameters, {2, 0, 2}, {9, 0, 2}, true).nodes.empty()) << "goal off the grid";
   EXPECT_FALSE(grid.CheckPath({-1, 0, 2}, {2, 0, 2}, true, false));
@@ -148,7 +148,7 @@ TEST_F(Paths, TheGoalIsForcedOpen) {
   grid.UpdateBaseItemNodes(house, Action::ADD);
   auto path = grid.GetPath(finder, parameters, {0, 0, 1}, {4, 0, 1}, true);
   ASSERT_FALSE(path.nodes.empty());
-  EXPECT_EQ(path.nodes.back(), Vector3Int(4, 0, 1));
+  EXPECT_EQ(path.nodes.back(), Vec3i(4, 0, 1));
   EXPECT_TRUE(grid.CheckPath({0, 0, 1}, {5, 0, 2}, true, false));
   EXPECT_FALSE(grid.walkableNodes[4][1]) << "the merged grid is not written";
 }
@@ -163,7 +163,7 @@ TEST_F(Paths, EachOperationSearchesItsGrid) {
   grid.UpdateBaseItemNodes(path, Action::ADD);
   struct Case {
     const char* name;
-    Vector3Int from, to;
+    Vec3i from, to;
     bool avoid, dragable, reach;
   };
   const Case cases[] = {
@@ -188,8 +188,8 @@ TEST(PathsFromItems, ReachingTheStartFromAnItem) {
   GroundItem item = MakeItem(9, 2, 1, 2, 2);
   grid.UpdateBaseItemNodes(item, Action::ADD);
   std::vector<GroundItem> wall;
-  for (Vector3Int c : {Vector3Int{1, 0, 1}, Vector3Int{1, 0, 2}, Vector3Int{2, 0, 0}, Vector3Int{3, 0, 0},
-                       Vector3Int{2, 0, 3}, Vector3Int{3, 0, 3}}) {
+  for (Vec3i c : {Vec3i{1, 0, 1}, Vec3i{1, 0, 2}, Vec3i{2, 0, 0}, Vec3i{3, 0, 0},
+                       Vec3i{2, 0, 3}, Vec3i{3, 0, 3}}) {
     wall.push_back(MakeItem(100 + static_cast<int>(wall.size()), c.x, c.z));
     wall.back().blocksReachStartPoint = true;
   }
@@ -204,38 +204,38 @@ TEST(PathsFromItems, ReachingTheStartFromAnItem) {
 }
 
 TEST_F(Paths, MultiGoalPicksTheShortestThenTheEarliest) {
-  std::vector<Vector3Int> none;
-  auto path = grid.GetPath(finder, parameters, {2, 0, 1}, std::vector<Vector3Int>{{0, 0, 1}, {4, 0, 1}}, none);
+  std::vector<Vec3i> none;
+  auto path = grid.GetPath(finder, parameters, {2, 0, 1}, std::vector<Vec3i>{{0, 0, 1}, {4, 0, 1}}, none);
   ASSERT_TRUE(path);
-  EXPECT_EQ(path->nodes.back(), Vector3Int(0, 0, 1)) << "equal node counts: the first goal";
-  path = grid.GetPath(finder, parameters, {2, 0, 1}, std::vector<Vector3Int>{{5, 0, 1}, {0, 0, 1}}, none);
+  EXPECT_EQ(path->nodes.back(), Vec3i(0, 0, 1)) << "equal node counts: the first goal";
+  path = grid.GetPath(finder, parameters, {2, 0, 1}, std::vector<Vec3i>{{5, 0, 1}, {0, 0, 1}}, none);
   ASSERT_TRUE(path);
-  EXPECT_EQ(path->nodes.back(), Vector3Int(0, 0, 1)) << "fewer nodes win";
-  path = grid.GetPath(finder, parameters, {2, 0, 1}, std::vector<Vector3Int>{{5, 0, 1}, {2, 0, 1}}, none);
+  EXPECT_EQ(path->nodes.back(), Vec3i(0, 0, 1)) << "fewer nodes win";
+  path = grid.GetPath(finder, parameters, {2, 0, 1}, std::vector<Vec3i>{{5, 0, 1}, {2, 0, 1}}, none);
   ASSERT_TRUE(path);
-  EXPECT_EQ(path->nodes, (std::vector<Vector3Int>{{2, 0, 1}})) << "standing on a goal";
-  EXPECT_FALSE(grid.GetPath(finder, parameters, {2, 0, 1}, std::vector<Vector3Int>{}, none));
+  EXPECT_EQ(path->nodes, (std::vector<Vec3i>{{2, 0, 1}})) << "standing on a goal";
+  EXPECT_FALSE(grid.GetPath(finder, parameters, {2, 0, 1}, std::vector<Vec3i>{}, none));
 
   // Goals inside a solid ring: opened for the search.
   GroundItem ring = MakeItem(5, 4, 0, 2, 4);
   grid.UpdateBaseItemNodes(ring, Action::ADD);
-  path = grid.GetPath(finder, parameters, {0, 0, 0}, std::vector<Vector3Int>{{5, 0, 3}}, none);
+  path = grid.GetPath(finder, parameters, {0, 0, 0}, std::vector<Vec3i>{{5, 0, 3}}, none);
   EXPECT_FALSE(path) << "(5, 3) is open but every way to it is held";
-  path = grid.GetPath(finder, parameters, {0, 0, 0}, std::vector<Vector3Int>{{4, 0, 3}}, none);
+  path = grid.GetPath(finder, parameters, {0, 0, 0}, std::vector<Vec3i>{{4, 0, 3}}, none);
   ASSERT_TRUE(path);
 }
 
 TEST_F(Paths, AnyGoalAroundATargetWithItsCellsClosed) {
   GroundItem target = MakeItem(5, 2, 1, 2, 2);
-  const std::vector<Vector3Int> cells = target.GetPointsInt();
+  const std::vector<Vec3i> cells = target.GetPointsInt();
   // Goals on the far side only reachable across the target itself.
   GroundItem below = MakeItem(60, 2, 0, 2, 1), above = MakeItem(61, 2, 3, 2, 1);
   grid.UpdateBaseItemNodes(below, Action::ADD);
   grid.UpdateBaseItemNodes(above, Action::ADD);
-  EXPECT_FALSE(grid.CheckPath({0, 0, 1}, std::vector<Vector3Int>{{4, 0, 1}}, cells, false));
-  EXPECT_TRUE(grid.CheckPath({0, 0, 1}, std::vector<Vector3Int>{{4, 0, 1}, {1, 0, 1}}, cells, false));
-  EXPECT_FALSE(grid.CheckPath({0, 0, 1}, std::vector<Vector3Int>{}, cells, false));
-  EXPECT_TRUE(grid.CheckPath({0, 0, 1}, {4, 0, 1}, std::vector<Vector3Int>{}, false)) << "the target is not on the grid";
+  EXPECT_FALSE(grid.CheckPath({0, 0, 1}, std::vector<Vec3i>{{4, 0, 1}}, cells, false));
+  EXPECT_TRUE(grid.CheckPath({0, 0, 1}, std::vector<Vec3i>{{4, 0, 1}, {1, 0, 1}}, cells, false));
+  EXPECT_FALSE(grid.CheckPath({0, 0, 1}, std::vector<Vec3i>{}, cells, false));
+  EXPECT_TRUE(grid.CheckPath({0, 0, 1}, {4, 0, 1}, std::vector<Vec3i>{}, false)) << "the target is not on the grid";
 }
 
 TEST(PathDistance, SumOfSteps) {
@@ -250,7 +250,7 @@ namespace {
 // The search as plainly as it can be written: one node array set up afresh,
 // an open list scanned whole and erased from at every choice. The finder
 // keeps its choices in step with this on any grid.
-std::vector<Vector2Int> PlainSearch(const BoolGrid& map, Vector2Int s, Vector2Int e) {
+std::vector<Vec2i> PlainSearch(const BoolGrid& map, Vec2i s, Vec2i e) {
   const int w = map.Width(), h = map.Height();
   struct N {
     int parent = -1, G = 0, H = 0;
@@ -279,7 +279,7 @@ std::vector<Vector2Int> PlainSearch(const BoolGrid& map, Vector2Int s, Vector2In
     const int cur = open[at];
     open.erase(open.begin() + static_cast<std::ptrdiff_t>(at));
     if (cur == goal) {
-      std::vector<Vector2Int> path;
+      std::vector<Vec2i> path;
       for (int k = goal; k != start; k = n[static_cast<std::size_t>(k)].parent) path.push_back({k / h, k % h});
       return {path.rbegin(), path.rend()};
     }
@@ -311,13 +311,13 @@ TEST(PathFinder, KeepsToThePlainSearchOnRandomGrids) {
     for (int x = 0; x < w; ++x)
       for (int y = 0; y < h; ++y)
         if (static_cast<int>(rng() % 100) < walls) map[x][y] = 0;
-    const Vector2Int s{static_cast<int>(rng() % w), static_cast<int>(rng() % h)};
-    const Vector2Int e{static_cast<int>(rng() % w), static_cast<int>(rng() % h)};
+    const Vec2i s{static_cast<int>(rng() % w), static_cast<int>(rng() % h)};
+    const Vec2i e{static_cast<int>(rng() % w), static_cast<int>(rng() % h)};
     map[s.x][s.y] = map[e.x][e.y] = 1;
     PathFinder finder(w, h);
     finder.Set(SearchParameters({static_cast<float>(s.x), static_cast<float>(s.y)},
                                 {static_cast<float>(e.x), static_cast<float>(e.y)}, &map));
-    const std::vector<Vector2Int> ours = finder.FindPath(false);
+    const std::vector<Vec2i> ours = finder.FindPath(false);
     ASSERT_EQ(ours, PlainSearch(map, s, e)) << "round " << round << " " << w << "x" << h;
     found += !ours.empty();
   }

@@ -19,7 +19,7 @@ class Selection : public citytest::DragFixture {
   void ExpectOnFootprint(BaseItemScript* item) {
     BaseItemSelectionUIScript* w = Widget(item);
     ASSERT_TRUE(w);
-    const Vector3Int cell = Cell(item), size = item->GetSizeInt();
+    const Vec3i cell = Cell(item), size = item->GetSizeInt();
     const engine::Vector3 at = w->GetTransform().position();
     EXPECT_NEAR(at.x, cell.x + size.x * 0.5f, 1e-3f);
     EXPECT_NEAR(at.z, cell.z + size.z * 0.5f, 1e-3f);
@@ -84,7 +84,7 @@ TEST_F(Selection, FollowsTheDragRedOverABuildingGreenAgain) {
   ASSERT_TRUE(w);
   struct Step {
     float cx, cz;
-    Vector3Int cell;
+    Vec3i cell;
     bool green;
   };
   // From 6,22 (3 by 3): at 8,22 it stops short of the cottage at 12,22; at 10,22 it overlaps it.
@@ -121,7 +121,7 @@ TEST_F(Selection, TappedButtonsPlacePutBackAndStore) {
   // Confirm over a blocked footprint: the grey button is not taken.
   Lift(store);
   DragBy(store, 4, 0);
-  ASSERT_EQ(Cell(store), (Vector3Int{10, 0, 22}));
+  ASSERT_EQ(Cell(store), (Vec3i{10, 0, 22}));
   auto confirm = ButtonAt(store, 0);
   ASSERT_TRUE(confirm);
   Click(*confirm);
@@ -131,7 +131,7 @@ TEST_F(Selection, TappedButtonsPlacePutBackAndStore) {
 
   // Confirm on a free footprint: placed and saved there, the widget handed back.
   DragBy(store, 0, -4);
-  ASSERT_EQ(Cell(store), (Vector3Int{10, 0, 18}));
+  ASSERT_EQ(Cell(store), (Vec3i{10, 0, 18}));
   confirm = ButtonAt(store, 0);
   Click(*confirm);
   EXPECT_EQ(city->draggedItem, nullptr);
@@ -145,12 +145,12 @@ TEST_F(Selection, TappedButtonsPlacePutBackAndStore) {
   // Cancel after a move: back at the placed cell, saved there.
   Lift(store);
   DragBy(store, -3, 0);
-  ASSERT_EQ(Cell(store), (Vector3Int{7, 0, 18}));
+  ASSERT_EQ(Cell(store), (Vec3i{7, 0, 18}));
   auto cancel = ButtonAt(store, 1);
   ASSERT_TRUE(cancel);
   Click(*cancel);
   EXPECT_EQ(city->draggedItem, nullptr);
-  EXPECT_EQ(Cell(store), (Vector3Int{10, 0, 18}));
+  EXPECT_EQ(Cell(store), (Vec3i{10, 0, 18}));
   EXPECT_EQ(Saved(100003)->x, 10);
   EXPECT_EQ(Saved(100003)->p, 10);
   EXPECT_EQ(Widget(store), nullptr);

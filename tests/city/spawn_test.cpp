@@ -47,7 +47,7 @@ class Placing : public CityFixture {
       UserData::Instance().GetLeadsList() = std::move(leads);
     });
   }
-  static int Chebyshev(Vector3Int a, Vector3Int b) { return std::max(std::abs(a.x - b.x), std::abs(a.z - b.z)); }
+  static int Chebyshev(Vec3i a, Vec3i b) { return std::max(std::abs(a.x - b.x), std::abs(a.z - b.z)); }
   void Click(engine::Vector2 pos) {
     Mouse(engine::InputEvent::Kind::MouseMove, pos);
     Mouse(engine::InputEvent::Kind::MouseDown, pos);
@@ -88,12 +88,12 @@ TEST_F(Placing, MissingLeadsArePutBackNearTheMainCharacterAtLoad) {
     if (c.movedNearMain) {
       BaseItemScript* x = xiaomei[0];
       EXPECT_LE(Chebyshev(x->GetPositionInt(), {16, 0, 14}), 2) << x->GetPositionX() << "," << x->GetPositionZ();
-      EXPECT_NE(x->GetPositionInt(), (Vector3Int{16, 0, 14})) << "beside, not on, the main character";
+      EXPECT_NE(x->GetPositionInt(), (Vec3i{16, 0, 14})) << "beside, not on, the main character";
       EXPECT_EQ(x->GetLayer(), 3);
       EXPECT_EQ(x->GetProgress(), 10);
       EXPECT_EQ(SavedCount(kXiaomei), 1) << "placed and saved";
     } else if (c.xiaomeis == 1) {
-      EXPECT_EQ(xiaomei[0]->GetPositionInt(), (Vector3Int{20, 0, 5}));
+      EXPECT_EQ(xiaomei[0]->GetPositionInt(), (Vec3i{20, 0, 5}));
     }
     TearDown();
     SetUp();
@@ -136,7 +136,7 @@ TEST_F(Placing, GivenCharacterIsRefusedWhenOwnedOrWithoutTheMainCharacter) {
     city->CreateRole(kXiaomei);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.error));
     ASSERT_TRUE(ItemAt(100032)) << "nothing changed";
-    EXPECT_EQ(ItemAt(100032)->GetPositionInt(), (Vector3Int{20, 0, 5}));
+    EXPECT_EQ(ItemAt(100032)->GetPositionInt(), (Vec3i{20, 0, 5}));
     EXPECT_EQ(ItemsOf(kXiaomei).size(), 1u);
     TearDown();
     SetUp();
@@ -150,7 +150,7 @@ TEST_F(Placing, AnimalsAppearAtTheirTableCellOnlyInTheTown) {
     const char* name;
     int itd, map;
     bool placed;
-    Vector3Int near;  // the animal table's origal_pos
+    Vec3i near;  // the animal table's origal_pos
   };
   const Case cases[] = {
       {"chicken 1x1", 4500, 30001, true, {21, 0, 11}},
@@ -258,7 +258,7 @@ TEST_F(Placing, ConfirmOffersTheNextFlowerbedBesideTheFirstAtTheFrameEnd) {
   EXPECT_EQ(next->GetProgress(), 0);
   EXPECT_EQ(city->draggedItem, next) << "lifted for placing";
   // A 1x1 item: one of the four cells beside the first, not under it.
-  const Vector3Int a = first->GetPositionInt(), b = next->GetPositionInt();
+  const Vec3i a = first->GetPositionInt(), b = next->GetPositionInt();
   EXPECT_EQ(std::abs(a.x - b.x) + std::abs(a.z - b.z), 1) << b.x << "," << b.z;
   // Cancelling the offered one offers nothing more.
   ASSERT_TRUE(city->OnDragButton(1, false, false, false));
@@ -337,7 +337,7 @@ TEST_F(Placing, GroundTapShowsTheMarkerOnTheCellAndItGoesAway) {
   EXPECT_NEAR(centre.z, 15.5f, 1e-3f);
   EXPECT_NEAR(centre.y, 0, 0.05f);
   EXPECT_NEAR(ring->forward().y, -1, 1e-3f) << "its face (-forward) looks up";
-  auto* sprite = ring->GetSceneObject().GetComponent<engine::SpriteRenderer>();
+  auto* sprite = ring->GetSceneObject().Locate<engine::SpriteRenderer>();
   ASSERT_TRUE(sprite && sprite->sprite) << "the marker has its art";
   if (const char* dir = std::getenv("CITY_TEST_SHOTS")) {
     backend.Frame();

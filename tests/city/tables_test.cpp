@@ -75,7 +75,7 @@ TEST_F(GroundTables, TheSampleTerrainsLoadFromThePackagedResources) {
   EXPECT_EQ(ground->nodeWidth(), 40);
   EXPECT_EQ(ground->groundLayers.size(), 4u);
   EXPECT_EQ(ground->areaNodes[16][14], 1);
-  EXPECT_EQ(ground->GetMapStartPointInt(), Vector3Int(16, 0, 14)) << "tutorial_point of the map";
+  EXPECT_EQ(ground->GetMapStartPointInt(), Vec3i(16, 0, 14)) << "tutorial_point of the map";
   ASSERT_TRUE(ground->_CheckPathFinder);
   EXPECT_EQ(ground->_CheckPathFinder->width, 40);
   ground->DoInit(30002);
@@ -138,7 +138,7 @@ TEST_F(GroundTables, FreeCellsOfAnArea) {
   grid.UpdateBaseItemNodes(house, Action::ADD);
   grid.UpdateBaseItemNodes(flag, Action::ADD);
   grid.RefreshAreaFreeNodes(101);
-  EXPECT_EQ(grid.AreaFreeNodeDic.at(101), (std::vector<Vector3Int>{{0, 0, 1}, {1, 0, 0}, {1, 0, 1}}))
+  EXPECT_EQ(grid.AreaFreeNodeDic.at(101), (std::vector<Vec3i>{{0, 0, 1}, {1, 0, 0}, {1, 0, 1}}))
       << "held cells left out, excluded layers not counted";
   grid.RefreshAreaFreeNodes(102);
   EXPECT_EQ(grid.AreaFreeNodeDic.at(102).size(), 2u) << "locked areas have their cells too";

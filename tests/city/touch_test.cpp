@@ -80,7 +80,7 @@ TEST_F(Touch, TapOnTheGroundSendsTheNearestCharacterToTheTappedCell) {
   EXPECT_NEAR(tapped.z, 15.5f, 1e-3f);
   EXPECT_TRUE(lead->Walker->isWalking);
   ASSERT_FALSE(lead->Walker->_path.nodes.empty());
-  EXPECT_EQ(lead->Walker->_path.nodes.back(), (Vector3Int{19, 0, 15}));
+  EXPECT_EQ(lead->Walker->_path.nodes.back(), (Vec3i{19, 0, 15}));
   EXPECT_TRUE(tips.empty());
 }
 
@@ -261,7 +261,7 @@ TEST_F(Touch, RestartedOpeningShowRunsEachChainOnce) {
 
 TEST_F(Touch, ScreenCentreCellFallsBackToTheStartCellWhenTheRayMisses) {
   Load({});
-  const Vector3Int onGround = cameraManager->GetCameraGroundHitScreenCenterPos();
+  const Vec3i onGround = cameraManager->GetCameraGroundHitScreenCenterPos();
   EXPECT_TRUE(ground->CheckPosActive(onGround.x, onGround.z, -1, true, -1, -1) || onGround.x >= 0);
   // Look away from the map: the camera turned up to the sky.
   camera->GetTransform().SetLocalRotation(engine::Quaternion::Euler(-120, 0, 0));
@@ -348,7 +348,7 @@ TEST_F(Touch, TutorialBlockComingOnPutsTheLiftedItemBack) {
   EXPECT_EQ(city->draggedItem, nullptr);
   EXPECT_EQ(cameraManager->_dragBaseItem.Get(), nullptr);
   EXPECT_EQ(store->GetProgress(), 10);
-  EXPECT_EQ(store->GetPositionInt(), (Vector3Int{6, 0, 22}));
+  EXPECT_EQ(store->GetPositionInt(), (Vec3i{6, 0, 22}));
   UserData::Instance().ClearBlock();
 }
 

@@ -83,8 +83,8 @@ class Walker : public ::testing::Test {
 }  // namespace
 
 TEST_F(Walker, WalksToTheGoalAndHandsTheFootprintOver) {
-  GroundGrid::Path path = walker->GetPath(Vector3Int(3, 0, 0));
-  ASSERT_EQ(path.nodes, (std::vector<Vector3Int>{{1, 0, 0}, {2, 0, 0}, {3, 0, 0}}));
+  GroundGrid::Path path = walker->GetPath(Vec3i(3, 0, 0));
+  ASSERT_EQ(path.nodes, (std::vector<Vec3i>{{1, 0, 0}, {2, 0, 0}, {3, 0, 0}}));
   int finished = 0;
   ASSERT_TRUE(walker->WalkThePath(path, [&] { ++finished; }, false));
   EXPECT_EQ(Holder(0, 0), -1) << "released at the start";
@@ -99,7 +99,7 @@ TEST_F(Walker, WalksToTheGoalAndHandsTheFootprintOver) {
   EXPECT_NEAR(frames, 29, 1);
   EXPECT_EQ(finished, 1);
   EXPECT_EQ(role.GetPosition().x, 3.0f) << "placed exactly on the goal";
-  EXPECT_EQ(role.GetPositionInt(), Vector3Int(3, 0, 0));
+  EXPECT_EQ(role.GetPositionInt(), Vec3i(3, 0, 0));
   EXPECT_EQ(Holder(3, 0), 5) << "registered where it stops";
   EXPECT_EQ(Holder(0, 0), -1);
   EXPECT_EQ(role.anims.back(), "idle");
@@ -121,7 +121,7 @@ TEST_F(Walker, TurnsTowardsEachStep) {
   EXPECT_NEAR(f.x, 0.6f / std::sqrt(0.52f), 1e-3);
   EXPECT_NEAR(f.z, 0.4f / std::sqrt(0.52f), 1e-3);
   WalkOut();
-  EXPECT_EQ(role.GetPositionInt(), Vector3Int(1, 0, 1));
+  EXPECT_EQ(role.GetPositionInt(), Vec3i(1, 0, 1));
 }
 
 TEST_F(Walker, AOneNodePathToItsOwnCell) {
@@ -137,26 +137,26 @@ TEST_F(Walker, AOneNodePathToItsOwnCell) {
 }
 
 TEST_F(Walker, ASecondWalkKeepsTheFirstOnesPaceAndFreesItsGoal) {
-  ASSERT_TRUE(walker->WalkThePath(walker->GetPath(Vector3Int(5, 0, 0)), nullptr, true));
+  ASSERT_TRUE(walker->WalkThePath(walker->GetPath(Vec3i(5, 0, 0)), nullptr, true));
   EXPECT_FLOAT_EQ(walker->_speed, 6);
   backend.Frame(50);
-  ASSERT_TRUE(walker->WalkThePath(walker->GetPath(Vector3Int(0, 0, 2)), nullptr, false));
+  ASSERT_TRUE(walker->WalkThePath(walker->GetPath(Vec3i(0, 0, 2)), nullptr, false));
   EXPECT_FLOAT_EQ(walker->_speed, 6);
   EXPECT_TRUE(walker->_useRun);
   EXPECT_EQ(role.anims.back(), "run");
   EXPECT_EQ(Holder(5, 0), -1) << "the first goal is no longer held";
   EXPECT_EQ(Holder(0, 2), 5);
   WalkOut();
-  EXPECT_EQ(role.GetPositionInt(), Vector3Int(0, 0, 2));
+  EXPECT_EQ(role.GetPositionInt(), Vec3i(0, 0, 2));
 }
 
 TEST_F(Walker, CancelStopsBetweenCells) {
   int finished = 0;
-  ASSERT_TRUE(walker->WalkThePath(walker->GetPath(Vector3Int(3, 0, 0)), [&] { ++finished; }, false));
+  ASSERT_TRUE(walker->WalkThePath(walker->GetPath(Vec3i(3, 0, 0)), [&] { ++finished; }, false));
   backend.RunFrames(13, 50);  // 1.3 units
   walker->CancelWalk(false);
   EXPECT_NEAR(role.GetPosition().x, 1.3f, 1e-3) << "left where it stands";
-  EXPECT_EQ(role.GetPositionInt(), Vector3Int(2, 0, 0));
+  EXPECT_EQ(role.GetPositionInt(), Vec3i(2, 0, 0));
   EXPECT_EQ(Holder(2, 0), 5) << "registered at the rounded-up cell";
   EXPECT_EQ(Holder(3, 0), -1) << "reservation released";
   EXPECT_EQ(finished, 0);
@@ -192,7 +192,7 @@ TEST_F(Walker, AWalkerWithoutSpeedFinishesAtOnce) {
   role.speed = 0;
   int finished = 0;
   engine::LogCapture log;
-  EXPECT_FALSE(walker->WalkThePath(walker->GetPath(Vector3Int(3, 0, 0)), [&] { ++finished; }, false));
+  EXPECT_FALSE(walker->WalkThePath(walker->GetPath(Vec3i(3, 0, 0)), [&] { ++finished; }, false));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no walking speed"));
   EXPECT_EQ(finished, 1);
   EXPECT_FALSE(walker->isWalking);
@@ -202,7 +202,7 @@ TEST_F(Walker, AWalkerWithoutSpeedFinishesAtOnce) {
 
 TEST_F(Walker, OnlyRolesAndAnimalsMove) {
   role.role = false;
-  ASSERT_TRUE(walker->WalkThePath(walker->GetPath(Vector3Int(3, 0, 0)), nullptr, false));
+  ASSERT_TRUE(walker->WalkThePath(walker->GetPath(Vec3i(3, 0, 0)), nullptr, false));
   backend.RunFrames(10, 50);
   EXPECT_EQ(role.GetPosition().x, 0.0f);
   EXPECT_TRUE(walker->isWalking);
@@ -230,12 +230,12 @@ TEST_F(Walker, AGoalPartlyHeldIsReservedUpToTheHeldCell) {
 
 TEST_F(Walker, AFinishCallbackMayStartTheNextWalk) {
   bool chained = false;
-  ASSERT_TRUE(walker->WalkThePath(walker->GetPath(Vector3Int(1, 0, 0)),
-                                  [&] { chained = walker->WalkThePath(walker->GetPath(Vector3Int(1, 0, 2)), nullptr, false); },
+  ASSERT_TRUE(walker->WalkThePath(walker->GetPath(Vec3i(1, 0, 0)),
+                                  [&] { chained = walker->WalkThePath(walker->GetPath(Vec3i(1, 0, 2)), nullptr, false); },
                                   false));
   WalkOut();
   EXPECT_TRUE(chained);
-  EXPECT_EQ(role.GetPositionInt(), Vector3Int(1, 0, 2));
+  EXPECT_EQ(role.GetPositionInt(), Vec3i(1, 0, 2));
   EXPECT_EQ(Holder(1, 2), 5);
   EXPECT_EQ(Holder(1, 0), -1);
 }
@@ -247,7 +247,7 @@ TEST_F(Walker, InertWithoutAModel) {
   WalkerScript* inert = object->AddComponent<WalkerScript>();
   inert->SetData(&prop, &grid);
   EXPECT_FALSE(inert->pathFinder);
-  EXPECT_TRUE(inert->GetPath(Vector3Int(2, 0, 0)).nodes.empty());
+  EXPECT_TRUE(inert->GetPath(Vec3i(2, 0, 0)).nodes.empty());
   WalkerScript* unbound = object->AddComponent<WalkerScript>();
   EXPECT_FALSE(unbound->WalkToPosition({1, 0, 0}, false));
   unbound->CancelWalk(true);
@@ -259,5 +259,5 @@ TEST_F(Walker, PathToStandNextToAnotherItem) {
   auto path = walker->GetPath(well);
   ASSERT_TRUE(path);
   // Standing cells in ring order (2,1) (3,0) (3,2) (4,0) (4,2) (5,1); the nearest, (2,1), is also the first.
-  EXPECT_EQ(path->nodes.back(), Vector3Int(2, 0, 1));
+  EXPECT_EQ(path->nodes.back(), Vec3i(2, 0, 1));
 }

@@ -149,7 +149,7 @@ TEST_F(DevWorld, TheWindowTakesThePointerWhereItStands) {
   auto click = [this](float x, float y) {
     engine::Input::Queue({engine::InputEvent::Kind::MouseDown, {x, y}, 0, {}});
     backend.Frame();
-    const bool gameSaw = engine::Input::GetMouseButtonDown(0);
+    const bool gameSaw = engine::Input::MousePressed(0);
     engine::Input::Queue({engine::InputEvent::Kind::MouseUp, {x, y}, 0, {}});
     backend.Frame();
     backend.Frame();

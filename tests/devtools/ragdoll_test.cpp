@@ -23,11 +23,11 @@ class Ragdoll : public ::testing::Test {
     backend.Frame();
     figure = engine::SceneObject::Create("Figure");
     hips = Part("Hips", 1, &figure->GetTransform(), nullptr, {0, 1, 0});
-    spine = Part("Spine", 2, &hips->GetTransform(), hips->GetComponent<engine::RigidBody>(), {0, 0.4f, 0});
-    head = Part("Head", 3, &spine->GetTransform(), spine->GetComponent<engine::RigidBody>(), {0, 0.4f, 0});
+    spine = Part("Spine", 2, &hips->GetTransform(), hips->Locate<engine::RigidBody>(), {0, 0.4f, 0});
+    head = Part("Head", 3, &spine->GetTransform(), spine->Locate<engine::RigidBody>(), {0, 0.4f, 0});
     auto data = std::make_shared<RagdollPartData>();
     data->partDieForce = 10;
-    head->GetComponent<NonPhysicalPosition>()->processData = data;
+    head->Locate<NonPhysicalPosition>()->processData = data;
     tools = figure->AddComponent<RagdollTools>();
     tools->isAutoReset = false;
   }
@@ -44,7 +44,7 @@ class Ragdoll : public ::testing::Test {
     o->AddComponent<NonPhysicalPosition>()->bodyPartID = id;
     return o;
   }
-  static engine::RigidBody& Body(const engine::Ref<engine::SceneObject>& o) { return *o->GetComponent<engine::RigidBody>(); }
+  static engine::RigidBody& Body(const engine::Ref<engine::SceneObject>& o) { return *o->Locate<engine::RigidBody>(); }
 
   engine::HeadlessBackend backend;
   engine::Ref<engine::SceneObject> figure, hips, spine, head;
@@ -58,8 +58,8 @@ TEST_F(Ragdoll, TheSwitchTurnsBodiesDynamicAndBackToTheirPose) {
     EXPECT_TRUE(Body(*o).isKinematic());
     EXPECT_FALSE(Body(*o).useGravity());
   }
-  EXPECT_TRUE(hips->GetComponent<NonPhysicalPosition>()->isRoot);
-  EXPECT_FALSE(spine->GetComponent<NonPhysicalPosition>()->isRoot);
+  EXPECT_TRUE(hips->Locate<NonPhysicalPosition>()->isRoot);
+  EXPECT_FALSE(spine->Locate<NonPhysicalPosition>()->isRoot);
 
   tools->EnableRagdoll();
   EXPECT_TRUE(tools->IsDie());
@@ -134,7 +134,7 @@ TEST_F(Ragdoll, AnAutomaticReleaseComesAfterTheResetTime) {
   backend.RunFrames(30, 16);
   EXPECT_FALSE(tools->IsDie());
   EXPECT_EQ(done, 1);
-  EXPECT_EQ(figure->GetComponent<DelayAction>(), nullptr);
+  EXPECT_EQ(figure->Locate<DelayAction>(), nullptr);
 }
 
 TEST_F(Ragdoll, ADeathObjectSwitchesDeathsOff) {

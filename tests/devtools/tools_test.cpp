@@ -195,10 +195,10 @@ TEST_F(Tools, ATapOnASeagullMakesTheModelDance) {
 
 TEST_F(Tools, TheEditorsStatisticsTipTakesItselfOff) {
   Add<EditorStatsTips>();
-  ASSERT_NE(go->GetComponent<EditorStatsTips>(), nullptr);
+  ASSERT_NE(go->Locate<EditorStatsTips>(), nullptr);
   backend.Frame();
   backend.Frame();
-  EXPECT_EQ(go->GetComponent<EditorStatsTips>(), nullptr);
+  EXPECT_EQ(go->Locate<EditorStatsTips>(), nullptr);
   EXPECT_TRUE(go->ActiveSelf()) << "only the component goes";
 }
 

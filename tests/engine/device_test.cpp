@@ -201,15 +201,15 @@ TEST(ProjectSettingsTest, LayersByNameAndIndex) {
 }
 
 TEST(DeviceInfoTest, SettableForTests) {
-  DeviceInfo::SetDeviceUniqueIdentifier("dev-1");
-  DeviceInfo::SetSystemMemorySize(3072);
-  DeviceInfo::SetProcessorFrequency(2200);
-  EXPECT_EQ(DeviceInfo::deviceUniqueIdentifier(), "dev-1");
-  EXPECT_EQ(DeviceInfo::systemMemorySize(), 3072);
-  EXPECT_EQ(DeviceInfo::processorFrequency(), 2200);
+  DeviceInfo::SetDeviceId("dev-1");
+  DeviceInfo::SetMemoryMB(3072);
+  DeviceInfo::SetProcessorMHz(2200);
+  EXPECT_EQ(DeviceInfo::deviceId(), "dev-1");
+  EXPECT_EQ(DeviceInfo::memoryMB(), 3072);
+  EXPECT_EQ(DeviceInfo::processorMHz(), 2200);
   DeviceInfo::ResetForTests();
-  EXPECT_FALSE(DeviceInfo::deviceUniqueIdentifier().empty());
-  EXPECT_GT(DeviceInfo::processorCount(), 0);
+  EXPECT_FALSE(DeviceInfo::deviceId().empty());
+  EXPECT_GT(DeviceInfo::coreCount(), 0);
   Screen::SetSize(1080, 1920);
   EXPECT_EQ(Screen::width(), 1080);
   EXPECT_EQ(Screen::safeArea(), (Rect{0, 0, 1080, 1920}));

@@ -125,7 +125,7 @@ TEST_F(Lifecycle, HandlesReadAbsentThroughEveryCopyAfterDestroy) {
   EXPECT_EQ(a.Get(), nullptr);
   EXPECT_TRUE(a == nullptr);
   EXPECT_TRUE(obj);
-  EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(go->Locate<Recorder>(), nullptr);
 
   // A new object in the freed slot is not named by the old handles.
   auto again = SceneObject::Create("b");
@@ -178,9 +178,9 @@ TEST_F(Lifecycle, AddingAndDestroyingDuringUpdateKeepsIterationSound) {
   for (auto& r : all) alive += static_cast<bool>(r);
   EXPECT_EQ(alive, 10);
   EXPECT_EQ(made.size(), 10u);
-  for (auto& m : made) EXPECT_EQ(m->GetComponent<Actor>()->updates, 0);  // joined next frame
+  for (auto& m : made) EXPECT_EQ(m->Locate<Actor>()->updates, 0);  // joined next frame
   backend.Frame(16);
-  for (auto& m : made) EXPECT_EQ(m->GetComponent<Actor>()->updates, 1);
+  for (auto& m : made) EXPECT_EQ(m->Locate<Actor>()->updates, 1);
 }
 
 TEST_F(Lifecycle, ObjectsMadeInStartStartBeforeThisFramesUpdates) {
@@ -201,7 +201,7 @@ TEST_F(Lifecycle, DestroyInAwakeMakesAddComponentReturnNull) {
     void Awake() override { DestroyImmediate(*this); }
   };
   EXPECT_EQ(go->AddComponent<SelfDestruct>(), nullptr);
-  EXPECT_NE(go->GetComponent<Actor>(), nullptr);
+  EXPECT_NE(go->Locate<Actor>(), nullptr);
 }
 
 TEST_F(Lifecycle, DestroyFromOnDestroyRunsInTheSamePass) {
@@ -250,7 +250,7 @@ TEST_F(Lifecycle, PhaseOrderWithinOneFrame) {
     void Start() override {
       out->push_back("start");
       StartRoutine([](std::vector<std::string>* o) -> Routine {
-        co_await WaitForEndOfFrame{};
+        co_await WaitFrameEnd{};
         o->push_back("endofframe");
       }(out));
     }
@@ -311,9 +311,9 @@ TEST_F(Lifecycle, TimeAdvancesScaledAndUnscaled) {
 TEST_F(Lifecycle, ApplicationEventsReachLiveComponents) {
   struct App : Component {
     std::vector<std::string>* out;
-    void OnApplicationPause(bool p) override { out->push_back(p ? "pause" : "resume"); }
-    void OnApplicationFocus(bool f) override { out->push_back(f ? "focus" : "blur"); }
-    void OnApplicationQuit() override { out->push_back("quit"); }
+    void OnPause(bool p) override { out->push_back(p ? "pause" : "resume"); }
+    void OnFocus(bool f) override { out->push_back(f ? "focus" : "blur"); }
+    void OnQuit() override { out->push_back("quit"); }
   };
   std::vector<std::string> got;
   auto on = SceneObject::Create("a");
@@ -334,7 +334,7 @@ TEST_F(Lifecycle, QuitSentBeforeShutdownIsNotSentAgain) {
   // The launcher quits while still connected, then shuts the backend down.
   struct App : Component {
     int* quits;
-    void OnApplicationQuit() override { ++*quits; }
+    void OnQuit() override { ++*quits; }
   };
   int quits = 0;
   auto on = SceneObject::Create("a");

@@ -46,13 +46,13 @@ TEST_F(RoutineTest, WaitsResumeAtTheirFrame) {
   auto op = std::make_shared<AsyncOperation>();
   const Case cases[] = {
       {"next frame", Wait(NextFrame{}), 1},
-      {"0 seconds", Wait(WaitForSeconds{0}), 1},
-      {"50 ms", Wait(WaitForSeconds{0.05f}), 4},  // 64 ms is the first frame at or past 50
-      {"48 ms exactly", Wait(WaitForSeconds{0.048f}), 3},
-      {"realtime 32 ms", Wait(WaitForSecondsRealtime{0.032f}), 2},
-      {"end of frame", Wait(WaitForEndOfFrame{}), 1},
-      {"until flag", Wait(WaitUntil{[&] { return flag; }}), 3},
-      {"while not flag", Wait(WaitWhile{[&] { return !flag; }}), 3},
+      {"0 seconds", Wait(WaitSeconds{0}), 1},
+      {"50 ms", Wait(WaitSeconds{0.05f}), 4},  // 64 ms is the first frame at or past 50
+      {"48 ms exactly", Wait(WaitSeconds{0.048f}), 3},
+      {"realtime 32 ms", Wait(WaitRealSeconds{0.032f}), 2},
+      {"end of frame", Wait(WaitFrameEnd{}), 1},
+      {"until flag", Wait(WaitTrue{[&] { return flag; }}), 3},
+      {"while not flag", Wait(WaitFalse{[&] { return !flag; }}), 3},
       {"operation", [op]() -> Routine { co_await op; }, 2},
       {"child routine", [] { return [](std::int64_t) -> Routine {
                                  co_await NextFrame{};
@@ -72,8 +72,8 @@ TEST_F(RoutineTest, WaitsResumeAtTheirFrame) {
 TEST_F(RoutineTest, ScaledWaitsStretchWithTimeScale) {
   std::int64_t scaled = -1, real = -1;
   Time::SetTimeScale(0.5f);
-  host->StartRoutine(AfterWait(Wait(WaitForSeconds{0.1f}), &scaled));
-  host->StartRoutine(AfterWait(Wait(WaitForSecondsRealtime{0.1f}), &real));
+  host->StartRoutine(AfterWait(Wait(WaitSeconds{0.1f}), &scaled));
+  host->StartRoutine(AfterWait(Wait(WaitRealSeconds{0.1f}), &real));
   backend.RunFrames(20, 10);
   Time::SetTimeScale(1);
   EXPECT_EQ(real, 10);
@@ -103,9 +103,9 @@ TEST_F(RoutineTest, EndOfFrameStartedInUpdateRunsThatFrame) {
       if (startedAt >= 0) return;
       startedAt = Time::frameCount();
       StartRoutine([](Updater* u) -> Routine {
-        co_await WaitForEndOfFrame{};
+        co_await WaitFrameEnd{};
         u->ranAt = Time::frameCount();
-        co_await WaitForEndOfFrame{};  // again: the next frame's end
+        co_await WaitFrameEnd{};  // again: the next frame's end
         u->ranAt = Time::frameCount();
       }(this));
     }

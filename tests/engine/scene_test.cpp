@@ -87,7 +87,7 @@ TEST_F(SceneTest, SyncLoadTakesEffectInTheNextFramesLoadPhase) {
   EXPECT_EQ(head, (V{"a:OnDisable", "a:OnDestroy", "keep:OnDisable", "inner:OnDisable", "keep:OnDestroy",
                      "inner:OnDestroy", "unloaded:Alpha", "b:Awake", "b:OnEnable", "loaded:Beta"}));
   // Scene fields name nodes by path from the scene's roots.
-  auto* b = FindObjectOfType<Probe>();
+  auto* b = FindInScenes<Probe>();
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->peer, FindObjectByName("Deep"));
   EXPECT_EQ(b->GetTransform().position(), (Vector3{1, 2, 3}));
@@ -153,7 +153,7 @@ TEST_F(SceneTest, KeptObjectsSurviveLoadsAndAreFound) {
   EXPECT_FALSE(a);
   ASSERT_TRUE(keep);
   EXPECT_NE(keep->Find("Inner"), nullptr);
-  auto all = FindObjectsOfType<Probe>();
+  auto all = FindAllInScenes<Probe>();
   V tags;
   for (auto* p : all) tags.push_back(p->tag);
   EXPECT_EQ(tags, (V{"b", "keep", "inner"}));  // loaded scenes first, kept objects last
@@ -214,14 +214,14 @@ TEST_F(TemplateTest, InstantiateBuildsTheTreeReadsFieldsThenWakes) {
   // Awake/OnEnable in hierarchy order after all fields were read; the inactive
   // node sleeps, the disabled component only wakes.
   EXPECT_EQ(Take(), (V{"panel:Awake", "panel:OnEnable", "label:Awake", "label:OnEnable", "off:Awake"}));
-  auto* p = panel->GetComponent<Probe>();
+  auto* p = panel->Locate<Probe>();
   EXPECT_TRUE(p->fieldsBeforeAwake);
   EXPECT_EQ(p->target, panel->Find("Body/Label"));
   EXPECT_FLOAT_EQ(p->speed, 2.5f);
   EXPECT_EQ(p->items, (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(panel->Find("Body/Label")->GetComponent<Probe>()->target, panel.Get());  // "" is the root
+  EXPECT_EQ(panel->Find("Body/Label")->Locate<Probe>()->target, panel.Get());  // "" is the root
   EXPECT_FALSE(panel->Find("Hidden")->ActiveSelf());
-  EXPECT_FALSE(panel->Find("Off")->GetComponent<Probe>()->Enabled());
+  EXPECT_FALSE(panel->Find("Off")->Locate<Probe>()->Enabled());
   Transform& body = panel->Find("Body")->GetTransform();
   EXPECT_EQ(body.localPosition(), (Vector3{0, 10, 0}));
   EXPECT_NEAR(body.localEulerAngles().z, 90, 1e-3);
@@ -230,7 +230,7 @@ TEST_F(TemplateTest, InstantiateBuildsTheTreeReadsFieldsThenWakes) {
   // Two instances are independent.
   auto second = Instantiate(tmpl);
   EXPECT_EQ(second->GetTransform().Parent(), nullptr);
-  EXPECT_EQ(second->GetComponent<Probe>()->target, second->Find("Body/Label"));
+  EXPECT_EQ(second->Locate<Probe>()->target, second->Find("Body/Label"));
   DestroyImmediate(*panel);
   EXPECT_TRUE(second);
 }
@@ -269,7 +269,7 @@ TEST_F(TemplateTest, UnknownTypesAndBadFieldsAreSkippedWithALog) {
   auto x = Instantiate(t);
   ASSERT_TRUE(x);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "NoSuchThing"));
-  auto* p = x->GetComponent<Probe>();
+  auto* p = x->Locate<Probe>();
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->tag, "?");
   EXPECT_EQ(p->speed, 0);

@@ -43,7 +43,7 @@ class PoolManagerTest : public EngineTest {
     return go;
   }
   static Resettable* R(const engine::Ref<engine::SceneObject>& go) {
-    return go->GetComponentInChildren<Resettable>(true);
+    return go->LocateInTree<Resettable>(true);
   }
   bool Parked(const engine::Ref<engine::SceneObject>& go) const {
     return go->GetTransform().Parent() == &pool.Root()->GetTransform();

@@ -91,7 +91,7 @@ TEST_F(SceneHelpersTest, ComponentsOfASubtree) {
   EXPECT_EQ(SceneObjectExtensions::GetRoutineHolder(*go), holder);
 
   SceneObjectExtensions::DestroyImmComponent<Part>(*child);
-  EXPECT_EQ(child->GetComponent<Part>(), nullptr);
+  EXPECT_EQ(child->Locate<Part>(), nullptr);
   EXPECT_EQ(ComponentExtensions::rectTransform(*p1), nullptr);
 }
 

@@ -33,7 +33,7 @@ inline fs::path MakeSceneFolder(const std::string& tag, const std::vector<std::s
 // The headless engine over that folder, with the game's five build scenes.
 inline void StartEngine(engine::HeadlessBackend& backend, const fs::path& dir) {
   engine::HeadlessConfig cfg;
-  cfg.persistentDataPath = dir / "persistent";
+  cfg.persistentFolder = dir / "persistent";
   cfg.sceneFolder = dir / "Scenes";
   backend.Init(cfg);
   engine::SceneManager::SetSceneFolder(dir / "Scenes");

@@ -254,7 +254,7 @@ TEST_F(AppTest, BootOrderAndHeadlessBootIntoLogin) {
   EXPECT_FALSE(atStartSDK.audioPool);
   EXPECT_FALSE(atStartSDK.settingsLoaded);
 
-  AppManager* app = engine::FindObjectOfType<AppManager>();
+  AppManager* app = engine::FindInScenes<AppManager>();
   ASSERT_NE(app, nullptr);
   EXPECT_TRUE(app->GetSceneObject().IsPersistent());
   EXPECT_FALSE(app->deviceID.empty());
@@ -283,7 +283,7 @@ TEST_F(AppTest, BootOrderAndHeadlessBootIntoLogin) {
   EXPECT_NE(std::find(steps.begin(), steps.end(), 0), steps.end());
   EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Login");
   // The application object lived through both scene changes.
-  EXPECT_EQ(engine::FindObjectOfType<AppManager>(), app);
+  EXPECT_EQ(engine::FindInScenes<AppManager>(), app);
 }
 
 // Until the anti-addiction screen counts play time, the world state does,

@@ -127,7 +127,7 @@ TEST_F(GestureTest, OverGuiIsReportedOnlyWithCompatibilityOn) {
   EXPECT_EQ(seen, (std::vector<bool>{false, true, false}));
 }
 
-TEST(PolledInput, TouchPhasesMouseButtonsAndKeysLastOneFrame) {
+TEST(PolledInput, TouchStagesMouseButtonsAndKeysLastOneFrame) {
   HeadlessBackend backend;
   backend.Init();
   Input::Queue(Finger(Kind::FingerDown, 7, 5, 5));
@@ -135,34 +135,34 @@ TEST(PolledInput, TouchPhasesMouseButtonsAndKeysLastOneFrame) {
   Input::Queue({Kind::Text, {}, 0, "你好"});
   backend.Frame();
   ASSERT_EQ(Input::touchCount(), 1);
-  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(Input::TouchAt(0).phase, TouchStage::Began);
   EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
   EXPECT_EQ(Input::inputString(), "你好");
   Input::Queue(Finger(Kind::FingerMove, 7, 9, 8));
   backend.Frame();
-  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
-  EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(4, 3));
+  EXPECT_EQ(Input::TouchAt(0).phase, TouchStage::Moved);
+  EXPECT_EQ(Input::TouchAt(0).deltaPosition, Vector2(4, 3));
   EXPECT_FALSE(Input::GetKeyDown(Key::Escape));
   EXPECT_TRUE(Input::GetKey(Key::Escape));
   EXPECT_TRUE(Input::inputString().empty());
   backend.Frame();
-  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+  EXPECT_EQ(Input::TouchAt(0).phase, TouchStage::Stationary);
   Input::Queue(Finger(Kind::FingerUp, 7, 9, 8));
   backend.Frame();
   // The ended touch still counts in its frame, and is gone in the next.
   ASSERT_EQ(Input::touchCount(), 1);
-  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(Input::TouchAt(0).phase, TouchStage::Ended);
   backend.Frame();
   EXPECT_EQ(Input::touchCount(), 0);
 
   Input::Queue(Mouse(Kind::MouseDown, 3, 4));
   backend.Frame();
-  EXPECT_TRUE(Input::GetMouseButtonDown(0));
-  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_TRUE(Input::MousePressed(0));
+  EXPECT_TRUE(Input::MouseHeld(0));
   Input::Queue(Mouse(Kind::MouseUp, 3, 4));
   backend.Frame();
-  EXPECT_TRUE(Input::GetMouseButtonUp(0));
-  EXPECT_FALSE(Input::GetMouseButton(0));
+  EXPECT_TRUE(Input::MouseReleased(0));
+  EXPECT_FALSE(Input::MouseHeld(0));
   EXPECT_EQ(KeyFromName("F5"), Key::F5);
   EXPECT_EQ(KeyFromName("q"), Key::Q);
   EXPECT_EQ(KeyFromName("Bogus"), Key::None);

@@ -47,8 +47,8 @@ class GameHarness {
   GameHarness(uint16_t serverPort, const fs::path& accountFile, const fs::path& persistent) {
     engine::HeadlessConfig cfg;
     const fs::path data = GAME_PACKAGED_DIR;
-    cfg.persistentDataPath = persistent;
-    cfg.streamingAssetsPath = data / "StreamingAssets";
+    cfg.persistentFolder = persistent;
+    cfg.packagedFolder = data / "StreamingAssets";
     cfg.resourcesPath = data / "Resources";
     cfg.sceneFolder = data / "Scenes";
     backend.Init(cfg);

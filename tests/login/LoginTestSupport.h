@@ -186,7 +186,7 @@ class Relay {
     return n;
   }
   // Polls in real time: the game's frames do not run meanwhile.
-  bool WaitFor(const std::function<bool()>& pred, int ms = 5000) const {
+  bool PollUntil(const std::function<bool()>& pred, int ms = 5000) const {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < until) {
       if (pred()) return true;

@@ -91,8 +91,8 @@ TEST_F(LoginE2E, FirstLoginUploadsChangesGoUpAtTheEndOfTheFrameSecondLoginDownlo
     EXPECT_EQ(game.player->gateAnswers, 1);
 
     // The starting data went up at the end of a frame.
-    ASSERT_TRUE(relay.WaitFor([&] { return relay.Count(8101) >= 1; }));
-    ASSERT_TRUE(relay.WaitFor([&] { return relay.Count(8103) >= 1; }));
+    ASSERT_TRUE(relay.PollUntil([&] { return relay.Count(8101) >= 1; }));
+    ASSERT_TRUE(relay.PollUntil([&] { return relay.Count(8103) >= 1; }));
     game.Pump([] { return false; }, 200);
 
     // Three changes of the player values and two detail flags in one frame:
@@ -112,7 +112,7 @@ TEST_F(LoginE2E, FirstLoginUploadsChangesGoUpAtTheEndOfTheFrameSecondLoginDownlo
     };
     game.Frame();
     // No frame runs while waiting: the messages left in the frame of the change.
-    ASSERT_TRUE(relay.WaitFor([&] { return relay.Count(8101) == base0 + 1 && relay.Count(8103) == detail0 + 1; }));
+    ASSERT_TRUE(relay.PollUntil([&] { return relay.Count(8101) == base0 + 1 && relay.Count(8103) == detail0 + 1; }));
     const auto frames = relay.Frames();
     const auto lastBase = std::find_if(frames.rbegin(), frames.rend(), [](const net::Frame& f) { return f.msgId == 8101; });
     const MsgBaseDataSave save = MsgBaseDataSave::GetProto(lastBase->body);

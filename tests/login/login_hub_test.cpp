@@ -35,7 +35,7 @@ class HubTest : public ::testing::Test {
     for (const char* name : {"Start", "S"}) std::ofstream(dir / (std::string(name) + ".json")) << R"({"objects": []})";
     engine::HeadlessConfig cfg;
     cfg.sceneFolder = dir;
-    cfg.persistentDataPath = dir / "persistent";
+    cfg.persistentFolder = dir / "persistent";
     backend.Init(cfg);
     engine::SceneManager::SetSceneFolder(dir);
     engine::SceneManager::LoadScene("S");
@@ -205,7 +205,7 @@ TEST_F(HubTest, LoginReplyStartsTheDownloadOrSkipsItOnAFirstLogin) {
     EXPECT_FALSE(UITipSimple::Instance().GetView().cancelShown) << "one box, one button";
     // The hub itself asks for nothing: the login state sends the requests.
     EXPECT_FALSE(peer.NextOf(8001, 100));
-    if (Login* hub = engine::FindObjectOfType<Login>()) engine::DestroyImmediate(hub->GetSceneObject());
+    if (Login* hub = engine::FindInScenes<Login>()) engine::DestroyImmediate(hub->GetSceneObject());
     net.Shutdown();
   }
 }
@@ -312,14 +312,14 @@ TEST_F(HubTest, PingsEveryThirtySecondsAndMissedPongsDropTheConnection) {
     if (c.dropAt < 0) {
       EXPECT_LT(droppedAt, 0) << "dropped after " << droppedAt << " s";
       EXPECT_TRUE(NetManager::Instance().isLogined);
-      if (Login* left = engine::FindObjectOfType<Login>()) engine::DestroyImmediate(left->GetSceneObject());
+      if (Login* left = engine::FindInScenes<Login>()) engine::DestroyImmediate(left->GetSceneObject());
     } else {
       // On the first frame past the mark (times are floats: at the mark itself
       // the difference may come out a hair over).
       EXPECT_GE(droppedAt, c.dropAt - 0.01f);
       EXPECT_LE(droppedAt, c.dropAt + 0.51f);
       EXPECT_TRUE(log.Contains("Connection dropped: no pong"));
-      EXPECT_EQ(engine::FindObjectOfType<Login>(), nullptr) << "torn down as a lost connection";
+      EXPECT_EQ(engine::FindInScenes<Login>(), nullptr) << "torn down as a lost connection";
     }
     NetManager::Instance().Shutdown();
   }
@@ -349,7 +349,7 @@ TEST_F(HubTest, SlowFramesStillPingByTheRealClock) {
   }
   EXPECT_GE(pings, 5);
   EXPECT_TRUE(NetManager::Instance().isLogined);
-  if (Login* left = engine::FindObjectOfType<Login>()) engine::DestroyImmediate(left->GetSceneObject());
+  if (Login* left = engine::FindInScenes<Login>()) engine::DestroyImmediate(left->GetSceneObject());
   NetManager::Instance().Shutdown();
   (void)hub;
 }
@@ -368,7 +368,7 @@ TEST_F(HubTest, ConnectionFailureShowsTheDialogOnceAndTearsNothingDown) {
             1);
   for (int i = 0; i < 20; ++i) backend.Frame();
   EXPECT_EQ(Login::teardownCount, teardowns);
-  EXPECT_NE(engine::FindObjectOfType<Login>(), nullptr);
+  EXPECT_NE(engine::FindInScenes<Login>(), nullptr);
   // "刷新" asks for login step 2 again.
   UITipSimple::Instance().TipConfirm();
   EXPECT_EQ(steps, std::vector<int>{2});
@@ -419,7 +419,7 @@ TEST_F(HubTest, TeardownRunsOnceAndTheNextAccountSeesNothingOfTheLast) {
   // Log out, then the loss of that connection is seen on later frames.
   hub->DisConnect();
   EXPECT_EQ(Login::teardownCount, teardowns + 1);
-  EXPECT_EQ(engine::FindObjectOfType<Login>(), nullptr) << "the network object is gone";
+  EXPECT_EQ(engine::FindInScenes<Login>(), nullptr) << "the network object is gone";
   backend.Frame();
   EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Start");
   EXPECT_FALSE(net.isLogined);
@@ -477,7 +477,7 @@ TEST_F(HubTest, LogOutSendsWhatItsFrameChangedBeforeClosing) {
   EXPECT_TRUE(value) << ::testing::PrintToString(got);
   EXPECT_TRUE(record) << ::testing::PrintToString(got);
   EXPECT_TRUE(playTime) << "the anti-addiction record went up at the log-out";
-  EXPECT_EQ(engine::FindObjectOfType<Login>(), nullptr);
+  EXPECT_EQ(engine::FindInScenes<Login>(), nullptr);
 }
 
 // Before a login a lost connection has nothing to tear down, but the player
@@ -494,7 +494,7 @@ TEST_F(HubTest, ConnectionLostBeforeLoginShowsTheDialogOnce) {
   for (int i = 0; i < 30; ++i) backend.Frame();
   EXPECT_EQ(TipText(), "") << "shown once per loss";
   EXPECT_EQ(Login::teardownCount, teardowns);
-  EXPECT_NE(engine::FindObjectOfType<Login>(), nullptr);
+  EXPECT_NE(engine::FindInScenes<Login>(), nullptr);
 }
 
 // The notice reply goes on to the player data only while the login waits

@@ -140,8 +140,8 @@ TEST_F(StepsTest, RetryAfterAFailedConnectionReusesTheNetworkObject) {
   UITipSimple::Instance().TipConfirm();  // "刷新": login step 2 again
   EXPECT_TRUE(live.Accept(3000));
   game.Frame();
-  EXPECT_EQ(engine::FindObjectsOfType<NetManagerMono>().size(), 1u);
-  EXPECT_EQ(engine::FindObjectsOfType<Login>().size(), 1u);
+  EXPECT_EQ(engine::FindAllInScenes<NetManagerMono>().size(), 1u);
+  EXPECT_EQ(engine::FindAllInScenes<Login>().size(), 1u);
   EXPECT_TRUE(NetManager::Instance().IsConnected());
 }
 
@@ -230,7 +230,7 @@ TEST_F(StepsTest, ConnectionLostBeforeLoginShowsTheDialogAndRefreshConnectsAgain
   UITipSimple::Instance().TipConfirm();  // "刷新"
   EXPECT_TRUE(peer.Accept(3000));
   ASSERT_TRUE(game.Pump([] { return NetManager::Instance().IsConnected(); }, 3000));
-  EXPECT_EQ(engine::FindObjectsOfType<Login>().size(), 1u);
+  EXPECT_EQ(engine::FindAllInScenes<Login>().size(), 1u);
   // The account screen's init request goes out on the new connection.
   EXPECT_TRUE(game.Pump([&] { return peer.NextOf(106, 1).has_value(); }, 3000));
 }
@@ -263,7 +263,7 @@ TEST_F(StepsTest, ServerLostDuringTheWorldTransitionBootsTheGameAgain) {
   // The world may have become the active state before the teardown ran.
   if (!since.empty() && since.front() == ZVK::STATE_WORLD) since.erase(since.begin());
   EXPECT_EQ(since, (std::vector<ZVK::StateDefine>{ZVK::STATE_LOGO, ZVK::STATE_LOGIN}));
-  EXPECT_EQ(engine::FindObjectsOfType<Login>().size(), 1u);
+  EXPECT_EQ(engine::FindAllInScenes<Login>().size(), 1u);
 }
 
 }  // namespace

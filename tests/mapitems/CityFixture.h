@@ -74,7 +74,7 @@ class CityFixture : public ::testing::Test {
     spawn = MapItemPool::spawnHook.Install([this](int id, engine::Transform* parent) { return Spawn(id, parent); });
     recycle = MapItemPool::recycleHook.Install([this](const engine::Ref<engine::SceneObject>& go) {
       ++recycled;
-      if (go->GetComponent<BaseItemScript>()) ++recycledItems;
+      if (go->Locate<BaseItemScript>()) ++recycledItems;
       engine::Destroy(*go);
       go->SetActive(false);
     });

@@ -401,17 +401,17 @@ TEST_F(EffectsTest, TemplatesNameActionsAndNodes) {
       {"name": "Glow", "components": [{"type": "SpriteRenderer"}]}
     ]})", "fx"));
   ASSERT_TRUE(go);
-  auto* seq = go->GetComponent<MoskSequencer>();
+  auto* seq = go->Locate<MoskSequencer>();
   ASSERT_EQ(seq->actions.size(), 4u);
   EXPECT_EQ(seq->actions[0].actionType, Act::ParticleSystemEmit);
-  EXPECT_EQ(seq->actions[0].particleSystem.Get(), go->Find("Burst")->GetComponent<engine::ParticleSystem>());
+  EXPECT_EQ(seq->actions[0].particleSystem.Get(), go->Find("Burst")->Locate<engine::ParticleSystem>());
   EXPECT_EQ(seq->actions[1].actionType, Act::ObjectActivation);
   EXPECT_EQ(seq->actions[1].targetObject.Get(), go->Find("Glow"));
-  EXPECT_EQ(seq->actions[2].script.Get(), go->Find("Glow")->GetComponent<engine::SpriteRenderer>());
+  EXPECT_EQ(seq->actions[2].script.Get(), go->Find("Glow")->Locate<engine::SpriteRenderer>());
   EXPECT_EQ(seq->actions[3].actionType, Act::AudioPlay);
   EXPECT_TRUE(log.Contains("Wobble"));
   seq->ExecuteAction();
-  EXPECT_EQ(go->Find("Burst")->GetComponent<engine::ParticleSystem>()->particleCount(), 3);
+  EXPECT_EQ(go->Find("Burst")->Locate<engine::ParticleSystem>()->particleCount(), 3);
   Frames(40, 20);
   EXPECT_FALSE(go->Find("Glow")->ActiveSelf());
 }
@@ -437,7 +437,7 @@ TEST_F(EffectsTest, AnEffectPlaysAtAPointAndAgainFromThePool) {
   auto go = EffectPlayer::PlayAt(400001, {3, 1, 2});
   ASSERT_TRUE(go);
   EXPECT_EQ(go->GetTransform().position(), engine::Vector3(3, 1, 2));
-  auto* burst = go->Find("Burst")->GetComponent<engine::ParticleSystem>();
+  auto* burst = go->Find("Burst")->Locate<engine::ParticleSystem>();
   Frames(2);
   EXPECT_EQ(burst->particleCount(), 14);
   Frames(90);  // the whole sequence: the glint is put away, the sparks have died
@@ -648,12 +648,12 @@ TEST_F(EffectsTest, NodesOfOneMaterialShareOneMesh) {
   EXPECT_EQ(batch->_Material->renderQueue(), 4002);  // the first node's order
   EXPECT_EQ(batch->m_Mesh->vertices().size(), 12u);
   EXPECT_EQ(batch->m_Mesh->triangles().size(), 18u);
-  EXPECT_FALSE(a->GetComponent<engine::MeshRenderer>()->engine::Component::Enabled());
+  EXPECT_FALSE(a->Locate<engine::MeshRenderer>()->engine::Component::Enabled());
   // One draw for the three quads, none from their own renderers.
   ASSERT_FALSE(engine::RenderSystem::LastFrame().passes().empty());
   const auto& pass = engine::RenderSystem::LastFrame().passes()[0];
   ASSERT_EQ(pass.size(), 1u);
-  EXPECT_EQ(pass.items()[0].state.source, batch->GetComponent<engine::MeshRenderer>());
+  EXPECT_EQ(pass.items()[0].state.source, batch->Locate<engine::MeshRenderer>());
   EXPECT_EQ(pass.items()[0].state.renderQueue, 4002);
   b->GetSceneObject().SetActive(false);
   backend.Frame();

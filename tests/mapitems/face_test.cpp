@@ -47,7 +47,7 @@ class ModelFace : public CityFixture {
     city->DoInit(false);
     BaseItemScript* item = ItemAt(ind);
     if (!item || !item->modelObject) return nullptr;
-    auto* model = item->modelObject->GetComponent<BaseItemModelScript>();
+    auto* model = item->modelObject->Locate<BaseItemModelScript>();
     if (!model || !model->RenderCamera) return nullptr;
     std::vector<engine::Camera*> others;
     for (engine::Camera* c : engine::Camera::AllCameras())
@@ -87,7 +87,7 @@ class ModelFace : public CityFixture {
 
 engine::SpriteRenderer* FaceOf(BaseItemModelScript& model) {
   engine::SceneObject* face = model.GetSceneObject().Find("Bip001 Head/Face");
-  return face ? face->GetComponent<engine::SpriteRenderer>() : nullptr;
+  return face ? face->Locate<engine::SpriteRenderer>() : nullptr;
 }
 
 }  // namespace
@@ -105,7 +105,7 @@ TEST_F(ModelFace, AnExpressionChangesTheFacePixelsAndNothingElse) {
   const engine::Vector3 bodyAt = model->GetTransform().position() + cam.GetTransform().rotation() * engine::Vector3(0, 0.6f, 0);
   const auto normalFace = Box(cam, faceAt, 40), normalBody = Box(cam, bodyAt, 20);
   // The face lies on the frame's head: without a picture the head is bare skin there.
-  engine::MaterialPropertyBlock none;
+  engine::PropertyBlock none;
   face->SetPropertyBlock(none);
   Draw("face-none");
   EXPECT_EQ(At(cam, faceAt), (std::array<int, 3>{0xff, 0xd8, 0xb5})) << "the head's skin under the face";

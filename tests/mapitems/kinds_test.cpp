@@ -235,7 +235,7 @@ TEST_F(Kinds, HarvestPutsWhatFitsInStorageAndTheRestInABoxBesideTheField) {
     ASSERT_TRUE(box);
     EXPECT_TRUE(box->isBox);
     EXPECT_GE(box->GetNum(), 3);
-    for (const Vector3Int& cell : field->GetPointsInt()) EXPECT_FALSE(cell == box->CellPos) << "not on the field";
+    for (const Vec3i& cell : field->GetPointsInt()) EXPECT_FALSE(cell == box->CellPos) << "not on the field";
   }
 }
 
@@ -275,9 +275,9 @@ TEST_F(Kinds, SearchesFindTheNearestYielderAndPreferActiveOnes) {
   CityTargets targets(*city);
   BaseItemScript* near = targets.GetTargetItemNearStartPoint(4203);
   ASSERT_TRUE(near);
-  const Vector3Int start = city->GetMapStartPoint();
+  const Vec3i start = city->GetMapStartPoint();
   auto sqr = [start](BaseItemScript* i) {
-    Vector3Int c = i->GetPositionInt();
+    Vec3i c = i->GetPositionInt();
     return (c.x - start.x) * (c.x - start.x) + (c.z - start.z) * (c.z - start.z);
   };
   for (int ind : {100010, 100011, 100012}) EXPECT_LE(sqr(near), sqr(ItemAt(ind))) << ind;

@@ -94,9 +94,9 @@ TEST_F(World, FogClearsWhenAResourceLeavesACellItCovers) {
   struct Case {
     const char* name;
     int fog;
-    Vector3Int at;
+    Vec3i at;
     int leaving;
-    Vector3Int cell;  // relative to the fog's corner
+    Vec3i cell;  // relative to the fog's corner
     bool clears;
   };
   const Case cases[] = {
@@ -370,7 +370,7 @@ TEST_F(World, AStrollSavesTheCellItStartsFrom) {
   EXPECT_EQ(record()->z, 14);
   for (int i = 0; i < 2000 && lead->Walker->isWalking; ++i) Run(16);
   ASSERT_FALSE(lead->Walker->isWalking);
-  const Vector3Int stop = lead->CellPos;
+  const Vec3i stop = lead->CellPos;
   lead->StopWalkRandomLoop();
   ASSERT_TRUE(stroll());
   EXPECT_EQ(record()->x, stop.x) << "the second stroll starts where the first ended";
@@ -451,8 +451,8 @@ TEST_F(World, TheShipSwaysWhileItLiesAtTheMapAndStopsWhenItSails) {
   const engine::Vector3 rest = quad.GetTransform().localPosition();
   ship->CurTradeData->state = 1;
   ZVK::EventManager::Instance().NotifyEvent(700002);
-  auto* rot = quad.GetComponent<TweenAni::TweenRotation>();
-  auto* pos = quad.GetComponent<TweenAni::TweenPosition>();
+  auto* rot = quad.Locate<TweenAni::TweenRotation>();
+  auto* pos = quad.Locate<TweenAni::TweenPosition>();
   ASSERT_TRUE(rot && pos);
   EXPECT_TRUE(rot->Enabled() && pos->Enabled());
   EXPECT_EQ(rot->style, TweenAni::Tweener::Style::PingPong);
@@ -464,7 +464,7 @@ TEST_F(World, TheShipSwaysWhileItLiesAtTheMapAndStopsWhenItSails) {
   EXPECT_EQ(requested[400007], 1) << "the wave under the ship";
   Run(500);  // mid-sway
   ZVK::EventManager::Instance().NotifyEvent(700002);
-  EXPECT_EQ(quad.GetComponents<TweenAni::TweenRotation>().size(), 1u) << "set up again, not added twice";
+  EXPECT_EQ(quad.LocateAll<TweenAni::TweenRotation>().size(), 1u) << "set up again, not added twice";
   EXPECT_EQ(pos->from, rest) << "a set-up mid-sway keeps the rest spot";
 
   ship->CurTradeData->SetState(0);

@@ -20,7 +20,7 @@
 #include "playerdata/models/BuildData.h"
 #include "playerdata/models/ProducterData.h"
 #include "city/scene/SceneContainers.h"
-#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/PropertyBlock.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "tables/CSVBuild_info.h"
@@ -96,12 +96,12 @@ TEST_F(OverheadScreenshot, TownWithABuildTimerAndAProductBubble) {
   kitchen->ShowProductSprite();
   ItemAt(100012)->ShowNotificationSprite({});
   // The ground tiles, which the game takes from its bundles.
-  for (auto* bg : ground->bg ? ground->bg->GetComponentsInChildren<BackGroundScript>(true) : std::vector<BackGroundScript*>{})
+  for (auto* bg : ground->bg ? ground->bg->LocateAllInTree<BackGroundScript>(true) : std::vector<BackGroundScript*>{})
     for (std::size_t k = 0; k < bg->BGs.size(); ++k) {
-      engine::MeshRenderer* mesh = bg->BGs[k]->GetComponent<engine::MeshRenderer>();
+      engine::MeshRenderer* mesh = bg->BGs[k]->Locate<engine::MeshRenderer>();
       auto texture = engine::Resources::Load<engine::Texture2D>(BackGroundCell::TileName("Map/Home/bg", static_cast<int>(k) + 1));
       if (!mesh || !texture) continue;
-      engine::MaterialPropertyBlock block;
+      engine::PropertyBlock block;
       mesh->GetPropertyBlock(block);
       block.SetTexture("_MainTex", texture);
       mesh->SetPropertyBlock(block);

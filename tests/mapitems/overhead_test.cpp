@@ -142,7 +142,7 @@ class Overhead : public CityFixture {
   }
   static std::string Text(engine::Component* w, const char* path) {
     engine::SceneObject* go = Part(w, path);
-    auto* t = go ? go->GetComponent<engine::TextRenderer>() : nullptr;
+    auto* t = go ? go->Locate<engine::TextRenderer>() : nullptr;
     return t ? t->text : "<none>";
   }
   static bool Shown(engine::Component* w, const char* path) {
@@ -458,7 +458,7 @@ TEST_F(Overhead, CollectNotificationFaceAndSpriteTypeFollowLevelCostAndKind) {
   BaseItemCollectNotificationUIScript* w = Holder(tree)->collectNotificationUIInstance.Get();
   ASSERT_TRUE(tree->CurResourceData && !tree->CurResourceData->cost.empty());
   EXPECT_EQ(Text(w, "Container/cost/num"), std::to_string(tree->CurResourceData->cost.begin()->second));
-  EXPECT_EQ(w->curSprite->GetComponent<engine::SpriteRenderer>()->sprite, w->frame[1]);
+  EXPECT_EQ(w->curSprite->Locate<engine::SpriteRenderer>()->sprite, w->frame[1]);
   // A free field quick finish reads the "free" tip text.
   BaseItemScript* field = ItemAt(100008);
   field->HideNotificationSprite();

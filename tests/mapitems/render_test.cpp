@@ -9,7 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/device/Log.h"
 #include "engine/device/Preferences.h"
-#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/PropertyBlock.h"
 #include "framework/core/EventDefine.h"
 #include "mapitems/render/BaseItemEditorScript.h"
 #include "mapitems/render/BaseItemModelScript.h"
@@ -167,7 +167,7 @@ TEST_F(MapItems, CharacterIsAModelQuadOfItsRenderTexture) {
   EXPECT_EQ(city->TryGetRole(100001), lead);
   EXPECT_EQ(city->TryGetRole(100002), nullptr) << "a character the player does not own is placed but not listed";
   ASSERT_TRUE(lead->renderer->_renderMesh);
-  auto* model = lead->modelObject->GetComponent<BaseItemModelScript>();
+  auto* model = lead->modelObject->Locate<BaseItemModelScript>();
   ASSERT_TRUE(model && model->RenderCamera);
   const float ortho = model->RenderCamera->orthographicSize;
   engine::Transform& quad = lead->renderer->_renderMesh->GetTransform();
@@ -324,10 +324,10 @@ TEST_F(MapItems, TheWindmillTurnsItsSailsOnAOneFrameQuad) {
   const engine::Vector3 imageBottom = container + up * (p.y - frame.height / 200.0f + 0.1f);
   EXPECT_NEAR(engine::Vector3::Dot(imageBottom - engine::Vector3(12, 0, 12), up), 0, 0.02f)
       << "the frame's front corner is on the footprint's";
-  auto* sheet = quad->GetComponent<TextureSheetAnimationScript>();
+  auto* sheet = quad->Locate<TextureSheetAnimationScript>();
   ASSERT_TRUE(sheet);
   auto offset = [&] {
-    engine::MaterialPropertyBlock block;
+    engine::PropertyBlock block;
     quad->spriteRenderer->GetPropertyBlock(block);
     return block.GetVector("_MainTex_ST");
   };
@@ -356,7 +356,7 @@ TEST(SheetAnimation, FramesRunLeftToRightFromTheTopRow) {
   for (Case c : {Case{0.0f, 0}, Case{0.55f, 5}, Case{0.79f, 7}, Case{0.85f, 0}, Case{1.25f, 4}})
     EXPECT_EQ(sheet->FrameAt(c.seconds), c.frame) << c.seconds;
   sheet->SetFrame(5);
-  engine::MaterialPropertyBlock block;
+  engine::PropertyBlock block;
   sprite->GetPropertyBlock(block);
   const engine::Vector4 st = block.GetVector("_MainTex_ST");
   EXPECT_FLOAT_EQ(st.x, 0.25f);
@@ -492,8 +492,8 @@ TEST_F(MapItems, ACharacterKeepsAHiddenPortraitCopyForTheDialog) {
   EXPECT_EQ(copy.GetTransform().position(), lead->ModelContainer->GetTransform().position());
   EXPECT_EQ(copy.Layer(), 18);
   for (engine::Transform* c : copy.GetTransform().Children())
-    if (!c->GetSceneObject().GetComponent<engine::Camera>()) EXPECT_EQ(c->GetSceneObject().Layer(), 18) << c->GetSceneObject().Name();
-  auto* portrait = copy.GetComponent<BaseItemModelScript>();
+    if (!c->GetSceneObject().Locate<engine::Camera>()) EXPECT_EQ(c->GetSceneObject().Layer(), 18) << c->GetSceneObject().Name();
+  auto* portrait = copy.Locate<BaseItemModelScript>();
   ASSERT_TRUE(portrait && portrait->IsUI && portrait->UIRoleRenderCamera);
   EXPECT_EQ(portrait->UIRoleRenderCamera->cullingMask, 1 << 18);
 
@@ -513,7 +513,7 @@ TEST_F(MapItems, TheMapModelPlaysWhatTheCharacterDoes) {
   Load({Rec(100001, 10001, 16, 14, 10, 1, 3)});
   BaseItemScript* lead = ItemAt(100001);
   ASSERT_TRUE(lead && lead->CurRoleData && lead->modelObject);
-  auto* frames = lead->modelObject->GetComponent<ModelFrameScript>();
+  auto* frames = lead->modelObject->Locate<ModelFrameScript>();
   ASSERT_TRUE(frames);
   RoleData& role = *lead->CurRoleData;
   struct Step {
@@ -555,7 +555,7 @@ TEST_F(MapItems, AnIdleOwnedCharacterTurnsItsHeadToTheCamera) {
   camObject->GetTransform().SetRotation(engine::Quaternion::Euler(30, 45, 0));
   ASSERT_TRUE(engine::Camera::main());
   // The player's model carries the simpler head turn (its rotate lock is set).
-  auto* head = lead->modelObject->GetComponent<BaseItemRoleScript>();
+  auto* head = lead->modelObject->Locate<BaseItemRoleScript>();
   ASSERT_TRUE(head && head->spineBone);
   RoleData& role = *lead->CurRoleData;
   struct Case {
@@ -585,7 +585,7 @@ TEST_F(MapItems, ACharacterThePlayerDoesNotOwnTurnsItsHeadWhateverItDoes) {
   camObject->SetTag("MainCamera");
   camObject->AddComponent<engine::Camera>();
   camObject->GetTransform().SetRotation(engine::Quaternion::Euler(30, 45, 0));
-  auto* model = fu->modelObject->GetComponent<BaseItemModelScript>();
+  auto* model = fu->modelObject->Locate<BaseItemModelScript>();
   ASSERT_TRUE(model && model->spineBone);
   for (int state : {0, 1, 2, 5}) {
     fu->CurRoleData->animator_state = state;

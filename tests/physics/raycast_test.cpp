@@ -35,13 +35,13 @@ TEST_F(RaycastTest, NearestBoxWinsAndTheMaskFiltersLayers) {
   Box("ground", {0, -3, 0}, "GroundCollider");
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
-  EXPECT_EQ(hit.gameObject->Name(), "near item");
+  EXPECT_EQ(hit.object->Name(), "near item");
   EXPECT_FLOAT_EQ(hit.distance, 4.5f);
   ExpectNear(hit.point, {0, 0, 4.5f});
   ExpectNear(hit.normal, {0, 0, -1});
 
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::Infinity, ~LayerMask::GetMask({"BaseItemCollider"})));
-  EXPECT_EQ(hit.gameObject->Name(), "far");
+  EXPECT_EQ(hit.object->Name(), "far");
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 4.0f));  // beyond the reach
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::Infinity, LayerMask::GetMask({"Role"})));
   ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit, Physics::Infinity, LayerMask::GetMask({"GroundCollider"})));
@@ -49,7 +49,7 @@ TEST_F(RaycastTest, NearestBoxWinsAndTheMaskFiltersLayers) {
 
   std::vector<RaycastHit> all;
   EXPECT_EQ(Physics::RaycastAll({{0, 0, 0}, {0, 0, 1}}, all), 2);
-  EXPECT_EQ(all[0].gameObject->Name(), "near item");
+  EXPECT_EQ(all[0].object->Name(), "near item");
 }
 
 TEST_F(RaycastTest, BoxUnderRotatedScaledParentAndItsBounds) {

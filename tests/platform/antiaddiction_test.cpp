@@ -241,8 +241,8 @@ TEST_F(AntiAddictionTest, EveryWayOutOfASessionKeepsItsPlayTime) {
     std::function<void(Gate&)> end;
     int secondsKept;
   } cases[] = {
-      {"pause", [](Gate& g) { g.OnApplicationPause(true); }, 25 * 60 + 40},
-      {"quit", [](Gate& g) { g.OnApplicationQuit(); }, 25 * 60 + 40},
+      {"pause", [](Gate& g) { g.OnPause(true); }, 25 * 60 + 40},
+      {"quit", [](Gate& g) { g.OnQuit(); }, 25 * 60 + 40},
       {"log-out or lost connection", [](Gate& g) { g.EndSession(); }, 25 * 60 + 40},
       {"killed: what the counting saved", [](Gate&) {}, 25 * 60},
   };
@@ -275,9 +275,9 @@ TEST_F(AntiAddictionTest, EveryWayOutOfASessionKeepsItsPlayTime) {
   now = At(2026, 3, 4, 9, 0);
   Enter(kMinor17);
   Play(30);
-  gate().OnApplicationPause(true);
+  gate().OnPause(true);
   Play(60);
-  gate().OnApplicationPause(false);
+  gate().OnPause(false);
   Play(5);
   gate().PlayTick();
   EXPECT_EQ(gate().GetCurrntLimitTime().TotalMinutes(), 35);

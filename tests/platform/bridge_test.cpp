@@ -24,7 +24,7 @@ class Bridge : public ::testing::Test {
     dir = std::filesystem::temp_directory_path() / ("bridge-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     engine::HeadlessConfig config;
-    config.persistentDataPath = dir;
+    config.persistentFolder = dir;
     backend.Init(config);
     BrixToolPlatform::Install(nullptr);
   }
@@ -152,7 +152,7 @@ TEST_F(Bridge, WebViewsOpenHttpsPagesOfAllowedHostsOnly) {
 }
 
 TEST_F(Bridge, TheDesktopDeviceIdIsARandomIdKeptPerInstall) {
-  engine::DeviceInfo::SetDeviceUniqueIdentifier("hardware-serial-1234");
+  engine::DeviceInfo::SetDeviceId("hardware-serial-1234");
   const std::string id = DeviceID::GetDeviceId();
   EXPECT_EQ(id.size(), 32u);
   EXPECT_NE(id, "hardware-serial-1234");

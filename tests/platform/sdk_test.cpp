@@ -126,7 +126,7 @@ TEST(SdkLogin, TheLocalLoginUsesTheInstallIdAsOpenId) {
   engine::HeadlessBackend backend;
   const auto dir = std::filesystem::temp_directory_path() / ("sdk-login-" + std::to_string(::getpid()));
   engine::HeadlessConfig config;
-  config.persistentDataPath = dir;
+  config.persistentFolder = dir;
   backend.Init(config);
   YarvSDKLogin login;
   login.Login();

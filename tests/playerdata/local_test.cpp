@@ -24,7 +24,7 @@ std::string Slurp(const fs::path& p) {
 
 class Local : public PlayerData {
  protected:
-  fs::path Persistent() const { return engine::Application::persistentDataPath(); }
+  fs::path Persistent() const { return engine::Application::persistentFolder(); }
 };
 
 TEST_F(Local, NoLocalSaveIsWrittenInPlay) {

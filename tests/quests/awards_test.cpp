@@ -71,7 +71,7 @@ class Awards : public qtest::Quests {
   }
   std::string Text(engine::SceneObject* row, const char* path) {
     engine::SceneObject* o = row->Find(path);
-    return o ? o->GetComponent<engine::Text>()->text() : "<none>";
+    return o ? o->Locate<engine::Text>()->text() : "<none>";
   }
   std::vector<engine::HookToken> tokens;
 };
@@ -127,7 +127,7 @@ TEST_F(Awards, HighestTrophyOnTopAndAClaimPaysOnce) {
   EXPECT_EQ(*store->DetailData.find("TA_2"), "0") << "shown as reached: granted";
 
   const int diamonds = UserData::Diam();
-  auto* claim = Row(2)->Find("ClickBtn")->GetComponent<engine::Button>();
+  auto* claim = Row(2)->Find("ClickBtn")->Locate<engine::Button>();
   claim->onClick.Invoke();
   EXPECT_EQ(UserData::Diam(), diamonds + 3);
   EXPECT_EQ(*store->DetailData.find("TA_1"), "1");

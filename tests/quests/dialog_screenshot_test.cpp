@@ -22,7 +22,7 @@ TEST_F(DialogScreenshot, FirstLineOfTheSampleTown) {
   ASSERT_TRUE(panel);
   // What the screen does for a one-character line spoken on the right.
   panel->Find("Root/CharacterIconLeft")->SetActive(false);
-  auto* right = panel->Find("Root/CharacterIconRight")->GetComponent<engine::RawImage>();
+  auto* right = panel->Find("Root/CharacterIconRight")->Locate<engine::RawImage>();
   right->texture = "Model/Role_10002/portrait";
   ASSERT_NE(right->ResolvedTexture(), nullptr);
   auto* arrow = panel->Find("Root/DialogBG/ArrowTip")->GetTransform().AsRect();
@@ -30,8 +30,8 @@ TEST_F(DialogScreenshot, FirstLineOfTheSampleTown) {
   arrow->SetLocalEulerAngles({0, 180, 0});
   engine::SceneObject* name = panel->Find("Root/DialogBG/ArrowTip/PlayerName");
   name->GetTransform().SetLocalEulerAngles({0, 180, 0});
-  name->GetComponent<engine::Text>()->SetText("阿福");
-  panel->Find("Root/Dialog")->GetComponent<engine::Text>()->SetText("欢迎来到松果镇！我是阿福，这里很久没有新镇长了。");
+  name->Locate<engine::Text>()->SetText("阿福");
+  panel->Find("Root/Dialog")->Locate<engine::Text>()->SetText("欢迎来到松果镇！我是阿福，这里很久没有新镇长了。");
   panel->Find("Root/DialogBG/ContinueTip")->SetActive(true);
   harness::Pixels px;
   ASSERT_TRUE(Settle(px));

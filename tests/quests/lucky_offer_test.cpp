@@ -162,7 +162,7 @@ TEST_F(LuckyOffer, TheMainScreenTemplateBindsTheBubbleToOfferOne) {
   ASSERT_TRUE(bubble);
   engine::SceneObject* node = bubble->Find("AdvRoot/LuckyOffer");
   ASSERT_TRUE(node);
-  auto* item = node->GetComponent<LuckyOfferItem>();
+  auto* item = node->Locate<LuckyOfferItem>();
   ASSERT_TRUE(item);
   EXPECT_EQ(item->offerID, 1);
   EXPECT_TRUE(item->icon);

@@ -79,7 +79,7 @@ TEST_F(MissionScreen, RowsShowCountsAndAClaimPaysOnce) {
   ASSERT_TRUE(v.SVTypeBtnContainer);
   ASSERT_EQ(v.SVTypeBtnContainer->GetTransform().ChildCount(), 1);
   engine::SceneObject& row = v.SVTypeBtnContainer->GetTransform().GetChild(0)->GetSceneObject();
-  auto text = [&row](const char* p) { return row.Find(p)->GetComponent<engine::Text>()->text(); };
+  auto text = [&row](const char* p) { return row.Find(p)->Locate<engine::Text>()->text(); };
   EXPECT_EQ(text("Wanted/Slot0/Text"), "<color=#FF3B3B>2</color>/3");
   EXPECT_EQ(text("Wanted/Slot1/Text"), "<color=#B6E452>2</color>/2");
   EXPECT_EQ(row.Find("Wanted/Slot2")->GetTransform().localScale().x, 0.0f) << "no third wanted kind";
@@ -91,12 +91,12 @@ TEST_F(MissionScreen, RowsShowCountsAndAClaimPaysOnce) {
   mission->SaveMissionJson();
   v.RefreshMission();
   engine::SceneObject& again = v.SVTypeBtnContainer->GetTransform().GetChild(0)->GetSceneObject();
-  EXPECT_EQ(again.Find("SureBtn/Text")->GetComponent<engine::Text>()->text(), "领取奖励");
+  EXPECT_EQ(again.Find("SureBtn/Text")->Locate<engine::Text>()->text(), "领取奖励");
   const int diamonds = UserData::Diam();
-  auto* claim = again.Find("SureBtn")->GetComponent<engine::Button>();
+  auto* claim = again.Find("SureBtn")->Locate<engine::Button>();
   claim->onClick.Invoke();
   EXPECT_EQ(UserData::Diam(), diamonds + 4);
-  EXPECT_EQ(again.Find("SureBtn/Text")->GetComponent<engine::Text>()->text(), "已领取");
+  EXPECT_EQ(again.Find("SureBtn/Text")->Locate<engine::Text>()->text(), "已领取");
   claim->onClick.Invoke();
   EXPECT_EQ(UserData::Diam(), diamonds + 4);
 }

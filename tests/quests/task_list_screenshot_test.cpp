@@ -129,7 +129,7 @@ class TaskListScreen : public qtest::SampleTown {
   }
   std::string Text(engine::SceneObject* o, const char* path) const {
     engine::SceneObject* t = o ? o->Find(path) : nullptr;
-    auto* c = t ? t->GetComponent<engine::Text>() : nullptr;
+    auto* c = t ? t->Locate<engine::Text>() : nullptr;
     return c ? c->text() : "<none>";
   }
 
@@ -221,7 +221,7 @@ TEST_F(TaskListScreen, FirstChainEntriesTipAndGuideArrow) {
   ASSERT_TRUE(arrow->ActiveSelf());
   ASSERT_TRUE(area->ActiveSelf());
   EXPECT_EQ(guide->arrow.angle, 45.0f) << "down and right of the panel's centre";
-  EXPECT_EQ(arrow->Find("Arrow")->GetComponent<engine::Image>()->sprite, "UI/Common/guide_arrow_45");
+  EXPECT_EQ(arrow->Find("Arrow")->Locate<engine::Image>()->sprite, "UI/Common/guide_arrow_45");
   Shot("tasklist-arrow.png");
   const engine::Vector3 button = screen->Find("Menu/BuildBtn")->GetTransform().position();
   const engine::Vector3 art = arrow->Find("Arrow")->GetTransform().position();
@@ -246,7 +246,7 @@ TEST_F(TaskListScreen, TappedEntriesOpenTheirTipWhichClosesWhenTheListScrolls) {
   ASSERT_FALSE(tasks->TaskTipOpen());
   engine::SceneObject* entry = tasks->GetMenuTaskItem(1)->node.Get();
   ASSERT_NE(entry, nullptr);
-  auto* button = entry->GetComponent<engine::Button>();
+  auto* button = entry->Locate<engine::Button>();
   ASSERT_NE(button, nullptr);
 
   ZVK::EventManager::Instance().Notify(EventDefine::BanAllButton, true);

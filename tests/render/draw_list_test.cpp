@@ -201,7 +201,7 @@ TEST_F(DrawListTest, PropertyBlockOverridesTextureAndTintWithoutTouchingTheMater
   auto* r = AddSprite("s", "Default", 0, 0);
   auto shared = r->material();
   auto rt = RenderTexture::GetTemporary(64, 64, 24);
-  MaterialPropertyBlock block;
+  PropertyBlock block;
   block.SetTexture("_MainTex", rt);
   block.SetColor("_Color", {1, 1, 1, 0.25f});
   r->SetPropertyBlock(block);

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "engine/render/Camera.h"
-#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/PropertyBlock.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
@@ -84,7 +84,7 @@ TEST_F(EffectsScreenshot, ASparkleOverWaterThatMirrorsTheTown) {
   auto floor = Floor(7, -4, 6);
   auto* mirror = camGo->AddComponent<PlanarRefectionManager>();
   mirror->m_ReflectionPlane = floor;
-  mirror->m_FloorMaterial = floor->GetComponent<MeshRenderer>()->sharedMaterial();
+  mirror->m_FloorMaterial = floor->Locate<MeshRenderer>()->sharedMaterial();
   mirror->m_ReflectionFactor = 0.45f;
 
   auto house = SceneObject::Create("House");
@@ -129,7 +129,7 @@ TEST_F(EffectsScreenshot, ASparkleOverWaterThatMirrorsTheTown) {
   // The batch draws the ripples once; the effect's particles and sheet are out.
   ASSERT_EQ(DynamicBatchManager::Instance()->m_BatchDict.size(), 1u);
   EXPECT_EQ(DynamicBatchManager::Instance()->m_BatchDict.begin()->second->m_Mesh->vertices().size(), 16u);
-  EXPECT_GT(fx->Find("Burst")->GetComponent<ParticleSystem>()->particleCount(), 0);
+  EXPECT_GT(fx->Find("Burst")->Locate<ParticleSystem>()->particleCount(), 0);
   EXPECT_TRUE(fx->Find("Glint")->ActiveSelf());
 
   // The mirror pass comes first, then the camera's own, then the widgets.
@@ -140,7 +140,7 @@ TEST_F(EffectsScreenshot, ASparkleOverWaterThatMirrorsTheTown) {
   // The water draws itself and its mirror on screen, but only itself into the mirror's texture.
   auto drawsOfWater = [&](const DrawPass& p) {
     int n = 0;
-    for (const DrawItem& item : p.items()) n += item.state.source == floor->GetComponent<MeshRenderer>();
+    for (const DrawItem& item : p.items()) n += item.state.source == floor->Locate<MeshRenderer>();
     return n;
   };
   EXPECT_EQ(drawsOfWater(passes[0]), 1);
@@ -193,21 +193,21 @@ TEST_F(EffectsScreenshot, TheCollectEffectsGroundGlintsAreOneBatchedMesh) {
   ASSERT_TRUE(batch);
   EXPECT_EQ(batch->m_Mesh->vertices().size(), 12u) << "three glints, four corners each";
   {
-    MaterialPropertyBlock block;
-    batch->GetComponent<MeshRenderer>()->GetPropertyBlock(block);
+    PropertyBlock block;
+    batch->Locate<MeshRenderer>()->GetPropertyBlock(block);
     const auto* texture = block.GetImage("_MainTex");
     ASSERT_TRUE(texture && *texture) << "the batch draws without the sheet";
-    EXPECT_EQ(texture->get(), fx->Find("GroundGlint1")->GetComponent<SpriteRenderer>()->sprite->texture().get());
+    EXPECT_EQ(texture->get(), fx->Find("GroundGlint1")->Locate<SpriteRenderer>()->sprite->texture().get());
   }
   for (const char* glint : {"GroundGlint1", "GroundGlint2", "GroundGlint3"}) {
     SceneObject* g = fx->Find(glint);
     ASSERT_TRUE(g) << glint;
-    EXPECT_FALSE(g->GetComponent<SpriteRenderer>()->engine::Component::Enabled()) << glint << " draws itself too";
+    EXPECT_FALSE(g->Locate<SpriteRenderer>()->engine::Component::Enabled()) << glint << " draws itself too";
   }
   int batchDraws = 0, glintSprites = 0;
   for (const DrawItem& item : RenderSystem::LastFrame().passes()[0].items()) {
-    batchDraws += item.state.source == batch->GetComponent<MeshRenderer>();
-    glintSprites += item.state.source == fx->Find("GroundGlint1")->GetComponent<SpriteRenderer>();
+    batchDraws += item.state.source == batch->Locate<MeshRenderer>();
+    glintSprites += item.state.source == fx->Find("GroundGlint1")->Locate<SpriteRenderer>();
   }
   EXPECT_EQ(batchDraws, 1);
   EXPECT_EQ(glintSprites, 0);

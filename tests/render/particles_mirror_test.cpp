@@ -156,7 +156,7 @@ TEST_F(RenderFx, PaintedTexturesAndScreenPlacedMirrors) {
   ASSERT_TRUE(rt->SetPixels({255, 0, 0, 255, 0, 0, 255, 255}));
   // Left half: the texture as is. Right half: a mirror over the same texture, half strong.
   auto* plain = Quad("plain", {-0.25f, 0, 0}, 0.25f, Color::white());
-  MaterialPropertyBlock b;
+  PropertyBlock b;
   b.SetTexture("_MainTex", rt);
   plain->SetPropertyBlock(b);
   auto* floor = Quad("floor", {0.25f, 0, 0}, 0.25f, {0, 1, 0, 1});

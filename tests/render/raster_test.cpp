@@ -46,7 +46,7 @@ TEST(SoftwareRaster, DrawsPassesInOrderWithBlendingAndRenderTextures) {
   rc->backgroundColor = {0, 1, 0, 1};
   rc->targetTexture = rt;
   auto* shown = quad("shows rt", {0.3f, 0.3f, 0}, 0.1f, {1, 1, 1, 1}, 0);
-  MaterialPropertyBlock b;
+  PropertyBlock b;
   b.SetTexture("_MainTex", rt);
   shown->SetPropertyBlock(b);
 

@@ -137,7 +137,7 @@ TEST_F(WindowTest, TestSceneDrawsLayersTilesMeshRenderTextureAndChineseText) {
   mc->targetTexture = rt;
   AddSprite("model", yellow, {50, 0, 0}, "Default")->GetSceneObject().SetLayer(LayerMask::NameToLayer("Role"));
   auto* quad = AddSprite("model quad", red, {1.2f, -0.6f, 0}, "Default");
-  MaterialPropertyBlock block;
+  PropertyBlock block;
   block.SetTexture("_MainTex", rt);
   quad->SetPropertyBlock(block);
 
@@ -229,7 +229,7 @@ TEST_F(WindowTest, WindowEventsReachInputWithYFromTheBottom) {
   SDL_PushEvent(&e);
   ASSERT_TRUE(window.PumpEvents());
   backend.Frame();
-  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_TRUE(Input::MousePressed(0));
   EXPECT_EQ(Input::mousePosition(), Vector3(10, H - 20, 0));
   EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
   EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, 2));

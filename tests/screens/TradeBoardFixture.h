@@ -176,7 +176,7 @@ class Boards : public pdtest::Models {
   AltarItem& AltarCard(int place) { return *altarBoard().cards.at(static_cast<std::size_t>(place)).Get(); }
   static std::string TextAt(engine::SceneObject& root, const char* path) {
     engine::SceneObject* n = root.Find(path);
-    auto* t = n ? n->GetComponent<engine::Text>() : nullptr;
+    auto* t = n ? n->Locate<engine::Text>() : nullptr;
     return t ? t->text() : "<none>";
   }
   static bool ShownAt(engine::SceneObject& root, const char* path) {
@@ -186,7 +186,7 @@ class Boards : public pdtest::Models {
   static void Tap(engine::SceneObject& root, const char* path) {
     engine::SceneObject* n = root.Find(path);
     ASSERT_NE(n, nullptr) << path;
-    auto* b = n->GetComponent<engine::Button>();
+    auto* b = n->Locate<engine::Button>();
     ASSERT_NE(b, nullptr) << path;
     b->onClick.Invoke();
   }

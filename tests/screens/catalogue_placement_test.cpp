@@ -65,9 +65,9 @@ TEST_F(Placement, ABoughtPavilionIsPaidOnceAtTheConfirmStoredAndTakenOutAgainFre
   ASSERT_TRUE(item);
   ASSERT_EQ(item->id(), kPavilion);
   EXPECT_EQ(Diamonds(), 50) << "nothing is paid before the confirm";
-  const Vector3Int from = Cell(item);
+  const Vec3i from = Cell(item);
   DragBy(item, 3, 0);
-  const Vector3Int to = Cell(item);
+  const Vec3i to = Cell(item);
   ASSERT_NE(to, from) << "the drag moved it";
   Press(0);
   EXPECT_EQ(Diamonds(), 40);

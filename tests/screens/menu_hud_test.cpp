@@ -48,7 +48,7 @@ TEST_F(Hud, InitOpensTheTopBarThenTheServicePanelsAndShowsTheWelcome) {
   engine::SceneObject* tip = ui()->GetUIByType(EUIType::UITip)->GetSceneObject().Find("LoginSuccessTip");
   ASSERT_NE(tip, nullptr);
   EXPECT_TRUE(tip->ActiveSelf());
-  EXPECT_EQ(tip->Find("PlayerName")->GetComponent<engine::Text>()->text(), "欢迎回来，小麦！");
+  EXPECT_EQ(tip->Find("PlayerName")->Locate<engine::Text>()->text(), "欢迎回来，小麦！");
 
   // The counters follow the store.
   EXPECT_EQ(top().PlayerLevel->text(), std::to_string(UserData::Level()));

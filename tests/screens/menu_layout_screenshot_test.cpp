@@ -19,7 +19,7 @@ class MenuLayoutScreenshot : public harness::OffscreenWindowTest {
   void SetText(engine::SceneObject& root, const char* path, const char* text) {
     engine::SceneObject* o = root.Find(path);
     ASSERT_NE(o, nullptr) << path;
-    o->GetComponent<engine::Text>()->SetText(text);
+    o->Locate<engine::Text>()->SetText(text);
   }
 };
 
@@ -40,8 +40,8 @@ TEST_F(MenuLayoutScreenshot, FunctionPanelOpenAndEnergyCountingDown) {
   SetText(*top, "EnergyBtn/EnergyBar/PlayerEnergy", "42 / 60");
   SetText(*top, "EnergyBtn/EnergyCountDownBg/EnergyCountDown", "04:37");
   SetText(*top, "DiamondBtn/PlayerDiamond", "1280");
-  top->Find("EnergyBtn/EnergyBar/PlayerEnergySlider")->GetComponent<engine::Image>()->SetFillAmount(0.7f);
-  top->Find("NameExp/ExpBar/PlayerExpSlider")->GetComponent<engine::Image>()->SetFillAmount(75.0f / 160);
+  top->Find("EnergyBtn/EnergyBar/PlayerEnergySlider")->Locate<engine::Image>()->SetFillAmount(0.7f);
+  top->Find("NameExp/ExpBar/PlayerExpSlider")->Locate<engine::Image>()->SetFillAmount(75.0f / 160);
   harness::Pixels px;
   ASSERT_TRUE(Settle(px));
   auto at = [&](int x, int y) { return px.FromTop(x, y); };

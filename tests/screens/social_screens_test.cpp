@@ -44,7 +44,7 @@ class Screens : public socialtest::Social {
   std::vector<RecommendFriendItem*> Rows() {
     std::vector<RecommendFriendItem*> out;
     for (auto& r : friends().tempObjs)
-      if (r) out.push_back(r->GetComponent<RecommendFriendItem>());
+      if (r) out.push_back(r->Locate<RecommendFriendItem>());
     return out;
   }
   std::vector<std::string> RedDots() const {
@@ -141,7 +141,7 @@ TEST_F(Screens, FriendRowsShowTheButtonsOfTheirMode) {
     engine::SceneObject* obj = SocialServices::Take(RecommendFriendItem::kAssetId, nullptr);
     ASSERT_NE(obj, nullptr);
     Frames(1);
-    auto* row = obj->GetComponent<RecommendFriendItem>();
+    auto* row = obj->Locate<RecommendFriendItem>();
     row->RefreshInfo(Friend(9, "<size=99>阿福", c.online, c.gang), c.mode);
     std::vector<std::string> shown;
     for (auto& b : row->btns)
@@ -214,7 +214,7 @@ class Chat : public Screens {
   std::vector<ChatMsgItem*> Items() {
     std::vector<ChatMsgItem*> out;
     for (auto& r : chat().MsgsList)
-      if (r) out.push_back(r->GetComponent<ChatMsgItem>());
+      if (r) out.push_back(r->Locate<ChatMsgItem>());
     return out;
   }
 };
@@ -348,10 +348,10 @@ TEST_F(Screens, TheIconPickerOffersEveryRowAndGivesEachCellBackOnce) {
   Tap(p.ChangeIconSaveBtn.Get());  // nothing chosen
   Tap(p.IconBtn.Get());
   Frames(1);
-  p.tempIconObjs[1]->GetComponent<IconItem>()->ChooseIcon();
+  p.tempIconObjs[1]->Locate<IconItem>()->ChooseIcon();
   EXPECT_EQ(p.ChangeIconID, 2);
   int marks = 0;
-  for (auto& c : p.tempIconObjs) marks += c->GetComponent<IconItem>()->selectTip->ActiveSelf() ? 1 : 0;
+  for (auto& c : p.tempIconObjs) marks += c->Locate<IconItem>()->selectTip->ActiveSelf() ? 1 : 0;
   EXPECT_EQ(marks, 1);
   Tap(p.ChangeIconSaveBtn.Get());
   const auto heads = Only(Uploads(), ProtoCodeDef::MsgChangeHeadIdReq);

@@ -35,10 +35,10 @@ TEST_P(TopBarLayout, PanelsKeepClearOfEachOtherAndTheEnergyCountReads) {
   auto top = Add("templates/ui/panels/UIMenuTop.prefab", &canvas->GetTransform());
   ASSERT_TRUE(top);
   top->Find("GMButton")->SetActive(true);  // the developer's button, on for a developer
-  top->Find("NameExp/PlayerID")->GetComponent<engine::Text>()->SetText("松果镇长");
-  top->Find("EnergyBtn/EnergyBar/PlayerEnergy")->GetComponent<engine::Text>()->SetText("60 / 60");
-  top->Find("DiamondBtn/PlayerDiamond")->GetComponent<engine::Text>()->SetText("99999");  // a long count
-  top->Find("EnergyBtn/EnergyBar/PlayerEnergySlider")->GetComponent<engine::Image>()->SetFillAmount(1.0f);  // full
+  top->Find("NameExp/PlayerID")->Locate<engine::Text>()->SetText("松果镇长");
+  top->Find("EnergyBtn/EnergyBar/PlayerEnergy")->Locate<engine::Text>()->SetText("60 / 60");
+  top->Find("DiamondBtn/PlayerDiamond")->Locate<engine::Text>()->SetText("99999");  // a long count
+  top->Find("EnergyBtn/EnergyBar/PlayerEnergySlider")->Locate<engine::Image>()->SetFillAmount(1.0f);  // full
   harness::Pixels px;
   ASSERT_TRUE(Settle(px));
   KeepShot("UI_TEST_SHOTS", std::string("topbar-") + shape.name + ".png");
@@ -90,7 +90,7 @@ TEST_P(TopBarLayout, PanelsKeepClearOfEachOtherAndTheEnergyCountReads) {
     ASSERT_NE(o, nullptr) << c.text;
     const engine::Rect r = engine::WidgetSystem::ScreenRect(*o->GetRectTransform());
     const float scale = r.width / std::max(1.0f, o->GetRectTransform()->rect().width);
-    const float half = o->GetComponent<engine::Text>()->PreferredWidth() * scale / 2;
+    const float half = o->Locate<engine::Text>()->PreferredWidth() * scale / 2;
     const float left = r.x + r.width / 2 - half, right = r.x + r.width / 2 + half;
     const engine::Rect plus = engine::WidgetSystem::ScreenRect(*top->Find(c.plus)->GetRectTransform());
     const engine::Rect icon = engine::WidgetSystem::ScreenRect(*top->Find(c.icon)->GetRectTransform());
@@ -132,7 +132,7 @@ TEST_F(WelcomeToast, ReadsOverPaleGrass) {
   engine::SceneObject* toast = tips->Find("LoginSuccessTip");
   ASSERT_NE(toast, nullptr);
   toast->SetActive(true);
-  toast->Find("PlayerName")->GetComponent<engine::Text>()->SetText("欢迎来到松果镇，玩家1！");
+  toast->Find("PlayerName")->Locate<engine::Text>()->SetText("欢迎来到松果镇，玩家1！");
   harness::Pixels px;
   ASSERT_TRUE(Settle(px));
   KeepShot("UI_TEST_SHOTS", "welcome-toast.png");

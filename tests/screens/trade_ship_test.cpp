@@ -46,7 +46,7 @@ TEST_F(Boards, OpeningFillsCardsSlotsPlaceholdersAndTheCounter) {
     EXPECT_EQ(ShownAt(card, "BuyBtn"), !cards[i].deliver) << cards[i].name;
     EXPECT_EQ(TextAt(card, "BuyBtn/Money"), cards[i].money) << cards[i].name;
   }
-  EXPECT_FALSE(ShipCard(3).GetSceneObject().Find("BuyBtn")->GetComponent<engine::Button>()->interactable)
+  EXPECT_FALSE(ShipCard(3).GetSceneObject().Find("BuyBtn")->Locate<engine::Button>()->interactable)
       << "a line without a price cannot be bought";
 
   // Five orders make four slots; gifts 1..3 sit on slots 2, 3 and 4.
@@ -114,7 +114,7 @@ TEST_F(Boards, AHandInDrawsTheWaitingOrderMarksTheSlotAndCountsDown) {
   EXPECT_EQ(UIShipTrade::Instance().LastOrder->text(), "剩余订单:<size=48>0</size>");
   EXPECT_EQ(shipBoard().lastOrderCount, 0);
   EXPECT_EQ(TaskChecks().back(), (std::vector<int>{8, 5019}));
-  auto* placeholder = UIShipTrade::Instance().LastOrderContent->GetTransform().GetChild(0)->GetSceneObject().GetComponent<UnkonwItem>();
+  auto* placeholder = UIShipTrade::Instance().LastOrderContent->GetTransform().GetChild(0)->GetSceneObject().Locate<UnkonwItem>();
   ASSERT_NE(placeholder, nullptr);
   Frames(40);
   EXPECT_LT(placeholder->Alpha(), 0.01f) << "the placeholder has faded";
@@ -175,7 +175,7 @@ TEST_F(Boards, EachGiftTipListsItsLinesAndIsSizedByThem) {
     engine::Transform& root = view.TreasureTipRoot->GetTransform();
     ASSERT_EQ(root.ChildCount(), static_cast<int>(c.lines.size())) << c.title;
     for (int i = 0; i < root.ChildCount(); ++i) {
-      auto* line = root.GetChild(i)->GetSceneObject().GetComponent<RewardItem>();
+      auto* line = root.GetChild(i)->GetSceneObject().Locate<RewardItem>();
       ASSERT_NE(line, nullptr);
       EXPECT_EQ(std::make_pair(line->itemId, line->count), c.lines[static_cast<std::size_t>(i)]) << c.title << " line " << i;
     }

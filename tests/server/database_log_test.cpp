@@ -86,7 +86,7 @@ TEST(DatabaseLog, ACopyAsideTakesTheLogAndStartsItOver) {
     ASSERT_GT(db.LogPages(), 1500u);
     const auto fileBefore = std::filesystem::file_size(path);
     ASSERT_TRUE(db.CopyLogAside());
-    db.WaitForLogCopy();
+    db.AwaitLogCopy();
     EXPECT_FALSE(db.CopyingLog());
     EXPECT_GT(std::filesystem::file_size(path), fileBefore);
     EXPECT_LT(db.LogPages(), 4u);
@@ -113,7 +113,7 @@ TEST(DatabaseLog, CommitsDuringACopyAsideAreKept) {
     while (db.CopyingLog() || made < before + 50)
       ASSERT_TRUE(db.CreateAccount("p" + std::to_string(made++), kHash, 2));
     db.CopyLogAside();
-    db.WaitForLogCopy();
+    db.AwaitLogCopy();
   }
   server::Database again(path);
   for (int i = 0; i < made; ++i) ASSERT_TRUE(again.FindAccount("p" + std::to_string(i))) << i << " of " << made;
@@ -149,7 +149,7 @@ TEST(DatabaseLog, TheLogIsCopiedAtItsLengths) {
       EXPECT_GT(std::filesystem::file_size(path), fileBefore) << k.name;
       EXPECT_LE(db.LogPages(), 2u) << k.name;
     }
-    db.WaitForLogCopy();
+    db.AwaitLogCopy();
     if (k.copy == Case::None) {
       EXPECT_EQ(std::filesystem::file_size(path), fileBefore) << k.name;
       EXPECT_GE(db.LogPages(), k.pages) << k.name;

@@ -76,7 +76,7 @@ TEST(ReceiveBuffer, LargeFrameWaitsForTheSharedBudget) {
   EXPECT_EQ(Pour(a, firstHalf, 4096, got), Status::NeedMore);
   EXPECT_EQ(budget.used(), big.size());
   // The second connection's frame does not fit beside the first.
-  EXPECT_EQ(Pour(b, big, 4096, got), Status::WaitForBudget);
+  EXPECT_EQ(Pour(b, big, 4096, got), Status::AwaitBudget);
   EXPECT_EQ(b.Extra(), 0u);
   const std::vector<uint8_t> rest(big.begin() + 30000, big.end());
   EXPECT_EQ(Pour(a, rest, 4096, got), Status::NeedMore);

@@ -34,10 +34,10 @@ class Device : public TableFixture {
     std::filesystem::remove_all(dir_);
   }
   void SetDevice(int memoryMb, const std::string& chip, int mhz, int cores) {
-    engine::DeviceInfo::SetSystemMemorySize(memoryMb);
-    engine::DeviceInfo::SetGraphicsDeviceName(chip);
-    engine::DeviceInfo::SetProcessorFrequency(mhz);
-    engine::DeviceInfo::SetProcessorCount(cores);
+    engine::DeviceInfo::SetMemoryMB(memoryMb);
+    engine::DeviceInfo::SetGraphicsName(chip);
+    engine::DeviceInfo::SetProcessorMHz(mhz);
+    engine::DeviceInfo::SetCoreCount(cores);
   }
   std::filesystem::path dir_;
 };

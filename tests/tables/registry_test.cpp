@@ -247,12 +247,12 @@ TEST_F(Registry, TheDefaultLoaderReadsTheBuiltInResourcesFolder) {
 
 TEST(TablePath, BuiltInResourcesDefaultToTheEngineFolder) {
   auto saved = engine::Application::resourcesPath();
-  engine::Application::SetPaths(engine::Application::persistentDataPath(), engine::Application::streamingAssetsPath(),
+  engine::Application::SetPaths(engine::Application::persistentFolder(), engine::Application::packagedFolder(),
                                 "/game/Resources");
   EXPECT_EQ(CSVHelper::ResourcesRoot(), std::filesystem::path("/game/Resources"));
   CSVHelper::SetResourcesRoot("/elsewhere");
   EXPECT_EQ(CSVHelper::ResourcesRoot(), std::filesystem::path("/elsewhere"));
   CSVHelper::SetResourcesRoot({});
-  engine::Application::SetPaths(engine::Application::persistentDataPath(), engine::Application::streamingAssetsPath(),
+  engine::Application::SetPaths(engine::Application::persistentFolder(), engine::Application::packagedFolder(),
                                 saved);
 }

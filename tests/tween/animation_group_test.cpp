@@ -59,7 +59,7 @@ TEST_F(GroupTest, FixedForwardDelaysStaggerTakesAndDoNotStackOnReplay) {
     Frames(10);
     EXPECT_FLOAT_EQ(Scale(b), 1) << play;
     EXPECT_EQ(finishes, play + 1);
-    EXPECT_FLOAT_EQ(b->GetComponent<TweenScale>()->delay, 0.2f) << "base delay plus the step, every play";
+    EXPECT_FLOAT_EQ(b->Locate<TweenScale>()->delay, 0.2f) << "base delay plus the step, every play";
   }
   EXPECT_FALSE(g->isPlaying());
 }

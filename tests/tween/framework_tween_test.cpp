@@ -65,7 +65,7 @@ TEST_F(FrameworkTween, PlayModesAndTheirPasses) {
     if (passes.size() > c.passes.size()) passes.resize(c.passes.size());
     EXPECT_EQ(passes, c.passes) << c.name;
     EXPECT_EQ(done, c.completes ? 1 : 0) << c.name;
-    EXPECT_EQ(go->GetComponent<ZVK::ValueTweener>() == nullptr, c.completes) << c.name;
+    EXPECT_EQ(go->Locate<ZVK::ValueTweener>() == nullptr, c.completes) << c.name;
     engine::DestroyImmediate(*go);
   }
 }
@@ -79,7 +79,7 @@ TEST_F(FrameworkTween, OnceReachesOneAndCompletesAfterItsStay) {
   for (; t < 3; t += 0.05f) engine::Runtime::Step(0.05f);
   EXPECT_FLOAT_EQ(last, 1);
   EXPECT_NEAR(doneAt, 2.5f, 0.06f);
-  EXPECT_EQ(go->GetComponent<ZVK::ValueTweener>(), nullptr);
+  EXPECT_EQ(go->Locate<ZVK::ValueTweener>(), nullptr);
 }
 
 TEST_F(FrameworkTween, RealTimeRunsWhileTheGameClockStands) {
@@ -144,13 +144,13 @@ TEST_F(FrameworkTween, ASecondTweenOfTheSamePropertyUndoesAndReplacesTheFirst) {
   EXPECT_EQ(tr->localPosition(), (engine::Vector3{0, 40, 0}));
   EXPECT_EQ(firstDone, 0);
   EXPECT_EQ(secondDone, 1);
-  EXPECT_TRUE(go->GetComponents<ZVK::TransformTweener>().empty());
+  EXPECT_TRUE(go->LocateAll<ZVK::TransformTweener>().empty());
   // A scale tween leaves a running position tween alone.
   ZVK::TweenManager::ChangeTransform(ZVK::EN_TransformTweenerType::LocalPosition, tr, {0, 0, 0}, 1, 0, 0, nullptr);
   ZVK::TweenManager::ChangeTransform(ZVK::EN_TransformTweenerType::Scale, ZVK::EN_TweenerPlayMode::Once, tr, {2, 2, 2}, 1,
                                      nullptr, 1, 0, 0, false, true, true, {});
   engine::Runtime::Step(0.01f);
-  EXPECT_EQ(go->GetComponents<ZVK::TransformTweener>().size(), 2u);
+  EXPECT_EQ(go->LocateAll<ZVK::TransformTweener>().size(), 2u);
   // Disabling the object of a playing position tween puts it at the target.
   go->SetActive(false);
   EXPECT_EQ(tr->localPosition(), (engine::Vector3{0, 0, 0}));
@@ -195,7 +195,7 @@ TEST_F(FrameworkTween, AKilledValueTweenerIsSilentAtOnce) {
   Run(0.3f);
   EXPECT_EQ(values, before);
   EXPECT_EQ(done, 0);
-  EXPECT_EQ(go->GetComponent<ZVK::ValueTweener>(), nullptr);
+  EXPECT_EQ(go->Locate<ZVK::ValueTweener>(), nullptr);
 }
 
 }  // namespace

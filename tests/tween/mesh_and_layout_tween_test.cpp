@@ -44,7 +44,7 @@ class MeshTween : public ::testing::Test {
     go->AddComponent<engine::MeshFilter>()->mesh = shared;
     return go;
   }
-  const engine::Mesh& MeshOf(engine::SceneObject& go) { return *go.GetComponent<engine::MeshFilter>()->mesh; }
+  const engine::Mesh& MeshOf(engine::SceneObject& go) { return *go.Locate<engine::MeshFilter>()->mesh; }
   engine::HeadlessBackend backend;
   std::shared_ptr<engine::Mesh> shared;
 };
@@ -139,7 +139,7 @@ TEST_F(MeshTween, ValueSourcesAreReadAtEveryPlayAndReset) {
   engine::LogCapture log;
   auto root = engine::Instantiate(engine::ObjectTemplate::FromJsonText(kColumn, "column"));
   ASSERT_TRUE(root);
-  auto sources = root->Find("Src")->GetComponents<TweenValueSourceLayoutElement>();
+  auto sources = root->Find("Src")->LocateAll<TweenValueSourceLayoutElement>();
   ASSERT_EQ(sources.size(), 3u);
   EXPECT_TRUE(sources[0]->IsValid());
   EXPECT_FLOAT_EQ(sources[0]->GetValue(), -60);  // preferred height, negated
@@ -147,23 +147,23 @@ TEST_F(MeshTween, ValueSourcesAreReadAtEveryPlayAndReset) {
   EXPECT_FALSE(sources[2]->IsValid());
   EXPECT_FLOAT_EQ(sources[2]->GetValue(), 7.5f);  // the default is never negated
 
-  auto* move = root->Find("Mover")->GetComponent<TweenUIPosition>();
+  auto* move = root->Find("Mover")->Locate<TweenUIPosition>();
   ASSERT_NE(move, nullptr);
   move->PlayForward();
   EXPECT_FLOAT_EQ(move->to.y, -60);
   EXPECT_FLOAT_EQ(move->to.x, 5);  // no source: as written
-  root->Find("Sized")->GetComponent<engine::LayoutElement>()->preferredHeight = 90;
+  root->Find("Sized")->Locate<engine::LayoutElement>()->preferredHeight = 90;
   move->ResetToBeginning();
   EXPECT_FLOAT_EQ(move->to.y, -90);
 
-  auto* pad = root->Find("List")->GetComponent<TweenUILayoutGroupPadding>();
+  auto* pad = root->Find("List")->Locate<TweenUILayoutGroupPadding>();
   ASSERT_NE(pad, nullptr);
   struct Case {
     float height;
     int left;
   } cases[] = {{2.5f, -2}, {3.5f, -4}, {-0.5f, 0}};  // rounded halves to even
   for (const Case& c : cases) {
-    root->Find("Sized")->GetComponent<engine::LayoutElement>()->preferredHeight = c.height;
+    root->Find("Sized")->Locate<engine::LayoutElement>()->preferredHeight = c.height;
     pad->PlayForward();
     EXPECT_EQ(pad->to.left, c.left) << c.height;
     EXPECT_EQ(pad->to.right, 1) << c.height;
@@ -185,7 +185,7 @@ TEST_F(MeshTween, AGroupAndItsTweensComeFromTheLayout) {
   engine::LogCapture log;
   auto panel = engine::Instantiate(engine::ObjectTemplate::FromJsonText(kPanel, "panel"));
   ASSERT_TRUE(panel);
-  auto* group = panel->GetComponent<UIAnimationGroup>();
+  auto* group = panel->Locate<UIAnimationGroup>();
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(group->DelayType(), UIAnimationGroup::eDelay::FixForward);
   EXPECT_FLOAT_EQ(group->FixForwardDelay(), 0.1f);
@@ -193,8 +193,8 @@ TEST_F(MeshTween, AGroupAndItsTweensComeFromTheLayout) {
   EXPECT_FLOAT_EQ(group->tween_takes[1].forward_delay, 0.1f);
   int finished = 0;
   group->AddOnFinish(this, [&finished](UIAnimationGroup*) { ++finished; });
-  auto* scale = panel->Find("Box")->GetComponent<TweenUIScale>();
-  auto* fade = panel->Find("Title")->GetComponent<TweenUICanvasGroup>();
+  auto* scale = panel->Find("Box")->Locate<TweenUIScale>();
+  auto* fade = panel->Find("Title")->Locate<TweenUICanvasGroup>();
   ASSERT_NE(scale, nullptr);
   ASSERT_NE(fade, nullptr);
   scale->ignoreTimeScale = fade->ignoreTimeScale = false;
@@ -202,7 +202,7 @@ TEST_F(MeshTween, AGroupAndItsTweensComeFromTheLayout) {
   EXPECT_EQ(group->tween_takes.size(), 2u);  // the take without a target is dropped
   for (int i = 0; i < 13; ++i) engine::Runtime::Step(0.016f);  // 0.208 s: the box is done, the title half way
   EXPECT_EQ(panel->Find("Box")->GetTransform().localScale(), (Vector3{1, 1, 1}));
-  const float alpha = panel->Find("Title")->GetComponent<engine::CanvasGroup>()->alpha;
+  const float alpha = panel->Find("Title")->Locate<engine::CanvasGroup>()->alpha;
   EXPECT_GT(alpha, 0.3f);
   EXPECT_LT(alpha, 0.7f);
   EXPECT_EQ(finished, 0);
@@ -218,10 +218,10 @@ TEST_F(MeshTween, ShortPathsAndBadTriggersAreRefusedAtLoad) {
           {"type":"TweenPathPosition","path":[[0,0,0]]},{"type":"UIAnimationGroup","trigger":7}]})",
       "paths"));
   ASSERT_TRUE(go);
-  EXPECT_FALSE(go->GetComponent<TweenBezierPosition>()->Enabled());
-  EXPECT_FALSE(go->GetComponent<TweenPathPosition>()->Enabled());
+  EXPECT_FALSE(go->Locate<TweenBezierPosition>()->Enabled());
+  EXPECT_FALSE(go->Locate<TweenPathPosition>()->Enabled());
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "needs four path points"));
-  EXPECT_EQ(go->GetComponent<UIAnimationGroup>()->trigger, UIAnimationGroup::eTrigger::PlayWhenCalled);
+  EXPECT_EQ(go->Locate<UIAnimationGroup>()->trigger, UIAnimationGroup::eTrigger::PlayWhenCalled);
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST_F(UIUtilityScene, SlidesInPastItsPlaceAndBackOnRealTime) {
   engine::Time::SetTimeScale(0);  // the game clock stands; the slide runs on
   UIUtility::TweenMovement(&go->GetTransform(), {0, -200}, 0.4f, 0, true, [&] { ++done; });
   EXPECT_EQ(r->anchoredPosition(), (engine::Vector2{0, 200}));
-  auto* group = go->GetComponent<engine::CanvasGroup>();
+  auto* group = go->Locate<engine::CanvasGroup>();
   ASSERT_NE(group, nullptr);
   EXPECT_FLOAT_EQ(group->alpha, 0);
   float lowest = 200;

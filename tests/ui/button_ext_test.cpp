@@ -19,7 +19,7 @@ class ButtonTest : public UiTest {
                           fields + R"(}],"children":[)" + kids + "]}]}");
     UIBase* p = ui()->OpenUI(id);
     Frames();
-    auto* b = p->Root()->Find("Btn")->GetComponent<ButtonExtension>();
+    auto* b = p->Root()->Find("Btn")->Locate<ButtonExtension>();
     b->onClick.AddListener([this] { clicks.push_back(backend.ElapsedMs()); });
     return b;
   }

@@ -67,11 +67,11 @@ TEST_F(UiTest, PointerSubscriptionsRunInOrderAndCancelAttachesNothing) {
                                               [&](engine::SceneObject*, engine::PointerEventData&) { order.push_back(2); });
   EXPECT_FALSE(EventUtil::ListenPointerEvent(obj.Get(), EventUtil::Cancel, [](engine::SceneObject*, engine::PointerEventData&) {}));
   EXPECT_FALSE(EventUtil::ListenPointerEvent(obj.Get(), 42, [](engine::SceneObject*, engine::PointerEventData&) {}));
-  EXPECT_NE(obj->GetComponent<UIEventListener>(), nullptr);
+  EXPECT_NE(obj->Locate<UIEventListener>(), nullptr);
   engine::PointerEventData e;
-  obj->GetComponent<UIEventListener>()->OnPointerClick(e);
+  obj->Locate<UIEventListener>()->OnPointerClick(e);
   first();
-  obj->GetComponent<UIEventListener>()->OnPointerClick(e);
+  obj->Locate<UIEventListener>()->OnPointerClick(e);
   EXPECT_EQ(order, (std::vector<int>{1, 2, 2}));
   engine::DestroyImmediate(*obj);
   second();  // the listener is gone: harmless
@@ -86,7 +86,7 @@ TEST_F(UiTest, APressOnTheGameInputFieldFocusesFirstThenPlacesTheCaret) {
                    "components":[{"type":"Text","text":"abcd","fontSize":20}]}]}]})");
   UIBase* p = ui()->OpenUI(100012);
   Frames();
-  auto* field = p->Root()->Find("Field")->GetComponent<X2InputField>();
+  auto* field = p->Root()->Find("Field")->Locate<X2InputField>();
   auto* es = engine::EventSystem::current();
   field->SetCaretPosition(3);
   field->SetSelectionAnchorPosition(3);

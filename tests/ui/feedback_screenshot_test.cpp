@@ -20,16 +20,16 @@ TEST_F(FeedbackScreenshot, OverlayBuyConfirmNoticeAndFloatingTip) {
   auto blur = Add("templates/ui/panels/UIBlur.prefab", &canvas->GetTransform());
   auto tip = Add("templates/ui/panels/UITip.prefab", &canvas->GetTransform());
   ASSERT_TRUE(blur && tip);
-  blur->Find("CanvasGroup")->GetComponent<engine::CanvasGroup>()->alpha = 1;
+  blur->Find("CanvasGroup")->Locate<engine::CanvasGroup>()->alpha = 1;
   engine::SceneObject* buy = tip->Find("BuyTip");
   buy->GetTransform().SetLocalScale({1, 1, 1});
   tip->Find("NoticeTip")->SetActive(false);
-  tip->Find("BuyTip/Box/BuyTipDes")->GetComponent<engine::Text>()->SetText("花费钻石立即完成生产?");
-  tip->Find("BuyTip/Box/BuyTipConfirmBtn/Price/BuyTipConfirmBtnMoney")->GetComponent<engine::Text>()->SetText("25");
+  tip->Find("BuyTip/Box/BuyTipDes")->Locate<engine::Text>()->SetText("花费钻石立即完成生产?");
+  tip->Find("BuyTip/Box/BuyTipConfirmBtn/Price/BuyTipConfirmBtnMoney")->Locate<engine::Text>()->SetText("25");
   auto floating = Add("templates/ui/UIFloatTip.prefab", &tip->GetTransform());
   ASSERT_TRUE(floating);
   floating->GetTransform().SetLocalPosition({0, 380, 0});
-  floating->GetComponentInChildren<engine::Text>()->SetText("仓库已满，请先升级仓库");
+  floating->LocateInTree<engine::Text>()->SetText("仓库已满，请先升级仓库");
   harness::Pixels px;
   ASSERT_TRUE(Settle(px));
   auto at = [&](int x, int y) { return px.FromBottom(x, y); };  // y from the bottom

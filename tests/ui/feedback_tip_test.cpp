@@ -122,7 +122,7 @@ TEST_F(TipTest, FloatingTipsRiseFadeAndGo) {
   auto* panel = ui()->GetUIByType(EUIType::UITip);
   auto count = [&] {
     int n = 0;
-    for (auto* t : panel->GetSceneObject().GetComponentsInChildren<engine::Text>(true))
+    for (auto* t : panel->GetSceneObject().LocateAllInTree<engine::Text>(true))
       if (t->text() == "仓库已满") ++n;
     return n;
   };

@@ -67,8 +67,8 @@ TEST(FollowDragPos, AWidgetFollowsTheFingerOnlyWhileItsFollowerIsOn) {
   ASSERT_TRUE(canvasObject);
   backend.Frame();
   engine::SceneObject* cell = canvasObject->Find("Cell");
-  auto* follow = cell ? cell->GetComponent<FollowDragPos>() : nullptr;
-  auto* canvas = canvasObject->GetComponent<engine::Canvas>();
+  auto* follow = cell ? cell->Locate<FollowDragPos>() : nullptr;
+  auto* canvas = canvasObject->Locate<engine::Canvas>();
   ASSERT_TRUE(follow && canvas);
   cell->GetTransform().SetLocalPosition({-300, -200, 7});
   auto onScreen = [&] {

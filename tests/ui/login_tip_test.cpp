@@ -51,7 +51,7 @@ TEST_F(LoginTip, ShownOnTheTipPanelThenFades) {
   engine::SceneObject* tip = ui()->GetUIByType(EUIType::UITip)->GetSceneObject().Find("LoginSuccessTip");
   ASSERT_NE(tip, nullptr);
   EXPECT_TRUE(tip->ActiveSelf());
-  EXPECT_EQ(tip->Find("PlayerName")->GetComponent<engine::Text>()->text(), "欢迎你，新朋友");
+  EXPECT_EQ(tip->Find("PlayerName")->Locate<engine::Text>()->text(), "欢迎你，新朋友");
   Frames(220);
   EXPECT_FALSE(tip->ActiveSelf());
 }
@@ -76,7 +76,7 @@ TEST_F(LoginTip, ABrandNewPlayerIsWelcomedNotWelcomedBack) {
     ASSERT_TRUE(UILoginTip::ShowLoginTips());
     engine::SceneObject* tip = ui()->GetUIByType(EUIType::UITip)->GetSceneObject().Find("LoginSuccessTip");
     ASSERT_NE(tip, nullptr);
-    EXPECT_EQ(tip->Find("PlayerName")->GetComponent<engine::Text>()->text(), c.shown) << c.first;
+    EXPECT_EQ(tip->Find("PlayerName")->Locate<engine::Text>()->text(), c.shown) << c.first;
   }
 }
 

@@ -177,7 +177,7 @@ TEST_F(PanelsTest, AnAnsweredSimpleDialogLeavesNoMaskOverTheScreen) {
   UITipSimple& tip = UITipSimple::Instance();
   auto hit = [] {
     engine::RaycastResult r;
-    return engine::EventSystem::Raycast({200, 200}, r) ? r.gameObject->Name() : std::string();
+    return engine::EventSystem::Raycast({200, 200}, r) ? r.object->Name() : std::string();
   };
   struct Step {
     const char* what;
@@ -267,7 +267,7 @@ TEST_F(PanelsTest, ABoxShowsAndAnswersOverTheFullScreenAccountPanelOpenedAfterIt
   engine::RaycastResult r;
   const engine::Vector2 centre{engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f};
   ASSERT_TRUE(engine::EventSystem::Raycast(centre, r));
-  EXPECT_NE(r.gameObject->Name(), "Face") << "a tap on the box does not reach the account screen";
+  EXPECT_NE(r.object->Name(), "Face") << "a tap on the box does not reach the account screen";
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(RewardFlyScreenshot, ARewardHeadsForTheTopBar) {
   ASSERT_TRUE(canvas);
   auto fx = Add("templates/ui/panels/UIEffectSystem.prefab", &canvas->GetTransform());
   ASSERT_TRUE(fx);
-  UIEffectSystem::Instance().DoStart(fx->GetComponent<UIWidgetBinds>());
+  UIEffectSystem::Instance().DoStart(fx->Locate<UIWidgetBinds>());
   const engine::ObjectTemplate icon =
       engine::ObjectTemplate::FromJsonText(harness::ReadContent("templates/ui/UIFlyIcon.prefab"), "UIFlyIcon.prefab");
   tokens.push_back(UIRewardTool::hooks.takeIcon.Install([&](int, engine::Vector3 pos, engine::Transform* parent) {

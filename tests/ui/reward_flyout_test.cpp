@@ -37,7 +37,7 @@ class RewardFlyOut : public pdtest::PlayerData {
     RegisterRewardIconComponents();
     panel = engine::Instantiate(engine::ObjectTemplate::FromJsonText(Read("templates/ui/panels/UIEffectSystem.prefab"), "fx"));
     ASSERT_TRUE(panel);
-    UIEffectSystem::Instance().DoStart(panel->GetComponent<UIWidgetBinds>());
+    UIEffectSystem::Instance().DoStart(panel->Locate<UIWidgetBinds>());
     ASSERT_NE(UIEffectSystem::Instance().GetRoot(), nullptr);
     target = engine::SceneObject::CreateRect("Diamond");
     target->GetTransform().SetPosition({900, 500, 0});
@@ -254,7 +254,7 @@ TEST_F(RewardFlyOut, IconsLostOnTheWayAreUncountedOnce) {
     if (c.takeDownAfter >= 0) {
       Run(c.takeDownAfter);
       engine::SceneObject* root = &UIEffectSystem::Instance().GetRoot()->GetSceneObject();
-      auto* first = root->GetComponentInChildren<IconFlyTypeOne>(false);
+      auto* first = root->LocateInTree<IconFlyTypeOne>(false);
       ASSERT_NE(first, nullptr);
       first->GetSceneObject().SetActive(false);
       EXPECT_EQ(tool->IconsInScene, 7) << c.name;
@@ -292,7 +292,7 @@ TEST_F(RewardFlyOut, AStorageBoxPointIsGrantedOnceEvenWhenTakenDown) {
     ZVK::EventManager::Instance().Notify(EventDefine::RewardFlyIconTypeTwo, engine::Vector3{10, 10, 0});
     if (c.takeDownAfter > 0) {
       Run(c.takeDownAfter);
-      auto* icon = UIEffectSystem::Instance().GetRoot()->GetSceneObject().GetComponentInChildren<IconFlyTypeTwo>(false);
+      auto* icon = UIEffectSystem::Instance().GetRoot()->GetSceneObject().LocateInTree<IconFlyTypeTwo>(false);
       ASSERT_NE(icon, nullptr);
       engine::Destroy(icon->GetSceneObject());
     }

@@ -31,7 +31,7 @@ class CellAllocator : public ScrollViewItemAllocator<int, Cell> {
       rt->SetPivot({0.5f, 1});
     }
     ++live;
-    return go->GetComponent<Cell>();
+    return go->Locate<Cell>();
   }
   void Release(Cell* cell) override {
     --live;
@@ -55,7 +55,7 @@ class ScrollListTest : public ::testing::Test {
       "children":[{"name":"SV","rect":{"sizeDelta":[400,300]},"components":[{"type":"ScrollRect","content":"SV/Content",
         "horizontal":false,"movementType":"Unrestricted","inertia":true}],
         "children":[{"name":"Content","rect":{"anchorMin":[0,1],"anchorMax":[1,1],"pivot":[0.5,1],"sizeDelta":[0,0]}}]}]})"));
-    sv = root->Find("SV")->GetComponent<engine::ScrollRect>();
+    sv = root->Find("SV")->Locate<engine::ScrollRect>();
     alloc = std::make_shared<CellAllocator>(sv);
     list = std::make_unique<ScrollViewDataSource<int, Cell>>(sv, alloc);
   }

@@ -14,7 +14,7 @@ using uitest::UiTest;
 
 std::vector<int> Orders(UIBase* p) {
   std::vector<int> out;
-  for (auto* c : p->Root()->GetComponentsInChildren<engine::Canvas>(true))
+  for (auto* c : p->Root()->LocateAllInTree<engine::Canvas>(true))
     if (c->GetSceneObject().Name() != p->Root()->Name()) out.push_back(c->sortingOrder);
   return out;
 }
@@ -99,7 +99,7 @@ TEST_F(UiTest, RenderersInAPanelFollowItsCanvasOrder) {
   rows[100012].isUseAutoResetLayer = 1;
   UIBase* p = ui()->OpenUI(100012);
   EXPECT_EQ(p->canvas()->sortingOrder, 2000);
-  EXPECT_EQ(p->Root()->Find("Fx/S")->GetComponent<engine::SpriteRenderer>()->sortingOrder, 2005);
+  EXPECT_EQ(p->Root()->Find("Fx/S")->Locate<engine::SpriteRenderer>()->sortingOrder, 2005);
 }
 
 TEST_F(UiTest, HideOtherPanelsStackTheOthersAndBringThemBack) {
@@ -133,7 +133,7 @@ TEST_F(UiTest, OnlyTheTopMostVisibleMaskedPanelShowsItsMask) {
   EXPECT_FALSE(lower->GetMaskObj()->ActiveSelf());
   EXPECT_TRUE(upper->GetMaskObj()->ActiveSelf());
   EXPECT_EQ(upper->GetMaskObj()->GetTransform().GetSiblingIndex(), 0);
-  EXPECT_EQ(upper->GetMaskObj()->GetComponent<engine::Image>()->color, (engine::Color{0, 0, 0, 0.47f}));
+  EXPECT_EQ(upper->GetMaskObj()->Locate<engine::Image>()->color, (engine::Color{0, 0, 0, 0.47f}));
   ui()->CloseUI(100013);
   EXPECT_TRUE(lower->GetMaskObj()->ActiveSelf());
 }
@@ -396,7 +396,7 @@ TEST_F(UiTest, RootScalesTheShortSideTo1080Units) {
   SimplePanel(100012);
   ui()->OpenUI(100012);
   Frames();
-  auto* scaler = ui()->Root()->GetCanvas()->GetComponent<engine::CanvasScaler>();
+  auto* scaler = ui()->Root()->GetCanvas()->Locate<engine::CanvasScaler>();
   EXPECT_NEAR(scaler->scaleFactor(), 0.6666667f, 1e-5f);
   EXPECT_NEAR(ui()->Root()->GetCanvas()->GetRectTransform()->rect().height, 1080, 0.01f);
 }

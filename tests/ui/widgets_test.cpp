@@ -33,7 +33,7 @@ class WidgetsTest : public ::testing::Test {
   engine::RectTransform* Rt(const std::string& path) { return root->Find("Canvas/" + path)->GetRectTransform(); }
   std::string HitAt(Vector2 p) {
     engine::RaycastResult hit;
-    return engine::EventSystem::Raycast(p, hit) ? hit.gameObject->Name() : "";
+    return engine::EventSystem::Raycast(p, hit) ? hit.object->Name() : "";
   }
 
   engine::HeadlessBackend backend;
@@ -83,7 +83,7 @@ TEST_F(WidgetsTest, ClicksReachButtonsOnlyWhenInteractable) {
   for (bool interactable : {true, false}) {
     Canvas(Box("Btn", 0, 0, interactable ? R"(,{"type":"Button"})" : R"(,{"type":"Button"},{"type":"CanvasGroup","interactable":false})"));
     int clicks = 0;
-    root->Find("Canvas/Btn")->GetComponent<engine::Button>()->onClick.AddListener([&] { ++clicks; });
+    root->Find("Canvas/Btn")->Locate<engine::Button>()->onClick.AddListener([&] { ++clicks; });
     engine::EventSystem::current()->Click({960, 540});
     EXPECT_EQ(clicks, interactable ? 1 : 0);
     // A press that leaves the button is no click.
@@ -101,7 +101,7 @@ TEST_F(WidgetsTest, AToggleShowsItsMarkOnlyWhileOn) {
                                    (on ? "true" : "false") + "}",
                Box("Mark", 0, 0)));
     backend.RunFrames(1);
-    auto* mark = root->Find("Canvas/Toggle/Mark")->GetComponent<engine::Image>();
+    auto* mark = root->Find("Canvas/Toggle/Mark")->Locate<engine::Image>();
     EXPECT_EQ(mark->Enabled(), on) << (on ? "on" : "off");
     engine::EventSystem::current()->Click({960, 540});
     EXPECT_EQ(mark->Enabled(), !on) << "a tap flips it";
@@ -112,12 +112,12 @@ TEST_F(WidgetsTest, AToggleShowsItsMarkOnlyWhileOn) {
 TEST_F(WidgetsTest, TheEventSystemSwitchedOffDeliversNothing) {
   Canvas(Box("Btn", 0, 0, R"(,{"type":"Button"})"));
   int clicks = 0;
-  root->Find("Canvas/Btn")->GetComponent<engine::Button>()->onClick.AddListener([&] { ++clicks; });
-  root->Find("ES")->GetComponent<engine::EventSystem>()->SetEnabled(false);
+  root->Find("Canvas/Btn")->Locate<engine::Button>()->onClick.AddListener([&] { ++clicks; });
+  root->Find("ES")->Locate<engine::EventSystem>()->SetEnabled(false);
   engine::EventSystem::QueuePointer(engine::EventSystem::InputKind::Down, {960, 540});
   engine::EventSystem::QueuePointer(engine::EventSystem::InputKind::Up, {960, 540});
   backend.Frame();
-  root->Find("ES")->GetComponent<engine::EventSystem>()->SetEnabled(true);
+  root->Find("ES")->Locate<engine::EventSystem>()->SetEnabled(true);
   backend.Frame();
   EXPECT_EQ(clicks, 0);  // queued input is dropped while off, not kept for later
 }
@@ -195,7 +195,7 @@ TEST_F(WidgetsTest, ScrollViewsCoastClampAndReportTheirPosition) {
     std::string json = view;
     json.replace(json.find("MOVE"), 4, c.movement);
     Canvas(json);
-    auto* sv = root->Find("Canvas/SV")->GetComponent<engine::ScrollRect>();
+    auto* sv = root->Find("Canvas/SV")->Locate<engine::ScrollRect>();
     std::vector<Vector2> reports;
     sv->onValueChanged.AddListener([&](Vector2 n) { reports.push_back(n); });
     sv->Step(0.016f);  // settles the first report
@@ -212,7 +212,7 @@ TEST_F(WidgetsTest, ScrollViewsCoastClampAndReportTheirPosition) {
 TEST_F(WidgetsTest, NormalizedPositionMovesTheContent) {
   Canvas(R"({"name":"SV","rect":{"sizeDelta":[400,300]},"components":[{"type":"ScrollRect","content":"Canvas/SV/Content","horizontal":false}],
       "children":[{"name":"Content","rect":{"anchorMin":[0,1],"anchorMax":[1,1],"pivot":[0.5,1],"sizeDelta":[0,1000]}}]})");
-  auto* sv = root->Find("Canvas/SV")->GetComponent<engine::ScrollRect>();
+  auto* sv = root->Find("Canvas/SV")->Locate<engine::ScrollRect>();
   sv->SetVerticalNormalizedPosition(0);
   EXPECT_NEAR(Rt("SV/Content")->anchoredPosition().y, 700, 0.01f);
   sv->SetVerticalNormalizedPosition(0.5f);
@@ -232,7 +232,7 @@ TEST_F(WidgetsTest, TheDrawListCarriesSortingAlphaFillAndClip) {
   EXPECT_NEAR(list[0].uv.width, 0.25f, 1e-6f);
   EXPECT_EQ(list[1].graphic->GetSceneObject().Name(), "Label");
   EXPECT_EQ(list[2].sortingOrder, 7);
-  auto* label = root->Find("Canvas/Label")->GetComponent<engine::Text>();
+  auto* label = root->Find("Canvas/Label")->Locate<engine::Text>();
   EXPECT_EQ(label->PreferredWidth(), 60);  // two CJK at 20, two ASCII at 10
   // The render pass gets the same quads on the screen overlay.
   backend.Frame();
@@ -244,7 +244,7 @@ TEST_F(WidgetsTest, TheDrawListCarriesSortingAlphaFillAndClip) {
 TEST_F(WidgetsTest, InputFieldTakesTextAndEditKeysAtItsCaret) {
   Canvas(R"({"name":"Field","rect":{"sizeDelta":[400,60]},"components":[{"type":"Image"},{"type":"InputField","textComponent":"Canvas/Field/Label","characterLimit":6}],
     "children":[{"name":"Label","rect":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},"components":[{"type":"Text","fontSize":20}]}]})");
-  auto* field = root->Find("Canvas/Field")->GetComponent<engine::InputField>();
+  auto* field = root->Find("Canvas/Field")->Locate<engine::InputField>();
   auto* es = engine::EventSystem::current();
   es->Click({960, 540});
   ASSERT_TRUE(field->isFocused());
@@ -259,7 +259,7 @@ TEST_F(WidgetsTest, InputFieldTakesTextAndEditKeysAtItsCaret) {
   EXPECT_EQ(field->text(), "城镇xyab");
   es->Key(engine::EditKey::Backspace);
   EXPECT_EQ(field->text(), "城镇xab");
-  EXPECT_EQ(root->Find("Canvas/Field/Label")->GetComponent<engine::Text>()->text(), "城镇xab");
+  EXPECT_EQ(root->Find("Canvas/Field/Label")->Locate<engine::Text>()->text(), "城镇xab");
   es->Click({10, 10});  // a press elsewhere ends the edit
   EXPECT_FALSE(field->isFocused());
 }
@@ -283,12 +283,12 @@ TEST_F(WidgetsTest, TheAnimatorPlaysStatesWithTracksAndEvents) {
               "events":[{"time":0.25,"name":"half"},{"time":0.5,"name":"done"}]}],
     "states":[{"name":"Show","clip":"Show","next":"Idle"},{"name":"Idle","clip":"Show","speed":0}]}],
     "children":[{"name":"Icon","rect":{}}]})");
-  auto* anim = root->Find("Canvas/Anim")->GetComponent<engine::Animator>();
+  auto* anim = root->Find("Canvas/Anim")->Locate<engine::Animator>();
   std::vector<std::string> events;
   anim->onEvent.AddListener([&](const std::string& e) { events.push_back(e); });
   ASSERT_TRUE(anim->Play("Show"));
   anim->Advance(0.3f);
-  EXPECT_NEAR(root->Find("Canvas/Anim")->GetComponent<engine::CanvasGroup>()->alpha, 0.6f, 1e-5f);
+  EXPECT_NEAR(root->Find("Canvas/Anim")->Locate<engine::CanvasGroup>()->alpha, 0.6f, 1e-5f);
   EXPECT_NEAR(root->Find("Canvas/Anim/Icon")->GetTransform().localScale().x, 1.2f, 1e-5f);
   EXPECT_EQ(events, std::vector<std::string>{"half"});
   anim->Advance(0.3f);

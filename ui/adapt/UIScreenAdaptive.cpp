@@ -122,7 +122,7 @@ void UIScreenAdaptiveExcept::Start() {
 
 void UIBgAdaptive::ScaleBg() {
   for (engine::Transform* t = GetTransform().Parent(); t; t = t->Parent())
-    if (auto* scaler = t->GetSceneObject().GetComponent<engine::CanvasScaler>()) {
+    if (auto* scaler = t->GetSceneObject().Locate<engine::CanvasScaler>()) {
       if (engine::RectTransform* rt = t->AsRect()) {
         const engine::Rect r = rt->rect();
         width = r.width;
@@ -150,21 +150,21 @@ void UICanvasSorder::ChangeBtn() {
     // Up to the first object that carries a panel component, or the top-most one.
     engine::Transform* t = &GetTransform();
     while (t->Parent()) {
-      if (t->GetSceneObject().GetComponent<UIBase>()) break;
+      if (t->GetSceneObject().Locate<UIBase>()) break;
       t = t->Parent();
     }
     follow = &t->GetSceneObject();
   }
-  engine::Canvas* followed = follow->GetComponent<engine::Canvas>();
+  engine::Canvas* followed = follow->Locate<engine::Canvas>();
   follwerCanvas = engine::Ref<engine::Canvas>(followed);
   if (!followed) return;
   static constexpr const char* kLayers[] = {"", "Default", "VFX", "StopPanel"};
   const std::string layerName = layer == FollowParent ? followed->sortingLayerName() : kLayers[layer];
   const int order = followed->sortingOrder + addSorder;
-  if (auto* own = GetComponent<engine::Canvas>()) {
+  if (auto* own = Locate<engine::Canvas>()) {
     own->SetSortingLayerName(layerName);
     own->sortingOrder = order;
-  } else if (auto* renderer = GetComponent<engine::Renderer>()) {
+  } else if (auto* renderer = Locate<engine::Renderer>()) {
     renderer->SetSortingLayerName(layerName);
     renderer->sortingOrder = order;
   }
@@ -177,8 +177,8 @@ void UICanvasSorder::ReadFields(const engine::FieldReader& f) {
 }
 
 void UIChangeRenderQueue::Start() {
-  engine::Graphic* g = GetComponent<engine::Image>();
-  if (!g) g = GetComponent<engine::Text>();
+  engine::Graphic* g = Locate<engine::Image>();
+  if (!g) g = Locate<engine::Text>();
   if (!g) return;
   g->material = "UI/Default#" + std::to_string(renderQueue);
 }

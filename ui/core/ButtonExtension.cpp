@@ -36,7 +36,7 @@ std::optional<int> ParseInt(const std::string& s) {
 
 void ButtonExtension::Awake() {
   setUp_ = true;
-  if (SliderButton && !GetComponent<engine::Image>()) return;
+  if (SliderButton && !Locate<engine::Image>()) return;
   if (OverrideLongPressTime) {
     actionRepeatTime = CheckLongPressTime;
   } else if (auto v = hooks.globalValue.IsSet() ? hooks.globalValue(kLongPressGlobalRow) : std::nullopt) {
@@ -121,7 +121,7 @@ void ButtonExtension::OnPointerDown(engine::PointerEventData& e) {
   if (!CanLongPress) return;
   startPressTimer_ = true;
   // The press point on the button's plane, through its root canvas.
-  if (engine::Canvas* c = GetSceneObject().GetComponentInParent<engine::Canvas>()) {
+  if (engine::Canvas* c = GetSceneObject().LocateAbove<engine::Canvas>()) {
     engine::Canvas* root = c->rootCanvas();
     const engine::Vector2 local = root->ScreenToCanvas(e.position);
     engine::Vector3 world = root->GetTransform().localToWorldMatrix().MultiplyPoint3x4({local.x, local.y, 0});
@@ -302,12 +302,12 @@ void ButtonExtension::ReadFields(const engine::FieldReader& f) {
   engine::Button::ReadFields(f);
   ButtonPressAnimation = f.GetBool("ButtonPressAnimation", ButtonPressAnimation);
   ButtonAddAnimator = f.GetBool("ButtonAddAnimator", ButtonAddAnimator);
-  if (f.Has("ButtonAnimator")) ButtonAnimator = engine::Ref<engine::Animator>(f.GetComponent<engine::Animator>("ButtonAnimator"));
+  if (f.Has("ButtonAnimator")) ButtonAnimator = engine::Ref<engine::Animator>(f.Locate<engine::Animator>("ButtonAnimator"));
   SliderButton = f.GetBool("SliderButton", SliderButton);
-  if (f.Has("ButtonTip")) ButtonTip = engine::Ref<engine::Image>(f.GetComponent<engine::Image>("ButtonTip"));
-  if (f.Has("Slider")) Slider = engine::Ref<engine::Image>(f.GetComponent<engine::Image>("Slider"));
+  if (f.Has("ButtonTip")) ButtonTip = engine::Ref<engine::Image>(f.Locate<engine::Image>("ButtonTip"));
+  if (f.Has("Slider")) Slider = engine::Ref<engine::Image>(f.Locate<engine::Image>("Slider"));
   SliderButtonIncludeTip = f.GetBool("SliderButtonIncludeTip", SliderButtonIncludeTip);
-  if (f.Has("Tip")) Tip = engine::Ref<engine::Text>(f.GetComponent<engine::Text>("Tip"));
+  if (f.Has("Tip")) Tip = engine::Ref<engine::Text>(f.Locate<engine::Text>("Tip"));
   TipOne = f.GetString("TipOne", TipOne);
   TipTwo = f.GetString("TipTwo", TipTwo);
   CanLongPress = f.GetBool("CanLongPress", CanLongPress);
@@ -318,11 +318,11 @@ void ButtonExtension::ReadFields(const engine::FieldReader& f) {
   BanBtn = f.GetBool("BanBtn", BanBtn);
   ButtonHasTip = f.GetBool("ButtonHasTip", ButtonHasTip);
   if (f.Has("RedPointTip")) RedPointTip = engine::Ref<engine::SceneObject>(f.GetNode("RedPointTip"));
-  if (f.Has("RedPointTipDes")) RedPointTipDes = engine::Ref<engine::Text>(f.GetComponent<engine::Text>("RedPointTipDes"));
+  if (f.Has("RedPointTipDes")) RedPointTipDes = engine::Ref<engine::Text>(f.Locate<engine::Text>("RedPointTipDes"));
   ButtonCanSkipToShop = f.GetBool("ButtonCanSkipToShop", ButtonCanSkipToShop);
-  if (f.Has("ButtonMoneyType")) ButtonMoneyType = engine::Ref<engine::Image>(f.GetComponent<engine::Image>("ButtonMoneyType"));
-  if (f.Has("ButtonMoney")) ButtonMoney = engine::Ref<engine::Text>(f.GetComponent<engine::Text>("ButtonMoney"));
+  if (f.Has("ButtonMoneyType")) ButtonMoneyType = engine::Ref<engine::Image>(f.Locate<engine::Image>("ButtonMoneyType"));
+  if (f.Has("ButtonMoney")) ButtonMoney = engine::Ref<engine::Text>(f.Locate<engine::Text>("ButtonMoney"));
   ButtonClickChangeColor = f.GetBool("ButtonClickChangeColor", ButtonClickChangeColor);
-  if (f.Has("ButtonIcon")) ButtonIcon = engine::Ref<engine::Image>(f.GetComponent<engine::Image>("ButtonIcon"));
+  if (f.Has("ButtonIcon")) ButtonIcon = engine::Ref<engine::Image>(f.Locate<engine::Image>("ButtonIcon"));
   ColorTableID = f.GetInt("ColorTableID", ColorTableID);
 }

@@ -6,13 +6,13 @@
 
 UIEventListener* UIEventListener::Get(engine::SceneObject* obj) {
   if (!obj || obj->IsDestroyed()) return nullptr;
-  if (auto* l = obj->GetComponent<UIEventListener>()) return l;
+  if (auto* l = obj->Locate<UIEventListener>()) return l;
   return obj->AddComponent<UIEventListener>();
 }
 
 PointerListener* PointerListener::Get(engine::SceneObject* obj) {
   if (!obj || obj->IsDestroyed()) return nullptr;
-  if (auto* l = obj->GetComponent<PointerListener>()) return l;
+  if (auto* l = obj->Locate<PointerListener>()) return l;
   return obj->AddComponent<PointerListener>();
 }
 

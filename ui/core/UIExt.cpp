@@ -5,7 +5,7 @@
 
 namespace {
 void Apply(engine::SceneObject& o, int layer, int layerParticles, bool skipSci) {
-  if (skipSci && o.CompareTag("SCI")) return;
+  if (skipSci && o.HasTag("SCI")) return;
   // No particle systems exist in the engine yet: every object takes the plain layer.
   (void)layerParticles;
   o.SetLayer(layer);

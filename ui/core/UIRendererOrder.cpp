@@ -6,7 +6,7 @@
 void UIRendererOrder::DoInit() {
   isInit = true;
   arr_renderer.clear();
-  for (engine::Renderer* r : GetSceneObject().GetComponentsInChildren<engine::Renderer>(true))
+  for (engine::Renderer* r : GetSceneObject().LocateAllInTree<engine::Renderer>(true))
     arr_renderer.emplace_back(r);
 }
 

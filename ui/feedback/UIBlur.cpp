@@ -45,7 +45,7 @@ void UIBlur::DoStart(UIWidgetBinds* view) {
   if (!view) return;
   engine::SceneObject* obj = view->Widget<engine::SceneObject>("CanvasGroup");
   CanvasOBJ = engine::Ref<engine::SceneObject>(obj);
-  canvasGroup = engine::Ref<engine::CanvasGroup>(obj ? obj->GetComponent<engine::CanvasGroup>() : nullptr);
+  canvasGroup = engine::Ref<engine::CanvasGroup>(obj ? obj->Locate<engine::CanvasGroup>() : nullptr);
   if (obj && !canvasGroup) engine::Debug::LogError("canvasGroup = null");
   StopTweens();
 }

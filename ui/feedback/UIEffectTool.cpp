@@ -132,7 +132,7 @@ engine::Routine UIEffectTool::Scales(engine::Ref<engine::SceneObject> go, std::u
     const float to = kind == 0 ? factor + steps[i].to : steps[i].to;
     engine::Tweens::Scale(go, to, steps[i].seconds);
     if (steps[i].call && fun) fun();
-    co_await engine::WaitForSeconds{steps[i].wait};
+    co_await engine::WaitSeconds{steps[i].wait};
   }
   RecycleDoEffect(id);
 }
@@ -172,14 +172,14 @@ engine::Routine UIEffectTool::Roll(engine::Ref<engine::Text> text, int slot, int
         engine::Text* t = text.Get();
         if (!t) continue;
         t->SetText(Signed(i, plus));
-        co_await engine::WaitForSeconds{stepTime};
+        co_await engine::WaitSeconds{stepTime};
       }
     } else {
       for (int i = startNum; i >= endNum; --i) {
         engine::Text* t = text.Get();
         if (!t) continue;
         t->SetText(plus ? "-" + std::to_string(i) : std::to_string(i));
-        co_await engine::WaitForSeconds{stepTime};
+        co_await engine::WaitSeconds{stepTime};
       }
     }
   }
@@ -209,7 +209,7 @@ engine::Routine UIEffectTool::Fill(engine::Ref<engine::Image> bar, std::uint64_t
     totalNum *= 5;
   }
   WAudioManager::Instance().PostEvent(true, 100002, false);
-  if (delayTime > 0) co_await engine::WaitForSeconds{delayTime};
+  if (delayTime > 0) co_await engine::WaitSeconds{delayTime};
   // No total: nothing can be filled; no distance: nothing to step through.
   if (totalNum == 0) {
     RecycleDoEffect(id);
@@ -219,7 +219,7 @@ engine::Routine UIEffectTool::Fill(engine::Ref<engine::Image> bar, std::uint64_t
   if (engine::SceneObject* r = raise.Get()) {
     engine::Transform* up = r->GetTransform().Parent();
     for (int i = 0; i < 2 && up; ++i) up = up->Parent();
-    if (up) slider = up->GetSceneObject().GetComponent<engine::Slider>();
+    if (up) slider = up->GetSceneObject().Locate<engine::Slider>();
   }
   engine::Ref<engine::Slider> sliderRef(slider);
   if (engine::Image* img = bar.Get()) img->SetFillAmount(beginNum / totalNum);
@@ -238,7 +238,7 @@ engine::Routine UIEffectTool::Fill(engine::Ref<engine::Image> bar, std::uint64_t
         if (s->value() >= 1)
           if (engine::SceneObject* f = full.Get()) f->SetActive(true);
       }
-      co_await engine::WaitForSeconds{stepTime};
+      co_await engine::WaitSeconds{stepTime};
     }
   } else if (engine::Image* img = bar.Get()) {
     img->SetFillAmount(endNum / totalNum);

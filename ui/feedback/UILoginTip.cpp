@@ -38,9 +38,9 @@ bool UILoginTip::ShowLoginTips() {
   const bool first = hooks.isFirstLogin.IsSet() && hooks.isFirstLogin() && !text(kFirstWelcomeTip).empty();
   tip->SetActive(true);
   if (engine::SceneObject* label = tip->Find("PlayerName"))
-    if (auto* t = label->GetComponent<engine::Text>()) t->SetText(Compose(text(first ? kFirstWelcomeTip : kWelcomeTip), name, text(kNoNameTip)));
+    if (auto* t = label->Locate<engine::Text>()) t->SetText(Compose(text(first ? kFirstWelcomeTip : kWelcomeTip), name, text(kNoNameTip)));
   // The tip's own fade: shown a moment, then faded and put away.
-  if (auto* group = tip->GetComponent<engine::CanvasGroup>()) {
+  if (auto* group = tip->Locate<engine::CanvasGroup>()) {
     group->alpha = 1;
     engine::Ref<engine::SceneObject> ref(tip);
     auto seq = engine::Tweens::NewSequence();

@@ -49,7 +49,7 @@ eRewardType KindOf(int id) {
 
 void SetAlpha(engine::SceneObject* img, float alpha255) {
   if (!img) return;
-  if (auto* g = img->GetComponent<engine::Image>()) g->color = engine::Color{1, 1, 1, alpha255 / 255.0f};
+  if (auto* g = img->Locate<engine::Image>()) g->color = engine::Color{1, 1, 1, alpha255 / 255.0f};
 }
 void SetSize(engine::SceneObject* img, float size) {
   if (!img) return;
@@ -262,7 +262,7 @@ void UIRewardTool::ShowFlyEffectTypeOne(bool update_data, eRewardType kind, engi
       if (go) go->GetTransform().SetPosition(startPoint);
     }
   }
-  IconFlyTypeOne* icon = go ? go->GetComponent<IconFlyTypeOne>() : nullptr;
+  IconFlyTypeOne* icon = go ? go->Locate<IconFlyTypeOne>() : nullptr;
   if (!icon) {
     if (go) GiveBack(*go);
     if (tally) tally->GiveUp();
@@ -289,7 +289,7 @@ void UIRewardTool::ShowFlyEffectTypeTwo(engine::Vector3 position) {
       if (go) go->GetTransform().SetPosition(position);
     }
   }
-  IconFlyTypeTwo* icon = go ? go->GetComponent<IconFlyTypeTwo>() : nullptr;
+  IconFlyTypeTwo* icon = go ? go->Locate<IconFlyTypeTwo>() : nullptr;
   if (!icon) {
     if (go) engine::Destroy(*go);
     return;
@@ -352,7 +352,7 @@ bool IconFlyTypeOne::DoInit(bool, eRewardType reward_type, int id_, int, engine:
     std::optional<std::string> path =
         UIRewardTool::hooks.iconPath.IsSet() ? UIRewardTool::hooks.iconPath(id) : std::nullopt;
     if (!path) throw std::runtime_error("no data_info row");
-    if (auto* image = img->GetComponent<engine::Image>()) image->sprite = *path;  // the ".png" is the loader's
+    if (auto* image = img->Locate<engine::Image>()) image->sprite = *path;  // the ".png" is the loader's
     target = engine::Ref<engine::SceneObject>(&tar_tran->GetSceneObject());
   } catch (const std::exception& e) {
     engine::Debug::LogError("IconFlyTypeOne" + std::to_string(id_) + "  " + e.what());
@@ -370,10 +370,10 @@ engine::Routine IconFlyTypeOne::Motion(engine::Vector3 burst, float scale, int i
   engine::Ref<engine::SceneObject> image = img;
   SetSize(image.Get(), 30);
   SetAlpha(image.Get(), 0);
-  co_await engine::WaitForSeconds{static_cast<float>(index - 1) * 0.1f};
+  co_await engine::WaitSeconds{static_cast<float>(index - 1) * 0.1f};
   if (!self || !image) co_return;
   engine::Tweens::LocalMove(image, burst, 0.1f);
-  co_await engine::WaitForSeconds{0.1f};
+  co_await engine::WaitSeconds{0.1f};
   if (!self || !image) co_return;
   const float startAlpha = RandomFloat(120, 150);
   SetAlpha(image.Get(), startAlpha);
@@ -388,8 +388,8 @@ engine::Routine IconFlyTypeOne::Motion(engine::Vector3 burst, float scale, int i
     me->timer = v;
     me->GetSceneObject().GetTransform().SetPosition(me->oriPos + engine::Vector3{v * X * rate, me->DropCurve(v) * Y * rate, 0});
   });
-  co_await engine::WaitForSeconds{drift};
-  co_await engine::WaitForSeconds{RandomFloat(0.1f, 0.3f)};
+  co_await engine::WaitSeconds{drift};
+  co_await engine::WaitSeconds{RandomFloat(0.1f, 0.3f)};
   if (!self || !image) co_return;
   UIRewardTool::Sound(UIRewardTool::kFlySound);
   const engine::Vector3 P = image->GetTransform().position();
@@ -410,10 +410,10 @@ engine::Routine IconFlyTypeOne::Motion(engine::Vector3 burst, float scale, int i
     const float dy = below ? -me->FlyCurve2(f) * me->OffsetY : me->FlyCurve(f) * me->OffsetY;
     image->GetTransform().SetPosition(P + engine::Vector3{s * f * me->OffsetX, dy, 0});
   });
-  co_await engine::WaitForSeconds{0.7f};
+  co_await engine::WaitSeconds{0.7f};
   if (!self || !image) co_return;
   t5 = engine::Tweens::Value(255, 0, 0.5f, [image](float a) { SetAlpha(image.Get(), a); });
-  co_await engine::WaitForSeconds{0.22f};
+  co_await engine::WaitSeconds{0.22f};
   if (!self) co_return;
   ZVK::EventManager& bus = ZVK::EventManager::Instance();
   bus.Notify(EventDefine::MenuDoIconShakeEffect, type);
@@ -424,7 +424,7 @@ engine::Routine IconFlyTypeOne::Motion(engine::Vector3 burst, float scale, int i
     counted = false;  // the arrival event uncounts it
     bus.Notify(EventDefine::RewardRemoveIconInList);
   }
-  co_await engine::WaitForSeconds{0.4f};
+  co_await engine::WaitSeconds{0.4f};
   if (!self) co_return;
   cor = {};
   UIRewardTool::GiveBack(GetSceneObject());
@@ -484,7 +484,7 @@ engine::Routine IconFlyTypeTwo::Motion() {
   store.SetValue(101, store.GetValue(101) + 1, true);
   const int newExp = store.GetValue(101);
   t1 = engine::Tweens::Value(0, 255, 0.3f, [image](float a) { SetAlpha(image.Get(), a); });
-  co_await engine::WaitForSeconds{0.3f};
+  co_await engine::WaitSeconds{0.3f};
   if (!self) co_return;
   const engine::Vector3 P = GetSceneObject().GetTransform().position();
   if (engine::SceneObject* tgo = target.Get()) {
@@ -499,15 +499,15 @@ engine::Routine IconFlyTypeTwo::Motion() {
     if (!me) return;
     me->GetSceneObject().GetTransform().SetPosition(P + engine::Vector3{-curve(f) * me->OffsetX, f * me->OffsetY, 0});
   });
-  co_await engine::WaitForSeconds{0.7f};
+  co_await engine::WaitSeconds{0.7f};
   if (!self) co_return;
   t3 = engine::Tweens::Value(255, 0, 0.5f, [image](float a) { SetAlpha(image.Get(), a); });
-  co_await engine::WaitForSeconds{0.25f};
+  co_await engine::WaitSeconds{0.25f};
   if (!self) co_return;
   ZVK::EventManager& bus = ZVK::EventManager::Instance();
   bus.Notify(EventDefine::MenuDoIconShakeEffect, eRewardType::Exp);
   bus.Notify(EventDefine::MenuDoSliderEffect, eRewardType::Exp, newExp, newExp);
-  co_await engine::WaitForSeconds{0.25f};
+  co_await engine::WaitSeconds{0.25f};
   if (!self) co_return;
   cor = {};
   engine::Destroy(GetSceneObject());

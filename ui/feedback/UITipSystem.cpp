@@ -115,9 +115,9 @@ void UITipSystem::ShowTip(const std::string& msg) {
   engine::Ref<engine::SceneObject> tip = engine::Instantiate(tmpl, &mono->GetTransform());
   if (!tip) return;
   tip->GetTransform().SetLocalPosition({0, 0, 0});
-  if (auto* label = tip->GetComponentInChildren<engine::Text>(true)) label->SetText(msg);
+  if (auto* label = tip->LocateInTree<engine::Text>(true)) label->SetText(msg);
   // The tip's own motion: rise and fade, then go.
-  engine::CanvasGroup* group = tip->GetComponent<engine::CanvasGroup>();
+  engine::CanvasGroup* group = tip->Locate<engine::CanvasGroup>();
   if (!group) group = tip->AddComponent<engine::CanvasGroup>();
   auto seq = engine::Tweens::NewSequence();
   seq->Append(engine::Tweens::LocalMoveAxis(tip, 1, kTipRise, kTipSeconds));

@@ -34,7 +34,7 @@ void TutorialTipFollow::Follow() {
   self.GetTransform().SetLocalScale({s, s, s});
   const std::optional<engine::Vector2> screen = screenPoint(instanceId_);
   engine::Transform* parent = self.GetTransform().Parent();
-  engine::Canvas* canvas = parent ? parent->GetSceneObject().GetComponentInParent<engine::Canvas>() : nullptr;
+  engine::Canvas* canvas = parent ? parent->GetSceneObject().LocateAbove<engine::Canvas>() : nullptr;
   if (canvas) canvas = canvas->rootCanvas();
   if (!screen || !canvas) return;
   const engine::Vector2 local = canvas->ScreenToCanvas(*screen);

@@ -282,7 +282,7 @@ void UIGuide::AttachView(engine::Transform* parent) {
   // Last child: drawn over the panel's other boxes.
   made->GetTransform().SetAsLastSibling();
   if (engine::SceneObject* btn = made->Find("TaskCallBackBtn"))
-    if (auto* b = btn->GetComponent<engine::Button>()) b->onClick.AddListener([this] { TaskGuideCallBack(); });
+    if (auto* b = btn->Locate<engine::Button>()) b->onClick.AddListener([this] { TaskGuideCallBack(); });
   SyncView();
 }
 
@@ -303,7 +303,7 @@ void UIGuide::SyncView() {
     // diagonal, set back from the target along the way it points.
     if (engine::SceneObject* art = a->Find("Arrow")) {
       const int angle = static_cast<int>(std::lround(arrow.angle));
-      if (auto* img = art->GetComponent<engine::Image>()) img->sprite = "UI/Common/guide_arrow_" + std::to_string(angle);
+      if (auto* img = art->Locate<engine::Image>()) img->sprite = "UI/Common/guide_arrow_" + std::to_string(angle);
       const float rad = arrow.angle * 3.14159265f / 180.0f;
       // The art at angle 0 points down, (0, -1); turned counter-clockwise.
       const float px = std::sin(rad), py = -std::cos(rad);
@@ -337,7 +337,7 @@ bool UIGuide::ShowTutorialObjectOn(engine::Transform* parent, int assetId, int i
     engine::Debug::LogError("guide: tutorial tip template " + std::to_string(assetId) + " is missing");
     return false;
   }
-  TutorialTipFollow* follow = tip->GetComponent<TutorialTipFollow>();
+  TutorialTipFollow* follow = tip->Locate<TutorialTipFollow>();
   if (!follow) follow = tip->AddComponent<TutorialTipFollow>();
   follow->Bind(instanceId);
   std::erase_if(tips_, [](const engine::Ref<engine::SceneObject>& r) { return !r; });
@@ -355,7 +355,7 @@ std::string UIGuide::DumpShown() const {
   for (const auto& t : tips_) {
     const engine::SceneObject* o = t.Get();
     if (!o) continue;
-    const auto* follow = o->GetComponent<TutorialTipFollow>();
+    const auto* follow = o->Locate<TutorialTipFollow>();
     tips.push_back({{"instance", follow ? follow->BoundTo() : 0}, {"screen", ScreenBox(o)}});
   }
   out["tutorialTips"] = tips;

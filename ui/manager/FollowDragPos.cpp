@@ -18,7 +18,7 @@ std::vector<FollowDragPos*>& Followers() {
 }  // namespace
 
 void FollowDragPos::OnEnable() {
-  if (!rect) rect = GetSceneObject().GetComponent<engine::RectTransform>();
+  if (!rect) rect = GetSceneObject().Locate<engine::RectTransform>();
   drag_ = engine::Gestures::On(engine::GestureEvent::Drag, [this](const engine::Gesture& g) { OnDrag(g); });
   Followers().push_back(this);
 }
@@ -45,7 +45,7 @@ void FollowDragPos::OnDrag(const engine::Gesture& g) {
   UIManager* ui = UIManager::Find();
   UIRoot* root = ui ? ui->Root() : nullptr;
   engine::SceneObject* camObject = root ? root->camera_canvas_main_front.Get() : nullptr;
-  if (engine::Camera* cam = camObject ? camObject->GetComponent<engine::Camera>() : nullptr) {
+  if (engine::Camera* cam = camObject ? camObject->Locate<engine::Camera>() : nullptr) {
     if (auto p = ScreenToPlane(*cam, g.position, t.position(), t.forward())) t.SetPosition(*p);
     return;
   }
@@ -55,7 +55,7 @@ void FollowDragPos::OnDrag(const engine::Gesture& g) {
 }
 
 std::optional<engine::Vector3> FollowDragPos::ScreenToCanvasPlane(engine::SceneObject& widget, engine::Vector2 screen) {
-  engine::Canvas* canvas = widget.GetComponentInParent<engine::Canvas>();
+  engine::Canvas* canvas = widget.LocateAbove<engine::Canvas>();
   if (canvas) canvas = canvas->rootCanvas();
   if (!canvas) return std::nullopt;
   const engine::Transform& plane = canvas->GetTransform();

@@ -63,7 +63,7 @@ std::vector<std::string> ValidateLayout(std::string_view text, const UIScreenWid
   engine::LogCapture quiet;
   engine::ObjectTemplate tmpl = engine::ObjectTemplate::FromJsonText(text, std::string(source));
   engine::Ref<engine::SceneObject> go = tmpl ? engine::Instantiate(tmpl) : engine::Ref<engine::SceneObject>{};
-  UIWidgetBinds* panel = go ? go->GetComponent<UIWidgetBinds>() : nullptr;
+  UIWidgetBinds* panel = go ? go->Locate<UIWidgetBinds>() : nullptr;
   if (!panel) {
     problems.push_back(where + "the layout does not instantiate with its panel component");
     if (go) engine::DestroyImmediate(*go);

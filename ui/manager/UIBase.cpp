@@ -18,7 +18,7 @@ bool Flag(const std::optional<UIRow>& row, int UIRow::*field) { return row && (*
 
 bool UIBase::Visible() const { return created && root && root->ActiveSelf(); }
 
-engine::Canvas* UIBase::canvas() const { return GetComponent<engine::Canvas>(); }
+engine::Canvas* UIBase::canvas() const { return Locate<engine::Canvas>(); }
 
 void UIBase::ReadFields(const engine::FieldReader& fields) {
   // "type" names the component in a layout, so the panel's UI id is "uiType".
@@ -60,7 +60,7 @@ void UIBase::InitMaskEffect() {
   mask->GetTransform().SetLocalScale({2, 2, 2});
   SetMaskEffect(false);
   if (Flag(csv_ui, &UIRow::needMaskClose))
-    if (auto* button = mask->GetComponent<engine::Button>()) {
+    if (auto* button = mask->Locate<engine::Button>()) {
       engine::Ref<UIBase> self = SelfRef<UIBase>();
       ListenWidgetEvent(button->onClick, [self] {
         if (self) self->Close();
@@ -73,13 +73,13 @@ void UIBase::SetMaskEffect(bool mask) {
   if (!m) return;
   m->SetActive(mask);
   if (mask)
-    if (auto* img = m->GetComponent<engine::Image>()) img->color = mask_color;
+    if (auto* img = m->Locate<engine::Image>()) img->color = mask_color;
 }
 
 void UIBase::InitFullScreenProcess() {
   // Every panel draws and is hit-tested as its own canvas.
-  if (!GetComponent<engine::Canvas>()) AddComponent<engine::Canvas>();
-  if (!GetComponent<engine::GraphicRaycaster>()) AddComponent<engine::GraphicRaycaster>();
+  if (!Locate<engine::Canvas>()) AddComponent<engine::Canvas>();
+  if (!Locate<engine::GraphicRaycaster>()) AddComponent<engine::GraphicRaycaster>();
   if (!Flag(csv_ui, &UIRow::fullFillScreen)) return;
   UIManager* ui = UIManager::Find();
   if (!ui) return;
@@ -121,7 +121,7 @@ void UIBase::Close() {
       UIBase* p = *it;
       if (!p) continue;
       if (engine::Canvas* c = p->canvas(); c && !c->Enabled()) c->SetEnabled(true);
-      if (auto* rc = p->GetComponent<engine::GraphicRaycaster>(); rc && !rc->Enabled()) rc->SetEnabled(true);
+      if (auto* rc = p->Locate<engine::GraphicRaycaster>(); rc && !rc->Enabled()) rc->SetEnabled(true);
       if (Flag(p->csv(), &UIRow::fullFillScreen)) break;
     }
   }

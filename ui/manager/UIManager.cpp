@@ -31,11 +31,11 @@ void UIRoot::ReadFields(const engine::FieldReader& fields) {
   if (fields.Has("camera_canvas_main_front"))
     camera_canvas_main_front = engine::Ref<engine::SceneObject>(fields.GetNode("camera_canvas_main_front"));
   if (fields.Has("EventSystem"))
-    EventSystem = engine::Ref<engine::EventSystem>(fields.GetComponent<engine::EventSystem>("EventSystem"));
+    EventSystem = engine::Ref<engine::EventSystem>(fields.Locate<engine::EventSystem>("EventSystem"));
   if (fields.Has("go_directional_light"))
     go_directional_light = engine::Ref<engine::SceneObject>(fields.GetNode("go_directional_light"));
   if (engine::SceneObject* c = ui_canvas_main_front.Get())
-    canvas_main_front = engine::Ref<engine::Canvas>(c->GetComponent<engine::Canvas>());
+    canvas_main_front = engine::Ref<engine::Canvas>(c->Locate<engine::Canvas>());
 }
 
 void UIRoot::Awake() {
@@ -45,7 +45,7 @@ void UIRoot::Awake() {
 
 void UIRoot::Start() {
   engine::SceneObject* c = ui_canvas_main_front.Get();
-  engine::CanvasScaler* scaler = c ? c->GetComponent<engine::CanvasScaler>() : nullptr;
+  engine::CanvasScaler* scaler = c ? c->Locate<engine::CanvasScaler>() : nullptr;
   if (!scaler) {
     engine::Debug::LogError("canvascaler == null");
     return;
@@ -62,7 +62,7 @@ std::optional<UIRow> UIManager::FindRow(int id) { return hooks.row.IsSet() ? hoo
 
 UIManager* UIManager::Find() {
   if (HasInstance()) return ZVK::detail::SingletonSlot<UIManager>().Get();
-  return engine::FindObjectOfType<UIManager>(true);
+  return engine::FindInScenes<UIManager>(true);
 }
 
 void UIManager::Awake() { HookSceneUnloaded(); }
@@ -102,7 +102,7 @@ UIRoot* UIManager::Root() {
   if (!go) return nullptr;
   go->GetTransform().SetPosition({0, 10000, 0});
   rootGo = go;
-  if (UIRoot* r = go->GetComponent<UIRoot>()) root = engine::Ref<UIRoot>(r);
+  if (UIRoot* r = go->Locate<UIRoot>()) root = engine::Ref<UIRoot>(r);
   return root.Get();
 }
 
@@ -173,7 +173,7 @@ UIWidgetBinds* UIManager::InitUI(int type) {
     engine::Debug::LogError("Instantiate ui failed");
     return nullptr;
   }
-  UIWidgetBinds* panel = go->GetComponent<UIWidgetBinds>();
+  UIWidgetBinds* panel = go->Locate<UIWidgetBinds>();
   if (!panel) {
     engine::DestroyImmediate(*go);
     engine::Debug::LogError("UIWidgetBinds ui call failed");
@@ -228,7 +228,7 @@ void UIManager::ResetCanvasOrder(const std::vector<engine::Ref<UIBase>>& list, i
     UIBase* p = ref.Get();
     if (!p || !p->Created() || !p->Root()) continue;
     if (Flag(p->csv(), &UIRow::isUseAutoResetLayer)) {
-      p->Root()->GetComponentsInChildren<engine::Canvas>(canvasScratch_, true);
+      p->Root()->LocateAllInTree<engine::Canvas>(canvasScratch_, true);
       for (engine::Canvas* c : canvasScratch_) {
         if (c->sortingOrder > kAutoResetLimit) continue;
         c->overrideSorting = true;
@@ -236,7 +236,7 @@ void UIManager::ResetCanvasOrder(const std::vector<engine::Ref<UIBase>>& list, i
       }
     }
     if (engine::Canvas* own = p->canvas())
-      for (UIRendererOrder* r : p->Root()->GetComponentsInChildren<UIRendererOrder>(true)) r->UpdateOrderInLayer(own->sortingOrder);
+      for (UIRendererOrder* r : p->Root()->LocateAllInTree<UIRendererOrder>(true)) r->UpdateOrderInLayer(own->sortingOrder);
     base = base + 100 - base % 100;
   }
 }
@@ -513,7 +513,7 @@ void UIManager::UIEffectMotion(bool isOpen, engine::Ref<engine::SceneObject> tar
     seq->Insert(0, 0.1f, UISequence::ScaleTo(target, {0, 0, 0}));
     seq->InsertCallback(0.1f, finish);
   } else {
-    engine::CanvasGroup* group = target->GetComponent<engine::CanvasGroup>();
+    engine::CanvasGroup* group = target->Locate<engine::CanvasGroup>();
     if (!group) group = target->AddComponent<engine::CanvasGroup>();
     if (!group) {
       slot.reset();

@@ -15,7 +15,7 @@ constexpr std::array<std::string_view, 28> kNames = {
 
 template <class T>
 engine::Component* Get(engine::SceneObject& o) {
-  return o.GetComponent<T>();
+  return o.Locate<T>();
 }
 }  // namespace
 

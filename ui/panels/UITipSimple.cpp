@@ -232,7 +232,7 @@ void UITipSimple::Reveal() {
   // switched its canvas off: a box the player must answer would be neither
   // drawn nor tappable.
   if (engine::Canvas* c = mono->canvas(); c && !c->Enabled()) c->SetEnabled(true);
-  if (auto* rc = mono->GetComponent<engine::GraphicRaycaster>(); rc && !rc->Enabled()) rc->SetEnabled(true);
+  if (auto* rc = mono->Locate<engine::GraphicRaycaster>(); rc && !rc->Enabled()) rc->SetEnabled(true);
 }
 
 void UITipSimple::ApplyToWidgets() {

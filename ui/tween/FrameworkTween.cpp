@@ -117,7 +117,7 @@ engine::Routine BaseTweener::Play() {
       wait += dt;
       if (wait >= overStay_time) break;
     }
-    co_await engine::WaitForEndOfFrame{};
+    co_await engine::WaitFrameEnd{};
   }
   routine = {};
   if (auto cb = std::move(action_callback)) {
@@ -226,7 +226,7 @@ ValueTweener* TweenManager::CreateValueTweener(engine::Transform* tr, float star
 
 void TweenManager::KillValueTweener(engine::Transform* tr) {
   if (!tr) return;
-  for (ValueTweener* t : tr->GetSceneObject().GetComponents<ValueTweener>()) {
+  for (ValueTweener* t : tr->GetSceneObject().LocateAll<ValueTweener>()) {
     // Silenced now, gone at the frame's end: a replacement started this frame drives alone.
     t->Halt();
     t->Kill();
@@ -264,7 +264,7 @@ void TweenManager::ChangeRectTransformPos(engine::Transform* rect, engine::Vecto
 void TweenManager::ResetTransTweener(bool _isClear, bool _isResumeStartInfo, EN_TransformTweenerType _type,
                                      engine::Transform* _tr) {
   if (!_isClear || !_tr) return;
-  for (TransformTweener* t : _tr->GetSceneObject().GetComponents<TransformTweener>()) t->Destroy(_isResumeStartInfo, _type);
+  for (TransformTweener* t : _tr->GetSceneObject().LocateAll<TransformTweener>()) t->Destroy(_isResumeStartInfo, _type);
 }
 
 void TweenManager::ChangeTransform(EN_TransformTweenerType _type, EN_TweenerPlayMode _play_mode, engine::Transform* _tr,

@@ -137,10 +137,10 @@ void LogAddFailure(const char* typeName, const engine::SceneObject& obj);
 
 template <class T>
 T* Tweener::Begin(engine::SceneObject& obj, float duration) {
-  T* comp = obj.GetComponent<T>();
+  T* comp = obj.Locate<T>();
   if (comp && comp->tweenGroup != 0) {
     comp = nullptr;
-    for (T* c : obj.GetComponents<T>())
+    for (T* c : obj.LocateAll<T>())
       if (c->tweenGroup == 0) {
         comp = c;
         break;

@@ -20,9 +20,9 @@ void UITweenChild::Init(engine::SceneObject* target, int forward_group, int reve
   if (!target) return;
   std::vector<Tweener*> found;
   if (is_include_child) {
-    for (Tweener* t : target->GetComponentsInChildren<Tweener>(false)) found.push_back(t);
+    for (Tweener* t : target->LocateAllInTree<Tweener>(false)) found.push_back(t);
   } else {
-    for (Tweener* t : target->GetComponents<Tweener>()) found.push_back(t);
+    for (Tweener* t : target->LocateAll<Tweener>()) found.push_back(t);
   }
   for (Tweener* t : found) {
     if (t->style != Tweener::Style::Once) continue;
@@ -103,7 +103,7 @@ void UITweenChild::DisableWhenFinished(bool is_forward, DisableCondition conditi
 
 void UITweenChild::ResetAnimationGroupStatus(engine::SceneObject* target, bool isForward) {
   if (!target) return;
-  for (Tweener* t : target->GetComponentsInChildren<Tweener>(false)) t->ResetToBeginning(isForward);
+  for (Tweener* t : target->LocateAllInTree<Tweener>(false)) t->ResetToBeginning(isForward);
 }
 
 // ---- UITweenTake ----
@@ -122,7 +122,7 @@ void UITweenTake::Init(int forward_group, int reverse_group, UIAnimationGroup* c
     return;
   }
   engine::SceneObject* target = target_go.Get();
-  UIAnimationGroup* nested = target ? target->GetComponent<UIAnimationGroup>() : nullptr;
+  UIAnimationGroup* nested = target ? target->Locate<UIAnimationGroup>() : nullptr;
   if (!nested || nested == container || CheckContainAnimationGroupSelf(target, nested, &nested->tween_takes)) return;
   // Assigned, not added: setting the group up again hands down the same delays.
   nested->inherited_delay = {forward_delay + container->inherited_delay.first,
@@ -145,7 +145,7 @@ bool UITweenTake::CheckContainAnimationGroupSelf(const engine::SceneObject* targ
       const engine::SceneObject* t = take.target_go.Get();
       if (!t) continue;
       if (t == target) return true;
-      const UIAnimationGroup* g = t->GetComponent<UIAnimationGroup>();
+      const UIAnimationGroup* g = t->Locate<UIAnimationGroup>();
       if (!g) continue;
       if (g == group) return true;
       // A loop that does not pass through the group under test ends the walk.

@@ -110,7 +110,7 @@ engine::Routine UITapAnimation::TapUpAnimation(Target item, bool softAni, bool Y
   for (const Step& s : steps) {
     if (c && s.move) engine::Tweens::LocalMoveAxis(c, 1, s.move == 1 ? 0.13f : 0.0f, s.t);
     ScaleXY(c, s.relative ? s.x * o.x : s.x, s.relative ? s.y * o.y : s.y, s.t);
-    co_await engine::WaitForSeconds{s.t};
+    co_await engine::WaitSeconds{s.t};
   }
   if (engine::SceneObject* obj = c.Get()) {
     engine::Tweens::Kill(obj, true);

@@ -85,15 +85,15 @@ std::vector<Vector3> ReadPath(const engine::FieldReader& f, std::string_view key
 template <class T>
 engine::Ref<T> ReadComponentRef(const engine::FieldReader& f, std::string_view key) {
   if (!f.Has(key) || f.IsNull(key)) return {};
-  return engine::Ref<T>(f.GetComponent<T>(key));
+  return engine::Ref<T>(f.Locate<T>(key));
 }
 
 void CollectGraphics(engine::SceneObject& obj, bool children, std::vector<engine::Ref<engine::Graphic>>& out) {
   out.clear();
   if (children) {
-    for (engine::Graphic* g : obj.GetComponentsInChildren<engine::Graphic>(true)) out.emplace_back(g);
+    for (engine::Graphic* g : obj.LocateAllInTree<engine::Graphic>(true)) out.emplace_back(g);
   } else {
-    for (engine::Graphic* g : obj.GetComponents<engine::Graphic>()) out.emplace_back(g);
+    for (engine::Graphic* g : obj.LocateAll<engine::Graphic>()) out.emplace_back(g);
   }
 }
 
@@ -103,7 +103,7 @@ void CollectGraphics(engine::SceneObject& obj, bool children, std::vector<engine
 
 void TweenUIAlpha::SetValue(float v) {
   value_ = v;
-  if (!group_) group_ = GetSceneObject().GetComponent<engine::CanvasGroup>();
+  if (!group_) group_ = GetSceneObject().Locate<engine::CanvasGroup>();
   if (group_) {
     group_->alpha = v;
     return;
@@ -152,7 +152,7 @@ TweenUIColor* TweenUIColor::Begin(engine::SceneObject& obj, Color from, Color to
   return FinishStart(t, from, to, delay);
 }
 
-void TweenUICanvasGroup::Awake() { canvasGroup_ = engine::Ref<engine::CanvasGroup>(GetSceneObject().GetComponent<engine::CanvasGroup>()); }
+void TweenUICanvasGroup::Awake() { canvasGroup_ = engine::Ref<engine::CanvasGroup>(GetSceneObject().Locate<engine::CanvasGroup>()); }
 
 void TweenUICanvasGroup::OnUpdate(float f, bool) {
   if (engine::CanvasGroup* g = canvasGroup_.Get()) g->alpha = (1 - f) * from + f * to;
@@ -162,7 +162,7 @@ void TweenUICanvasGroup::OnUpdate(float f, bool) {
 
 void TweenUIImageFillAmount::SetValue(float v) {
   value_ = v;
-  if (auto* img = GetSceneObject().GetComponent<engine::Image>()) img->SetFillAmount(v);
+  if (auto* img = GetSceneObject().Locate<engine::Image>()) img->SetFillAmount(v);
 }
 
 TweenUIImageFillAmount* TweenUIImageFillAmount::Begin(engine::SceneObject& obj, float from, float to, float duration,
@@ -175,7 +175,7 @@ TweenUIImageFillAmount* TweenUIImageFillAmount::Begin(engine::SceneObject& obj, 
 
 void TweenUILayoutElement::SetValue(float v) {
   value_ = v;
-  auto* le = GetSceneObject().GetComponent<engine::LayoutElement>();
+  auto* le = GetSceneObject().Locate<engine::LayoutElement>();
   if (!le) return;
   switch (tweenType) {
     case Element::MinWidth: le->minWidth = v; break;
@@ -196,12 +196,12 @@ TweenUILayoutElement* TweenUILayoutElement::Begin(engine::SceneObject& obj, floa
 }
 
 engine::RectOffset TweenUILayoutGroupPadding::value() {
-  if (auto* g = GetSceneObject().GetComponent<engine::LayoutGroup>()) return g->padding;
+  if (auto* g = GetSceneObject().Locate<engine::LayoutGroup>()) return g->padding;
   return value_;
 }
 
 void TweenUILayoutGroupPadding::SetValue(engine::RectOffset v) {
-  auto* g = GetSceneObject().GetComponent<engine::LayoutGroup>();
+  auto* g = GetSceneObject().Locate<engine::LayoutGroup>();
   if (!g) {
     value_ = v;
     return;
@@ -352,7 +352,7 @@ float TweenUISlider::Carry(float v, bool needCarry) {
 
 void TweenUISlider::SetValue(float v) {
   value_ = v;
-  auto* slider = GetSceneObject().GetComponent<engine::Slider>();
+  auto* slider = GetSceneObject().Locate<engine::Slider>();
   if (!slider) {
     engine::Debug::LogError("'TweenSlider' can't find 'Slider'");
     return;
@@ -418,7 +418,7 @@ void TweenUIText::SetValue(float v) {
     if (!n) return;  // refused at load; nothing to show
     text = *n;
   }
-  if (auto* label = GetSceneObject().GetComponent<engine::Text>()) label->SetText(Compose(format, text));
+  if (auto* label = GetSceneObject().Locate<engine::Text>()) label->SetText(Compose(format, text));
 }
 
 TweenUIText* TweenUIText::Begin(engine::SceneObject& obj, float from, float to, float duration, float delay) {
@@ -575,7 +575,7 @@ Vector4 TweenTexture::FrameRect() const {
 
 bool TweenValueSourceLayoutElement::IsValid() const {
   engine::SceneObject* o = source.Get();
-  return o && o->GetComponent<engine::LayoutElement>() != nullptr;
+  return o && o->Locate<engine::LayoutElement>() != nullptr;
 }
 
 float TweenValueSourceLayoutElement::GetValue() const {
@@ -631,14 +631,14 @@ engine::Mesh* OwnMesh(engine::MeshFilter& filter) {
 }
 
 void TweenUV::Awake() {
-  if (auto* mf = GetSceneObject().GetComponent<engine::MeshFilter>())
+  if (auto* mf = GetSceneObject().Locate<engine::MeshFilter>())
     if (mf->mesh) defaultUVs = mf->mesh->uv();
 }
 
 void TweenUV::OnUpdate(float f, bool) {
   if (!looked_) {
     looked_ = true;
-    filter_ = engine::Ref<engine::MeshFilter>(GetSceneObject().GetComponent<engine::MeshFilter>());
+    filter_ = engine::Ref<engine::MeshFilter>(GetSceneObject().Locate<engine::MeshFilter>());
     if (!filter_) {
       engine::Debug::LogError(GetSceneObject().Name() + ": TweenUV found no mesh holder; the component is removed");
       SetEnabled(false);
@@ -669,7 +669,7 @@ void TweenUV::ReadFields(const engine::FieldReader& f) {
 }
 
 void TweenColor::Awake() {
-  auto* mf = GetSceneObject().GetComponent<engine::MeshFilter>();
+  auto* mf = GetSceneObject().Locate<engine::MeshFilter>();
   if (!mf || !mf->mesh) return;
   filter_ = engine::Ref<engine::MeshFilter>(mf);
   currentColor = mf->mesh->colors();
@@ -694,7 +694,7 @@ void TweenColor::ReadFields(const engine::FieldReader& f) {
 const std::vector<Vector2>& TweenTexture::OriginalUV() {
   if (!uvRead_) {
     uvRead_ = true;
-    filter_ = engine::Ref<engine::MeshFilter>(GetSceneObject().GetComponent<engine::MeshFilter>());
+    filter_ = engine::Ref<engine::MeshFilter>(GetSceneObject().Locate<engine::MeshFilter>());
     if (engine::MeshFilter* mf = filter_.Get())
       if (mf->mesh) originalUV_ = mf->mesh->uv();
   }

@@ -74,7 +74,7 @@ void UIUtility::TweenMovement(engine::Transform* rect, engine::Vector2 movement,
   engine::CanvasGroup* group = nullptr;
   if (needFadeIn) {
     engine::SceneObject& obj = rt->GetSceneObject();
-    group = obj.GetComponent<engine::CanvasGroup>();
+    group = obj.Locate<engine::CanvasGroup>();
     if (!group) group = obj.AddComponent<engine::CanvasGroup>();
     if (group) group->alpha = 0;
   }

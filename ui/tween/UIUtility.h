@@ -51,7 +51,7 @@ class UIUtility {
   template <class T>
   static T* Find(engine::Transform* transform, const std::string& name) {
     engine::Transform* hit = FindByName(transform, name);
-    return hit ? hit->GetSceneObject().GetComponent<T>() : nullptr;
+    return hit ? hit->GetSceneObject().Locate<T>() : nullptr;
   }
   static void DoAction(const std::function<void()>& action) {
     if (action) action();

@@ -42,13 +42,13 @@ void HeadlessBackend::Init(const HeadlessConfig& config) {
   if (resetEngine_) Runtime::Reset();
   Application::ResetForTests();
 
-  auto persistent = config.persistentDataPath;
+  auto persistent = config.persistentFolder;
   if (persistent.empty()) {
     tempDir_ = MakeTempDir();
     ownsTempDir_ = true;
     persistent = tempDir_;
   }
-  Application::SetPaths(persistent, config.streamingAssetsPath, config.resourcesPath);
+  Application::SetPaths(persistent, config.packagedFolder, config.resourcesPath);
   Preferences::Reload();
   if (!config.sceneFolder.empty()) SceneManager::SetSceneFolder(config.sceneFolder);
   Screen::SetSize(config.screenWidth, config.screenHeight);

@@ -9,8 +9,8 @@
 namespace engine {
 
 struct HeadlessConfig {
-  std::filesystem::path persistentDataPath;  // empty: a fresh temporary folder
-  std::filesystem::path streamingAssetsPath;
+  std::filesystem::path persistentFolder;  // empty: a fresh temporary folder
+  std::filesystem::path packagedFolder;
   std::filesystem::path resourcesPath;
   std::filesystem::path sceneFolder;
   int screenWidth = 1920;

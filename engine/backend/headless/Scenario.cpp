@@ -406,9 +406,9 @@ Scenario::Status Scenario::BeforeFrame(double nowMs, const ScreenshotFn& screens
     --waitFrames_;
     return Status::Running;
   }
-  if (waitUntilMs_ >= 0) {
-    if (nowMs + 1e-3 < waitUntilMs_) return Status::Running;  // float seconds are not exact
-    waitUntilMs_ = -1;
+  if (waitEndMs_ >= 0) {
+    if (nowMs + 1e-3 < waitEndMs_) return Status::Running;  // float seconds are not exact
+    waitEndMs_ = -1;
   }
   if (until_) {
     std::string why;
@@ -431,7 +431,7 @@ Scenario::Status Scenario::BeforeFrame(double nowMs, const ScreenshotFn& screens
       return Status::Running;
     }
     if (s.kind == Kind::WaitSeconds) {
-      waitUntilMs_ = nowMs + s.x * 1000.0;
+      waitEndMs_ = nowMs + s.x * 1000.0;
       if (s.x <= 0) continue;
       return Status::Running;
     }

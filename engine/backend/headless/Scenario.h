@@ -94,7 +94,7 @@ class Scenario {
   std::vector<Step> steps_;
   std::size_t next_ = 0;
   int waitFrames_ = 0;
-  double waitUntilMs_ = -1;
+  double waitEndMs_ = -1;
   const Step* until_ = nullptr;
   std::chrono::steady_clock::time_point untilDeadline_{};
   bool releasePending_ = false;

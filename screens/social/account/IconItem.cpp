@@ -13,7 +13,7 @@ namespace {
 
 void ShowPicture(engine::Button* button, const std::string& path) {
   if (!button) return;
-  if (auto* img = button->GetSceneObject().GetComponent<engine::Image>()) {
+  if (auto* img = button->GetSceneObject().Locate<engine::Image>()) {
     img->sprite = path + ".png";
     img->spriteAsset = nullptr;
   }
@@ -23,8 +23,8 @@ void ShowPicture(engine::Button* button, const std::string& path) {
 
 void IconItem::Awake() {
   engine::SceneObject& self = GetSceneObject();
-  if (engine::SceneObject* b = self.Find("ClickBtn")) ClickBtn = engine::Ref<engine::Button>(b->GetComponent<engine::Button>());
-  if (!ClickBtn) ClickBtn = engine::Ref<engine::Button>(self.GetComponent<engine::Button>());
+  if (engine::SceneObject* b = self.Find("ClickBtn")) ClickBtn = engine::Ref<engine::Button>(b->Locate<engine::Button>());
+  if (!ClickBtn) ClickBtn = engine::Ref<engine::Button>(self.Locate<engine::Button>());
   selectTip = engine::Ref<engine::SceneObject>(self.Find("selectTip"));
   engine::Ref<IconItem> me(this);
   stopListening_ = EventUtil::ListenMessageArgs(EventDefine::ChangePlayerIcon, [me](const ZVK::EventArgs&) {

@@ -171,7 +171,7 @@ void UIPlayerInfo::ChangeIcon() {
       if (!row) continue;
       engine::SceneObject* cell = SocialServices::Take(IconItem::kAssetId, &ChangeIconScrollView->GetTransform());
       if (!cell) continue;
-      auto* item = cell->GetComponent<IconItem>();
+      auto* item = cell->Locate<IconItem>();
       if (!item) continue;
       item->RefreshInfo(1, row->id);
       tempIconObjs.emplace_back(cell);

@@ -25,7 +25,7 @@ const engine::Color kGrey{0.6f, 0.6f, 0.6f, 1};
 template <class T>
 engine::Ref<T> Part(engine::SceneObject& root, const char* path) {
   engine::SceneObject* o = root.Find(path);
-  return engine::Ref<T>(o ? o->GetComponent<T>() : nullptr);
+  return engine::Ref<T>(o ? o->Locate<T>() : nullptr);
 }
 
 engine::RectTransform* RectOf(engine::SceneObject* o) { return o ? o->GetRectTransform() : nullptr; }
@@ -84,7 +84,7 @@ void ChatMsgItem::Awake() {
   TeamIcon_T = Part<engine::Image>(self, "TeamInfoType/TeamIcon_T");
   // The template's grey material is kept for the claimed look; live buttons carry none.
   if (GetPowerBtn)
-    if (auto* img = GetPowerBtn->GetSceneObject().GetComponent<engine::Image>()) {
+    if (auto* img = GetPowerBtn->GetSceneObject().Locate<engine::Image>()) {
       GrayMat = img->material.empty() ? std::string("UI/Gray") : img->material;
       img->material.clear();
       liveColor = img->color;
@@ -121,7 +121,7 @@ bool ChatMsgItem::IsOwn() const { return chatInfo && chatInfo->playerInfo.player
 
 void ChatMsgItem::SetGiftGrey(bool grey) {
   if (!GetPowerBtn) return;
-  if (auto* img = GetPowerBtn->GetSceneObject().GetComponent<engine::Image>()) {
+  if (auto* img = GetPowerBtn->GetSceneObject().Locate<engine::Image>()) {
     img->material = grey ? GrayMat : std::string();
     img->color = grey ? kGrey : liveColor;
   }
@@ -129,7 +129,7 @@ void ChatMsgItem::SetGiftGrey(bool grey) {
 
 bool ChatMsgItem::GiftGrey() const {
   if (!GetPowerBtn) return false;
-  auto* img = GetPowerBtn->GetSceneObject().GetComponent<engine::Image>();
+  auto* img = GetPowerBtn->GetSceneObject().Locate<engine::Image>();
   return img && !img->material.empty();
 }
 

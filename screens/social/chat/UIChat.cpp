@@ -100,7 +100,7 @@ void UIChat::DoStart(UIWidgetBinds* view) {
   MsgsRrecordMsgSVoot = b.Scroll("MsgsRrecordMsgSVoot");
   if (MsgInputField) MsgInputField->characterLimit = static_cast<int>(ChatText::kMaxLineChars);
   if (SendPowerBtn)
-    if (auto* img = SendPowerBtn->GetSceneObject().GetComponent<engine::Image>()) {
+    if (auto* img = SendPowerBtn->GetSceneObject().Locate<engine::Image>()) {
       // A cached panel comes back grey from its last opening: its tint is already kept.
       if (img->material.empty()) giftLiveColor = img->color;
       if (GrayMat.empty()) GrayMat = img->material.empty() ? std::string("UI/Gray") : img->material;
@@ -190,7 +190,7 @@ void UIChat::InitMsgList() {
     engine::SceneObject* obj =
         SocialServices::Take(ChatMsgItem::kAssetId, MsgsRoot ? &MsgsRoot->GetTransform() : nullptr);
     if (!obj) continue;
-    if (auto* item = obj->GetComponent<ChatMsgItem>()) {
+    if (auto* item = obj->Locate<ChatMsgItem>()) {
       MsgsSenderAndTimeList.push_back(key);
       MsgsList.emplace_back(obj);
       item->RefreshMsgInfo(line);
@@ -246,7 +246,7 @@ void UIChat::RefreshSendPower() {
   const int count = UserData::Instance().CurSendPowerCount;
   if (SendPowerCount) SendPowerCount->SetText(std::to_string(count) + "/" + Tables::GlobalText(kGiftLimitGlobalRow));
   if (SendPowerBtn)
-    if (auto* img = SendPowerBtn->GetSceneObject().GetComponent<engine::Image>()) {
+    if (auto* img = SendPowerBtn->GetSceneObject().Locate<engine::Image>()) {
       const bool grey = count >= GiftLimit();
       img->material = grey ? GrayMat : std::string();
       img->color = grey ? engine::Color{0.6f, 0.6f, 0.6f, 1} : giftLiveColor;
@@ -303,7 +303,7 @@ std::string UIChat::DumpState() const {
   nlohmann::json texts = nlohmann::json::array();
   int gifts = 0, giftsGrey = 0;
   for (const auto& ref : MsgsList) {
-    auto* item = ref ? ref->GetComponent<ChatMsgItem>() : nullptr;
+    auto* item = ref ? ref->Locate<ChatMsgItem>() : nullptr;
     if (!item || !item->chatInfo) continue;
     texts.push_back(item->chatInfo->chatMessage);
     if (item->chatInfo->chatMessage == ChatText::kPowerLine) {

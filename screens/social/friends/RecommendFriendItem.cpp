@@ -20,7 +20,7 @@ namespace {
 template <class T>
 engine::Ref<T> Part(engine::SceneObject& root, const char* name) {
   engine::SceneObject* o = root.Find(name);
-  return engine::Ref<T>(o ? o->GetComponent<T>() : nullptr);
+  return engine::Ref<T>(o ? o->Locate<T>() : nullptr);
 }
 
 void Place(engine::Component* c, engine::Vector2 pos) {

@@ -331,7 +331,7 @@ bool UIFriend::AddRow(engine::SceneObject* root, const PlayerFriend& f, int mode
   if (!root) return false;
   engine::SceneObject* row = SocialServices::Take(RecommendFriendItem::kAssetId, &root->GetTransform());
   if (!row) return false;
-  auto* item = row->GetComponent<RecommendFriendItem>();
+  auto* item = row->Locate<RecommendFriendItem>();
   if (!item) {
     SocialServices::Give(row);
     return false;
@@ -421,7 +421,7 @@ void UIFriend::DeleteAllRequestion() {
   SocialServices::Click();
   const auto rows = tempObjs;
   for (const auto& row : rows) {
-    auto* item = row ? row->GetComponent<RecommendFriendItem>() : nullptr;
+    auto* item = row ? row->Locate<RecommendFriendItem>() : nullptr;
     if (!item) return;
     item->Refuse(false);
   }

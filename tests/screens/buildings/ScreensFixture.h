@@ -85,14 +85,14 @@ class Screens : public pdtest::Models {
   // Presses the button at `path` below `root` (the panel or an entry).
   static bool Press(engine::SceneObject* root, const std::string& path) {
     engine::SceneObject* node = root && !path.empty() ? root->Find(path) : root;
-    auto* b = node ? node->GetComponent<engine::Button>() : nullptr;
+    auto* b = node ? node->Locate<engine::Button>() : nullptr;
     if (!b) return false;
     b->onClick.Invoke();
     return true;
   }
   static std::string TextAt(engine::SceneObject* root, const std::string& path) {
     engine::SceneObject* node = root ? root->Find(path) : nullptr;
-    auto* t = node ? node->GetComponent<engine::Text>() : nullptr;
+    auto* t = node ? node->Locate<engine::Text>() : nullptr;
     return t ? t->text() : std::string("<none>");
   }
   static bool ShownAt(engine::SceneObject* root, const std::string& path) {

@@ -60,14 +60,14 @@ class Canteen : public bstest::Screens {
   }
   engine::SceneObject* Food(int id) {
     for (auto& obj : UICanteenControl::Instance().SubItems)
-      if (auto* f = obj ? obj->GetComponent<FoodItem>() : nullptr)
+      if (auto* f = obj ? obj->Locate<FoodItem>() : nullptr)
         if (f->info && f->info->id == id) return obj.Get();
     return nullptr;
   }
   std::vector<TableFoodItem*> Slots() {
     std::vector<TableFoodItem*> out;
     for (auto& obj : UICanteenControl::Instance().SubItems)
-      if (auto* s = obj ? obj->GetComponent<TableFoodItem>() : nullptr) out.push_back(s);
+      if (auto* s = obj ? obj->Locate<TableFoodItem>() : nullptr) out.push_back(s);
     return out;
   }
   std::vector<int> Table() {
@@ -128,7 +128,7 @@ TEST_F(Canteen, AFoodWithNothingLeftOrAboveTheLevelStaysOff) {
   ASSERT_NE(cheese, nullptr);
   EXPECT_TRUE(ShownAt(cheese, "Lock"));
   EXPECT_EQ(TextAt(cheese, "Lock/LockTip"), "玩家等级9级解锁");
-  cheese->GetComponent<FoodItem>()->OnEat();
+  cheese->Locate<FoodItem>()->OnEat();
   EXPECT_EQ(tips.back(), 1017);
   EXPECT_EQ(Table(), (std::vector<int>{0, 0, 0}));
 }

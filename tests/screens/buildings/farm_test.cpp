@@ -49,7 +49,7 @@ class Farm : public bstest::Screens {
       if (!root) continue;
       engine::Transform& t = root->GetTransform();
       for (int i = 0; i < t.ChildCount(); ++i)
-        if (auto* c = t.GetChild(i)->GetSceneObject().GetComponent<FarmItem>()) out.push_back(c);
+        if (auto* c = t.GetChild(i)->GetSceneObject().Locate<FarmItem>()) out.push_back(c);
     }
     return out;
   }

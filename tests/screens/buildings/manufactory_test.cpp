@@ -76,7 +76,7 @@ class Manufactory : public bstest::Screens {
   }
   ProductTipItem* Option(int type) {
     for (auto& obj : UIManufactoryControl::Instance().productTipList)
-      if (auto* o = obj ? obj->GetComponent<ProductTipItem>() : nullptr)
+      if (auto* o = obj ? obj->Locate<ProductTipItem>() : nullptr)
         if (o->acInfo && o->acInfo->type == type) return o;
     return nullptr;
   }

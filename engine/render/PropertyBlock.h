@@ -15,7 +15,7 @@ namespace engine {
 class Texture2D;
 class RenderTexture;
 
-class MaterialPropertyBlock {
+class PropertyBlock {
  public:
   void SetFloat(std::string_view name, float v);
   void SetColor(std::string_view name, Color c);
