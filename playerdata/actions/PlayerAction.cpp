@@ -35,6 +35,17 @@ int Shortage(const IntDict& costs) {
   return 0;
 }
 
+Quote DiamondPrice(int price) {
+  if (price < 0) {
+    engine::Debug::LogError("action: a diamond price of " + std::to_string(price) + " is refused");
+    return Quote::Refused(0);
+  }
+  if (price > UserData::Diam()) return Quote::Refused(1002);
+  Quote q;
+  Quote::Add(q.costs, UserData::kDiam, price);
+  return q;
+}
+
 void Refund(const IntDict& taken) {
   UserData& store = UserData::Instance();
   for (const auto& [id, n] : taken) {
@@ -62,7 +73,7 @@ Quote PlayerAction::Execute(const Deliver& deliver) {
   }
   if (!q.gains.empty()) {
     IntDict gains = q.gains;
-    if (!deliver || !deliver(gains)) store.SetRewardValue(std::optional<IntDict>(gains));
+    if (!(deliver && deliver(gains)) && !Give(gains)) store.SetRewardValue(std::optional<IntDict>(gains));
   }
   Done(q);
   return q;

@@ -42,6 +42,9 @@ class PlayerAction {
   // The model's side of the change, after the costs are taken. A gain only
   // the model can tell (a roll of a pick-up) is added to the quote here.
   virtual bool Apply(Quote&) { return true; }
+  // Where gains go when no deliverer was given or it declined them (a
+  // harvest fills storage and leaves the rest in boxes); false: credited at once.
+  virtual bool Give(IntDict&) { return false; }
   // After the gains: the events the change raises.
   virtual void Done(const Quote&) {}
 };
@@ -67,5 +70,8 @@ class GrantAction : public PlayerAction {
 void Refund(const IntDict& taken);
 // A shortage among the costs: its id, or 0 when everything is there.
 int Shortage(const IntDict& costs);
+// A price in diamonds: refused with 1002 when the player has less, with a
+// log line when it is negative; otherwise a quote that costs it.
+Quote DiamondPrice(int price);
 
 }  // namespace actions

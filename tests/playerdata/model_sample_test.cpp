@@ -4,6 +4,7 @@
 #include "playerdata/actions/CanteenActions.h"
 #include "playerdata/models/AnimalData.h"
 #include "playerdata/models/CanteenData.h"
+#include "playerdata/actions/FieldActions.h"
 #include "playerdata/models/FarmlandData.h"
 #include "playerdata/models/ProducterData.h"
 #include "playerdata/models/ResourceData.h"
@@ -71,7 +72,7 @@ TEST_F(SampleLoops, EveryLoopRunsOnTheShippedTables) {
   now += 30;
   farm.DoUpdate(false);
   ASSERT_TRUE(farm.is_grow_finish);
-  farm.Crop();
+  ASSERT_TRUE(actions::HarvestAction(farm).Execute());
   EXPECT_GE(store->GetValue(4001), 3);
 
   // Bake bread in the kitchen: two wheat, 30 seconds.
