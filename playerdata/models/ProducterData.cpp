@@ -119,7 +119,10 @@ void ProducterData::RefreshNext() {
 
 float ProducterData::MakingTime() const {
   if (!cur_pd || !cur_pd->CSVProductInfo) return 0;
-  return static_cast<float>(cur_pd->CSVProductInfo->cost_time) * produceSpeed;
+  // Kept to the millisecond: 2 - 1.2 in single precision is 0.79999995, and
+  // 30 s at that speed would read (and be priced) as 23 whole seconds, not 24.
+  const double t = static_cast<double>(cur_pd->CSVProductInfo->cost_time) * produceSpeed;
+  return static_cast<float>(std::round(t * 1000.0) / 1000.0);
 }
 
 void ProducterData::Report() {

@@ -1,6 +1,7 @@
 #include "screens/buildings/ScreenParts.h"
 
 #include "engine/device/Log.h"
+#include "engine/resources/Asset.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
 #include "engine/widgets/Graphic.h"
@@ -59,6 +60,12 @@ void SetText(engine::Text* text, const std::string& value) {
 
 void SetSprite(engine::Image* image, const std::string& path) {
   if (image) image->sprite = path;
+}
+
+void SetSprite(engine::Image* image, const std::shared_ptr<engine::Sprite>& sprite) {
+  if (!image) return;
+  image->spriteAsset = sprite;
+  image->sprite = sprite ? sprite->name() : std::string();
 }
 
 void SetGray(engine::Graphic* graphic, bool gray, engine::Color normal) {

@@ -5,6 +5,7 @@
 // the grey look of a locked or unaffordable widget.
 //
 // Main thread only.
+#include <memory>
 #include <string>
 
 #include "engine/math/Math.h"
@@ -14,6 +15,7 @@
 namespace engine {
 class Graphic;
 class Image;
+class Sprite;
 class Text;
 class Transform;
 }  // namespace engine
@@ -38,6 +40,8 @@ inline engine::SceneObject* Node(const engine::SceneObject& entry, const std::st
 void SetText(engine::Text* text, const std::string& value);
 // An item picture by its resources path (the table's `path`, ".png" added by the loader).
 void SetSprite(engine::Image* image, const std::string& path);
+// A picture the game already holds (a building's level picture from its renderer).
+void SetSprite(engine::Image* image, const std::shared_ptr<engine::Sprite>& sprite);
 // Grey: the grey material and a dimmed colour; otherwise no material and `normal`.
 void SetGray(engine::Graphic* graphic, bool gray, engine::Color normal = engine::Color::white());
 // An action's gains fly out of `from` (the fly-out credits them).

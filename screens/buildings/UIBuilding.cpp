@@ -47,8 +47,6 @@ void Wire(engine::SceneObject& root, const char* path, std::function<void()> fn)
   }
 }
 
-std::string Picture(int id, int lv) { return "Builder/Buildings/" + std::to_string(id) + "_" + std::to_string(lv) + "_b"; }
-
 // Energy of one draw of the building's pick-up (value 102), 0 without one.
 int PickupEnergy(const CSVBuild_info& row) {
   if (row.bonus_pickup < 1) return 0;
@@ -268,10 +266,12 @@ void UIBuilding::UIBuildingInfoRefresh(const BuildData& data, int, int totalCost
   curText = row->name;
   nextText.clear();
   buildings::SetText(CantUpdateBtnMoney.Get(), std::to_string(totalCostDiamond));
-  if (row->nextlevel > 0) {
-    buildings::SetSprite(BuildingIconCurLv.Get(), Picture(data.id, data.lv));
-    buildings::SetSprite(BuildingIconNextLv.Get(), Picture(data.id, row->nextlevel));
-  }
+  // Both from the building's renderer, and only when the next level has a picture.
+  if (row->nextlevel > 0 && data.baseItem)
+    if (auto next = data.baseItem->NextLevelPicture()) {
+      buildings::SetSprite(BuildingIconCurLv.Get(), data.baseItem->LevelPicture(data.lv));
+      buildings::SetSprite(BuildingIconNextLv.Get(), next);
+    }
   engine::SceneObject* update = UpdateBtn ? &UpdateBtn->GetSceneObject() : nullptr;
   engine::SceneObject* cant = CantUpdateBtn ? &CantUpdateBtn->GetSceneObject() : nullptr;
   auto* updateImage = update ? update->Locate<engine::Image>() : nullptr;

@@ -394,8 +394,8 @@ void UICanteenControl::Header() {
   buildings::SetText(ui->BuildingLevel.Get(), "等级" + std::to_string(level));
   buildings::SetText(ui->BuildingName.Get(), row ? row->name : std::string());
   buildings::SetText(ui->AdvRaiseEnergyTip.Get(), "+" + std::to_string(row ? row->advEnergyRaise : 0));
-  buildings::SetSprite(ui->BuildingIcon.Get(), "Builder/Buildings/" + std::to_string(curCanteenData->id) + "_" +
-                                                   std::to_string(curCanteenData->lv) + "_b");
+  if (IModelItem* item = curCanteenData->baseItem)
+    buildings::SetSprite(ui->BuildingIcon.Get(), item->LevelPicture(curCanteenData->lv));
   const CSVBuild_info* build = curCanteenData->CSVBuildInfo.get();
   if (build && (build->nextlevel == 0 || build->nextlevel == -1))
     buildings::SetText(ui->BuildingLevel.Get(), "等级已满" + std::to_string(level));

@@ -252,8 +252,8 @@ void UIManufactoryControl::Header() {
   const int level = curProducterData->lv / 10;
   buildings::SetText(ui->BuildingLevel.Get(), "等级" + std::to_string(level));
   buildings::SetText(ui->BuildingName.Get(), row ? row->name : std::string());
-  buildings::SetSprite(ui->BuildingIcon.Get(), "Builder/Buildings/" + std::to_string(curProducterData->id) + "_" +
-                                                   std::to_string(curProducterData->lv) + "_b");
+  if (IModelItem* item = curProducterData->baseItem)
+    buildings::SetSprite(ui->BuildingIcon.Get(), item->LevelPicture(curProducterData->lv));
   const bool can = curProducterData->CheckCanUpGrade();
   if (ui->UpGradeBtn)
     buildings::SetGray(ui->UpGradeBtn->GetSceneObject().Locate<engine::Image>(), !can,

@@ -42,6 +42,9 @@ class InfiniteScrollView : public engine::Component {
   void InitScrollView();
   void StartScrollView() { InitScrollView(); }
   void ChangeScrollView(int id);
+  // The shop opening on a tab other than the table's first: its list as the
+  // opening built it, same-picture rows merged.
+  void OpenOnTab(int id);
   void CheckItem();
   void MoveToItem(int uiType, int scrollviewType, int itemID, bool isFreeUseItem, bool isNeedBanCardOnClick);
   void MoveToMapItem(int itemID);

@@ -203,6 +203,31 @@ TEST_F(Upgrade, TheLevelTextsFollowTheUpgradeDescription) {
   EXPECT_TRUE(UIBuildingControl::Instance().SubItems.empty());
 }
 
+TEST_F(Upgrade, TheLevelPicturesComeFromTheBuildingsRenderer) {
+  struct Case {
+    const char* name;
+    std::vector<int> drawn;
+    const char* cur;
+    const char* next;
+  } cases[] = {
+      {"both levels drawn", {10, 20}, "level 10", "level 20"},
+      {"no next picture: neither is set", {10}, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    item.drawnLevels = c.drawn;
+    item.nextLevel = 20;
+    OpenOn(House());
+    UIBuilding& view = UIBuilding::Instance();
+    ASSERT_TRUE(view.BuildingIconCurLv && view.BuildingIconNextLv);
+    EXPECT_EQ(view.BuildingIconCurLv->sprite, c.cur);
+    EXPECT_EQ(view.BuildingIconNextLv->sprite, c.next);
+    EXPECT_EQ(view.BuildingIconNextLv->spriteAsset != nullptr, *c.next != 0);
+    UIManager::Instance()->CloseUI(100019);
+    Frames(1);
+  }
+}
+
 TEST_F(Upgrade, ASecondOpeningShowsOnlyItsOwnCards) {
   OpenOn(House());
   ZVK::EventManager::Instance().Notify(EventDefine::CurBuildUpdate, 0, static_cast<BuildData*>(house.get()));
