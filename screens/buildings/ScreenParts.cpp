@@ -74,4 +74,12 @@ void SetGray(engine::Graphic* graphic, bool gray, engine::Color normal) {
   graphic->color = gray ? engine::Color{normal.r * 0.55f, normal.g * 0.55f, normal.b * 0.55f, normal.a} : normal;
 }
 
+void SetDisabledLook(engine::Image* button, engine::Text* caption, bool disabled, engine::Color normal) {
+  if (button) {
+    button->material = disabled ? kGrayMaterial : "";
+    button->color = disabled ? kDisabledFace : normal;
+  }
+  if (caption) caption->color = disabled ? kDisabledCaption : engine::Color::white();
+}
+
 }  // namespace buildings

@@ -11,14 +11,7 @@
 #include "engine/math/Math.h"
 #include "engine/scene/SceneObject.h"
 #include "playerdata/actions/PlayerAction.h"
-
-namespace engine {
-class Graphic;
-class Image;
-class Sprite;
-class Text;
-class Transform;
-}  // namespace engine
+#include "screens/ScreenDecls.h"
 
 namespace buildings {
 
@@ -44,6 +37,10 @@ void SetSprite(engine::Image* image, const std::string& path);
 void SetSprite(engine::Image* image, const std::shared_ptr<engine::Sprite>& sprite);
 // Grey: the grey material and a dimmed colour; otherwise no material and `normal`.
 void SetGray(engine::Graphic* graphic, bool gray, engine::Color normal = engine::Color::white());
+// A button that cannot act now: a flat grey face and a faded caption;
+// otherwise `normal` and a white caption.
+void SetDisabledLook(engine::Image* button, engine::Text* caption, bool disabled, engine::Color normal);
+constexpr engine::Color kDisabledFace{0.62f, 0.62f, 0.62f, 1}, kDisabledCaption{0.9f, 0.9f, 0.9f, 0.75f};
 // An action's gains fly out of `from` (the fly-out credits them).
 actions::Deliver FlyFrom(engine::Vector3 from);
 

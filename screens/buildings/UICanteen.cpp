@@ -17,7 +17,6 @@
 #include "tables/CSVBuild_info.h"
 #include "tables/CSVCanteen_info.h"
 #include "tables/CSVData_info.h"
-#include "tables/CSVEditor.h"
 #include "tables/CSVGlobal.h"
 #include "ui/manager/UIBase.h"
 #include "ui/manager/UIManager.h"
@@ -64,11 +63,6 @@ const std::vector<BuildingScreenBase::Placement>& Layout() {
   return table;
 }
 
-int EditorLockLv() {
-  auto editor = CSVEditor::GetEditor(0);
-  return editor ? editor->lockLv : 0;
-}
-
 }  // namespace
 
 // ================================================================ food entry
@@ -76,8 +70,13 @@ int EditorLockLv() {
 bool FoodItem::Locked() const { return info && UserData::Level() < info->data_unlock_level; }
 
 void FoodItem::Caption() {
-  buildings::SetText(Part<engine::Text>(GetSceneObject(), "EatBtn/EatBtnTip"), shownCount < 1 ? "食物不足" : "上桌");
-  buildings::SetText(Part<engine::Text>(GetSceneObject(), "FoodCount"), std::to_string(shownCount));
+  engine::SceneObject& root = GetSceneObject();
+  const bool none = shownCount < 1;
+  buildings::SetText(Part<engine::Text>(root, "EatBtn/EatBtnTip"), none ? "食物不足" : "上桌");
+  buildings::SetText(Part<engine::Text>(root, "FoodCount"), std::to_string(shownCount));
+  // With nothing left the button reads as off (it still answers with the tip).
+  buildings::SetDisabledLook(Part<engine::Image>(root, "EatBtn"), Part<engine::Text>(root, "EatBtn/EatBtnTip"), none,
+                             kGreen);
 }
 
 void FoodItem::Init(int foodId, int energy) {
@@ -115,7 +114,6 @@ void FoodItem::Init(int foodId, int energy) {
     return;
   }
   Caption();
-  buildings::SetGray(Part<engine::Image>(root, "EatBtn"), shownCount < 1, kGreen);
 }
 
 void FoodItem::OnEat() {
@@ -136,7 +134,6 @@ void FoodItem::OnEat() {
   // A portion on the table is a portion out of the count, whatever it pays.
   --shownCount;
   Caption();
-  buildings::SetGray(Part<engine::Image>(GetSceneObject(), "EatBtn"), shownCount < 1, kGreen);
 }
 
 void FoodItem::OnFoodBack(const EventArgs& args) {
@@ -146,7 +143,6 @@ void FoodItem::OnFoodBack(const EventArgs& args) {
   BuildingScreenBase::Click();
   ++shownCount;
   Caption();
-  buildings::SetGray(Part<engine::Image>(GetSceneObject(), "EatBtn"), shownCount < 1, kGreen);
 }
 
 void FoodItem::OnDestroy() {
@@ -217,16 +213,6 @@ const UIScreenWidgets& UICanteen::Widgets() {
        {"AdvRaiseEnergyTip", K::Text},  {"StartEatBtnEnergyTip", K::Text},  {"ToKitchenBtn", K::Button},
        {"UpGradeBtn", K::Button},       {"UpGradeBtnEffect", K::SceneObject}, {"UpGradeBtnTip", K::Text}}};
   return table;
-}
-
-engine::HookToken UICanteen::RegisterScreen() {
-  UIScreenHooks h;
-  h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
-  h.OnEventListen = [] { Instance().OnEventListen(); };
-  h.InitDone = [] { Instance().InitDone(); };
-  h.DoClose = [] { Instance().DoClose(); };
-  h.widgets = &Widgets();
-  return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
 }
 
 void UICanteen::DoStart(UIWidgetBinds* view) {
@@ -504,24 +490,7 @@ void UICanteenControl::QuickGuide(int id) {
 }
 
 void UICanteenControl::ClickUpgrade() {
-  Click();
-  if (ban_upgrade) {
-    Tip(kBannedTip);
-    return;
-  }
-  if (!curCanteenData) return;
-  const CSVBuild_info* row = curCanteenData->CSVBuildInfo.get();
-  if (!row || row->nextlevel < 1) {
-    Tip(kLastLevelTip);
-    return;
-  }
-  if (curCanteenData->CheckCanUpGrade()) {
-    if (table.empty())
-      curCanteenData->ClickUpGrade();
-    else
-      Tip(kBusyTip);
-    return;
-  }
-  // The canteen's own comparison: the next level at the lock level is still "not yet".
-  Tip(row->nextlevel <= EditorLockLv() ? kNotUpgradableTip : kTopLevelTip);
+  // Not while food is on the table; the next level at the lock level is still "not yet".
+  CanteenData* canteen = curCanteenData;
+  BuildingScreenBase::ClickUpgrade(canteen, !table.empty(), true, [canteen] { canteen->ClickUpGrade(); });
 }

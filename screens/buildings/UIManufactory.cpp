@@ -19,7 +19,6 @@
 #include "screens/buildings/ScreenParts.h"
 #include "tables/CSVBuild_info.h"
 #include "tables/CSVData_info.h"
-#include "tables/CSVEditor.h"
 #include "tables/CSVProduct_info.h"
 #include "tables/CSVProductor_info.h"
 #include "ui/feedback/UIRewardTool.h"
@@ -51,11 +50,6 @@ const std::vector<BuildingScreenBase::Placement>& Layout() {
   return table;
 }
 
-int EditorLockLv() {
-  auto editor = CSVEditor::GetEditor(0);
-  return editor ? editor->lockLv : 0;
-}
-
 }  // namespace
 
 // ================================================================ view
@@ -76,16 +70,6 @@ const UIScreenWidgets& UIManufactory::Widgets() {
        {"BuildingLevel", K::Text},         {"BuildingIcon", K::Image},         {"UpGradeBtn", K::Button},
        {"UpGradeTip", K::Text},            {"UpdateBtnEffect", K::SceneObject}}};
   return table;
-}
-
-engine::HookToken UIManufactory::RegisterScreen() {
-  UIScreenHooks h;
-  h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
-  h.OnEventListen = [] { Instance().OnEventListen(); };
-  h.InitDone = [] { Instance().InitDone(); };
-  h.DoClose = [] { Instance().DoClose(); };
-  h.widgets = &Widgets();
-  return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
 }
 
 void UIManufactory::DoStart(UIWidgetBinds* view) {
@@ -488,25 +472,10 @@ void UIManufactoryControl::ConfimrQuickMakeProduct(bool isConsiderCost) {
 }
 
 void UIManufactoryControl::ClickUpgrade() {
-  Click();
-  if (ban_upgrade) {
-    Tip(kBannedTip);
-    return;
-  }
-  if (!curProducterData) return;
-  const CSVBuild_info* row = curProducterData->CSVBuildInfo.get();
-  if (!row || row->nextlevel < 1) {
-    Tip(kLastLevelTip);
-    return;
-  }
-  if (curProducterData->CheckCanUpGrade()) {
-    if (curProducterData->pd.empty())
-      curProducterData->ClickUpGrade();
-    else
-      Tip(kBusyTip);
-    return;
-  }
-  Tip(row->nextlevel < EditorLockLv() ? kNotUpgradableTip : kTopLevelTip);
+  // Not while anything is queued.
+  ProducterData* producer = curProducterData;
+  BuildingScreenBase::ClickUpgrade(producer, producer && !producer->pd.empty(), false,
+                                   [producer] { producer->ClickUpGrade(); });
 }
 
 ProductItem* UIManufactoryControl::GetProductItem(int id) const {

@@ -10,10 +10,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Ref.h"
 #include "playerdata/actions/PlayerAction.h"
-
-namespace engine {
-class SceneObject;
-}
+#include "screens/ScreenDecls.h"
 
 namespace catalogue {
 

@@ -14,6 +14,7 @@
 #include "screens/menu/UIMenuControl.h"
 #include "ui/manager/EUIType.h"
 #include "ui/manager/UIManager.h"
+#include "ui/manager/UIBase.h"
 
 namespace catalogue {
 
@@ -80,9 +81,9 @@ std::vector<engine::HookToken> RegisterCatalogueScreens() {
   RegisterComponent<ScrollViewTypeBtn>("ScrollViewTypeBtn");
   RegisterComponent<ScrollViewItem>("ScrollViewItem");
   std::vector<engine::HookToken> tokens;
-  tokens.push_back(UIShop::RegisterScreen());
-  tokens.push_back(UIStoreBox::RegisterScreen());
-  tokens.push_back(UIMap::RegisterScreen());
+  tokens.push_back(RegisterScreenOf<UIShop>());
+  tokens.push_back(RegisterScreenOf<UIStoreBox>());
+  tokens.push_back(RegisterScreenOf<UIMap>());
   // The main screen's energy and diamond shortcuts switch the open catalogue.
   tokens.push_back(UIMenuControl::hooks.changeShopTab.Install([](int tab) {
     if (InfiniteScrollView* list = InfiniteScrollView::Instance.Get()) list->ChangeScrollView(tab);

@@ -190,16 +190,6 @@ const UIScreenWidgets& UIShop::Widgets() {
   return table;
 }
 
-engine::HookToken UIShop::RegisterScreen() {
-  UIScreenHooks h;
-  h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
-  h.OnEventListen = [] { Instance().OnEventListen(); };
-  h.InitDone = [] { Instance().InitDone(); };
-  h.DoClose = [] { Instance().DoClose(); };
-  h.widgets = &Widgets();
-  return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
-}
-
 void UIShop::DoStart(UIWidgetBinds* view) {
   mono = engine::Ref<UIWidgetBinds>(view);
   if (!view) return;
@@ -339,16 +329,6 @@ const UIScreenWidgets& UIStoreBox::Widgets() {
                                       {"SVTypeBtnContainer", K::RectTransform},
                                       {"TypeBtnScrollView", K::ScrollRect}}};
   return table;
-}
-
-engine::HookToken UIStoreBox::RegisterScreen() {
-  UIScreenHooks h;
-  h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
-  h.OnEventListen = [] { Instance().OnEventListen(); };
-  h.InitDone = [] { Instance().InitDone(); };
-  h.DoClose = [] { Instance().DoClose(); };
-  h.widgets = &Widgets();
-  return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
 }
 
 void UIStoreBox::DoStart(UIWidgetBinds* view) {
@@ -561,16 +541,6 @@ const UIScreenWidgets& UIMap::Widgets() {
   using K = WidgetBindType;
   static const UIScreenWidgets table{kUIType, "UIMap", "UIMap", {{"ExitBtn", K::Button}}};
   return table;
-}
-
-engine::HookToken UIMap::RegisterScreen() {
-  UIScreenHooks h;
-  h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
-  h.OnEventListen = [] { Instance().OnEventListen(); };
-  h.InitDone = [] { Instance().InitDone(); };
-  h.DoClose = [] { Instance().DoClose(); };
-  h.widgets = &Widgets();
-  return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
 }
 
 void UIMap::DoStart(UIWidgetBinds* view) {

@@ -14,15 +14,10 @@
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
 #include "framework/core/EventManager.h"
+#include "screens/ScreenDecls.h"
 #include "screens/catalogue/HorizontalCellList.h"
 
 class ScrollViewItem;
-namespace engine {
-class Button;
-class CanvasGroup;
-class ScrollRect;
-class SceneObject;
-}  // namespace engine
 
 class InfiniteScrollView : public engine::Component {
  public:

@@ -27,8 +27,6 @@ using ZVK::EventManager;
 
 namespace {
 
-constexpr int kDiamond = 103;
-constexpr int kMoney = 108;
 constexpr int kOwnedMinusPlacedTab = 2009;
 constexpr char kFree[] = "免费";
 constexpr char kUse[] = "使用";

@@ -15,14 +15,10 @@
 #include "engine/tween/Tween.h"
 #include "framework/core/EventManager.h"
 #include "playerdata/actions/ShopActions.h"
+#include "screens/ScreenDecls.h"
 
 class CSVData_info;
 class CSVExmap_info;
-namespace engine {
-class Button;
-class SceneObject;
-class Text;
-}  // namespace engine
 
 class ScrollViewItem : public engine::Component {
  public:

@@ -9,11 +9,7 @@
 
 #include "engine/core/Hook.h"
 #include "engine/scene/Ref.h"
-
-namespace engine {
-class SceneObject;
-class Transform;
-}  // namespace engine
+#include "screens/ScreenDecls.h"
 
 class SocialServices {
  public:

@@ -30,8 +30,8 @@ void UIAltarTradeControl::Init(UIAltarTrade* view) {
   ProcessItemList.clear();
   cards.clear();
   curOnClickOrderCardProp = 0;
-  listens_.Add(EventDefine::CurAltarUpdate, [this](const ZVK::EventArgs& a) { OnAltarUpdate(a); });
-  listens_.Add(EventDefine::HideAltar, [this](const ZVK::EventArgs&) { ExitUI(); });
+  life_.listens.Add(EventDefine::CurAltarUpdate, [this](const ZVK::EventArgs& a) { OnAltarUpdate(a); });
+  life_.listens.Add(EventDefine::HideAltar, [this](const ZVK::EventArgs&) { ExitUI(); });
   altarId = std::atoi(boards::GlobalValue(108, "0").c_str());
   OpenBuildingScreen(true);
 }
@@ -199,16 +199,13 @@ void UIAltarTradeControl::ShowTreasureTip(engine::Vector3 position, int) {
   auto bonus = model->RandomReward.find(1);
   if (bonus != model->RandomReward.end()) texts.push_back(bonus->second);
   boards::ShowTreasureTip({ui->TreasureTip.Get(), ui->TreasureTipRoot.Get(), ui->TreasureTipTitle.Get()},
-                          &row.gift_name, boards::SumGifts(texts), position, UserData::isHorizontal, tipPop_);
+                          &row.gift_name, boards::SumGifts(texts), position, UserData::isHorizontal, life_.tipPop);
 }
 
 void UIAltarTradeControl::ShowQuickSkipTip(int itemId, const std::string& text, engine::Vector3 position) {
   if (!ui) return;
   curOnClickOrderCardProp = itemId;
-  boards::ShowBubble({ui->QuickGuideBtn ? &ui->QuickGuideBtn->GetSceneObject() : nullptr,
-                      ui->CloseQuickGuideBtn ? &ui->CloseQuickGuideBtn->GetSceneObject() : nullptr,
-                      ui->QuickGuideBtnTip.Get()},
-                     text, position, bubbleTween_);
+  boards::ShowBubble(boards::GuideOf(ui), text, position, life_.bubbleTween);
 }
 
 void UIAltarTradeControl::ConfirmQuickSkip() {
@@ -227,10 +224,7 @@ void UIAltarTradeControl::CancelQuickSkip() {
   Click();
   curOnClickOrderCardProp = 0;
   if (!ui) return;
-  boards::HideBubble({ui->QuickGuideBtn ? &ui->QuickGuideBtn->GetSceneObject() : nullptr,
-                      ui->CloseQuickGuideBtn ? &ui->CloseQuickGuideBtn->GetSceneObject() : nullptr,
-                      ui->QuickGuideBtnTip.Get()},
-                     bubbleTween_);
+  boards::HideBubble(boards::GuideOf(ui), life_.bubbleTween);
 }
 
 void UIAltarTradeControl::ExitUI() {
@@ -241,19 +235,12 @@ void UIAltarTradeControl::ExitUI() {
 
 void UIAltarTradeControl::ExitUI(bool) {
   Click();
-  auto slots = std::move(ProcessItemList);
-  ProcessItemList.clear();
-  for (auto& s : slots)
-    if (s) boards::Recycle(engine::Ref<engine::SceneObject>(&s->GetSceneObject()));
+  boards::RecycleAll(ProcessItemList);
   if (UIManager* m = UIManager::Find()) m->CloseUI(kUIType);
 }
 
 void UIAltarTradeControl::DestoryInstance() {
-  if (tipPop_) tipPop_->Kill();
-  tipPop_ = nullptr;
-  if (bubbleTween_) bubbleTween_->Kill();
-  bubbleTween_ = nullptr;
-  listens_.Clear();
+  life_.End();
   CloseBuildingScreen();
   ui = nullptr;
   curAltarData = nullptr;
@@ -270,16 +257,8 @@ void UIAltarTradeControl::ReactScreenRotate(bool isHorizontal) {
 }
 
 void UIAltarTradeControl::RecoveryScrollView() {
-  if (ui && ui->TradeCardSV)
-    if (auto* sv = ui->TradeCardSV->Locate<engine::ScrollRect>()) sv->SetEnabled(true);
+  boards::EnableScroll(ui ? ui->TradeCardSV.Get() : nullptr);
 }
-
-namespace {
-nlohmann::json PointJson(const engine::SceneObject* obj) {
-  const std::optional<engine::Vector2> p = boards::ScreenPoint(obj);
-  return p ? nlohmann::json::array({static_cast<int>(p->x), static_cast<int>(p->y)}) : nlohmann::json();
-}
-}  // namespace
 
 std::string UIAltarTradeControl::StateJson() const {
   nlohmann::json j;
@@ -290,13 +269,8 @@ std::string UIAltarTradeControl::StateJson() const {
   nlohmann::json list = nlohmann::json::array();
   for (const auto& c : cards) {
     if (!c || !c->altarData) continue;
-    list.push_back({{"sort", c->PDSortID},
-                    {"item", c->altarData->id},
-                    {"need", c->altarData->max},
-                    {"owned", UserData::Instance().GetValue(c->altarData->id)},
-                    {"shown", Shown(&c->GetSceneObject())},
-                    {"deliver", PointJson(c->Part("TradeBtn"))},
-                    {"buy", PointJson(c->Part("BuyBtn"))}});
+    list.push_back(boards::CardJson(c->PDSortID, c->altarData->id, c->altarData->max, &c->GetSceneObject(), c->Part("TradeBtn"),
+                                    c->Part("BuyBtn")));
   }
   j["cards"] = list;
   nlohmann::json marks = nlohmann::json::array();

@@ -72,7 +72,5 @@ class UIAltarTradeControl : public Singleton<UIAltarTradeControl>, public Buildi
   // Hands the card in; false when the model refused.
   // Hands the order in through its action; `buy` pays the missing goods in diamonds.
   bool Deliver(const std::shared_ptr<AltarCardData>& card, const engine::Ref<AltarItem>& widget, bool buy = false);
-  boards::BoardListeners listens_;
-  engine::SequenceRef tipPop_;
-  engine::TweenRef bubbleTween_;
+  boards::BoardLife life_;
 };

@@ -14,6 +14,7 @@
 #include "engine/tween/Tween.h"
 #include "framework/Singleton.h"
 #include "framework/core/EventManager.h"
+#include "screens/ScreenDecls.h"
 #include "screens/buildings/BuildingScreenBase.h"
 #include "screens/trade/BoardShared.h"
 
@@ -23,9 +24,6 @@ class TradeData;
 class TradeItem;
 class UIShipTrade;
 class UnkonwItem;
-namespace engine {
-class SceneObject;
-}
 
 class UIShipTradeControl : public Singleton<UIShipTradeControl>, public BuildingScreenBase {
  public:
@@ -80,7 +78,5 @@ class UIShipTradeControl : public Singleton<UIShipTradeControl>, public Building
   bool Deliver(const std::shared_ptr<TradeCardData>& card, const engine::Ref<TradeItem>& widget, bool buy = false);
   float CounterFontSize() const;
   void MarkFinished();
-  boards::BoardListeners listens_;
-  engine::SequenceRef tipPop_;
-  engine::TweenRef bubbleTween_;
+  boards::BoardLife life_;
 };

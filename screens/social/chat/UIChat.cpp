@@ -60,17 +60,6 @@ const UIScreenWidgets& UIChat::Widgets() {
   return table;
 }
 
-engine::HookToken UIChat::RegisterScreen() {
-  UIScreenHooks h;
-  h.widgets = &Widgets();
-  h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
-  h.OnEventListen = [] { Instance().OnEventListen(); };
-  h.InitDone = [] { Instance().InitDone(); };
-  h.DoUpdate = [](int ms) { Instance().DoUpdate(ms); };
-  h.DoClose = [] { Instance().DoClose(); };
-  return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
-}
-
 void UIChat::DoStart(UIWidgetBinds* view) {
   mono = engine::Ref<UIWidgetBinds>(view);
   MsgsList.clear();
