@@ -43,6 +43,25 @@ std::optional<DevAccount> DevAccount::Load(const std::filesystem::path& file) {
   return a;
 }
 
+std::optional<std::filesystem::path> DevAccount::FileToUse(const std::filesystem::path& given,
+                                                           const std::filesystem::path& persistent, bool developer) {
+  if (!developer) {
+    if (!given.empty()) {
+      engine::Debug::LogError("A development account file (" + given.string() +
+                              ") is used only with the developer tools (--developer)");
+      return std::nullopt;
+    }
+    std::error_code ec;
+    if (std::filesystem::exists(persistent / "dev-account.json", ec))
+      engine::Debug::Log("dev-account.json is left unread without the developer tools: the account screen logs in");
+    return std::filesystem::path();
+  }
+  if (!given.empty()) return given;
+  std::error_code ec;
+  if (std::filesystem::exists(persistent / "dev-account.json", ec)) return persistent / "dev-account.json";
+  return std::filesystem::path();
+}
+
 HeadlessPlayer::HeadlessPlayer(std::optional<DevAccount> account)
     : dev(account ? std::move(*account) : DevAccount{}), hasAccount(account.has_value()) {
   NetManager::Instance().AddEventListener(
@@ -122,9 +141,14 @@ void HeadlessPlayer::Frame() {
   if (gate->CheckFirst()) gate->SetFirstMark();
   const TipsEventType kind = gate->SubmitRealName(dev.realName, dev.idNumber);
   ++gateAnswers;
-  if (kind == TipsEventType::VerifyPassAdult || kind == TipsEventType::VerifyPassChild) {
-    gate->Skip();
-  } else {
+  if (kind != TipsEventType::VerifyPassAdult && kind != TipsEventType::VerifyPassChild) {
     engine::Debug::LogError("The development identity did not pass the real-name check; the gate stays closed");
+  } else if (const std::optional<TipsEventType> lock = gate->LockOut()) {
+    // The screen offers only 退出游戏 here: the stand-in does not walk past it.
+    engine::Debug::LogWarning(std::string("The development identity is locked out (") + TipsEventTypeName(*lock) +
+                              "); the gate stays closed");
+    lockedOut = true;
+  } else {
+    gate->Skip();
   }
 }

@@ -3,6 +3,8 @@
 // development account the way the account screen does (registering it on
 // first use), confirms the restart prompt after a first-run copy, and answers
 // the anti-addiction gate's real-name entry through the gate's own checks.
+// It lets itself through only where the screen's confirm would: never past a
+// lock-out (a locked minor or visitor, a minor in the night curfew).
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -17,6 +19,14 @@ struct DevAccount {
 
   // Nothing (logged) when the file is missing or lacks an account or password.
   static std::optional<DevAccount> Load(const std::filesystem::path& file);
+
+  // The account file a run may use: the one given, else "dev-account.json"
+  // in the persistent folder, and either only behind the developer gate.
+  // Without the gate the player logs in on the account screen; a file given
+  // anyway is refused (nullopt, logged) so the run does not start quietly
+  // without it.
+  static std::optional<std::filesystem::path> FileToUse(const std::filesystem::path& given,
+                                                        const std::filesystem::path& persistent, bool developer);
 };
 
 class HeadlessPlayer {
@@ -37,6 +47,7 @@ class HeadlessPlayer {
   int gateAnswers = 0;
   int restartsConfirmed = 0;
   bool gaveUp = false;
+  bool lockedOut = false;  // the gate held the identity out with a quit-only tip
 
  private:
   void OnConnected(const std::string&);

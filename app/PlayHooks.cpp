@@ -20,9 +20,9 @@ std::vector<engine::HookToken> InstallPlayHooks() {
     if (!m) return std::nullopt;
     BaseItemScript* item = instanceId != 0 ? m->GetItem(instanceId) : m->GetTarItemById(itemId);
     if (!item) return std::nullopt;
-    std::string text;
-    if (item->CurBuildData && item->CurBuildData->CSVBuildInfo) text += item->CurBuildData->CSVBuildInfo->update_des;
-    return text;
+    // Whatever kind of building it is: plain, producer, canteen or altar.
+    const CSVBuild_info* row = item->BuildRow();
+    return row ? row->update_des : std::string();
   }));
   tokens.push_back(TaskInfoItem::entryIconAndText.Install(
       [](int processID) -> std::optional<std::pair<std::string, std::string>> {

@@ -13,6 +13,7 @@
 #include "engine/device/DeveloperGate.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
+#include "framework/states/StateManager.h"
 #include "ui/adapt/UIScreenAdaptive.h"
 
 TestCity::TestCity() {
@@ -22,8 +23,11 @@ TestCity::TestCity() {
     engine::ComponentRegistry::Register<LoadExamples>("LoadExamples");
   if (!engine::ComponentRegistry::IsRegistered("TempModelAni"))
     engine::ComponentRegistry::Register<TempModelAni>("TempModelAni");
+  if (!engine::ComponentRegistry::IsRegistered("AnimatorEvent"))
+    engine::ComponentRegistry::Register<AnimatorEvent>("AnimatorEvent");
   if (!engine::ComponentRegistry::IsRegistered("EditorStatsTips"))
     engine::ComponentRegistry::Register<EditorStatsTips>("EditorStatsTips");
+  tokens.push_back(TestTool::updateStates.Install([](int ms) { ZVK::StateManager::Instance().Update(ms); }));
   tokens.push_back(engine::Scenario::RegisterStateDump("testcity", [] {
     TestTool* tool = TestTool::instance.Get();
     nlohmann::json j;

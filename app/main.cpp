@@ -20,6 +20,7 @@
 #include "app/GameComponents.h"
 #include "app/GameHooks.h"
 #include "app/PlayDumps.h"
+#include "app/ScenarioQueries.h"
 #include "app/GameServices.h"
 #include "app/HeadlessPlayer.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -107,8 +108,8 @@ void Usage() {
                "  --frame-ms MS       simulated milliseconds per frame (default 16.7)\n"
                "  --server IP:PORT    game server (default: the setup file's, else 127.0.0.1:6700)\n"
                "  --tls-ca FILE       connect with TLS, trusting this certificate (PEM)\n"
-               "  --account-file F    development account (default PERSISTENT/dev-account.json;\n"
-               "                      without one the account screen logs in)\n"
+               "  --account-file F    with --developer: development account (default\n"
+               "                      PERSISTENT/dev-account.json; without one the account screen logs in)\n"
                "  --exit-in-world N   stop N frames after reaching the world\n"
                "  --fast              do not pace frames to real time\n"
                "  --clock-start S     the game's clock starts at local time S (seconds since 1970)\n"
@@ -246,9 +247,6 @@ bool Parse(int argc, char** argv, Options& o) {
   o.data = std::filesystem::absolute(o.data, ec).lexically_normal();
   o.persistent = std::filesystem::absolute(o.persistent, ec).lexically_normal();
   if (!o.devFolder.empty()) o.devFolder = std::filesystem::absolute(o.devFolder, ec).lexically_normal();
-  // Without a development account the player logs in through the account screen.
-  if (o.accountFile.empty() && std::filesystem::exists(o.persistent / "dev-account.json"))
-    o.accountFile = o.persistent / "dev-account.json";
   return true;
 }
 
@@ -308,6 +306,7 @@ int main(int argc, char** argv) {
   // "social": the friends, chat and profile screens.
   engine::HookToken socialDump = engine::Scenario::RegisterStateDump("social", [] { return social::DumpState(); });
   const std::vector<engine::HookToken> playDumps = RegisterPlayDumps();
+  const ScenarioQueries scenarioQueries;
   std::optional<engine::Scenario> scenario;
   if (!opt.scenario.empty()) {
     std::string error;
@@ -387,6 +386,11 @@ int main(int argc, char** argv) {
   const TestCity testCityTool;
   GameServerEndpoint::SetOverride(opt.server);
   std::optional<DevAccount> account;
+  // Without a development account the player logs in through the account screen.
+  const std::optional<std::filesystem::path> accountFile =
+      DevAccount::FileToUse(opt.accountFile, opt.persistent, engine::DeveloperGate::IsOn());
+  if (!accountFile) return 2;
+  opt.accountFile = *accountFile;
   if (!opt.accountFile.empty()) {
     account = DevAccount::Load(opt.accountFile);
     if (!account) return 1;
@@ -460,6 +464,11 @@ int main(int argc, char** argv) {
     }
     if (now != ZVK::STATE_NONE) shown = now;
     if (now == ZVK::STATE_WORLD && opt.exitInWorld >= 0 && ++worldFrames > opt.exitInWorld) break;
+  }
+  // A bound (--frames, --exit-in-world, the window closed) that ends the run with steps undone fails it.
+  if (scenario && exitCode == 0 && !scenario->Finished()) {
+    std::fprintf(stderr, "game: %s\n", scenario->Unfinished().c_str());
+    exitCode = 3;
   }
   if (!opt.screenshot.empty()) {
     if (!screenshot(opt.screenshot)) {

@@ -61,6 +61,22 @@ function(game_library name)
   target_link_libraries(${name} PUBLIC ${A_PUBLIC_DEPS} PRIVATE ${A_DEPS})
 endfunction()
 
+set(GAME_WINDOW_JOBS 3 CACHE STRING "How many window or game-binary tests run at once")
+# Window runs and runs of the game binary take turns, GAME_WINDOW_JOBS at a
+# time whatever ctest's -j: on a loaded machine they run slower, not starved.
+# game_test calls it for tests labelled window or e2e; call it for a test added
+# by hand.
+function(game_window_turns name)
+  get_property(count GLOBAL PROPERTY GAME_WINDOW_TESTS)
+  if(NOT count)
+    set(count 0)
+  endif()
+  math(EXPR slot "${count} % ${GAME_WINDOW_JOBS}")
+  math(EXPR count "${count} + 1")
+  set_property(GLOBAL PROPERTY GAME_WINDOW_TESTS ${count})
+  set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "window_run_${slot}")
+endfunction()
+
 # game_test(<name> SOURCES ... [LIBS ...] [LABELS ...])
 function(game_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;LABELS" ${ARGN})
@@ -71,6 +87,9 @@ function(game_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600
     ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1"
     LABELS "unit;${A_LABELS}")
+  if("window" IN_LIST A_LABELS OR "e2e" IN_LIST A_LABELS)
+    game_window_turns(${name})
+  endif()
 endfunction()
 
 # game_fuzz(<name> SOURCES ... [LIBS ...] [CORPUS dir] [SECONDS n])

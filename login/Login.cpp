@@ -205,9 +205,13 @@ void Login::PingUpdate() {
     if (IsDestroyed()) return;  // torn down: this object is gone
   }
   // The pong deadline runs on the real clock, so pings go out by it as well:
-  // frames slower than real time must not starve the server of pings.
+  // frames slower than real time must not starve the server of pings. A game
+  // clock far ahead of the real one (a fast run) pings by its own interval,
+  // but never more than once a real second, or the server takes it for a flood.
   const double realNow = NetworkNow();
-  if (now - lastPingTime > static_cast<float>(pingInterval) || realNow - lastPingReal > static_cast<double>(pingInterval)) {
+  const double sinceReal = realNow - lastPingReal;
+  if ((now - lastPingTime > static_cast<float>(pingInterval) && sinceReal >= 1.0) ||
+      sinceReal > static_cast<double>(pingInterval)) {
     MsgPing ping;
     ping.nowtime = static_cast<int32_t>(now);
     net.SendRecord(ping);

@@ -1,6 +1,6 @@
 // The item-kind checks of the table registry: an item has a kind when its
 // data_info row lists that data type.
-#include "assets/table/CSVManager.h"
+#include "tables/CSVManager.h"
 #include "engine/device/Log.h"
 #include "tables/CSVData_info.h"
 #include "tables/ItemDataType.h"

@@ -133,7 +133,7 @@ def record_header(t):
     cols = t["columns"]
     key_cols = [cols[i] for i in t["keys"]]
     lines = [BANNER, "#pragma once\n", "#include <memory>\n#include <string>\n\n",
-             '#include "assets/table/CSVRecord.h"\n', '#include "framework/utils/RecordValues.h"\n\n']
+             '#include "tables/CSVRecord.h"\n', '#include "framework/utils/RecordValues.h"\n\n']
     lines.append("// Columns of %s, numbered in file order.\n" % t["name"])
     lines.append("enum class ECSV%s : int {\n" % t["cls"][3:])
     for i, c in enumerate(cols):
@@ -180,7 +180,7 @@ def column_read(typ):
 
 def record_source(t, prefix):
     lines = [BANNER, '#include "%s/%s.h"\n\n' % (prefix, t["cls"]) if prefix else '#include "%s.h"\n\n' % t["cls"]]
-    lines.append('#include "assets/table/RowReader.h"\n\n')
+    lines.append('#include "tables/reader/RowReader.h"\n\n')
     lines.append("void %s::DecodeColumns(CSVBytesData& r, RecordArenaCursor& arena) {\n" % t["cls"])
     lines.append("  TableRowReader in(r);\n")
     for c in t["columns"]:

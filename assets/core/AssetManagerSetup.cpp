@@ -2,7 +2,7 @@
 
 #include "assets/core/AssetInfo.h"
 #include "assets/core/AssetManager.h"
-#include "assets/table/CSVHelper.h"
+#include "tables/reader/CSVHelper.h"
 #include "tables/CSVAssets.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "assets/core/TextSource.h"
 
 #include "assets/core/AssetManager.h"
-#include "assets/table/CSVHelper.h"
+#include "tables/reader/CSVHelper.h"
 #include "engine/core/Utf8.h"
 #include "engine/resources/Asset.h"
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "assets/table/CSVManager.h"
+#include "tables/CSVManager.h"
 #include "engine/device/Log.h"
 #include "engine/device/Preferences.h"
 

@@ -12,7 +12,7 @@
 #include <map>
 #include <new>
 
-#include "assets/table/CSVManager.h"
+#include "tables/CSVManager.h"
 #include "bench/common/AllocationCount.h"
 #include "map/camera/CameraManager.h"
 #include "map/ground/GroundManager.h"

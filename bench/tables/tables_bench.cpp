@@ -25,12 +25,12 @@
 #include <string>
 #include <vector>
 
-#include "assets/table/CSVHelper.h"
-#include "assets/table/CSVManager.h"
-#include "assets/table/CSVTable.h"
+#include "tables/reader/CSVHelper.h"
+#include "tables/CSVManager.h"
+#include "tables/reader/CSVTable.h"
 #include "framework/utils/RecordMemory.h"
-#include "assets/table/RowReader.h"
-#include "assets/table/RowChunks.h"
+#include "tables/reader/RowReader.h"
+#include "tables/reader/RowChunks.h"
 #include "bench_tables/CSVBench_rows.h"
 #include "engine/device/Log.h"
 #include "tools/tablec/TableWriter.h"

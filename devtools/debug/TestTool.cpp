@@ -1,9 +1,10 @@
 #include "devtools/debug/TestTool.h"
 
 #include "assets/core/AssetManager.h"
-#include "assets/table/CSVHelper.h"
+#include "tables/reader/CSVHelper.h"
 #include "city/input/GameInputSystem.h"
 #include "city/scene/CitySceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/device/Log.h"
 #include "engine/device/Screen.h"
 #include "engine/resources/Asset.h"
@@ -40,6 +41,8 @@ void TestTool::Update() {
     if (CitySceneManager* city = CitySceneManager::Instance) city->DoUpdate();
   }
   GameInputSystem::Instance().DoUpdata();
+  // The application's states tick too, as under the login road.
+  if (updateStates.IsSet()) updateStates(static_cast<int>(engine::Time::deltaTime() * 1000.0f));
   CallBackEvent::DoUpdate();
   ++frames_;
 }

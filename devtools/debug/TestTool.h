@@ -2,7 +2,8 @@
 // A stand-alone driver of the city scene: the scene "TestCity" carries it, and
 // `game --developer --test-city` opens that scene instead of the logo and the
 // login. It loads the tables from the bundles, the player's local saves and
-// the city, then ticks the city and the input each frame. It also holds the
+// the city, then ticks the city, the input and the application's states each
+// frame. It also holds the
 // map-editing switches that the GM panel's "Editor" section drives; the
 // section shows only while a driver exists.
 #include "engine/core/Hook.h"
@@ -14,6 +15,9 @@ class TestTool : public engine::Component {
   static inline engine::Ref<TestTool> instance;
   static inline int layoutDirection = 0;
   static inline int rotateSetting = 0;
+  // The state machine's frame (elapsed milliseconds), installed by the app:
+  // the states live above this library.
+  static inline engine::Hook<void(int ms)> updateStates;
 
   int CurLayer = 0;
   bool CanPlaceRepeat = true;

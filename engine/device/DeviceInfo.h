@@ -7,10 +7,10 @@ namespace engine {
 class DeviceInfo {
  public:
   static const std::string& deviceId();
-  static int memoryMB();    // MB
-  static const std::string& graphicsName();
-  static int graphicsMemoryMB();  // MB
-  static int processorMHz();  // MHz
+  static int memoryMB();
+  static const std::string& graphicsName();  // the graphics chip
+  static int graphicsMemoryMB();
+  static int processorMHz();
   static int coreCount();
   static const std::string& modelName();
   static const std::string& systemName();

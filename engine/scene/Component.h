@@ -6,7 +6,7 @@
 //   FixedUpdate, Update, LateUpdate - every frame while enabled and active;
 //   OnDisable        - when disabled, deactivated or destroyed (after OnEnable);
 //   OnDestroy        - when destroyed, if it was awoken;
-//   OnPause/Focus/Quit - application events, to every live component.
+//   OnPause, OnFocus, OnQuit - application events, to every live component.
 // Hooks that a type does not override cost nothing per frame.
 #include <cstddef>
 #include <cstdint>

@@ -514,4 +514,15 @@ std::size_t Tweens::RunningCount() {
   return n;
 }
 
+std::size_t Tweens::MovingCount() {
+  auto& r = R();
+  std::size_t n = 0;
+  auto moving = [](const TweenRef& t) {
+    return !t->killed_ && !t->owner_ && !t->paused_ && t->loops_ >= 0 && t->kind_ != Tween::Kind::Delay;
+  };
+  for (auto& t : r.running) n += moving(t);
+  for (auto& t : r.added) n += moving(t);
+  return n;
+}
+
 }  // namespace engine

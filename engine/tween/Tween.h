@@ -189,6 +189,9 @@ class Tweens {
   // One step of every running tween; the runtime's update phase calls it.
   static void Step(float scaledDt, float unscaledDt);
   static std::size_t RunningCount();
+  // Of those, the ones moving something for a while yet: not delayed calls,
+  // not endless loops, not paused (a scenario's "until still" waits on none).
+  static std::size_t MovingCount();
 
  private:
   static void Register(const TweenRef& t);

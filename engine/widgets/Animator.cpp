@@ -95,8 +95,68 @@ bool Animator::Play(std::string_view state, float normalized) {
   current_ = s->name;
   time_ = std::clamp(normalized, 0.0f, 1.0f) * clip->Duration();
   playing_ = true;
+  fadeSeconds_ = fadeElapsed_ = 0;
+  fadeFrom_.clear();
   Apply(*clip, time_);
   return true;
+}
+
+namespace {
+// The value a track's property has on its node now (NaN where there is none to blend).
+float Current(SceneObject& node, AnimProperty p) {
+  Transform& tr = node.GetTransform();
+  RectTransform* rt = node.GetRectTransform();
+  switch (p) {
+    case AnimProperty::PositionX: return rt ? rt->anchoredPosition().x : tr.localPosition().x;
+    case AnimProperty::PositionY: return rt ? rt->anchoredPosition().y : tr.localPosition().y;
+    case AnimProperty::ScaleX: return tr.localScale().x;
+    case AnimProperty::ScaleY: return tr.localScale().y;
+    case AnimProperty::ScaleZ: return tr.localScale().z;
+    case AnimProperty::Scale: return tr.localScale().x;
+    case AnimProperty::Alpha:
+      if (auto* g = node.Locate<CanvasGroup>()) return g->alpha;
+      if (auto* gr = node.Locate<Graphic>()) return gr->color.a;
+      return std::nanf("");
+    case AnimProperty::ColorR:
+    case AnimProperty::ColorG:
+    case AnimProperty::ColorB:
+    case AnimProperty::ColorA:
+      if (auto* gr = node.Locate<Graphic>()) {
+        const float c[] = {gr->color.r, gr->color.g, gr->color.b, gr->color.a};
+        return c[static_cast<int>(p) - static_cast<int>(AnimProperty::ColorR)];
+      }
+      return std::nanf("");
+    case AnimProperty::Active: return std::nanf("");  // on or off: nothing between
+  }
+  return std::nanf("");
+}
+}  // namespace
+
+SceneObject* Animator::NodeOf(const AnimationTrack& track) {
+  return track.path.empty() ? &GetSceneObject() : GetSceneObject().Find(track.path);
+}
+
+bool Animator::CrossFade(std::string_view state, float seconds, float normalized) {
+  const State* s = FindState(state);
+  const AnimationClip* clip = s ? FindClip(s->clip) : nullptr;
+  if (!clip) return false;
+  if (!(seconds > 0)) return Play(state, normalized);
+  std::vector<float> from;
+  from.reserve(clip->tracks.size());
+  for (const AnimationTrack& track : clip->tracks) {
+    SceneObject* node = NodeOf(track);
+    from.push_back(node ? Current(*node, track.property) : std::nanf(""));
+  }
+  if (!Play(state, normalized)) return false;
+  fadeFrom_ = std::move(from);
+  fadeSeconds_ = seconds;
+  fadeElapsed_ = 0;
+  Apply(*clip, time_);  // weight 0: the pose as it stood
+  return true;
+}
+
+float Animator::fadeWeight() const {
+  return fadeSeconds_ > 0 ? std::clamp(fadeElapsed_ / fadeSeconds_, 0.0f, 1.0f) : 1.0f;
 }
 
 float Animator::normalizedTime() const {
@@ -112,7 +172,14 @@ void Animator::Sample() {
 }
 
 void Animator::Advance(float dt) {
-  if (!playing_) return;
+  if (!playing_) {
+    // A clip shorter than its fade holds its last frame while the blend ends.
+    if (fadeSeconds_ > 0) {
+      fadeElapsed_ += dt * speed;
+      Sample();
+    }
+    return;
+  }
   const State* s = FindState(current_);
   const AnimationClip* clip = s ? FindClip(s->clip) : nullptr;
   if (!clip) {
@@ -122,6 +189,7 @@ void Animator::Advance(float dt) {
   const float duration = clip->Duration();
   const float from = time_;
   float to = time_ + dt * speed * s->speed;
+  if (fadeSeconds_ > 0) fadeElapsed_ += dt * speed;
   // Events in (from, to], wrapping for loops; an event at 0 fires on the first frame.
   auto fire = [&](float a, float b, bool includeA) {
     for (auto& e : clip->events)
@@ -161,10 +229,16 @@ void Animator::Advance(float dt) {
 }
 
 void Animator::Apply(const AnimationClip& clip, float t) {
-  for (const AnimationTrack& track : clip.tracks) {
-    SceneObject* node = track.path.empty() ? &GetSceneObject() : GetSceneObject().Find(track.path);
+  // A fade blends only the clip it fades into, and ends at full weight.
+  const State* cur = FindState(current_);
+  const bool fading = fadeSeconds_ > 0 && cur && FindClip(cur->clip) == &clip && fadeFrom_.size() == clip.tracks.size();
+  const float w = fading ? fadeWeight() : 1.0f;
+  for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
+    const AnimationTrack& track = clip.tracks[i];
+    SceneObject* node = NodeOf(track);
     if (!node) continue;
-    const float v = track.curve.Evaluate(t);
+    float v = track.curve.Evaluate(t);
+    if (fading && !std::isnan(fadeFrom_[i])) v = fadeFrom_[i] + (v - fadeFrom_[i]) * w;
     Transform& tr = node->GetTransform();
     RectTransform* rt = node->GetRectTransform();
     switch (track.property) {
@@ -214,6 +288,10 @@ void Animator::Apply(const AnimationClip& clip, float t) {
         if (node != &GetSceneObject()) node->SetActive(v >= 0.5f);
         break;
     }
+  }
+  if (fading && w >= 1.0f) {
+    fadeSeconds_ = fadeElapsed_ = 0;
+    fadeFrom_.clear();
   }
 }
 

@@ -3,6 +3,8 @@
 // drive a node (by path under the animator's object) through position, scale,
 // alpha and colour; clip events fire once each time playback passes their
 // time. Curves are cubic Hermite between keys and hold the end values outside.
+// A cross-fade starts the new state from the pose the object stands in and
+// blends into it over the fade's seconds, instead of cutting to its first frame.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,6 +83,12 @@ class Animator final : public UIBehaviour {
 
   // Starts a state from normalized time (0..1); false for an unknown state.
   bool Play(std::string_view state, float normalizedTime = 0);
+  // Starts a state and blends from the current pose into it over `seconds`
+  // (0 or less: a cut, as Play). False for an unknown state.
+  bool CrossFade(std::string_view state, float seconds, float normalizedTime = 0);
+  bool IsFading() const { return fadeSeconds_ > 0; }
+  // How far the running fade has come (1 when none runs).
+  float fadeWeight() const;
   const std::string& currentState() const { return current_; }
   float stateTime() const { return time_; }
   float normalizedTime() const;
@@ -98,8 +106,13 @@ class Animator final : public UIBehaviour {
   const State* FindState(std::string_view name) const;
   const AnimationClip* FindClip(std::string_view name) const;
   void Apply(const AnimationClip& clip, float t);
+  SceneObject* NodeOf(const AnimationTrack& track);
 
   std::string current_;
+  // The pose each track of the fading-in clip started from (NaN: none).
+  std::vector<float> fadeFrom_;
+  float fadeSeconds_ = 0;
+  float fadeElapsed_ = 0;
   float time_ = 0;
   bool playing_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Time.h"
 #include "engine/scene/FieldReader.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/widgets/Canvas.h"
@@ -30,13 +31,108 @@ void InputField::ActivateInputField() {
   // Focus keeps the caret where it was.
   focused_ = true;
   caret_ = anchor_ = std::min(caret_, Length(text_));
+  ShowFocus(true);
 }
 
 void InputField::DeactivateInputField() {
   if (!focused_) return;
   focused_ = false;
   anchor_ = caret_;
+  ShowFocus(false);
   onEndEdit.Emit(text_);
+}
+
+Image* InputField::caret() const {
+  SceneObject* o = caretObj_.Get();
+  return o ? o->Locate<Image>() : nullptr;
+}
+
+void InputField::ShowFocus(bool on) {
+  if (on && !frame_) {
+    // Four edges just inside the field's rect; nothing of it takes a tap.
+    frame_ = SceneObject::CreateRect("FocusFrame", &GetTransform());
+    if (RectTransform* fr = frame_->GetRectTransform()) {
+      fr->SetAnchorMin({0, 0});
+      fr->SetAnchorMax({1, 1});
+      fr->SetSizeDelta({0, 0});
+    }
+    struct Edge {
+      Vector2 min, max, size;
+    };
+    const Edge edges[] = {{{0, 0}, {1, 0}, {0, kFrameWidth}},
+                          {{0, 1}, {1, 1}, {0, kFrameWidth}},
+                          {{0, 0}, {0, 1}, {kFrameWidth, 0}},
+                          {{1, 0}, {1, 1}, {kFrameWidth, 0}}};
+    for (const Edge& e : edges) {
+      Ref<SceneObject> edge = SceneObject::CreateRect("Edge", &frame_->GetTransform());
+      RectTransform* er = edge->GetRectTransform();
+      er->SetAnchorMin(e.min);
+      er->SetAnchorMax(e.max);
+      er->SetPivot({e.min.x == e.max.x ? e.min.x : 0.5f, e.min.y == e.max.y ? e.min.y : 0.5f});
+      er->SetSizeDelta(e.size);
+      er->SetAnchoredPosition({0, 0});
+      auto* img = edge->AddComponent<Image>();
+      img->color = kFrameColor;
+      img->raycastTarget = false;
+    }
+  }
+  if (on && !caretObj_) {
+    Transform* parent = textComponent ? &textComponent->GetTransform() : &GetTransform();
+    caretObj_ = SceneObject::CreateRect("Caret", parent);
+    auto* img = caretObj_->AddComponent<Image>();
+    img->raycastTarget = false;
+  }
+  if (SceneObject* f = frame_.Get()) f->SetActive(on);
+  if (SceneObject* c = caretObj_.Get()) c->SetActive(on);
+  blinkStart_ = Time::unscaledTime();
+  if (on) PlaceCaret();
+}
+
+float InputField::CaretOffset() const {
+  const Text* label = textComponent.Get();
+  if (!label) return 0;
+  const std::string shown = contentType == ContentType::Password ? std::string(static_cast<std::size_t>(Length(text_)), '*') : text_;
+  const float before = TextMetrics::CaretX(shown, label->style, caret_);
+  const float all = TextMetrics::CaretX(shown, label->style, Length(shown));
+  const RectTransform* rt = label->rectTransform();
+  const float width = rt ? rt->rect().width : 0;
+  switch (label->alignment) {
+    case TextAnchor::UpperCenter:
+    case TextAnchor::MiddleCenter:
+    case TextAnchor::LowerCenter: return (width - all) * 0.5f + before;
+    case TextAnchor::UpperRight:
+    case TextAnchor::MiddleRight:
+    case TextAnchor::LowerRight: return width - all + before;
+    default: return before;
+  }
+}
+
+void InputField::PlaceCaret() {
+  SceneObject* c = caretObj_.Get();
+  if (!c) return;
+  RectTransform* cr = c->GetRectTransform();
+  const Text* label = textComponent.Get();
+  if (!cr) return;
+  const float height = label ? label->style.fontSize * 1.15f : 30.0f;
+  cr->SetAnchorMin({0, 0.5f});
+  cr->SetAnchorMax({0, 0.5f});
+  cr->SetPivot({0, 0.5f});
+  cr->SetSizeDelta({kCaretWidth, height});
+  cr->SetAnchoredPosition({CaretOffset(), 0});
+  if (auto* img = c->Locate<Image>()) {
+    img->color = label ? label->color : Color{0, 0, 0, 1};
+    img->color.a = 1;
+  }
+}
+
+void InputField::Update() {
+  SceneObject* c = caretObj_.Get();
+  if (!focused_ || !c) return;
+  PlaceCaret();
+  // On for a blink, off for a blink, from the last edit or focus.
+  const float t = Time::unscaledTime() - blinkStart_;
+  const bool on = static_cast<int>(t / kCaretBlinkSeconds) % 2 == 0;
+  if (Image* img = caret(); img && img->Enabled() != on) img->SetEnabled(on);
 }
 
 void InputField::SetCaretPosition(int index) { caret_ = std::clamp(index, 0, Length(text_)); }
@@ -154,6 +250,8 @@ void InputField::OnPointerDown(PointerEventData& e) {
 }
 
 void InputField::UpdateLabel() {
+  blinkStart_ = Time::unscaledTime();
+  if (Image* img = caret(); img && !img->Enabled()) img->SetEnabled(true);
   if (Text* label = textComponent.Get()) {
     if (contentType == ContentType::Password) {
       std::string stars;

@@ -20,7 +20,7 @@
 #include "assets/core/AssetManagerSetup.h"
 #include "assets/setup/BaseSetup.h"
 #include "assets/setup/LoginSteps.h"
-#include "framework/quality/QualitySettingsManager.h"
+#include "platform/quality/QualitySettingsManager.h"
 #include "framework/states/GameRestart.h"
 #include "framework/states/StateManager.h"
 #include "framework/states/StateTransform.h"

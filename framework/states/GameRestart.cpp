@@ -1,7 +1,7 @@
 #include "framework/states/GameRestart.h"
 
 #include "assets/setup/LoginSteps.h"
-#include "assets/table/CSVManager.h"
+#include "tables/CSVManager.h"
 #include "city/scene/CitySceneManager.h"
 #include "devtools/debug/Debugger.h"
 #include "engine/device/Log.h"

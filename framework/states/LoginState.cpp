@@ -2,7 +2,7 @@
 
 #include "assets/core/AssetManager.h"
 #include "assets/setup/LoginSteps.h"
-#include "assets/table/CSVManager.h"
+#include "tables/CSVManager.h"
 #include "engine/device/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"

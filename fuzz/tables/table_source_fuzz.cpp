@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "assets/table/CSVTable.h"
+#include "tables/reader/CSVTable.h"
 #include "engine/device/Log.h"
 #include "tables/TableSchema.h"
 #include "tools/tablec/TableCompiler.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "assets/table/CSVTable.h"
+#include "tables/reader/CSVTable.h"
 #include "engine/device/Log.h"
 #include "tables/TableSchema.h"
 

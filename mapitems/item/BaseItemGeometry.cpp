@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "assets/table/CSVManager.h"
+#include "tables/CSVManager.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "mapitems/item/BaseItemScript.h"

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "assets/table/CSVManager.h"
+#include "tables/CSVManager.h"
 #include "map/ground/WalkerScript.h"
 #include "engine/core/Hook.h"
 #include "engine/math/Vector2.h"

@@ -19,6 +19,7 @@
 #include "playerdata/models/TradeData.h"
 #include "playerdata/store/UserData.h"
 #include "map/ground/GroundManager.h"
+#include "tables/CSVAltar_info.h"
 #include "tables/CSVBuild_info.h"
 #include "tables/CSVEditor.h"
 #include "tables/CSVTask_info.h"
@@ -216,18 +217,31 @@ bool BaseItemScript::OnAltarTapUp(bool) {
     AltarData* altar = item.CurAltarData.get();
     if (!altar) return;
     const CSVBuild_info* row = altar->CSVBuildInfo.get();
-    if (row && UserData::Level() < row->unlock_level) {
+    if (altar->CheckAlterEnable()) {
+      // The row's unlock level is the one for the next upgrade: a repaired
+      // altar opens its board whatever it is. One repaired but never
+      // announced (an older save) comes into service here.
+      if (altar->state == -1) altar->ShowAlter();
+      if (altar->state == -1) {
+        const int need = altar->CSVAltarInfo ? altar->CSVAltarInfo->unlockLv : 0;
+        LockedTip(need, row ? row->name : std::string());
+        Scene().releaseCurSelectItem(item);
+      } else if (altar->state == 0) {
+        ModelServices::Tip(1019);
+        Scene().releaseCurSelectItem(item);
+      } else {
+        if (altar->pd.empty()) altar->RamdomInitAllOrder();
+        Scene().openUI(100030);
+        Events().NotifyEvent(2006, {0, altar, altar->GetLeastTime()});
+      }
+    } else if (row && UserData::Level() < row->unlock_level) {
       LockedTip(row->unlock_level, row->name);
       Scene().releaseCurSelectItem(item);
     } else if (altar->state != 0) {
-      if (altar->pd.empty()) altar->RamdomInitAllOrder();
-      if (altar->CheckAlterEnable()) {
-        Scene().openUI(100030);
-        Events().NotifyEvent(2006, {0, altar, altar->GetLeastTime()});
-      } else {
-        Scene().openUI(100019);
-        Events().NotifyEvent(2002, {0, static_cast<BuildData*>(altar)});
-      }
+      // The repair screen; orders come when the altar is announced, so none
+      // are dealt to a ruin (its record would keep them unread).
+      Scene().openUI(100019);
+      Events().NotifyEvent(2002, {0, static_cast<BuildData*>(altar)});
     } else {
       ModelServices::Tip(1019);
       Scene().releaseCurSelectItem(item);

@@ -117,6 +117,10 @@ void AntiAddictionSystemManager::InfoLoad() {
 
 void AntiAddictionSystemManager::InfoSave() {
   if (!isSkip) return;
+  WriteRecord();
+}
+
+void AntiAddictionSystemManager::WriteRecord() {
   const DateTime now = DateTime::Now();
   AntiAdditionJson rec;
   rec.Age = Age;
@@ -202,6 +206,16 @@ bool AntiAddictionSystemManager::CheckAnti() {
     engine::Debug::LogError(std::string("[AntiAddiction] counting failed: ") + e.what() + "; the limit counts as reached");
     return true;
   }
+}
+
+std::optional<TipsEventType> AntiAddictionSystemManager::LockOut() const {
+  if (CurrentAntiType == kMinor) {
+    if (IsLockUp) return TipsEventType::ChildTimeLimitTips;
+    if (!CheckLimitArea()) return TipsEventType::ChildTimeLimitLoginTips;
+  } else if (CurrentAntiType == kVisitor && IsLockUp) {
+    return TipsEventType::VisitorTimeLimitTips;
+  }
+  return std::nullopt;
 }
 
 bool AntiAddictionSystemManager::CheckLimitArea() {
@@ -350,12 +364,14 @@ TipsEventType AntiAddictionSystemManager::SubmitRealName(const std::string& name
     }
     CurrentAntiType = kMinor;
     Age = age;
-    InfoSave();
   } else if (kind == TipsEventType::VerifyPassAdult) {
     CurrentAntiType = kAdult;
     Age = age;
-    InfoSave();
   }
+  // A pass is kept as soon as it is granted: a game closed on its tip does
+  // not ask for the number again.
+  if ((kind == TipsEventType::VerifyPassChild || kind == TipsEventType::VerifyPassAdult) && (isSkip || atGate))
+    WriteRecord();
   return kind;
 }
 

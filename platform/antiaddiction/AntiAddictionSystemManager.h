@@ -92,6 +92,10 @@ class AntiAddictionSystemManager : public SingletonBehaviour<AntiAddictionSystem
   static bool CheckLimitArea();
   static bool ShouldEnableAnti() { return true; }
 
+  // The quit-only tip that holds this player out now, if any: 4 for a
+  // locked minor, 6 for a minor in the night curfew, 5 for a locked visitor.
+  std::optional<TipsEventType> LockOut() const;
+
   bool CheckFirst() const { return IsFirstPlay; }
   int GetAntiType() const { return CurrentAntiType; }
   bool CheckIsLockUp() const { return IsLockUp; }
@@ -149,6 +153,8 @@ class AntiAddictionSystemManager : public SingletonBehaviour<AntiAddictionSystem
 
  private:
   void ResetState();
+  // The record as it stands now; at the gate only once it has been loaded.
+  void WriteRecord();
   static int SaveInterval();
   // The age rules and the month's cap; `count` adds an allowed amount at once.
   bool Gate(int amount, bool count);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/table/CSVManager.h"
+#include "tables/CSVManager.h"
 #include "framework/core/EventManager.h"
 #include "playerdata/models/ModelItem.h"
 #include "playerdata/models/RoleData.h"

@@ -192,6 +192,8 @@ void BuildData::UpGrade() {
   CSVBuildInfo = CSVBuild_info::GetBuild_info(id, lv);
   ResetUpgradeMaterials();
   if (baseItem) baseItem->RefreshSpriteState(lv);
+  // The quests read the level from the saved record: it must hold the new one.
+  Save();
   Bus().Notify(EventDefine::CheckAchieve, 1003);
   Bus().Notify(EventDefine::CheckTask, 2);
   Property(1);

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "assets/table/CSVManager.h"
+#include "tables/CSVManager.h"
 #include "framework/core/InsertionMap.h"
 #include "playerdata/models/ModelItem.h"
 #include "playerdata/records/BuildRecords.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "assets/table/CSVManager.h"
+#include "tables/CSVManager.h"
 #include "playerdata/models/ModelItem.h"
 #include "playerdata/records/BuildRecords.h"
 

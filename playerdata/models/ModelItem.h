@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "assets/table/CSVManager.h"
+#include "tables/CSVManager.h"
 #include "engine/core/Hook.h"
 #include "playerdata/store/ItemData.h"
 

@@ -25,7 +25,7 @@ int EditorLockLevel();
 
 #include <optional>
 
-#include "assets/table/CSVManager.h"
+#include "tables/CSVManager.h"
 
 namespace playerdata::models {
 // DataTools' cost check: true when the player holds every count of 1 or

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/table/CSVManager.h"
+#include "tables/CSVManager.h"
 
 class CSVItem_info;
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "assets/table/CSVManager.h"
+#include "tables/CSVManager.h"
 #include "playerdata/models/ModelItem.h"
 
 class CSVResource_info;

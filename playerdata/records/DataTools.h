@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "assets/table/CSVManager.h"
+#include "tables/CSVManager.h"
 
 class DataTools {
  public:

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/table/CSVManager.h"
+#include "tables/CSVManager.h"
 #include "engine/core/Hook.h"
 #include "engine/math/Vector2.h"
 #include "engine/routine/Routine.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "assets/table/CSVManager.h"
+#include "tables/CSVManager.h"
 #include "engine/device/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"

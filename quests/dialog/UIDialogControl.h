@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "assets/table/CSVManager.h"
+#include "tables/CSVManager.h"
 #include "engine/core/Hook.h"
 #include "engine/routine/Routine.h"
 #include "framework/Singleton.h"

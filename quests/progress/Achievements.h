@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "assets/table/CSVManager.h"
+#include "tables/CSVManager.h"
 #include "framework/Singleton.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/InsertionMap.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/table/CSVManager.h"
+#include "tables/CSVManager.h"
 #include "framework/Singleton.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/InsertionMap.h"

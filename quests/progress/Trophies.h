@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "assets/table/CSVManager.h"
+#include "tables/CSVManager.h"
 
 class CSVTrophy_info;
 

@@ -26,6 +26,8 @@ constexpr int kDialogScreen = 100029;
 constexpr int kManufactory = 100020;
 constexpr float kTipOpenSeconds = 2.0f;
 constexpr int kTipSound = 100035;
+// A tutorial id above it is the asset of a ring placed on the task's target.
+constexpr int kPointerAssetFloor = 299999;
 void Sound(int id) { WAudioManager::Instance().PostEvent(true, id, false); }
 // Far more than a person can do during one completion display; beyond it the
 // oldest action is the one that goes.
@@ -312,8 +314,10 @@ void UITaskControl::BuildTipLines(const std::shared_ptr<ProcessInfo>& pi,
   }
   tipTitle = row.task_des;
   const std::vector<int> progress = pi->json.PSubTaskProcess ? *pi->json.PSubTaskProcess : std::vector<int>{};
-  // The system moves the camera by itself only for tasks that ban everything else.
-  bool tryMove = !isShowEffect && (LastClickShowTaskID != -1 || row.task_BanOperate == 1);
+  // The system moves the camera by itself for tasks that ban everything else,
+  // and for those that point a ring at their target: the ring must be seen.
+  bool tryMove = !isShowEffect &&
+                 (LastClickShowTaskID != -1 || row.task_BanOperate == 1 || row.task_tutorialID > kPointerAssetFloor);
   for (std::size_t i = 0; i < row.task_targets.size(); ++i) {
     const int state = isShowEffect ? -2 : (i < progress.size() ? progress[i] : 0);
     TaskInfoItem line;

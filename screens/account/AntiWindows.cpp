@@ -288,6 +288,7 @@ void AntiChildTipsWindow::ShowContent(TipsEventType kind) {
     default: BtnAction = [] { UIAntiAddictionSystem::QuitGame(); }; break;
   }
   engine::Debug::Log(std::string("[AntiAddiction] 弹出提示: ") + TipsEventTypeName(kind));
+  if (SystemRootUI) SystemRootUI->RefreshHold();
   if (Confirm)
     Confirm->onClick.AddListener([this] {
       UIAntiAddictionSystem::Click();

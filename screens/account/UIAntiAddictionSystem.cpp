@@ -134,10 +134,24 @@ std::string UIAntiAddictionSystem::TimeTextFor(TimeSpanTicks span, bool locked) 
   return std::string(buf).substr(0, 8);
 }
 
+bool UIAntiAddictionSystem::HoldsTheGame() const {
+  if (!mono) return false;
+  const int tip = TipWindow && TipWindow->IsShown() ? TipWindow->shownKind : -1;
+  if (tip >= static_cast<int>(TipsEventType::ChildLoginTips) && tip <= static_cast<int>(TipsEventType::ChildTimeLimitLoginTips))
+    return true;
+  AntiAddictionSystemManager* gate = Gate();
+  return gate && gate->GetAntiType() != AntiAddictionSystemManager::kAdult && gate->CheckIsLockUp();
+}
+
+void UIAntiAddictionSystem::RefreshHold() {
+  if (mono) mono->HoldScreen(HoldsTheGame());
+}
+
 void UIAntiAddictionSystem::DoUpdate(int) {
   if (!mono) return;
+  RefreshHold();
   if (engine::Canvas* canvas = mono->GetSceneObject().Locate<engine::Canvas>();
-      canvas && canvas->sortingLayerName() != "VFX")
+      canvas && !mono->HoldsScreen() && canvas->sortingLayerName() != "VFX")
     canvas->SetSortingLayerName("VFX");
   if (!(inWorld && inWorld()) || !Shown(FillInPageBtn)) return;
   AntiAddictionSystemManager* gate = Gate();
@@ -185,6 +199,7 @@ void UIAntiAddictionSystem::ActiveAntiGameType(int type) {
       break;
     default: break;
   }
+  RefreshHold();
 }
 
 void UIAntiAddictionSystem::ShowALL() {

@@ -53,6 +53,11 @@ class UIAntiAddictionSystem : public Singleton<UIAntiAddictionSystem> {
   // quit-only tip 6; true when it showed it.
   bool CheckCurfew();
   void ActiveAntiGameType(int type);
+  // While a rules or lock-out tip (3 to 6) is up, or the gate's lock holds,
+  // the panel holds the screen: drawn over every other panel, taking every
+  // tap, whatever opens after it.
+  bool HoldsTheGame() const;
+  void RefreshHold();
   void ShowALL();
   void HideAll();
   // Quits the application (tips 4, 5 and 6).

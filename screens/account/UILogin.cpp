@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/device/Application.h"
+#include "engine/device/Preferences.h"
 #include "engine/device/DeveloperGate.h"
 #include "engine/device/Log.h"
 #include "engine/device/Screen.h"
@@ -100,8 +101,13 @@ void UILogin::DoStart(UIWidgetBinds* view) {
   clientToggle_r = engine::Ref<engine::Toggle>(view->Widget<engine::Toggle>("clientToggle_r"));
   // The tick shows what the toggle holds: a fresh screen has not agreed yet,
   // and a tick drawn over an off toggle would promise an agreement not given.
-  for (engine::Toggle* t : {clientToggle_l.Get(), clientToggle_r.Get()})
+  // An agreement given once on this device (a login or registration sent with
+  // it) is remembered, so the player does not tick it again every login.
+  const bool agreed = engine::Preferences::GetInt(kAgreedKey) == 1;
+  for (engine::Toggle* t : {clientToggle_l.Get(), clientToggle_r.Get()}) {
+    if (t && agreed) t->SetIsOn(true, false);
     if (t && t->graphic) t->graphic->SetEnabled(t->isOn());
+  }
   if (SkipBtn) SkipBtn->GetTransform().SetLocalScale({0, 0, 0});
   for (auto& undo : eventUndo)
     if (undo) undo();
@@ -271,6 +277,11 @@ UILogin::SendResult UILogin::SendToServer(std::vector<uint8_t> frame) {
 }
 
 void UILogin::Send(const std::string& entry, const std::string& account, const std::string& password) {
+  // Sent only with the agreement ticked: it is given.
+  if (engine::Preferences::GetInt(kAgreedKey) != 1) {
+    engine::Preferences::SetInt(kAgreedKey, 1);
+    engine::Preferences::SaveIfChanged();
+  }
   std::vector<uint8_t> frame = InitFrame(entry, account, password, ZVK::DateTime::Now().ToString());
   const SendResult r = transport ? transport(std::move(frame)) : SendToServer(std::move(frame));
   if (r == SendResult::NotConnected) {

@@ -24,6 +24,8 @@ class UILogin : public Singleton<UILogin> {
  public:
   static constexpr int kUIType = 100007;
   static constexpr int kClickSound = 100002;
+  // The preference that remembers the user agreement was given (1).
+  static constexpr const char* kAgreedKey = "UserAgreement";
 
   // Hands the finished init frame to the transport. Unset, the game's own
   // connection, which takes it only over TLS or to loopback.

@@ -51,29 +51,31 @@ BuildingScreenBase::~BuildingScreenBase() {
 
 // ---------------------------------------------------------------- life
 
-void BuildingScreenBase::Listen(bool on) {
+void BuildingScreenBase::Listen(bool on, bool block) {
   if (on == listening_) return;
   EventManager& bus = EventManager::Instance();
   using D = EventManager::EventDelegate;
-  const D block = D::Keyed(this, kBlockKey, [this](const EventArgs& a) { BlockBroadcast(a); });
+  const D blocks = D::Keyed(this, kBlockKey, [this](const EventArgs& a) { BlockBroadcast(a); });
   const D rotate = D::Keyed(this, kRotateKey, [this](const EventArgs& a) { OnRotate(a); });
   const D recovery = D::Keyed(this, kRecoveryKey, [this](const EventArgs&) { RecoveryScrollView(); });
   if (on) {
-    bus.AddEventListener(EventDefine::BlockBroadcast, block);
+    if (block) bus.AddEventListener(EventDefine::BlockBroadcast, blocks);
     bus.AddEventListener(EventDefine::ScreenRotate, rotate);
     bus.AddEventListener(EventDefine::ScrollViewRecovery, recovery);
+    blockListened_ = block;
   } else {
-    bus.RemoveEventListener(EventDefine::BlockBroadcast, block);
+    if (blockListened_) bus.RemoveEventListener(EventDefine::BlockBroadcast, blocks);
     bus.RemoveEventListener(EventDefine::ScreenRotate, rotate);
     bus.RemoveEventListener(EventDefine::ScrollViewRecovery, recovery);
+    blockListened_ = false;
   }
   listening_ = on;
 }
 
-void BuildingScreenBase::OpenBuildingScreen(bool topBarShortcuts) {
+void BuildingScreenBase::OpenBuildingScreen(bool topBarShortcuts, bool tutorialBans) {
   ban_exit = ban_upgrade = ban_function = ban_search = false;
-  Listen(true);
-  BlockBroadcast({false});
+  Listen(true, tutorialBans);
+  if (tutorialBans) BlockBroadcast({false});
   if (topBarShortcuts) EventManager::Instance().Notify(EventDefine::SetMenuTopDiamondAndEnergyUI, true, false);
 }
 

@@ -49,8 +49,10 @@ class BuildingScreenBase {
   bool ban_exit = false, ban_upgrade = false, ban_function = false, ban_search = false;
 
   // Opening: bans cleared, 4002 listened and applied with [false], 800001 and
-  // 800002 listened; 200011 [true, false] when `topBarShortcuts`.
-  void OpenBuildingScreen(bool topBarShortcuts);
+  // 800002 listened; 200011 [true, false] when `topBarShortcuts`. Without
+  // `tutorialBans` the screen never listens to 4002: no block closes it and
+  // its bans stay false (the altar board).
+  void OpenBuildingScreen(bool topBarShortcuts, bool tutorialBans = true);
   // Closing: stops listening, stops a pending re-layout, clears the bans and
   // raises 2010 so the map item releases its selection.
   void CloseBuildingScreen();
@@ -107,7 +109,7 @@ class BuildingScreenBase {
   virtual void RecoveryScrollView() {}
 
  private:
-  void Listen(bool on);
+  void Listen(bool on, bool block = true);
   void OnRotate(const ZVK::EventArgs& args);
   // The map item of the shown model is not held back by the active block.
   bool TargetedByBlock() const;
@@ -115,5 +117,6 @@ class BuildingScreenBase {
   int uiId_;
   TaskScreen screen_;
   bool listening_ = false;
+  bool blockListened_ = false;
   engine::RoutineHandle relayout_;
 };

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "assets/table/CSVManager.h"
+#include "tables/CSVManager.h"
 #include "engine/device/Log.h"
 #include "engine/scene/FieldReader.h"
 #include "engine/scene/SceneObject.h"

@@ -123,6 +123,7 @@ void UIMenuControl::Listen(bool on) {
 
 void UIMenuControl::DestroyInstance() {
   is_block_btn = false;
+  greyed_.clear();
   for (engine::SequenceRef* s : {&se1, &se2}) {
     if (*s) (*s)->Kill();
     *s = nullptr;
@@ -138,6 +139,7 @@ void UIMenuControl::DestroyInstance() {
 void UIMenuControl::UpdateInstance(float seconds) {
   ListenSettingPanelTimer(seconds);
   EnergyCountDownRefresh();
+  if (uiTop) uiTop->KeepTrue();
   UITaskControl::Instance().UpdateInstance(seconds);
 }
 
@@ -311,18 +313,26 @@ void UIMenuControl::SetAll(bool value) {
 
 void UIMenuControl::BlockBroadcast(const EventArgs& args) {
   is_block_btn = false;
-  if (args.empty()) return;
+  if (args.empty()) {
+    RefreshLockLook();
+    return;
+  }
   UserData& store = UserData::Instance();
   if (!store.CheckBlock()) {
     SetAll(true);
+    RefreshLockLook();
     return;
   }
   auto row = store.GetCurBlockTaskInfo();
   // The ban list is always there once the row is (an empty cell reads as an empty
   // list), so only a missing row ends here; an empty list still blocks the HUD.
-  if (!row) return;
+  if (!row) {
+    RefreshLockLook();
+    return;
+  }
   if (row->task_tutorialID != kTutorialOpen) {
     is_block_btn = true;
+    RefreshLockLook();
     return;
   }
   const auto& bans = row->task_tutorialBanTypes;
@@ -338,6 +348,40 @@ void UIMenuControl::BlockBroadcast(const EventArgs& args) {
     }
   } else if (has(10)) {
     SetAll(false);
+  }
+  RefreshLockLook();
+}
+
+void UIMenuControl::RefreshLockLook() {
+  // Back to the normal colours first, so a view opened anew starts clean.
+  for (const Tint& t : greyed_)
+    if (t.graphic) t.graphic->color = engine::Color{t.normal.r, t.normal.g, t.normal.b, t.graphic->color.a};
+  greyed_.clear();
+  if (!ui) return;
+  struct Keyed {
+    const char* key;
+    engine::Button* button;
+  };
+  auto get = [](const engine::Ref<engine::Button>& b) { return b.Get(); };
+  const Keyed buttons[] = {{"Shop", get(ui->ShopBtn)},         {"Build", get(ui->BuildBtn)},
+                           {"StoreBox", get(ui->StoreBoxBtn)}, {"Map", get(ui->MapBtn)},
+                           {"Mission", get(ui->MissionBtn)},   {"Trophy", get(ui->TrophyAwardBtn)},
+                           {"Friend", get(ui->FriendBtn)},     {"Setting", get(ui->SettingBtn)},
+                           {"Setting", get(ui->SettingPanelBtn)},
+                           {"TopDiamond", uiTop ? get(uiTop->DiamondBtn) : nullptr},
+                           {"TopEnergy", uiTop ? get(uiTop->EnergyBtn) : nullptr}};
+  std::vector<engine::Graphic*> parts;
+  for (const Keyed& k : buttons) {
+    if (!k.button) continue;
+    auto it = BtnState.find(k.key);
+    const bool locked = is_block_btn || (it != BtnState.end() && !it->second);
+    if (!locked) continue;
+    parts.clear();
+    k.button->GetSceneObject().LocateAllInTree<engine::Graphic>(parts, true);
+    for (engine::Graphic* g : parts) {
+      greyed_.push_back({engine::Ref<engine::Graphic>(g), g->color});
+      g->color = engine::Color{g->color.r * 0.5f, g->color.g * 0.5f, g->color.b * 0.5f, g->color.a};
+    }
   }
 }
 

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "engine/core/Hook.h"
+#include "engine/math/Color.h"
+#include "engine/scene/Ref.h"
+#include "engine/widgets/Graphic.h"
 #include "engine/tween/Tween.h"
 #include "framework/Singleton.h"
 #include "framework/core/EventManager.h"
@@ -119,6 +122,14 @@ class UIMenuControl : public Singleton<UIMenuControl> {
   void ListenSettingPanelTimer(float seconds);
   void Listen(bool on);
   void SetAll(bool value);
+  // Locked buttons are drawn greyed (they still answer a tap, with the tip).
+  void RefreshLockLook();
+
+  struct Tint {
+    engine::Ref<engine::Graphic> graphic;
+    engine::Color normal;
+  };
+  std::vector<Tint> greyed_;
 
   bool listening_ = false;
   engine::TweenRef friendCheck_;

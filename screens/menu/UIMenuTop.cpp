@@ -1,5 +1,6 @@
 #include "screens/menu/UIMenuTop.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "engine/device/DeveloperGate.h"
@@ -17,6 +18,7 @@
 #include "screens/menu/MenuArgs.h"
 #include "screens/menu/UIMenu.h"
 #include "screens/menu/UIMenuControl.h"
+#include "ui/feedback/UIRewardTool.h"
 #include "ui/manager/UIBase.h"
 
 using ZVK::EventArgs;
@@ -88,6 +90,8 @@ void UIMenuTop::DoStart(UIWidgetBinds* view) {
   auto object = [view](const char* n) { return engine::Ref<engine::SceneObject>(view->Widget<engine::SceneObject>(n)); };
   PlayerInfoBtn = button("PlayerInfoBtn");
   EnergyBtn = button("EnergyBtn");
+  if (EnergyBtn)
+    if (auto* box = EnergyBtn->GetSceneObject().Locate<engine::Image>()) energyBoxAlpha_ = box->color.a;
   DiamondBtn = button("DiamondBtn");
   GMButton = button("GMButton");
   // The developer panel's way in exists only behind the developer gate.
@@ -149,12 +153,26 @@ void UIMenuTop::DoClose() {
 
 void UIMenuTop::InfoRefresh(int mode) {
   if (!mono) return;
-  if ((mode == 0 || mode == 1) && PlayerDiamond) PlayerDiamond->SetText(std::to_string(UserData::Diam()));
-  if ((mode == 0 || mode == 2) && PlayerLevel) PlayerLevel->SetText(std::to_string(UserData::Level()));
+  if ((mode == 0 || mode == 1) && PlayerDiamond) {
+    shown_.diamond = UserData::Diam();
+    PlayerDiamond->SetText(std::to_string(shown_.diamond));
+  }
+  if ((mode == 0 || mode == 2) && PlayerLevel) {
+    shown_.level = UserData::Level();
+    PlayerLevel->SetText(std::to_string(shown_.level));
+  }
   if (mode == 0 || mode == 3) {
+    // Energy granted past the maximum is kept and shown as it is ("95 / 60"), the bar full.
     const int energy = UserData::Power(), max = UserData::PowerMax();
-    if (PlayerEnergySlider) PlayerEnergySlider->SetFillAmount(Ratio(energy, max));
+    if (PlayerEnergySlider) PlayerEnergySlider->SetFillAmount(std::min(1.0f, Ratio(energy, max)));
     if (PlayerEnergy) PlayerEnergy->SetText(Pair(energy, max));
+    shown_.energy = energy;
+    shown_.energyMax = max;
+    // The countdown and the box that holds it under the bar only while energy comes back.
+    if (EnergyCountDown) EnergyCountDown->GetSceneObject().SetActive(energy < max);
+    if (EnergyBtn)
+      if (auto* box = EnergyBtn->GetSceneObject().Locate<engine::Image>())
+        box->color.a = energy < max ? energyBoxAlpha_ : 0.0f;
   }
   if (mode == 0 || mode == 4) {
     const int next = UserData::Instance().GetNextLevelExp();
@@ -162,6 +180,8 @@ void UIMenuTop::InfoRefresh(int mode) {
     if (PlayerExpSlider) PlayerExpSlider->SetFillAmount(Ratio(exp, next));
     if (PlayerExpSlider2) PlayerExpSlider2->SetValue(Ratio(exp, next));
     if (PlayerExp) PlayerExp->SetText(Pair(exp, next));
+    shown_.exp = exp;
+    shown_.expNext = next;
   }
   if (PlayerID) PlayerID->SetText(NetManager::Instance().roleName);
 }
@@ -178,6 +198,7 @@ void UIMenuTop::DoSliderEffect(const EventArgs& args) {
     const std::optional<int> showing = menuargs::ParseInt(PlayerDiamond->text());
     if (!showing || *final < *showing) return;
     PlayerDiamond->SetText(std::to_string(*shown));
+    shown_.diamond = *shown;
     return;
   }
   engine::Ref<engine::Text> label;
@@ -199,12 +220,19 @@ void UIMenuTop::DoSliderEffect(const EventArgs& args) {
   const std::optional<int> showing = menuargs::ParseInt(std::string_view(now).substr(0, slash));
   if (!showing || *final < *showing) return;
   label->SetText(Pair(*shown, static_cast<long long>(total)));
+  if (*type == 2) {
+    shown_.energy = *shown;
+    shown_.energyMax = static_cast<long long>(total);
+  } else {
+    shown_.exp = *shown;
+    shown_.expNext = static_cast<long long>(total);
+  }
   if (!bar) return;
   if (t1) t1->Kill();
   engine::Ref<engine::Slider> second = *type == 1 ? PlayerExpSlider2 : engine::Ref<engine::Slider>();
   t1 = engine::Tweens::Value(static_cast<float>(*shown) - 1, static_cast<float>(*shown), 0.2f,
                              [bar, second, total](float v) {
-                               if (bar) bar->SetFillAmount(Ratio(v, total));
+                               if (bar) bar->SetFillAmount(std::min(1.0f, Ratio(v, total)));
                                if (second) second->SetValue(Ratio(v, total));
                              });
 }
@@ -253,4 +281,14 @@ void UIMenuTop::SetDiamondAndEnergyBtnState(bool isShowDiamond, bool isShowEnerg
 
 void UIMenuTop::EnergyCountDownRefresh(const std::string& text) {
   if (EnergyCountDown) EnergyCountDown->SetText(text);
+}
+
+void UIMenuTop::KeepTrue() {
+  if (!mono || UIMenuControl::Instance().isPlayingUpgradeAni) return;
+  // Icons on their way count the counters up themselves.
+  if (UIRewardTool::HasInstance() && UIRewardTool::Instance()->IconsInScene > 0) return;
+  if (shown_.diamond != UserData::Diam()) InfoRefresh(1);
+  if (shown_.level != UserData::Level()) InfoRefresh(2);
+  if (shown_.energy != UserData::Power() || shown_.energyMax != UserData::PowerMax()) InfoRefresh(3);
+  if (shown_.exp != UserData::Exp() || shown_.expNext != UserData::Instance().GetNextLevelExp()) InfoRefresh(4);
 }

@@ -46,7 +46,16 @@ class UIMenuTop : public Singleton<UIMenuTop> {
   void HideUI(bool hide);
   void SetDiamondAndEnergyBtnState(bool isShowDiamond, bool isShowEnergy);
   void EnergyCountDownRefresh(const std::string& text);
+  // Per frame: once no reward icon is on its way and no level-up plays, the
+  // counters that do not show the stored values are redrawn, whatever
+  // changed them (a meal, a harvest, a grant past the energy maximum).
+  void KeepTrue();
 
  private:
   engine::Ref<UIWidgetBinds> mono;
+  // What the counters show now, to compare without building texts.
+  struct Shown {
+    long long diamond = -1, level = -1, energy = -1, energyMax = -1, exp = -1, expNext = -1;
+  } shown_;
+  float energyBoxAlpha_ = 1.0f;
 };

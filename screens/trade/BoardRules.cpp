@@ -3,7 +3,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "assets/table/CSVManager.h"
+#include "tables/CSVManager.h"
 
 namespace boards {
 

@@ -33,7 +33,8 @@ void UIAltarTradeControl::Init(UIAltarTrade* view) {
   life_.listens.Add(EventDefine::CurAltarUpdate, [this](const ZVK::EventArgs& a) { OnAltarUpdate(a); });
   life_.listens.Add(EventDefine::HideAltar, [this](const ZVK::EventArgs&) { ExitUI(); });
   altarId = std::atoi(boards::GlobalValue(108, "0").c_str());
-  OpenBuildingScreen(true);
+  // No tutorial bans here, and the top bar's shortcuts stay as they are.
+  OpenBuildingScreen(false, false);
 }
 
 void UIAltarTradeControl::OnAltarUpdate(const ZVK::EventArgs& args) {

@@ -38,7 +38,8 @@ void UIShipTradeControl::Init(UIShipTrade* view) {
   life_.listens.Add(EventDefine::CurTradeUpdate, [this](const ZVK::EventArgs& a) { OnTradeUpdate(a); });
   life_.listens.Add(EventDefine::HideTrade, [this](const ZVK::EventArgs&) { ExitUI(); });
   tradeId = std::atoi(boards::GlobalValue(107, "0").c_str());
-  OpenBuildingScreen(true);
+  // The top bar's shortcuts stay as they are.
+  OpenBuildingScreen(false);
 }
 
 void UIShipTradeControl::OnTradeUpdate(const ZVK::EventArgs& args) {

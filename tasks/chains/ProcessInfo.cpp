@@ -354,7 +354,9 @@ bool ProcessInfo::CheckIsAlredayFinished() {
       auto item = t.task_targetPos != 0 ? TaskWorld::GetTarItemByInstanceId(t.task_targetPos)
                                         : TaskWorld::GetTarItemById(T0);
       if (!item) return false;
-      auto lv = TaskWorld::RecordLevel(*item, false);
+      // The altar too: repaired before its task came (or before a login), it
+      // must not hold the story back.
+      auto lv = TaskWorld::RecordLevel(*item, true);
       return lv && *lv >= C0;
     }
     case 3: {

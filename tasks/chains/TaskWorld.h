@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "assets/table/CSVManager.h"
+#include "tables/CSVManager.h"
 #include "engine/core/Hook.h"
 #include "framework/core/EventManager.h"
 

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/HeadlessAudioEngine.h"
 #include "engine/core/WallClock.h"
+#include "engine/device/Preferences.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/widgets/Widgets.h"
@@ -41,6 +42,8 @@ class Screens : public uitest::UiTest {
     auto audio = std::make_unique<engine::HeadlessAudioEngine>();
     sound = audio.get();
     engine::AudioEngine::Install(std::move(audio));
+    // Each test starts on a device where the agreement was never given.
+    engine::Preferences::DeleteKey(UILogin::kAgreedKey);
     Singleton<UILogin>::EmptyInstance();
     Singleton<UITipSimple>::EmptyInstance();
     Singleton<UISetting>::EmptyInstance();

@@ -2,14 +2,15 @@
 // plays it: registers on the account screen, logs in, answers the real-name
 // entry and reaches the town. The server's story is then put past the
 // opening (whose tutorial holds the settings button for a new player), and
-// the player comes back: logs in on the filled-in account, switches the
-// music off in the settings, logs out there and logs in again into the
-// world. Waits on the screens' dumped states; the screenshots stay beside
+// the player comes back: logs in on the filled-in account (the agreement
+// still ticked), switches the music off in the settings, logs out there and
+// logs in again into the world. Waits on the screens' dumped states; the screenshots stay beside
 // the run.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -43,71 +44,70 @@ GameRun Play(const fs::path& dir, const harness::ServerProcess& server, const st
   return r;
 }
 
-// Points on a 1280 x 720 window (canvas 1920 x 1080 at 2/3), from the bottom left.
 const char* kSteps = R"(# a first start: the account screen
 until state login /open true within 90s
 wait 20
 screenshot SHOTS/1-title.png
-click 640 193
+tap object UIRoot/Canvas_MainFront/Login/StartBtn
 wait 30
-click 753 207
+tap object UIRoot/Canvas_MainFront/Login/LoginHolder/LoginPanel/LoginPanel_l/RegiterBtn
 wait 40
-click 693 453
+tap object UIRoot/Canvas_MainFront/Login/LoginHolder/LoginPanel/LoginPanel_r/userName_r
 wait 3
 text newplayer1
 wait 3
-click 693 390
+tap object UIRoot/Canvas_MainFront/Login/LoginHolder/LoginPanel/LoginPanel_r/password_r
 wait 3
 text abc123
 wait 3
-click 693 327
+tap object UIRoot/Canvas_MainFront/Login/LoginHolder/LoginPanel/LoginPanel_r/rePassword_r
 wait 3
 text abc123
 wait 3
-click 473 267
+tap object UIRoot/Canvas_MainFront/Login/LoginHolder/LoginPanel/LoginPanel_r/clientToggle_r
 wait 5
 screenshot SHOTS/2-register.png
-click 527 197
+tap object UIRoot/Canvas_MainFront/Login/LoginHolder/LoginPanel/LoginPanel_r/ConfirmBtn
 until state login /tip 注册成功 within 30s
 until state login /loginFace true within 10s
 wait 20
 screenshot SHOTS/3-registered.png
-click 640 260
+tap object UIRoot/Canvas_MainFront/UITipSimple/Tip/ConfirmBtn
 wait 30
-click 693 440
+tap object UIRoot/Canvas_MainFront/Login/LoginHolder/LoginPanel/LoginPanel_l/userName_l
 wait 3
 text newplayer1
 wait 3
-click 693 367
+tap object UIRoot/Canvas_MainFront/Login/LoginHolder/LoginPanel/LoginPanel_l/password_l
 wait 3
 text abc123
 wait 3
-click 473 293
-click 527 207
+tap object UIRoot/Canvas_MainFront/Login/LoginHolder/LoginPanel/LoginPanel_l/clientToggle_l
+tap object UIRoot/Canvas_MainFront/Login/LoginHolder/LoginPanel/LoginPanel_l/LoginBtn
 # the gate: a new account is a visitor on its first play
 until state anti /firstPlay true within 60s
 wait 20
 # the login's result box stands over it until it is answered
 screenshot SHOTS/4-logged-in.png
-click 640 260
+tap object UIRoot/Canvas_MainFront/UITipSimple/Tip/ConfirmBtn
 wait 20
 screenshot SHOTS/4-first-play.png
-click 636 234
+tap object UIRoot/Canvas_MainFront/UIAntiAddictionSystem/AntiFirstPlayWindow/Box/GoBtn
 until state anti /entry true within 10s
-click 693 427
+tap object UIRoot/Canvas_MainFront/UIAntiAddictionSystem/AntiWriteInfoWindow/Box/NameInput
 wait 3
 text 李四
 wait 3
-click 693 353
+tap object UIRoot/Canvas_MainFront/UIAntiAddictionSystem/AntiWriteInfoWindow/Box/IdInput
 wait 3
 text 110101199601151233
 wait 5
 screenshot SHOTS/5-entry.png
-click 636 234
+tap object UIRoot/Canvas_MainFront/UIAntiAddictionSystem/AntiWriteInfoWindow/Box/ConfirmInfoBtn
 until state anti /tip 1 within 10s
 wait 10
 screenshot SHOTS/6-passed.png
-click 636 234
+tap object UIRoot/Canvas_MainFront/UIAntiAddictionSystem/AntiChildTipsWindow/Box/Confirm
 until state anti /antiType 0 within 10s
 until state anti /waiting false within 10s
 wait 600
@@ -127,7 +127,7 @@ until state login /account newplayer1 within 10s
 until state login /passwordFilled true within 5s
 wait 60
 screenshot SHOTS/8-returning.png
-click 473 293
+# the agreement given at the first login is still ticked
 until state login /agreed true within 5s
 click 527 207
 until state login /open false within 60s
@@ -154,7 +154,7 @@ click 640 193
 until state login /loginFace true within 10s
 until state login /passwordFilled true within 5s
 wait 60
-click 473 293
+# the agreement given at the first login is still ticked
 until state login /agreed true within 5s
 click 527 207
 until state login /open false within 60s
@@ -197,6 +197,69 @@ TEST(AccountWindow, NewPlayerRegistersPassesTheGateThenLogsOutAndInAgain) {
   std::ifstream dumped(dir / "shots" / "setting.json");
   const std::string setting((std::istreambuf_iterator<char>(dumped)), {});
   EXPECT_NE(setting.find("\"Music\":1"), std::string::npos) << "the music stays off across the log-out: " << setting;
+  if (!::testing::Test::HasFailure() && !std::getenv("ACCOUNT_WINDOW_KEEP")) fs::remove_all(dir);
+}
+
+// A minor plays through the development driver until the day's limit: the
+// lock-out comes over the town and its opening dialog and holds the screen.
+// Taps everywhere but on 退出游戏 pass nothing; the next login of the same day
+// is held at the gate (the driver does not walk past it); only 退出游戏 leaves.
+const char* kMinorPlays = R"(# a minor's first login, inside the allowed hours
+until state game /state STATE_WORLD within 180s
+until state anti /badge 防沉迷模式: within 30s
+command clock CLOCK_LATER
+until state anti /tip 4 within 30s
+wait 30
+command anti.tap outside
+wait 60
+command anti.tap outside
+wait 30
+until state anti /tip 4 within 5s
+screenshot SHOTS/lock-in-town.png
+quit
+)";
+
+const char* kMinorComesBack = R"(# the same day again: held at the gate
+until state anti /tip 4 within 180s
+wait 60
+command anti.tap outside
+wait 60
+until state anti /waiting true within 5s
+until state anti /tip 4 within 5s
+screenshot SHOTS/lock-at-gate.png
+command anti.tap confirm
+wait 600
+)";
+
+TEST(AccountWindow, ALockedMinorCannotWalkPastTheLockOut) {
+  const fs::path dir = fs::temp_directory_path() / ("account-lock-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "shots");
+  std::ofstream(dir / "minor.json") << R"({"account":"minor01","password":"abc123","realName":"李四","idNumber":"110101201001011237"})";
+  // A Wednesday, 10:00 here: the weekday limit of 90 minutes counts.
+  std::tm start{};
+  start.tm_year = 2026 - 1900;
+  start.tm_mon = 2;
+  start.tm_mday = 4;
+  start.tm_hour = 10;
+  start.tm_isdst = -1;
+  const long long at = static_cast<long long>(std::mktime(&start));
+  std::string steps = WithShots(kMinorPlays, dir / "shots");
+  steps.replace(steps.find("CLOCK_LATER"), 11, std::to_string(at + 100 * 60));
+  harness::ServerProcess server((dir / "server.db").string());
+  const std::string extra = " --developer --account-file " + (dir / "minor.json").string() + " --clock-start " + std::to_string(at);
+  const GameRun first = Play(dir, server, "minor", steps, extra + " --frames 200000");
+  if (first.output.find("no window") != std::string::npos) GTEST_SKIP() << "no offscreen window here";
+  ASSERT_EQ(first.status, 0) << first.output.substr(first.output.size() > 4000 ? first.output.size() - 4000 : 0);
+  EXPECT_EQ(first.output.find("退出游戏"), std::string::npos) << "no tap reached the quit button";
+  EXPECT_TRUE(fs::exists(dir / "shots" / "lock-in-town.png"));
+
+  const GameRun back = Play(dir, server, "again", WithShots(kMinorComesBack, dir / "shots"), extra + " --frames 200000");
+  EXPECT_NE(back.output.find("is locked out"), std::string::npos) << "the driver held back";
+  EXPECT_EQ(back.output.find("state STATE_WORLD"), std::string::npos) << "the world is never entered";
+  EXPECT_NE(back.output.find("退出游戏"), std::string::npos) << "退出游戏 ends the game";
+  EXPECT_EQ(back.status, 0) << back.output.substr(back.output.size() > 4000 ? back.output.size() - 4000 : 0);
+  EXPECT_TRUE(fs::exists(dir / "shots" / "lock-at-gate.png"));
   if (!::testing::Test::HasFailure() && !std::getenv("ACCOUNT_WINDOW_KEEP")) fs::remove_all(dir);
 }
 

@@ -54,18 +54,19 @@ TEST_F(AntiScreen, WindowChosenByAccount) {
     bool first, locked;
     int hour;
     const char* shown;
+    bool holds;  // drawn over everything and taking every tap
   };
   const Case cases[] = {
-      {"visitor, first play", 2, true, false, 10, "first"},
-      {"visitor, first play, locked", 2, true, true, 10, "first"},
-      {"visitor", 2, false, false, 10, "entry"},
-      {"visitor, locked", 2, false, true, 10, "tip 5"},
-      {"minor, first play", 1, true, false, 10, "first"},
-      {"minor in the allowed hours", 1, false, false, 10, "tip 3"},
-      {"minor at 21:59", 1, false, false, 21, "tip 3"},
-      {"minor at 22:00", 1, false, false, 22, "tip 6"},
-      {"minor at 07:00", 1, false, false, 7, "tip 6"},
-      {"minor, locked", 1, false, true, 10, "tip 4"},
+      {"visitor, first play", 2, true, false, 10, "first", false},
+      {"visitor, first play, locked", 2, true, true, 10, "first", true},
+      {"visitor", 2, false, false, 10, "entry", false},
+      {"visitor, locked", 2, false, true, 10, "tip 5", true},
+      {"minor, first play", 1, true, false, 10, "first", false},
+      {"minor in the allowed hours", 1, false, false, 10, "tip 3", true},
+      {"minor at 21:59", 1, false, false, 21, "tip 3", true},
+      {"minor at 22:00", 1, false, false, 22, "tip 6", true},
+      {"minor at 07:00", 1, false, false, 7, "tip 6", true},
+      {"minor, locked", 1, false, true, 10, "tip 4", true},
   };
   for (const Case& c : cases) {
     ui()->CloseUI(UIAntiAddictionSystem::kUIType);
@@ -74,6 +75,7 @@ TEST_F(AntiScreen, WindowChosenByAccount) {
     Enter(Record(c.type, c.first, c.locked, now));
     EXPECT_EQ(Shown(), c.shown) << c.name;
     EXPECT_TRUE(G().IsWaitingAtGate()) << c.name;
+    EXPECT_EQ(ui()->GetUIByType(UIAntiAddictionSystem::kUIType)->HoldsScreen(), c.holds) << c.name;
   }
   // An adult (type 0) passes at once and never sees a window.
   ui()->CloseUI(UIAntiAddictionSystem::kUIType);
@@ -217,6 +219,102 @@ TEST_F(AntiScreen, MinorIsLockedAtTheLimitAndAtTheCurfew) {
     Frames(2);
     EXPECT_EQ(Shown(), "tip " + std::to_string(c.tip)) << c.name;
     EXPECT_TRUE(S().TipWindow->block_bg->GetSceneObject().ActiveSelf()) << "the tip covers the game";
+  }
+}
+
+TEST_F(AntiScreen, ALockOutStaysOverAFullScreenPanelOpenedAfterItAndTakesEveryTap) {
+  // The story's dialog fills the screen and switches off the panels below it;
+  // its whole face is one button that moves the story on.
+  Panel(100029, R"({"name":"Dialog","rect":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},
+    "components":[{"type":"UIWidgetBinds"}],"children":[{"name":"Next","rect":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},
+    "components":[{"type":"Image"},{"type":"Button"}]}]})", 2);
+  rows[100029].fullFillScreen = 1;
+  int storyTaps = 0;
+  auto openDialog = [&] {
+    UIWidgetBinds* d = ui()->OpenUI(100029);
+    ASSERT_NE(d, nullptr);
+    d->Root()->Find("Next")->Locate<engine::Button>()->onClick.AddListener([&] { ++storyTaps; });
+  };
+  auto anti = [&] { return ui()->GetUIByType(UIAntiAddictionSystem::kUIType); };
+  // Every tap over a grid of the screen lands in the anti-addiction panel.
+  auto tapsLandOnTheLock = [&] {
+    int outside = 0;
+    for (int gx = 1; gx < 10; ++gx)
+      for (int gy = 1; gy < 6; ++gy) {
+        const engine::Vector2 p{engine::Screen::width() * gx / 10.0f, engine::Screen::height() * gy / 6.0f};
+        engine::RaycastResult hit;
+        bool inside = engine::EventSystem::Raycast(p, hit);
+        for (engine::Transform* t = inside ? &hit.object->GetTransform() : nullptr; inside && t; t = t->Parent())
+          if (&t->GetSceneObject() == anti()->Root()) break;
+          else if (!t->Parent()) inside = false;
+        outside += !inside;
+      }
+    return outside;
+  };
+
+  // A minor logs in within the hours: the rules hold the screen until confirmed.
+  now = At(2026, 3, 4, 10);
+  Enter(Record(1, false, false, now, 16));
+  ASSERT_EQ(Shown(), "tip 3");
+  openDialog();
+  Frames(2);
+  EXPECT_TRUE(anti()->canvas()->Enabled());
+  EXPECT_EQ(tapsLandOnTheLock(), 0);
+  Press(S().TipWindow->Confirm.Get());
+  Frames(40);
+  EXPECT_FALSE(anti()->HoldsScreen()) << "once confirmed the panel is one like the others";
+  ui()->CloseUI(100029);
+  inWorld = true;
+
+  // In the world the dialog opens over the badge, and the day's limit comes.
+  openDialog();
+  Frames(2);
+  EXPECT_FALSE(anti()->canvas()->Enabled()) << "the badge goes under the full-screen dialog";
+  now = now.AddMilliseconds(90 * 60000LL);
+  Frames(2);
+  ASSERT_EQ(Shown(), "tip 4");
+  EXPECT_TRUE(anti()->canvas()->Enabled()) << "the lock-out is drawn";
+  EXPECT_EQ(tapsLandOnTheLock(), 0) << "nothing under the lock-out takes a tap";
+  engine::EventSystem::current()->Click({engine::Screen::width() * 0.1f, engine::Screen::height() * 0.9f});
+  Frames(20);
+  EXPECT_EQ(storyTaps, 0) << "the story does not move on under the lock";
+  EXPECT_EQ(Shown(), "tip 4");
+  // A panel opened later does not cover it either.
+  ui()->CloseUI(100029);
+  openDialog();
+  Frames(2);
+  EXPECT_TRUE(anti()->canvas()->Enabled());
+  EXPECT_EQ(tapsLandOnTheLock(), 0);
+  EXPECT_FALSE(engine::Application::IsQuitRequested());
+  Press(S().TipWindow->Confirm.Get());
+  EXPECT_TRUE(engine::Application::IsQuitRequested()) << "退出游戏 is the only way on";
+}
+
+TEST_F(AntiScreen, APassIsKeptAsSoonAsItIsGranted) {
+  struct Case {
+    const char* number;
+    int type;
+  };
+  for (Case c : {Case{kAdult, Gate::kAdult}, Case{"110101201001011237", Gate::kMinor}}) {
+    SCOPED_TRACE(c.number);
+    ui()->CloseUI(UIAntiAddictionSystem::kUIType);
+    Frames(2);
+    Enter(std::nullopt);  // a new player
+    Press(S().FirstWindow->GoBtn.Get());
+    Type(S().WriteInfoWindow->NameInput.Get(), "张三");
+    Type(S().WriteInfoWindow->IdInput.Get(), c.number);
+    Press(S().WriteInfoWindow->ConfirmInfoBtn.Get());
+    ASSERT_TRUE(Shown() == "tip 0" || Shown() == "tip 1") << Shown();
+    // The game is closed on the tip, unconfirmed: the next login knows the pass.
+    ui()->CloseUI(UIAntiAddictionSystem::kUIType);
+    Frames(2);
+    Enter(record);
+    EXPECT_EQ(G().GetAntiType(), c.type);
+    EXPECT_FALSE(G().CheckFirst());
+    if (c.type == Gate::kAdult)
+      EXPECT_FALSE(G().IsWaitingAtGate()) << "an adult passes at once";
+    else
+      EXPECT_EQ(Shown(), "tip 3") << "a minor sees the rules, not the entry";
   }
 }
 

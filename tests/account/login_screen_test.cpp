@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/device/Preferences.h"
 #include "engine/device/Screen.h"
 #include "engine/scene/Transform.h"
 #include "framework/core/EventDefine.h"
@@ -146,6 +147,33 @@ TEST_F(LoginScreen, AgreementDialogTurnsTheToggleOnAndSendsNothing) {
   EXPECT_TRUE(sent.empty()) << "confirming the dialog sends nothing";
   Press(L().LoginBtn.Get());
   EXPECT_EQ(sent.size(), 1u) << "pressing again sends";
+}
+
+TEST_F(LoginScreen, AnAgreementGivenOnceIsTickedAtTheNextLogin) {
+  engine::Preferences::DeleteKey(UILogin::kAgreedKey);
+  auto reopen = [this] {
+    ui()->CloseUI(UILogin::kUIType);
+    Frames(2);
+    ASSERT_NE(ui()->OpenUI(UILogin::kUIType), nullptr);
+    Frames(2);
+  };
+  reopen();
+  EXPECT_FALSE(L().clientToggle_l->isOn()) << "not given yet";
+  // Ticked but nothing sent: not given.
+  L().clientToggle_l->SetIsOn(true);
+  reopen();
+  EXPECT_FALSE(L().clientToggle_l->isOn());
+  L().clientToggle_l->SetIsOn(true);
+  Type(L().userName_l.Get(), "player1");
+  Type(L().password_l.Get(), "abc123");
+  Press(L().LoginBtn.Get());
+  ASSERT_EQ(sent.size(), 1u);
+  reopen();
+  for (engine::Toggle* t : {L().clientToggle_l.Get(), L().clientToggle_r.Get()}) {
+    EXPECT_TRUE(t->isOn()) << "remembered";
+    EXPECT_TRUE(t->graphic->Enabled()) << "and its tick shows";
+  }
+  engine::Preferences::DeleteKey(UILogin::kAgreedKey);
 }
 
 TEST(LoginFrame, InitRequestBytesWrittenByHand) {

@@ -91,7 +91,7 @@ TEST_F(GameLibraries, AHeadlessRunToTheWorldLoadsNoWindowFontOrSoundLibrary) {
   harness::ServerProcess server((dir / "server.db").string());
   const GameRun r = Play(kGame, "headless",
                      "--headless --frames 100000 --exit-in-world 30 --screenshot " + (dir / "shot.png").string() +
-                         " --account-file " + (kGame.parent_path() / "dev-account.json").string() +
+                         " --developer --account-file " + (kGame.parent_path() / "dev-account.json").string() +
                          " --server 127.0.0.1:" + std::to_string(server.port()));
   EXPECT_EQ(r.status, 0) << r.Tail();
   EXPECT_NE(r.output.find("(scene World)"), std::string::npos) << "never reached the world:\n" << r.Tail();

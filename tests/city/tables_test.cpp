@@ -3,8 +3,8 @@
 // terrains loaded from the packaged resources.
 #include <gtest/gtest.h>
 
-#include "assets/table/CSVHelper.h"
-#include "assets/table/CSVManager.h"
+#include "tables/reader/CSVHelper.h"
+#include "tables/CSVManager.h"
 #include "map/ground/GroundManager.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/scene/SceneObject.h"

@@ -17,7 +17,12 @@
 #include "engine/device/Screen.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Template.h"
+#include "engine/resources/Asset.h"
+#include "engine/widgets/Widgets.h"
 #include "map/camera/CameraManager.h"
 
 #include <filesystem>
@@ -191,6 +196,55 @@ TEST_F(Tools, ATapOnASeagullMakesTheModelDance) {
   }
   EXPECT_EQ(dances, (std::set<std::string>{"Dance1", "Dance2"}));
   CameraManager::instance = nullptr;
+}
+
+// The portraits' animation names the portrait to dissolve in its events; each
+// portrait's dissolve runs on a copy of its material, from 0 to 1 in 0.5 s.
+TEST_F(Tools, PortraitsDissolveInWhenTheAnimationReachesTheirEvents) {
+  engine::RegisterWidgetComponents();
+  if (!engine::ComponentRegistry::IsRegistered("AnimatorEvent"))
+    engine::ComponentRegistry::Register<AnimatorEvent>("AnimatorEvent");
+  auto heroes = engine::Instantiate(engine::ObjectTemplate::FromJsonText(R"({"name":"Heroes","components":[
+      {"type":"Animator","defaultState":"Intro","clips":[{"name":"Intro","length":2,
+        "events":[{"time":0.1,"name":"SetDissolve1"},{"time":1.0,"name":"SetDissolve2"},{"time":1.5,"name":"SetBG"}]}]},
+      {"type":"AnimatorEvent","hero1Mat":"H1","hero2Mat":"H2"}],
+    "children":[{"name":"H1","rect":{},"components":[{"type":"Image","material":"UI/Dissolve"}]},
+                {"name":"H2","rect":{},"components":[{"type":"Image"}]}]})", "heroes"));
+  auto* ev = heroes->Locate<AnimatorEvent>();
+  ASSERT_NE(ev, nullptr);
+  ASSERT_TRUE(ev->imageMaterial(1) && ev->imageMaterial(2));
+  EXPECT_FLOAT_EQ(ev->imageMaterial(1)->GetFloat(AnimatorEvent::kDissolve, -1), 0) << "set to 0 when created";
+  EXPECT_EQ(ev->imageMaterial(3), nullptr) << "no image, no material";
+  struct Step {
+    float seconds;
+    bool started1, started2;
+    float low1, high1;  // portrait 1's value on its own material
+  };
+  const Step steps[] = {
+      {0.05f, false, false, 0, 0},  // before the first event
+      {0.35f, true, false, 0.01f, 0.99f},  // 0.25 s into the first dissolve
+      {1.2f, true, true, 1, 1},
+  };
+  float at = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.seconds);
+    while (at < s.seconds - 1e-4f) {
+      backend.Frame(10);
+      at += 0.01f;
+    }
+    EXPECT_EQ(ev->isHeroStart[0], s.started1);
+    EXPECT_EQ(ev->isHeroStart[1], s.started2);
+    if (!s.started1) continue;
+    ASSERT_NE(ev->hero[0], nullptr);
+    EXPECT_NE(ev->hero[0], ev->imageMaterial(1)) << "a copy is driven";
+    const float v = ev->hero[0]->GetFloat(AnimatorEvent::kDissolve, -1);
+    EXPECT_GE(v, s.low1);
+    EXPECT_LE(v, s.high1);
+  }
+  EXPECT_FLOAT_EQ(ev->imageMaterial(1)->GetFloat(AnimatorEvent::kDissolve, -1), 0) << "the image's own material is left as it was";
+  for (int n : {0, 7}) ev->SetDissolve(n);  // out of range: nothing
+  EXPECT_FALSE(ev->isHeroStart[2]);
+  engine::DestroyImmediate(*heroes);
 }
 
 TEST_F(Tools, TheEditorsStatisticsTipTakesItselfOff) {

@@ -3,13 +3,17 @@
 circle, at two grains: subfolders (net/client, framework/states...), and top
 folders (city, mapitems, ui...), so each top folder is one layer. The
 framework's states stand at the top over everything, so at the top grain they
-count as a folder of their own. Only includes of files in the tree count.
+count as a folder of their own. Only includes of files in the tree count, and
+the files the build generates count as files of the folder that generates them
+(the table records: the folder's gen_tables.py run on its schema.txt).
 
 usage: check_include_cycles.py SOURCE_ROOT
 """
 import os
 import re
+import subprocess
 import sys
+import tempfile
 
 SKIP = {"build", "tests", "bench", "fuzz", "tools", "content", "scripts", "cmake", "server"}
 INCLUDE = re.compile(r'\s*#\s*include\s+"([^"]+)"')
@@ -29,8 +33,10 @@ def top_folder(path):
     return sub if sub in TOP_OF_FOLDER else path.split("/")[0]
 
 
-def edges(root, folder=folder):
-    out = {}
+def sources(root, scratch):
+    """Every .h/.cpp of the game as {path from the root: file to read}, the
+    generated ones included (written into scratch)."""
+    files = {}
     for dirpath, dirnames, filenames in os.walk(root):
         rel = os.path.relpath(dirpath, root)
         top = rel.split("/")[0]
@@ -38,17 +44,35 @@ def edges(root, folder=folder):
             dirnames[:] = []
             continue
         for name in filenames:
-            if not name.endswith((".h", ".cpp")):
-                continue
-            src = folder(os.path.join(rel, name))
-            with open(os.path.join(dirpath, name), errors="ignore") as f:
+            if name.endswith((".h", ".cpp")):
+                files[os.path.normpath(os.path.join(rel, name))] = os.path.join(dirpath, name)
+        if "gen_tables.py" in filenames and "schema.txt" in filenames:
+            out = os.path.join(scratch, rel)
+            done = subprocess.run([sys.executable, os.path.join(dirpath, "gen_tables.py"), "--schema",
+                                   os.path.join(dirpath, "schema.txt"), "--out", out],
+                                  capture_output=True, text=True)
+            if done.returncode != 0:
+                sys.exit(f"{rel}/gen_tables.py failed: {done.stderr.strip()}")
+            for name in os.listdir(out):
+                if name.endswith((".h", ".cpp")):
+                    files.setdefault(os.path.normpath(os.path.join(rel, name)), os.path.join(out, name))
+    return files
+
+
+def edges(root, folder=folder):
+    out = {}
+    with tempfile.TemporaryDirectory() as scratch:
+        files = sources(root, scratch)
+        for rel, path in sorted(files.items()):
+            src = folder(rel)
+            with open(path, errors="ignore") as f:
                 for line in f:
                     m = INCLUDE.match(line)
-                    if not m or not os.path.exists(os.path.join(root, m.group(1))):
+                    if not m or os.path.normpath(m.group(1)) not in files:
                         continue
                     dst = folder(m.group(1))
                     if dst != src:
-                        out.setdefault(src, {})[dst] = os.path.join(rel, name)
+                        out.setdefault(src, {})[dst] = rel
     return out
 
 

@@ -8,8 +8,16 @@ import tempfile
 
 CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_include_cycles.py")
 
+# A stand-in for the table generator: writes one record header that includes
+# what the real records include, the table reader.
+GENERATOR = """import os, sys
+out = sys.argv[sys.argv.index("--out") + 1]
+os.makedirs(out, exist_ok=True)
+open(os.path.join(out, "CSVItem.h"), "w").write('#include "reader/r/Reader.h"\\n')
+"""
+
 CASES = [
-    # name, {file: [included files]}, passes
+    # name, {file: [included files] or its text}, passes
     ("layers that point one way",
      {"low/a/A.h": [], "high/b/B.h": ["low/a/A.h"], "high/c/C.cpp": ["high/b/B.h", "low/a/A.h"]}, True),
     ("two subfolders that include each other",
@@ -31,6 +39,12 @@ CASES = [
     ("tests may include any folder",
      {"low/a/A.h": [], "high/b/B.h": ["low/a/A.h"], "tests/low/T.cpp": ["high/b/B.h"],
       "tests/high/U.cpp": ["low/a/A.h"]}, True),
+    ("generated headers count as their folder's files",
+     {"tables/gen_tables.py": GENERATOR, "tables/schema.txt": "",
+      "reader/r/Reader.h": [], "assets/core/A.cpp": ["tables/CSVItem.h"]}, True),
+    ("a reader that includes the records generated over it",
+     {"tables/gen_tables.py": GENERATOR, "tables/schema.txt": "",
+      "reader/r/Reader.h": ["assets/core/A.h"], "assets/core/A.h": ["tables/CSVItem.h"]}, False),
 ]
 
 
@@ -40,7 +54,10 @@ def run(files):
             full = os.path.join(root, path)
             os.makedirs(os.path.dirname(full), exist_ok=True)
             with open(full, "w") as f:
-                f.write("#pragma once\n" + "".join(f'#include "{inc}"\n' for inc in includes))
+                if isinstance(includes, str):
+                    f.write(includes)
+                else:
+                    f.write("#pragma once\n" + "".join(f'#include "{inc}"\n' for inc in includes))
         done = subprocess.run([sys.executable, CHECK, root], capture_output=True, text=True)
         return done.returncode, done.stdout
 

@@ -56,7 +56,7 @@ class TownRun {
     StartServer();
     std::ofstream(dir / "steps.txt") << steps;
     const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-                            std::string(GAME_BINARY) + " --window" + std::string(fast ? " --fast" : "") + " --size 1280x720 --frames 200000 --account-file " + DevAccountFile().string() + " --server 127.0.0.1:" +
+                            std::string(GAME_BINARY) + " --window" + std::string(fast ? " --fast" : "") + " --size 1280x720 --frames 200000 --developer --account-file " + DevAccountFile().string() + " --server 127.0.0.1:" +
                             std::to_string(server->port()) + " --persistent " + (dir / "p").string() +
                             " --exit-in-world " + std::to_string(exitInWorld) + extraArgs + " --scenario " +
                             (dir / "steps.txt").string() + " > " + (dir / "out.txt").string() + " 2>&1";

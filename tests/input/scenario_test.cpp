@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,7 +12,11 @@
 #include "engine/input/Gestures.h"
 #include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Template.h"
+#include "engine/tween/Tween.h"
+#include "engine/widgets/Widgets.h"
 
 using namespace engine;
 
@@ -35,6 +40,14 @@ TEST(Scenario, RefusesBadLinesWithTheirNumber) {
       {"until object\n", "x.txt:1: until wants"},
       {"until state world map 3\n", "x.txt:1: until wants"},
       {"until object Root within 0s\n", "x.txt:1: within wants"},
+      {"until still now\n", "x.txt:1: until wants"},
+      {"tap object\n", "x.txt:1: tap wants"},
+      {"tap item 12ab\n", "x.txt:1: tap wants"},
+      {"tap item -5\n", "x.txt:1: tap wants"},
+      {"tap thing 5\n", "x.txt:1: tap wants"},
+      {"tap item 100010 within 5\n", "x.txt:1: tap wants"},
+      {"drag object A/B item 5\n", "x.txt:1: drag wants"},
+      {"drag object A/B to 100010\n", "x.txt:1: drag wants"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -115,7 +128,10 @@ TEST(Scenario, UntilWaitsForAStateOnTheRealClockAndFailsWithItsLine) {
   engine::Ref<SceneObject> late;
   int frames = 0;
   Scenario::Status st;
-  while ((st = sc->BeforeFrame(backend.ElapsedMs(), {})) == Scenario::Status::Running && frames < 100000) {
+  // Bounded on the real clock: a fast build runs any count of frames before 0.2 s pass.
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while ((st = sc->BeforeFrame(backend.ElapsedMs(), {})) == Scenario::Status::Running &&
+         std::chrono::steady_clock::now() < guard) {
     backend.Frame(1000);  // a fast clock: simulated time alone must not end a wait
     if (++frames == 5) map = 30001;
     if (frames == 8) late = SceneObject::Create("Late");
@@ -123,6 +139,183 @@ TEST(Scenario, UntilWaitsForAStateOnTheRealClockAndFailsWithItsLine) {
   EXPECT_GE(frames, 8);
   EXPECT_EQ(st, Scenario::Status::Failed);
   EXPECT_EQ(sc->error(), "scenario u:4: not reached within 0.2 s: no object \"Never\"");
+  backend.Shutdown();
+}
+
+// Steps until the run ends, or a minute of real time; each frame 20 ms, with
+// `each` called after it with the frame's number.
+Scenario::Status RunSteps(Scenario& sc, HeadlessBackend& backend, const std::function<void(int)>& each = {}) {
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  Scenario::Status st;
+  int frame = 0;
+  while ((st = sc.BeforeFrame(backend.ElapsedMs(), {})) == Scenario::Status::Running &&
+         std::chrono::steady_clock::now() < guard) {
+    backend.Frame(20);
+    if (each) each(++frame);
+  }
+  return st;
+}
+
+class ScenarioTaps : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Screen::ResetForTests();
+    HeadlessConfig config;
+    config.screenWidth = 960;
+    config.screenHeight = 540;
+    backend.Init(config);
+    RegisterWidgetComponents();
+    // A button 200x100 canvas units at (300, -100) from the middle, on a canvas
+    // scaled by half to the screen, and a cover over it.
+    root = Instantiate(ObjectTemplate::FromJsonText(R"({"name":"Root","children":[
+      {"name":"EventSystem","components":[{"type":"EventSystem"}]},
+      {"name":"Canvas","rect":{"anchorMin":[0,0],"anchorMax":[0,0],"sizeDelta":[1920,1080]},
+       "components":[{"type":"Canvas"},{"type":"CanvasScaler","uiScaleMode":"ShortSide"},{"type":"GraphicRaycaster"}],
+       "children":[
+        {"name":"Go","rect":{"anchoredPosition":[300,-100],"sizeDelta":[200,100]},
+         "components":[{"type":"Image"},{"type":"Button"}],
+         "children":[{"name":"Label","rect":{"sizeDelta":[180,60]},"components":[{"type":"Text","text":"前往"}]}]},
+        {"name":"Cover","rect":{"anchoredPosition":[300,-100],"sizeDelta":[400,300]},"components":[{"type":"Image"}]},
+        {"name":"Row","rect":{"anchoredPosition":[-600,0]}},{"name":"Row","rect":{"anchoredPosition":[-400,0]}}]}]})",
+                                                    "taps"));
+    root->GetTransform().Find("Canvas/Go")->GetSceneObject().Locate<Button>()->onClick.AddListener([this] {
+      clicks.push_back(frame);
+    });
+    taps = Gestures::On(GestureEvent::SimpleTap, [this](const Gesture& g) {
+      tapped.push_back({g.position.x, g.position.y});
+    });
+  }
+  void TearDown() override {
+    if (root) DestroyImmediate(*root.Get());
+    backend.Shutdown();
+  }
+  SceneObject& Find(const char* path) { return root->GetTransform().Find(path)->GetSceneObject(); }
+
+  HeadlessBackend backend;
+  Ref<SceneObject> root;
+  GestureConnection taps;
+  std::vector<int> clicks;  // the frames the button was clicked in
+  std::vector<Vector2> tapped;
+  int frame = 0;
+};
+
+TEST_F(ScenarioTaps, AWidgetIsTappedAtItsCentreOnceNothingCoversItAndItHoldsStill) {
+  std::string error;
+  auto sc = Scenario::Parse("tap object Root/Canvas/Go within 10s\n", "t", &error);
+  ASSERT_TRUE(sc) << error;
+  // Covered for 5 frames, then uncovered and sliding for 3 more, then still.
+  const Scenario::Status st = RunSteps(*sc, backend, [&](int f) {
+    frame = f;
+    if (f == 5) Find("Canvas/Cover").SetActive(false);
+    if (f >= 5 && f < 8) Find("Canvas/Go").GetTransform().AsRect()->SetAnchoredPosition({300.0f + 40 * (f - 4), -100});
+  });
+  EXPECT_EQ(st, Scenario::Status::Done) << sc->error();
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_GE(clicks[0], 9) << "pressed only after the cover left and the button stopped";
+  // The canvas is half the screen's scale: (960 + 420, 540 - 100) units is (690, 220) px.
+  ASSERT_EQ(tapped.size(), 1u);
+  EXPECT_NEAR(tapped[0].x, 690, 1);
+  EXPECT_NEAR(tapped[0].y, 220, 1);
+
+  auto never = Scenario::Parse("tap object Root/Canvas/Go within 0.2s\n", "n", &error);
+  ASSERT_TRUE(never) << error;
+  Find("Canvas/Cover").SetActive(true);
+  Find("Canvas/Cover").GetTransform().AsRect()->SetAnchoredPosition({420, -100});
+  EXPECT_EQ(RunSteps(*never, backend), Scenario::Status::Failed);
+  EXPECT_EQ(never->error(), "scenario n:1: not reached within 0.2 s: object \"Root/Canvas/Go\" is under "
+                            "\"Root/Canvas/Cover\" at (690, 220)");
+  EXPECT_EQ(clicks.size(), 1u);
+}
+
+TEST_F(ScenarioTaps, ACountedNamePicksAmongObjectsOfOneName) {
+  EXPECT_EQ(Scenario::FindByPath("Root/Canvas/Row"), &Find("Canvas/Row"));
+  SceneObject* second = Scenario::FindByPath("Root/Canvas/Row[1]");
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, &Find("Canvas/Row"));
+  EXPECT_EQ(second->GetTransform().AsRect()->anchoredPosition().x, -400);
+  EXPECT_EQ(Scenario::FindByPath("Root/Canvas/Row[2]"), nullptr);
+  EXPECT_EQ(Scenario::FindByPath("Root[0]/Canvas/Go[0]/Label"), &Find("Canvas/Go/Label"));
+}
+
+TEST_F(ScenarioTaps, AMapItemIsTappedWhereTheGameSaysOnceNothingMoves) {
+  int cameraFrames = 6;  // the game's camera glides this long
+  std::vector<std::string> asked;
+  bool askedWhileMoving = false;
+  Scenario::Queries& q = Scenario::queries();
+  HookToken moving = q.moving.Install([&] { return cameraFrames > 0 ? std::string("the camera") : std::string(); });
+  HookToken point = q.itemTapPoint.Install([&](const std::string& id, std::string* why) -> std::optional<Vector2> {
+    asked.push_back(id);
+    askedWhileMoving |= cameraFrames > 0;
+    if (id == "100010") return Vector2{123, 45};
+    *why = "no map item " + id;
+    return std::nullopt;
+  });
+  // A finite tween holds the tap as the camera does; an endless one does not.
+  TweenRef endless = Tweens::Value(0, 1, 0.1f, [](float) {});
+  endless->SetLoops(-1);
+  float slide = 0;
+  Tweens::Value(0, 1, 0.3f, [&](float v) { slide = v; });
+  Find("Canvas/Cover").SetActive(false);
+  std::vector<Vector2> dragged;  // where a drag began and ended
+  auto drags = Gestures::On(GestureEvent::DragEnd, [&](const Gesture& g) {
+    dragged = {g.startPosition, g.position};
+  });
+  std::string error;
+  auto sc = Scenario::Parse(
+      "until still within 10s\ntap item 100010 within 10s\ndrag object Root/Canvas/Go to item 100010 within 10s\n"
+      "tap item 4500 within 0.2s\n",
+      "i", &error);
+  ASSERT_TRUE(sc) << error;
+  const Scenario::Status st = RunSteps(*sc, backend, [&](int) { --cameraFrames; });
+  ASSERT_EQ(dragged.size(), 2u) << "the drag went from the button to the item";
+  EXPECT_NEAR(dragged[0].x, 630, 1);
+  EXPECT_NEAR(dragged[0].y, 220, 1);
+  EXPECT_EQ(dragged[1].x, 123);
+  EXPECT_EQ(dragged[1].y, 45);
+  EXPECT_EQ(st, Scenario::Status::Failed);
+  EXPECT_EQ(sc->error(), "scenario i:4: not reached within 0.2 s: no map item 4500");
+  EXPECT_FLOAT_EQ(slide, 1) << "the finite tween ended before the taps";
+  ASSERT_EQ(tapped.size(), 1u);
+  EXPECT_EQ(tapped[0].x, 123);
+  EXPECT_EQ(tapped[0].y, 45);
+  EXPECT_EQ(asked.front(), "100010");
+  EXPECT_FALSE(askedWhileMoving) << "the item is looked for only once the camera rests";
+  EXPECT_TRUE(endless->IsActive());
+  endless->Kill();
+
+  moving = {};
+  point = {};
+  auto none = Scenario::Parse("tap item 100010 within 0.1s\n", "none", &error);
+  ASSERT_TRUE(none) << error;
+  EXPECT_EQ(RunSteps(*none, backend), Scenario::Status::Failed);
+  EXPECT_EQ(none->error(), "scenario none:1: not reached within 0.1 s: no map items");
+}
+
+TEST(Scenario, ARunEndedBeforeItsStepsAreDoneSaysWhereItStood) {
+  HeadlessBackend backend;
+  backend.Init();
+  struct Case {
+    const char* steps;
+    int frames;  // the run's bound
+    const char* unfinished;  // "" when it finished
+  };
+  const Case cases[] = {
+      {"wait 2\nuntil object Never\n", 6, "scenario f:2: the run ended before this step was done: no object \"Never\""},
+      {"wait 50\nclick 1 1\n", 6, "scenario f:1: the run ended before this step was done"},
+      {"wait 1s\n", 6, "scenario f:1: the run ended before this step was done"},
+      {"wait 2\nquit\nwait 500\n", 6, ""},
+      {"wait 2\nclick 1 1\n", 6, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    std::string error;
+    auto sc = Scenario::Parse(c.steps, "f", &error);
+    ASSERT_TRUE(sc) << error;
+    for (int i = 0; i < c.frames && sc->BeforeFrame(backend.ElapsedMs(), {}) == Scenario::Status::Running; ++i)
+      backend.Frame(20);
+    EXPECT_EQ(sc->Finished(), std::string(c.unfinished).empty());
+    EXPECT_EQ(sc->Unfinished(), c.unfinished);
+  }
   backend.Shutdown();
 }
 

@@ -19,7 +19,7 @@
 #include "app/HeadlessPlayer.h"
 #include "assets/core/AssetInfo.h"
 #include "assets/core/AssetManager.h"
-#include "assets/table/CSVManager.h"
+#include "tables/CSVManager.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/scene/SceneManager.h"
 #include "framework/core/EventManager.h"

@@ -18,8 +18,13 @@ TEST(FastLogin, ASlowServerStillLetsAFastClockIntoTheWorld) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   harness::ServerProcess server((dir / "server.db").string(), {"--reply-delay-ms", "200"});
+  // The run waits for the world on the real clock: a fast build spends any
+  // count of frames before the slow server has answered.
+  const auto steps = dir / "steps.txt";
+  std::ofstream(steps) << "until state game /state STATE_WORLD within 120s\nwait 30\n";
   const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-                          std::string(GAME_BINARY) + " --headless --fast --frame-ms 100 --frames 100000 --exit-in-world 30 --account-file " +
+                          std::string(GAME_BINARY) + " --headless --fast --frame-ms 100 --developer --scenario " + steps.string() +
+                          " --account-file " +
                           (std::filesystem::path(GAME_BINARY).parent_path() / "dev-account.json").string() +
                           " --server 127.0.0.1:" +
                           std::to_string(server.port()) + " --persistent " + (dir / "p").string() + " > " +

@@ -37,7 +37,7 @@ TEST(NoNetworkHeadless, TheDialogIsDrawnAndItsRefreshButtonAnswersATap) {
                                    << "quit\n";
   // Port 1 on loopback: nothing listens, every connect is refused at once.
   const std::string cmd = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " + std::string(GAME_BINARY) +
-                          " --headless --fast --size 1280x720 --frames 20000 --server 127.0.0.1:1 --account-file " +
+                          " --headless --fast --size 1280x720 --frames 20000 --server 127.0.0.1:1 --developer --account-file " +
                           harness::DevAccountFile().string() + " --persistent " +
                           (dir / "p").string() + " --scenario " + (dir / "steps.txt").string() + " > " +
                           (dir / "out.txt").string() + " 2>&1";

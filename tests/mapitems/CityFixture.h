@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/table/CSVManager.h"
+#include "tables/CSVManager.h"
 #include "map/camera/CameraManager.h"
 #include "map/ground/GroundManager.h"
 #include "city/scene/CitySceneManager.h"

@@ -9,6 +9,7 @@
 #include "playerdata/models/AltarData.h"
 #include "playerdata/models/ModelItem.h"
 #include "playerdata/models/TradeData.h"
+#include "tables/CSVBuild_info.h"
 #include "tests/mapitems/CityFixture.h"
 
 using citytest::CityFixture;
@@ -83,6 +84,42 @@ TEST_F(BoardOpening, TheAltarOpensItsBoardOnlyWhenActiveAndAboveLevelNine) {
     EXPECT_EQ(tips, c.tips) << c.name;
   }
   EXPECT_FALSE(altar.pd.empty()) << "an active altar without orders deals its set before it opens";
+}
+
+// The player's level gates the repair (the ruin's row), never the board of a
+// repaired altar; one repaired but never announced comes into service at the
+// tap; a ruin gets no orders.
+TEST_F(BoardOpening, ARepairedAltarOpensItsBoardWhateverThePlayersLevel) {
+  BaseItemScript* item = ItemAt(100040);
+  ASSERT_TRUE(item && item->CurAltarData);
+  AltarData& altar = *item->CurAltarData;
+  struct Case {
+    const char* name;
+    int player, lv, state;
+    std::vector<int> ui, events, tips;
+    int stateAfter;
+    bool dealt;
+  } cases[] = {
+      {"a ruin below its repair's level", 1, 0, -1, {}, {}, {1518}, -1, false},
+      {"a ruin: the repair screen, no orders", 5, 0, -1, {100019}, {2002}, {}, -1, false},
+      {"repaired, never announced", 5, 10, -1, {100030}, {2006}, {}, 1, true},
+      {"repaired and active, below the next upgrade's level", 5, 10, 1, {100030}, {2006}, {}, 1, true},
+      {"repaired and resting", 5, 10, 0, {}, {}, {1019}, 0, false},
+  };
+  for (const Case& c : cases) {
+    UserData::Instance().SetValue(100, c.player, false);
+    altar.lv = c.lv;
+    altar.CSVBuildInfo = CSVBuild_info::GetBuild_info(5020, c.lv);
+    ASSERT_TRUE(altar.CSVBuildInfo) << c.name;
+    altar.state = c.state;
+    altar.pd.clear();
+    Tap(*item);
+    EXPECT_EQ(opened, c.ui) << c.name;
+    EXPECT_EQ(raised, c.events) << c.name;
+    EXPECT_EQ(tips, c.tips) << c.name;
+    EXPECT_EQ(altar.state, c.stateAfter) << c.name;
+    EXPECT_EQ(!altar.pd.empty(), c.dealt) << c.name;
+  }
 }
 
 TEST_F(BoardOpening, TheShipOpensOnlyWhileDockedAndDealsAnEmptyBoardFirst) {

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "assets/table/CSVHelper.h"
-#include "assets/table/CSVManager.h"
+#include "tables/reader/CSVHelper.h"
+#include "tables/CSVManager.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/device/Log.h"
 #include "framework/core/EventDefine.h"

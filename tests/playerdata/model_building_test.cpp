@@ -68,6 +68,24 @@ TEST_F(Buildings, AnUpgradeWhoseTimePassedWhileClosedCompletesOnTheFirstUpdate) 
   EXPECT_EQ(store->BuildJsonDic[7001].lv, 2);
 }
 
+// The quests read the level from the saved record when they hear of the
+// upgrade: by then it must hold the new level.
+TEST_F(Buildings, TheRecordHoldsTheNewLevelWhenTheQuestsHearOfTheUpgrade) {
+  FakeItem item(7001, 5001);
+  BuildData b;
+  BuildJson js = Record(1, 1, now - 500);
+  b.DoInit(5001, js, &item);
+  std::vector<int> seen;
+  ZVK::EventManager& bus = ZVK::EventManager::Instance();
+  const auto listener = ZVK::EventManager::EventDelegate::Keyed(this, 1, [this, &seen](const ZVK::EventArgs& a) {
+    if (ZVK::EventArgOr<int>(a, 0, 0) == 2) seen.push_back(store->BuildJsonDic[7001].lv);
+  });
+  bus.AddEventListener(EventDefine::CheckTask, listener);
+  b.DoUpdate(false);
+  bus.RemoveEventListener(EventDefine::CheckTask, listener);
+  EXPECT_EQ(seen, (std::vector<int>{2}));
+}
+
 TEST_F(Buildings, TheUpgradeTimerShowsOncePerSecondAndItsPrice) {
   FakeItem item(7001, 5001);
   BuildData b;

@@ -56,8 +56,8 @@ TEST(EmojiWindow, TheSpeakersFaceChangesWithTheLinesExpression) {
         << "until state portraits /faces/10002 \"Emoji/smile\" within 10s\nwait 10\n"
         << "dump state portraits " << (run.dir / "smile.json").string() << "\n"
         << "screenshot " << (shots / "emoji-smile.png").string() << "\n"
-        << "click 640 300\n"
-        << "until state tasks /dialog/order 1 within 30s\n" << kContinue << "click 640 300\n"
+        << "tap object UIRoot/Canvas_MainFront/UIDialog/ContinueBtn\n"
+        << "until state tasks /dialog/order 1 within 30s\n" << kContinue << "tap object UIRoot/Canvas_MainFront/UIDialog/ContinueBtn\n"
         << "until state tasks /dialog/order 2 within 30s\n" << kContinue
         << "until state portraits /faces/10002 \"Emoji/normal\" within 10s\nwait 10\n"
         << "dump state portraits " << (run.dir / "normal.json").string() << "\n"

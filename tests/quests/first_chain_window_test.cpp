@@ -2,7 +2,7 @@
 // the opening dialog 2000001 runs by itself and is read with three taps, then
 // the task entry counts the sapling, the tutorial blocks the rest of the game
 // and the finger stands over the first tree, on screen. A tap on that tree
-// (once the login tip is answered) fells it, completes the task with its
+// fells it, completes the task with its
 // reward and brings up the chain's next task.
 #include <gtest/gtest.h>
 
@@ -45,10 +45,10 @@ class FirstChainWindow : public ::testing::Test {
     std::ofstream(file) << steps;
     const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
                             std::string(GAME_BINARY) + " --window --fast --size " + std::to_string(kW) + "x" +
-                            std::to_string(kH) + " --frames 9000 --account-file " +
+                            std::to_string(kH) + " --developer --account-file " +
                             (fs::path(GAME_BINARY).parent_path() / "dev-account.json").string() +
                             " --server 127.0.0.1:" + std::to_string(server.port()) +
-                            " --persistent " + (runDir / "p").string() + " --exit-in-world 8000 --scenario " +
+                            " --persistent " + (runDir / "p").string() + " --scenario " +
                             file.string() + " > " + (runDir / "out.txt").string() + " 2>&1";
     GameRun r;
     r.status = std::system(cmd.c_str());
@@ -74,15 +74,16 @@ class FirstChainWindow : public ::testing::Test {
   }
   std::string Shot(const std::string& file) const { return "screenshot " + (shots / file).string() + "\n"; }
 
-  // Up to the finger over the sapling: the dialog read, the login tip closed.
+  // Up to the finger over the sapling: the dialog read, the view at rest.
   // The login takes what the server takes: the run waits for the dialog on
   // the real clock, then goes on by the simulated one.
   std::string Opening() const {
     std::string s = "until state tasks /dialog/showing true within 120s\nwait 0.5s\n";
     s += Dump("tasks", "dialog.json") + Shot("first-chain-dialog.png");
-    for (int i = 0; i < 3; ++i) s += "wait 1.5s\nclick 640 300\n";
-    // The login tip comes up once the dialog has gone; its confirm closes it.
-    s += "wait 2.5s\nclick 550 260\nwait 1s\n";
+    for (int i = 0; i < 3; ++i)
+      s += "until object UIRoot/Canvas_MainFront/UIDialog/Root/DialogBG/ContinueTip active within 30s\n"
+           "tap object UIRoot/Canvas_MainFront/UIDialog/ContinueBtn\nwait 0.5s\n";
+    s += "until state tasks /chains/0/subTask 1000001 within 30s\nuntil still within 30s\n";
     s += Dump("tasks", "task.json") + Dump("guide", "guide.json") + Shot("first-chain-finger.png");
     return s;
   }
@@ -93,7 +94,7 @@ class FirstChainWindow : public ::testing::Test {
   static constexpr int kLooks = 14;
   std::string Felling() const {
     std::string s = Opening();
-    s += "click 640 370\nwait 0.4s\n" + Shot("first-chain-chop.png");
+    s += "tap item 100010\nwait 0.4s\n" + Shot("first-chain-chop.png");
     for (int i = 0; i < kLooks; ++i)
       s += "wait 0.8s\n" + Dump("tasks", "look-" + std::to_string(i) + ".json") + "screenshot " +
            (dir / ("look-" + std::to_string(i) + ".png")).string() + "\n";
@@ -145,8 +146,8 @@ TEST_F(FirstChainWindow, TheTappedTreeFallsAndTheNextTaskFollows) {
   if (run.output.find("no window") != std::string::npos) GTEST_SKIP() << run.output;
   ASSERT_EQ(run.status, 0) << run.output;
 
-  // The answered login tip left the map open to taps: the tap went to the tree,
-  // and at the first look after the felling the chain has moved on.
+  // The tap went to the tree, and at the first look after the felling the
+  // chain has moved on.
   int first = -1;
   nlohmann::json felled;
   for (int i = 0; i < kLooks && first < 0; ++i) {

@@ -53,9 +53,7 @@ TEST(LuckyOfferWindow, TheBubblePopsUpAndATapPaysItsEnergy) {
         << "dump state play " << (run.dir / "before.json").string() << "\n"
         << "until object " << bubble << " active within 60s\nwait 1s\n"
         << "screenshot " << (run.dir / "bubble.png").string() << "\n"
-        // The bubble stands right of the centre, above the middle (1920 x 1080
-        // layout at 2/3; the scenario counts from the bottom left).
-        << "click 821 445\n"
+        << "tap object " << bubble << "\n"
         << "until state lucky /paid 1 within 20s\n"
         << "dump state play " << (run.dir / "after.json").string() << "\n"
         << "screenshot " << (run.dir / "paid.png").string() << "\nquit\n";

@@ -39,7 +39,7 @@ class Opening : public ::testing::Test {
     harness::ServerProcess server((dir / "server.db").string());
     std::ofstream(dir / "steps.txt") << steps;
     const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-                            std::string(GAME_BINARY) + " --window --fast --frame-ms 50 --size 1280x720 --frames 400000 --account-file " +
+                            std::string(GAME_BINARY) + " --window --fast --frame-ms 50 --size 1280x720 --frames 400000 --developer --account-file " +
                             (fs::path(GAME_BINARY).parent_path() / "dev-account.json").string() + " --server 127.0.0.1:" +
                             std::to_string(server.port()) + " --persistent " + (dir / "p").string() + " --scenario " +
                             (dir / "steps.txt").string() + " > " + (dir / "out.txt").string() + " 2>&1";
@@ -68,26 +68,14 @@ class Opening : public ::testing::Test {
 };
 
 // Where the rings stand at a first login (the camera's opening frame and its
-// move to the field are the same every time); the test checks them. Points
-// are from the bottom left of the 1280 x 720 window.
+// move to the field are the same every time); the test checks them, and taps
+// the items by name. Points are from the bottom left of the 1280 x 720 window.
 constexpr int kSaplingRingX = 640, kSaplingRingY = 324;
 constexpr int kFieldRingX = 640, kFieldRingY = 323;
-// The sapling's centre on screen once the camera has framed it.
-constexpr int kSaplingScreenY = 344;
-// The farm panel's first seed (wheat) and its sickle, and the field once the
-// panel has framed it.
-constexpr const char* kWheatSeed = "450 147";
-constexpr const char* kSickle = "640 120";
-constexpr const char* kFramedField = "640 330";
+// The farm panel's first seed (wheat) and its sickle.
+const std::string kWheatSeed = "UIRoot/Canvas_MainFront/UIFarm/StaticRoot/PlantPanel/ScrollView/Viewport/ScrollViewContainer/FarmItem";
+const std::string kSickle = "UIRoot/Canvas_MainFront/UIFarm/StaticRoot/CollectPanel/CollectRoot/FarmItem";
 const std::string kContinue = "until object UIRoot/Canvas_MainFront/UIDialog/Root/DialogBG/ContinueTip active within 30s\n";
-
-// A drag as a finger makes it: pressed, moved over the points a few frames
-// apart, lifted at the last one.
-std::string Drag(const std::string& from, const std::vector<std::string>& over) {
-  std::string s = "down " + from + "\nwait 2\n";
-  for (const std::string& at : over) s += "move " + at + "\nwait 3\n";
-  return s + "up " + over.back() + "\nwait 2\n";
-}
 
 TEST_F(Opening, TheFirstTasksAsANewPlayerPlaysThem) {
   std::string s;
@@ -96,17 +84,16 @@ TEST_F(Opening, TheFirstTasksAsANewPlayerPlaysThem) {
     s += "until state tasks /dialog/order " + std::to_string(line) + " within 30s\n" + kContinue;
     if (line == 0) s += Shot("opening-1-dialog.png");
     if (line == 1) s += Dump("tasks", "player-line.json") + Shot("opening-1-player-line.png");
-    s += "click 640 300\n";
+    s += "tap object UIRoot/Canvas_MainFront/UIDialog/ContinueBtn\n";
   }
   // Task 1: the sapling, where the finger points.
   s += "until state tasks /chains/0/subTask 1000001 within 30s\n";
   s += "until state guide /tutorialTips/0/instance 100010 within 30s\n";
   // The camera brings the sapling in, after the task's tip when that comes
   // first: the tap waits for the sapling where the camera's move leaves it.
-  s += "until state play /items/100010/screen/y " + std::to_string(kSaplingScreenY) + " within 30s\n";
-  s += "until state play /cameraMoving false within 30s\n";
+  s += "until still within 30s\n";
   s += Dump("guide", "sapling-guide.json") + Shot("opening-2-finger.png");
-  s += "click " + std::to_string(kSaplingRingX) + " " + std::to_string(kSaplingRingY) + "\n";
+  s += "tap item 100010\n";
   s += "until state play /items/100010/taken true within 10s\n";
   s += Dump("play", "queued.json") + Shot("opening-3-walking.png");
   s += "until state play /choppers 1 within 30s\n";
@@ -117,19 +104,19 @@ TEST_F(Opening, TheFirstTasksAsANewPlayerPlaysThem) {
   s += "until state guide /tutorialTips/0/instance 100008 within 30s\n";
   s += "wait 0.5s\nuntil state play /cameraMoving false within 30s\n" + Dump("guide", "field-guide.json") +
        Shot("opening-6-field-finger.png");
-  s += "click " + std::to_string(kFieldRingX) + " " + std::to_string(kFieldRingY + 28) + "\n";
+  s += "tap item 100008\n";
   s += "until state play /selected 100008 within 10s\nuntil state farm /open true within 10s\n";
   s += Dump("play", "field.json") + Dump("farm", "seeds.json") + Shot("opening-7-seeds.png");
-  s += Drag(kWheatSeed, {"450 180", "480 230", "540 280", "600 320", kFramedField});
+  s += "until still within 30s\ndrag object " + kWheatSeed + " to item 100008\n";
   s += "until state farm /open false within 5s\nuntil state play /items/100008/grows 4001 within 5s\n";
   s += "until state tasks /rewarded 1000002 within 60s\n";
   s += Dump("play", "sown.json") + Dump("tasks", "sown-tasks.json") + Shot("opening-8-sown.png");
   // Task 3: the wheat grows on the game's clock; ripe, the sickle across it.
   s += "until state play /items/100008/ripe true within 240s\n";
   s += "until state tasks /chains/0/subTask 1000003 within 10s\n" + Shot("opening-9-ripe.png");
-  s += "click " + std::to_string(kFieldRingX) + " " + std::to_string(kFieldRingY + 30) + "\n";
+  s += "tap item 100008\n";
   s += "until state farm /open true within 10s\n" + Shot("opening-10-sickle.png");
-  s += Drag(kSickle, {"640 160", "640 220", "640 280", kFramedField});
+  s += "until still within 30s\ndrag object " + kSickle + " to item 100008\n";
   s += "until state farm /open false within 5s\nuntil state play /items/100008/grows 0 within 5s\n";
   s += "until state tasks /rewarded 1000003 within 60s\n";
   s += Dump("play", "harvested.json") + Shot("opening-11-harvested.png");

@@ -376,4 +376,39 @@ TEST_F(TipLines, ATwoArgumentActionJumpsToTheNextUnfinishedTargetOfTheTappedTip)
   }
 }
 
+// A tip the system opens moves the camera to the target only for a task that
+// bans everything else or points a ring at its target: the ring must be seen.
+TEST_F(TipLines, ASystemOpenedTipFramesTheTargetOfABanningOrPointingTask) {
+  Spy({EventDefine::MoveToTargetItem});
+  struct Case {
+    const char* name;
+    const char* banOperate;
+    const char* tutorial;
+    bool moves;
+  } cases[] = {
+      {"neither", "0", "0", false},
+      {"it bans everything else", "1", "0", true},
+      {"it points a ring", "0", "300101", true},
+      {"a main-screen tutorial, no ring", "0", "100000", false},
+  };
+  for (const Case& c : cases) {
+    Serve("task_info",
+          {"task_id", "action_type", "task_type", "autoStart", "delay", "task_targets", "task_finishedCndition",
+           "task_result", "task_resultTarget", "task_resultValue", "task_targetPos", "task_targetFindWay",
+           "callBack_Action", "task_reward", "task_tutorialBanTypes", "task_BanOperate", "task_tutorialID"},
+          {{"1000001", "3", "0", "1", "0", "[1001]", "[2]", "[]", "[]", "[]", "0", "1", "[]", "", "[]", c.banOperate,
+            c.tutorial}});
+    control->DestroyInstance();
+    store->ProcessData.clear();
+    ChainAt(1, 0);
+    control->Init();
+    Run(200.0f);
+    control->ShopTaskTip(false, 0, false);
+    control->LastClickShowTaskID = -1;
+    events.clear();
+    ASSERT_TRUE(control->ShopTaskTip(true, 1, false)) << c.name;
+    EXPECT_EQ(!Events(EventDefine::MoveToTargetItem).empty(), c.moves) << c.name;
+  }
+}
+
 }  // namespace

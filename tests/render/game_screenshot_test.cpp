@@ -84,4 +84,27 @@ TEST_F(GameBinary, ScenarioLinesAreCheckedBeforeTheRunAndStepsFailWithTheirLine)
   EXPECT_TRUE(fs::exists(dir / "tree.json"));
 }
 
+TEST_F(GameBinary, ARunThatItsBoundEndsBeforeItsStepsAreDoneFailsWithTheWaitingLine) {
+  struct Case {
+    const char* steps;
+    const char* bound;
+    int status;
+    const char* said;  // in the output
+  };
+  const Case cases[] = {
+      {"wait 2\nuntil object Never within 600s\n", "--frames 30", 3,
+       "steps.txt:2: the run ended before this step was done: no object \"Never\""},
+      {"wait 500\nclick 5 5\n", "--frames 30", 3, "steps.txt:1: the run ended before this step was done"},
+      {"wait 5\nclick 5 5\n", "--frames 30", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    const fs::path steps = dir / "steps.txt";
+    std::ofstream(steps) << c.steps;
+    const GameRun r = Game("--headless " + std::string(c.bound) + " " + Persistent() + " --scenario " + steps.string());
+    EXPECT_EQ(r.status, c.status) << r.output;
+    if (*c.said) EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+  }
+}
+
 }  // namespace

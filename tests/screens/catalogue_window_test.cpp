@@ -27,12 +27,16 @@ TEST(CatalogueWindow, TheFirstTutorialKeepsTheCatalogueScreensShut) {
   std::ostringstream s;
   // The opening dialog read with three taps; then the tutorial's block holds the HUD.
   s << "until state catalogue /hud true within 120s\nuntil state tasks /dialog/showing true within 60s\n";
-  for (int i = 0; i < 3; ++i) s << "wait 1.5s\nclick 640 300\n";
+  for (int i = 0; i < 3; ++i)
+    s << "until object UIRoot/Canvas_MainFront/UIDialog/Root/DialogBG/ContinueTip active within 30s\n"
+      << "tap object UIRoot/Canvas_MainFront/UIDialog/ContinueBtn\nwait 0.5s\n";
   s << "until state tasks /dialog/showing false within 30s\nuntil state tasks /block 1 within 30s\nwait 1s\n"
-    // Points from the bottom left of the 1280 x 720 window: build, storage, map.
-    << "click 1100 65\nwait 0.5s\nclick 987 65\nwait 0.5s\nclick 865 65\nwait 0.5s\n"
-    << "screenshot " << at("locked.png") << "\ndump state catalogue " << at("locked.json") << "\n";
-  run.Play(s.str(), 3000);
+    // Build, storage, map: held by the tutorial, they open nothing.
+    << "tap object UIRoot/Canvas_MainFront/Menu/BuildBtn\nwait 0.5s\n"
+    << "tap object UIRoot/Canvas_MainFront/Menu/StoreBoxBtn\nwait 0.5s\n"
+    << "tap object UIRoot/Canvas_MainFront/Menu/MapBtn\nwait 0.5s\n"
+    << "screenshot " << at("locked.png") << "\ndump state catalogue " << at("locked.json") << "\nquit\n";
+  run.Play(s.str(), 100000);
   if (run.NoWindow()) GTEST_SKIP() << run.output;
   ASSERT_EQ(run.status, 0) << run.output;
   const nlohmann::json locked = Dump(dir / "locked.json");

@@ -14,6 +14,8 @@
 #include "framework/core/TimeUtil.h"
 #include "playerdata/store/GameSettingData.h"
 #include "tests/screens/MenuFixture.h"
+#include "ui/feedback/UIRewardTool.h"
+#include "ui/manager/EUIType.h"
 
 namespace {
 
@@ -305,19 +307,93 @@ TEST_F(HudRules, CountersCountUpAsIconsLand) {
     EventManager::Instance().NotifyEvent(EventDefine::MenuDoSliderEffect, c.args);
     EXPECT_EQ(label->text(), c.want) << c.name;
   }
-  // The energy bar moves to shown / maximum over 0.2 s.
+  // The energy bar moves to shown / maximum over 0.2 s (the store, as the
+  // fly-out leaves it, already holds the final value).
+  store->SetValue(UserData::kPower, 30, false);
   top().PlayerEnergy->SetText("29 / 60");
   EventManager::Instance().Notify(EventDefine::MenuDoSliderEffect, eRewardType::Energy, 30, 30);
   Frames(20);
   EXPECT_NEAR(top().PlayerEnergySlider->fillAmount(), 0.5f, 1e-4);
   // Experience: both bars.
   const int next = UserData::Instance().GetNextLevelExp();
+  store->SetValue(UserData::kExp, next / 2, false);
   top().PlayerExp->SetText("0 / " + std::to_string(next));
   EventManager::Instance().Notify(EventDefine::MenuDoSliderEffect, eRewardType::Exp, next / 2, next / 2);
   Frames(20);
   EXPECT_EQ(top().PlayerExp->text(), std::to_string(next / 2) + " / " + std::to_string(next));
   EXPECT_NEAR(top().PlayerExpSlider->fillAmount(), static_cast<float>(next / 2) / next, 1e-4);
   EXPECT_NEAR(top().PlayerExpSlider2->value(), static_cast<float>(next / 2) / next, 1e-4);
+}
+
+// Whatever changed a value (a meal, a harvest, a grant past the energy
+// maximum, a spend), the top bar shows the store once no icon is on its way.
+TEST_F(HudRules, TheTopBarComesBackToTheStoreOnceNoIconFlies) {
+  OpenHud();
+  store->SetValue(UserData::kPowerMax, 60, false);
+  store->SetValue(UserData::kPower, 60, false);
+  store->RefreshPowerRecovryStartTime();  // no energy comes back during the cases
+  Frames(2);
+  struct Case {
+    const char* name;
+    int energy, exp;
+    bool iconFlying, levelUp;
+    const char* energyShown;
+    float fill;
+    bool countdown;
+  };
+  const Case cases[] = {
+      {"a meal past the maximum", 65, 0, false, false, "65 / 60", 1.0f, false},
+      {"level-up energy past the maximum", 95, 0, false, false, "95 / 60", 1.0f, false},
+      {"a spend below the maximum", 30, 0, false, false, "30 / 60", 0.5f, true},
+      {"an icon still flying: left to the icon", 40, 0, true, false, "30 / 60", 0.5f, true},
+      {"the level-up playing: left to it", 40, 0, false, true, "30 / 60", 0.5f, true},
+      {"a harvest's experience", 30, 7, false, false, "30 / 60", 0.5f, true},
+  };
+  UIRewardTool* tool = UIRewardTool::Instance();
+  ASSERT_NE(tool, nullptr);
+  for (const Case& c : cases) {
+    store->SetValue(UserData::kPower, c.energy, false);
+    store->SetValue(UserData::kExp, c.exp, false);
+    tool->IconsInScene = c.iconFlying ? 1 : 0;
+    control().isPlayingUpgradeAni = c.levelUp;
+    Frames(2);
+    EXPECT_EQ(top().PlayerEnergy->text(), c.energyShown) << c.name;
+    EXPECT_NEAR(top().PlayerEnergySlider->fillAmount(), c.fill, 1e-4) << c.name;
+    EXPECT_EQ(top().EnergyCountDown->GetSceneObject().ActiveSelf(), c.countdown) << c.name;
+    if (!c.iconFlying && !c.levelUp)
+      EXPECT_EQ(top().PlayerExp->text(),
+                std::to_string(c.exp) + " / " + std::to_string(UserData::Instance().GetNextLevelExp()))
+          << c.name;
+  }
+  tool->IconsInScene = 0;
+  control().isPlayingUpgradeAni = false;
+}
+
+// A locked button is drawn dark and still answers a tap with the tutorial's tip.
+TEST_F(HudRules, LockedButtonsLookLockedAndSayWhy) {
+  OpenHud();
+  engine::Image* settings = view().SettingBtn->GetSceneObject().Locate<engine::Image>();
+  engine::Image* mail = view().MailBtn->GetSceneObject().Locate<engine::Image>();
+  ASSERT_NE(settings, nullptr);
+  ASSERT_NE(mail, nullptr);
+  const engine::Color normal = settings->color;
+  control().is_block_btn = true;
+  control().BlockBroadcast({});  // an empty broadcast clears the block flag and redraws
+  EXPECT_EQ(settings->color.r, normal.r) << "not blocked: as drawn";
+  Serve("task_info", {"task_id", "action_type", "task_targets", "task_finishedCndition", "task_tutorialID",
+                      "task_tutorialBanTypes"},
+        {{"1200003", "2", "[5020]", "[10]", "300101", "[]"}});
+  store->AddBlock(1, 1200003);
+  ASSERT_TRUE(control().is_block_btn);
+  EXPECT_LT(settings->color.r, normal.r) << "blocked: greyed";
+  EXPECT_EQ(mail->color.r, normal.r) << "mail is never locked";
+  tips.clear();
+  view().SettingBtn->onClick.Invoke();
+  EXPECT_EQ(tips, (std::vector<int>{1510})) << "the tap says why";
+  EXPECT_FALSE(Open(EUIType::UISetting));
+  store->ClearBlock();
+  control().BlockBroadcast({false});
+  EXPECT_EQ(settings->color.r, normal.r) << "the block gone: as drawn again";
 }
 
 TEST_F(HudRules, TheLevelUpAnimationSilencesTheCounters) {

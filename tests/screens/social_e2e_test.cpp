@@ -85,7 +85,7 @@ struct Player {
   void Run(int port) {
     const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
                             std::string(GAME_BINARY) + " --window --size 1280x720 --frames 400000 --server 127.0.0.1:" +
-                            std::to_string(port) + " --persistent " + (dir / "p").string() + " --account-file " +
+                            std::to_string(port) + " --persistent " + (dir / "p").string() + " --developer --account-file " +
                             (dir / "account.json").string() + " --scenario " + (dir / "steps.txt").string() + " > " +
                             (dir / "out.txt").string() + " 2>&1";
     status = std::system(cmd.c_str());

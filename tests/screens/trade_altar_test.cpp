@@ -96,6 +96,35 @@ TEST_F(Boards, EndingTheSetClosesTheBoardAndPaysTheGiftOnlyFromItsSlot) {
   }
 }
 
+// At opening neither board touches the top bar's shortcuts; the ship takes the
+// tutorial's bans and a block may close it, the altar listens to no block.
+TEST_F(Boards, OpeningABoardLeavesTheTopBarAndOnlyTheShipListensToBlocks) {
+  struct Case {
+    const char* name;
+    bool altar;
+    std::size_t blockListeners;
+  } cases[] = {{"ship", false, 1}, {"altar", true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZVK::EventManager& bus = ZVK::EventManager::Instance();
+    const std::size_t before = bus.ListenerCount(EventDefine::BlockBroadcast);
+    const std::size_t shortcuts = Events(EventDefine::SetMenuTopDiamondAndEnergyUI).size();
+    if (c.altar) OpenAltar(); else OpenShip();
+    EXPECT_EQ(bus.ListenerCount(EventDefine::BlockBroadcast) - before, c.blockListeners);
+    EXPECT_EQ(Events(EventDefine::SetMenuTopDiamondAndEnergyUI).size(), shortcuts) << "no 200011 at opening";
+    bus.Notify(EventDefine::BlockBroadcast, true);
+    if (c.altar) {
+      EXPECT_TRUE(Open(100030)) << "a block never closes the altar board";
+      EXPECT_FALSE(altarBoard().ban_exit || altarBoard().ban_upgrade || altarBoard().ban_function ||
+                   altarBoard().ban_search);
+      UIAltarTrade::Instance().ExitBtn->onClick.Invoke();
+    } else {
+      UIManager::Instance()->CloseUI(100025);
+    }
+    EXPECT_EQ(bus.ListenerCount(EventDefine::BlockBroadcast), before) << "closed, it listens no more";
+  }
+}
+
 TEST_F(Boards, TheAltarHasNoExitBan) {
   OpenAltar();
   altarBoard().ban_exit = true;  // never set by the altar; ignored if it were

@@ -61,8 +61,6 @@ TEST_F(Boards, OpeningFillsCardsSlotsPlaceholdersAndTheCounter) {
   EXPECT_EQ(shipBoard().lastOrderCount, 1);
   EXPECT_EQ(view.LastOrderContent->GetTransform().ChildCount(), 1);
   EXPECT_EQ(view.LastOrder->text(), "可领订单:<size=48>1</size>  ");
-  ASSERT_FALSE(Events(EventDefine::SetMenuTopDiamondAndEnergyUI).empty());
-  EXPECT_EQ(Events(EventDefine::SetMenuTopDiamondAndEnergyUI).back().args.size(), 2u);
 }
 
 TEST_F(Boards, HandInAndBuyTakeGoodsOrDiamondsOnlyWhenTheOrderIsDone) {

@@ -34,7 +34,7 @@ GameRun PlayGame(const fs::path& dir, const ServerProcess& server, const std::st
              int exitInWorld) {
   std::ofstream(dir / (name + ".txt")) << steps;
   const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-                          std::string(GAME_BINARY) + " --window --fast --size 1280x720 --frames 9000 --account-file " +
+                          std::string(GAME_BINARY) + " --window --fast --size 1280x720 --frames 9000 --developer --account-file " +
                           (fs::path(GAME_BINARY).parent_path() / "dev-account.json").string() + " --server 127.0.0.1:" +
                           std::to_string(server.port()) + " --persistent " + (dir / "p").string() + " --exit-in-world " +
                           std::to_string(exitInWorld) + " --scenario " + (dir / (name + ".txt")).string() + " > " +
@@ -44,13 +44,6 @@ GameRun PlayGame(const fs::path& dir, const ServerProcess& server, const std::st
   std::ifstream in(dir / (name + ".out"));
   r.output.assign(std::istreambuf_iterator<char>(in), {});
   return r;
-}
-
-// A ground point's place in the camera's view plane (30° down, turned 45°).
-void ViewPlane(double x, double z, double& right, double& up) {
-  const double s45 = std::sqrt(0.5), s30 = 0.5;
-  right = s45 * (x - z);
-  up = s45 * s30 * (x + z);
 }
 
 std::string Card(int sort, int item, int need, int state) {
@@ -96,29 +89,13 @@ TEST(TradeWindow, APlayerHandsInAShipOrderByHand) {
   };
   seed();
 
-  // The town is zoomed out as a player would with the wheel; where the ship
-  // then lies comes from the camera a first look dumps.
+  // The town is zoomed out as a player would with the wheel; the ship is tapped by name.
   const std::string zoomOut = "until state city /map 30001 within 90s\nwait 4s\nmove 640 360\nwheel -3\nwait 0.5s\n"
                               "wheel -3\nwait 0.5s\nwheel -3\nwait 2s\n";
-  const GameRun look = PlayGame(dir, server, "look",
-                                zoomOut + "dump state city " + (dir / "zoomed.json").string() + "\nscreenshot " +
-                                    (dir / "zoomed.png").string() + "\nquit\n",
-                                100000);
-  ASSERT_EQ(look.status, 0) << look.output;
-  seed();  // the look's own saves are undone
-  const auto zoomed = nlohmann::json::parse(std::ifstream(dir / "zoomed.json"));
-  const double cx = zoomed["camera"]["x"], cy = zoomed["camera"]["y"], size = zoomed["camera"]["size"];
-  double right, up;
-  ViewPlane(14 + 2, 1 + 1.5, right, up);
-  const double k = 720 / (2 * size);
-  const int shipX = static_cast<int>(640 + (right - cx) * k);
-  const int shipY = static_cast<int>(360 + (up + 0.8 - cy) * k);  // from the bottom
-  ASSERT_TRUE(shipX > 0 && shipX < 1280 && shipY > 0 && shipY < 720) << shipX << "," << shipY << " size " << size;
-
   // The deliver button of the first card: (570, 325) of the 1920 x 1080 layout, from the bottom left.
   const fs::path opened = dir / "ship_board.png", handed = dir / "ship_handed_in.png";
   std::ostringstream steps;
-  steps << zoomOut << "click " << shipX << " " << shipY << "\n"
+  steps << zoomOut << "tap item 5019\n"
         << "until state ship_board /open true within 20s\nwait 1s\n"
         << "dump state ship_board " << (dir / "before.json").string() << "\n"
         << "screenshot " << opened.string() << "\n"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "assets/table/CSVHelper.h"
-#include "assets/table/CSVManager.h"
+#include "tables/reader/CSVHelper.h"
+#include "tables/CSVManager.h"
 
 class TableFixture : public ::testing::Test {
  protected:

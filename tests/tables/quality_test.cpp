@@ -9,8 +9,8 @@
 #include "engine/device/Application.h"
 #include "engine/device/Preferences.h"
 #include "engine/device/DeviceInfo.h"
-#include "framework/quality/DeviceLevelController.h"
-#include "framework/quality/QualitySettingsManager.h"
+#include "platform/quality/DeviceLevelController.h"
+#include "platform/quality/QualitySettingsManager.h"
 #include "tests/tables/TableFixture.h"
 #include "tests/tables/TestBytes.h"
 

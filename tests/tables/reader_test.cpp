@@ -9,9 +9,9 @@
 #include <variant>
 #include <vector>
 
-#include "assets/table/CSVBytesData.h"
-#include "assets/table/CSVHelper.h"
-#include "assets/table/CSVTable.h"
+#include "tables/reader/CSVBytesData.h"
+#include "tables/reader/CSVHelper.h"
+#include "tables/reader/CSVTable.h"
 #include "engine/device/Log.h"
 #include "tests/tables/TestBytes.h"
 

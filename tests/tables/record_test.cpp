@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "assets/table/CSVManager.h"
-#include "assets/table/RowChunks.h"
+#include "tables/CSVManager.h"
+#include "tables/reader/RowChunks.h"
 #include "engine/device/Log.h"
 #include "tables/CSVArea_info.h"
 #include "tables/CSVData_info.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/table/RowChunks.h"
+#include "tables/reader/RowChunks.h"
 #include "engine/device/Log.h"
 #include "framework/utils/RecordValues.h"
 #include "tables/CSVAchieve_info.h"

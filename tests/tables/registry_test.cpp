@@ -7,8 +7,8 @@
 #include <limits>
 #include <stdexcept>
 
-#include "assets/table/CSVHelper.h"
-#include "assets/table/CSVManager.h"
+#include "tables/reader/CSVHelper.h"
+#include "tables/CSVManager.h"
 #include "engine/device/Application.h"
 #include "engine/device/Log.h"
 #include "tests/tables/TableFixture.h"

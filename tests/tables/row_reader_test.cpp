@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "assets/table/CSVBytesData.h"
+#include "tables/reader/CSVBytesData.h"
 #include "framework/utils/RecordMemory.h"
-#include "assets/table/RowReader.h"
+#include "tables/reader/RowReader.h"
 #include "tests/tables/TestBytes.h"
 
 using testbytes::Hex;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/table/CSVTable.h"
+#include "tables/reader/CSVTable.h"
 #include "engine/device/Log.h"
 #include "framework/utils/Utf8.h"
 #include "tables/TableSchema.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "engine/device/Log.h"
 #include "engine/render/SpriteRenderer.h"
@@ -381,6 +382,87 @@ TEST_F(UiTest, AFullScreenPanelSwitchesOffTheCanvasesBelowUntilItCloses) {
   ui()->CloseUI(100013);
   EXPECT_TRUE(menu->canvas()->Enabled());
   (void)top;
+}
+
+// A panel whose one child is a button over the whole screen.
+std::string ButtonPanel(const std::string& name) {
+  return R"({"name":")" + name + R"(","rect":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},
+    "components":[{"type":"UIWidgetBinds"}],
+    "children":[{"name":"Btn","rect":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},
+                 "components":[{"type":"Image"},{"type":"Button"}]}]})";
+}
+
+// Taps the centre of the screen; the number of clicks each panel's button took.
+std::map<int, int> TapCentre(UIManager* ui, const std::vector<int>& ids) {
+  std::map<int, int> clicks;
+  std::vector<engine::HookToken> undo;
+  for (int id : ids)
+    if (UIBase* p = ui->GetUIByType(id))
+      if (auto* b = p->Root()->Find("Btn")->Locate<engine::Button>()) b->onClick.AddListener([&clicks, id] { ++clicks[id]; });
+  engine::EventSystem::current()->Click({engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f});
+  for (int id : ids)
+    if (UIBase* p = ui->GetUIByType(id))
+      if (auto* b = p->Root()->Find("Btn")->Locate<engine::Button>()) b->onClick.RemoveAllListeners();
+  return clicks;
+}
+
+TEST_F(UiTest, AHiddenPanelNeverTakesATap) {
+  // The lower panel's button covers the screen; the upper panel draws nothing
+  // where the tap lands, so only the lower one could take it.
+  struct Case {
+    const char* name;
+    std::function<void(UIRow&)> upperRow;
+    std::function<void(UIManager*)> hide;
+  };
+  const Case cases[] = {
+      {"a full-screen panel switched its canvas off", [](UIRow& r) { r.fullFillScreen = 1; }, nullptr},
+      {"a hide-other panel put it away", [](UIRow& r) { r.hideOther = 1; }, nullptr},
+      {"it was set inactive", [](UIRow&) {}, [](UIManager* m) { m->GetUIByType(100012)->SetActive(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rows.clear();
+    Panel(100012, ButtonPanel("Lower"));
+    SimplePanel(100013);
+    c.upperRow(rows[100013]);
+    ASSERT_NE(ui()->OpenUI(100012), nullptr);
+    Frames();
+    EXPECT_EQ(TapCentre(ui(), {100012})[100012], 1) << "shown, it takes the tap";
+    ASSERT_NE(ui()->OpenUI(100013), nullptr);
+    if (c.hide) c.hide(ui());
+    Frames();
+    EXPECT_EQ(TapCentre(ui(), {100012})[100012], 0);
+    ui()->CloseAllUI(UIManager::ForceClose);
+    Frames();
+  }
+}
+
+TEST_F(UiTest, APanelHoldingTheScreenStaysOnTopOfWhatOpensAfterIt) {
+  Panel(100033, ButtonPanel("Held"), 4);
+  Panel(100029, ButtonPanel("Full"), 2);
+  Panel(100013, ButtonPanel("Hider"), 5);
+  rows[100033].fullFillScreen = rows[100029].fullFillScreen = 1;
+  rows[100013].hideOther = 1;
+  UIBase* held = ui()->OpenUI(100033);
+  ASSERT_NE(held, nullptr);
+  held->HoldScreen(true);
+  ASSERT_NE(ui()->OpenUI(100029), nullptr);
+  ASSERT_NE(ui()->OpenUI(100013), nullptr);
+  Frames();
+  EXPECT_TRUE(held->canvas()->Enabled());
+  EXPECT_TRUE(held->IsActive());
+  EXPECT_EQ(TapCentre(ui(), {100033, 100029, 100013}), (std::map<int, int>{{100033, 1}}));
+  engine::WidgetSystem::Refresh();
+  const auto& draws = engine::WidgetSystem::DrawList();
+  ASSERT_FALSE(draws.empty());
+  EXPECT_EQ(&draws.back().graphic->GetSceneObject(), held->Root()->Find("Btn")) << "drawn last, over everything";
+
+  // Let go, it is a panel like any other: the later ones cover it again.
+  held->HoldScreen(false);
+  EXPECT_FALSE(held->canvas()->overrideSorting);
+  ui()->CloseUI(100013);
+  Frames();
+  EXPECT_EQ(TapCentre(ui(), {100033, 100029}), (std::map<int, int>{{100029, 1}}));
 }
 
 TEST_F(UiTest, RootScalesTheShortSideTo1080Units) {

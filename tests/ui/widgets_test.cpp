@@ -264,6 +264,55 @@ TEST_F(WidgetsTest, InputFieldTakesTextAndEditKeysAtItsCaret) {
   EXPECT_FALSE(field->isFocused());
 }
 
+TEST_F(WidgetsTest, AFocusedFieldShowsItsFrameAndABlinkingCaretWhereTheTextGoes) {
+  // Headless text advances one font size per CJK code point and half of it
+  // per other one, so the caret's place is known.
+  struct Case {
+    const char* alignment;
+    float labelWidth;
+    std::string typed;
+    int home;  // left presses after typing
+    float x;   // the caret from the label's left edge
+  };
+  const Case cases[] = {
+      {"UpperLeft", 400, "城市ab", 0, 60},
+      {"MiddleLeft", 400, "城市ab", 2, 40},
+      {"MiddleCenter", 400, "ab", 0, 210},
+      {"MiddleRight", 400, "ab", 1, 390},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alignment);
+    Canvas(R"({"name":"Field","rect":{"sizeDelta":[400,60]},"components":[{"type":"Image"},{"type":"InputField","textComponent":"Canvas/Field/Label"}],
+      "children":[{"name":"Label","rect":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},"components":[{"type":"Text","fontSize":20,"alignment":")" +
+           std::string(c.alignment) + R"("}]}]},{"name":"Other","rect":{"anchoredPosition":[0,300],"sizeDelta":[100,60]},"components":[{"type":"Image"}]})");
+    auto* field = root->Find("Canvas/Field")->Locate<engine::InputField>();
+    auto* es = engine::EventSystem::current();
+    EXPECT_EQ(field->caret(), nullptr) << "nothing shows before the first focus";
+    es->Click({960, 540});
+    ASSERT_TRUE(field->isFocused());
+    ASSERT_NE(field->caret(), nullptr);
+    ASSERT_NE(field->focusFrame(), nullptr);
+    EXPECT_TRUE(field->focusFrame()->ActiveInHierarchy());
+    es->TextInput(c.typed);
+    for (int i = 0; i < c.home; ++i) es->Key(engine::EditKey::Left);
+    backend.RunFrames(1, 16);
+    EXPECT_NEAR(field->CaretOffset(), c.x, 0.01f);
+    EXPECT_NEAR(field->caret()->rectTransform()->anchoredPosition().x, c.x, 0.01f);
+    EXPECT_FALSE(field->caret()->raycastTarget) << "the caret never takes the tap meant for the field";
+    // It blinks: shown, then hidden a blink later, then shown again.
+    EXPECT_TRUE(field->caret()->Enabled());
+    backend.RunFrames(40, 16);
+    EXPECT_FALSE(field->caret()->Enabled());
+    backend.RunFrames(34, 16);
+    EXPECT_TRUE(field->caret()->Enabled());
+    es->Click({960, 840});  // a press elsewhere ends the edit and the look goes
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_FALSE(field->focusFrame()->ActiveInHierarchy());
+    EXPECT_FALSE(field->caret()->GetSceneObject().ActiveInHierarchy());
+    engine::DestroyImmediate(*root);
+  }
+}
+
 TEST_F(WidgetsTest, CurvesAreHermiteBetweenKeysAndHoldOutside) {
   const engine::AnimationCurve lin = engine::AnimationCurve::Linear(0, 0, 2, 10);
   const engine::AnimationCurve ease = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
@@ -295,6 +344,48 @@ TEST_F(WidgetsTest, TheAnimatorPlaysStatesWithTracksAndEvents) {
   EXPECT_EQ(events, (std::vector<std::string>{"half", "done"}));
   EXPECT_EQ(anim->currentState(), "Idle");
   EXPECT_FALSE(anim->Play("Nope"));
+}
+
+TEST_F(WidgetsTest, ACrossFadeBlendsFromThePoseItFindsInsteadOfCutting) {
+  Canvas(R"({"name":"Anim","rect":{},"components":[{"type":"CanvasGroup"},{"type":"Animator",
+    "clips":[{"name":"Hidden","loop":true,"length":1,"tracks":[{"path":"","property":"alpha","keys":[[0,0],[1,0]]}]},
+             {"name":"Shown","loop":true,"length":1,"tracks":[{"path":"","property":"alpha","keys":[[0,1],[1,1]]},
+                                                             {"path":"","property":"active","keys":[[0,1],[1,1]]}]}]}]})");
+  auto* anim = root->Find("Canvas/Anim")->Locate<engine::Animator>();
+  auto* group = root->Find("Canvas/Anim")->Locate<engine::CanvasGroup>();
+  struct Case {
+    const char* name;
+    float seconds;
+    std::vector<float> steps;
+    std::vector<float> alphas;  // after the start, then after each step
+  };
+  const Case cases[] = {
+      {"a fade of 0.4 s", 0.4f, {0.1f, 0.1f, 0.2f, 0.1f}, {0, 0.25f, 0.5f, 1, 1}},
+      {"no seconds is a cut", 0, {0.1f}, {1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(anim->Play("Hidden"));
+    ASSERT_FLOAT_EQ(group->alpha, 0);
+    ASSERT_TRUE(anim->CrossFade("Shown", c.seconds));
+    EXPECT_EQ(anim->currentState(), "Shown");
+    EXPECT_NEAR(group->alpha, c.alphas[0], 1e-5f);
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      anim->Advance(c.steps[i]);
+      EXPECT_NEAR(group->alpha, c.alphas[i + 1], 1e-5f) << "step " << i;
+    }
+    EXPECT_FALSE(anim->IsFading());
+  }
+  // A fade that meets another goes on from where the first had come to.
+  anim->Play("Hidden");
+  anim->CrossFade("Shown", 0.4f);
+  anim->Advance(0.2f);
+  ASSERT_NEAR(group->alpha, 0.5f, 1e-5f);
+  anim->CrossFade("Hidden", 0.2f);
+  EXPECT_NEAR(group->alpha, 0.5f, 1e-5f);
+  anim->Advance(0.1f);
+  EXPECT_NEAR(group->alpha, 0.25f, 1e-5f);
+  EXPECT_FALSE(anim->CrossFade("Nope", 0.2f));
 }
 
 }  // namespace

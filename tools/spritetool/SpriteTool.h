@@ -4,7 +4,7 @@
 // row refers to. The game only reads the file; the content pipeline runs these.
 #include <cstdint>
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <set>
 #include <string>
 #include <vector>

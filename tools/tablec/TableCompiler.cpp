@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "assets/table/CSVHelper.h"
-#include "assets/table/CSVTable.h"
+#include "tables/reader/CSVHelper.h"
+#include "tables/reader/CSVTable.h"
 #include "engine/core/Utf8.h"
 #include "framework/utils/Utf8.h"
 #include "tools/tablec/TableWriter.h"

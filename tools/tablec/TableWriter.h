@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "assets/table/TableField.h"
+#include "tables/reader/TableField.h"
 
 // The value bytes of one row, column after column.
 class RowEncoder {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "assets/table/CSVManager.h"
+#include "tables/CSVManager.h"
 #include "engine/core/Hook.h"
 #include "engine/math/Vector3.h"
 #include "engine/routine/Routine.h"

@@ -250,9 +250,9 @@ void UIGuide::FillUpgradeCost(const CSVTask_info& t) {
   std::optional<TaskMapItem> item = TaskWorld::GetTarItemById(itemId);
   if (!item) return;
   if (item->kind != TaskItemKind::Canteen && item->kind != TaskItemKind::Building &&
-      item->kind != TaskItemKind::Productor)
+      item->kind != TaskItemKind::Productor && item->kind != TaskItemKind::Altar)
     return;
-  const std::optional<int> level = TaskWorld::RecordLevel(*item, false);
+  const std::optional<int> level = TaskWorld::RecordLevel(*item, true);
   if (!level) return;
   auto row = CSVBuild_info::GetBuild_info(itemId, *level);
   if (!row || row->nextlevel < 1) return;

@@ -1,15 +1,10 @@
 #pragma once
 // A widget's box on the screen, as the panels' dumps of what they show write it.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include "engine/scene/SceneObject.h"
-#include "engine/widgets/WidgetSystem.h"
+namespace engine {
+class SceneObject;
+}
 
 // {x, y, w, h} of a shown widget; null when hidden or not a widget.
-inline nlohmann::json ScreenBox(const engine::SceneObject* o) {
-  if (!o || !o->ActiveInHierarchy()) return nullptr;
-  const engine::RectTransform* r = o->GetTransform().AsRect();
-  if (!r) return nullptr;
-  const engine::Rect box = engine::WidgetSystem::ScreenRect(*r);
-  return {{"x", box.x}, {"y", box.y}, {"w", box.width}, {"h", box.height}};
-}
+nlohmann::json ScreenBox(const engine::SceneObject* o);

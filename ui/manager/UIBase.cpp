@@ -84,11 +84,34 @@ void UIBase::InitFullScreenProcess() {
   UIManager* ui = UIManager::Find();
   if (!ui) return;
   for (UIBase* other : ui->OpenPanels()) {
-    if (!other || other == this) continue;
+    if (!other || other == this || other->HoldsScreen()) continue;
     const int id = other->Type();
     if (id >= 100001 && id <= 100003) continue;
     if (engine::Canvas* c = other->canvas(); c && c->Enabled()) c->SetEnabled(false);
   }
+}
+
+void UIBase::HoldScreen(bool hold) {
+  engine::Canvas* c = canvas();
+  if (hold != holds_screen && c) {
+    if (hold)
+      held_sorting = {c->overrideSorting, c->sortingLayerName(), c->sortingOrder};
+    else {
+      c->overrideSorting = held_sorting.overrideSorting;
+      c->SetSortingLayerName(held_sorting.layer);
+      c->sortingOrder = held_sorting.order;
+    }
+  }
+  holds_screen = hold;
+  if (!hold || !c) return;
+  // Whatever switched the panel off since (a full-screen panel opened before
+  // the hold, a hide-other panel) is undone.
+  if (!c->Enabled()) c->SetEnabled(true);
+  if (auto* rc = Locate<engine::GraphicRaycaster>(); rc && !rc->Enabled()) rc->SetEnabled(true);
+  if (root && !root->ActiveSelf()) SetActive(true);
+  c->overrideSorting = true;
+  if (c->sortingLayerName() != kHoldLayer) c->SetSortingLayerName(kHoldLayer);
+  c->sortingOrder = kHoldOrder;
 }
 
 void UIBase::InitDone() {

@@ -55,6 +55,15 @@ class UIBase : public engine::Component {
   void SetMaskEffect(bool mask);
   bool Destroyed() const { return destroyed_once; }
 
+  // A panel that holds the screen (a lock-out the player must answer) stays
+  // drawn over every other panel and takes the taps there: a full-screen or
+  // hide-other panel opened later does not switch it off. Releasing it gives
+  // its canvas back the sorting it had.
+  static constexpr const char* kHoldLayer = "Tips";
+  static constexpr int kHoldOrder = 32000;
+  void HoldScreen(bool hold);
+  bool HoldsScreen() const { return holds_screen; }
+
   // Subscriptions made through the panel end when it closes.
   template <class... A>
   void ListenWidgetEvent(engine::WidgetEvent<A...>& event, std::type_identity_t<std::function<void(A...)>> fun) {
@@ -103,6 +112,12 @@ class UIBase : public engine::Component {
   bool destroyed_once = false;
   engine::Ref<engine::SceneObject> lib_mask;
   std::vector<UndoAction> listenHandlers;
+  bool holds_screen = false;
+  struct Sorting {
+    bool overrideSorting = false;
+    std::string layer;
+    int order = 0;
+  } held_sorting;
 };
 
 // Hooks of a screen class, by UI id. A screen leaves out hooks it has none for.

@@ -253,7 +253,7 @@ void UIManager::HideOtherUI(UIBase* panel) {
     ex_stack_ui_list.push_back(self);
   for (auto it = ui_list.rbegin(); it != ui_list.rend(); ++it) {
     UIBase* other = it->Get();
-    if (!other || other == panel) continue;
+    if (!other || other == panel || other->HoldsScreen()) continue;
     if (std::find(ex_stack_ui_list.begin(), ex_stack_ui_list.end(), *it) != ex_stack_ui_list.end()) continue;
     if (!other->IsActive()) continue;
     other->SetActive(false);

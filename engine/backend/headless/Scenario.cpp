@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,12 +21,18 @@
 #include "engine/render/Text.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/tween/Tween.h"
+#include "engine/widgets/Animator.h"
 #include "engine/widgets/Canvas.h"
+#include "engine/widgets/EventSystem.h"
+#include "engine/widgets/WidgetSystem.h"
 
 namespace engine {
 namespace {
 using Kind = Scenario::Step::Kind;
 
+// How long nothing must have moved, in simulated milliseconds, for "still".
+constexpr double kSettleMs = 600;
 // Long runs of waiting are a typo more often than a plan; a day of frames is plenty.
 constexpr double kMaxWaitFrames = 60.0 * 60 * 60 * 24;
 
@@ -54,6 +61,52 @@ bool Number(const std::string& s, float& out) {
   char* end = nullptr;
   out = std::strtof(s.c_str(), &end);
   return end && *end == 0 && std::isfinite(out);
+}
+
+// A map item's id: digits only, no sign, at most nine of them.
+bool WholeId(const std::string& s) {
+  if (s.empty() || s.size() > 9 || s[0] == '0') return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+std::string PathOf(const SceneObject& o) {
+  std::string path = o.Name();
+  for (const Transform* t = o.GetTransform().Parent(); t; t = t->Parent()) path = t->GetSceneObject().Name() + "/" + path;
+  return path;
+}
+
+bool IsWithin(const SceneObject* o, const SceneObject& top) {
+  for (const Transform* t = o ? &o->GetTransform() : nullptr; t; t = t->Parent())
+    if (&t->GetSceneObject() == &top) return true;
+  return false;
+}
+
+std::string Pixels(Vector2 p) {
+  char b[48];
+  std::snprintf(b, sizeof b, "(%.0f, %.0f)", p.x, p.y);
+  return b;
+}
+
+// A fixed mix of allocation, hashing and sorting: about 10 ms on a plain
+// release build on a quiet machine. Its time against that is how slow this
+// build on this machine is.
+double MeasureSlowness() {
+  constexpr double kReleaseQuietMs = 10.0;
+  const auto start = std::chrono::steady_clock::now();
+  std::size_t sink = 0;
+  for (int round = 0; round < 2; ++round) {
+    std::vector<std::string> words;
+    words.reserve(20000);
+    for (int i = 0; i < 20000; ++i) words.push_back("word-" + std::to_string((i * 7919 + round) % 20011) + "-tail");
+    std::sort(words.begin(), words.end());
+    std::map<std::string, int> counts;
+    for (const std::string& w : words) ++counts[w.substr(0, 9)];
+    sink += counts.size() + words.front().size();
+  }
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return sink ? ms / kReleaseQuietMs : 1.0;
 }
 
 std::string TypeName(const Component& c) {
@@ -246,7 +299,7 @@ std::optional<Scenario> Scenario::Parse(std::string_view text, std::string name,
           s.x < 16 || s.y < 16 || s.x > 16384 || s.y > 16384)
         return bad("resize wants a width and a height in whole pixels (16 to 16384)");
       s.kind = Kind::Resize;
-    } else if (op == "until") {
+    } else if (op == "until" || op == "tap" || op == "drag") {
       std::size_t n = w.size();
       if (n >= 2 && w[n - 1].size() > 1 && w[n - 1].back() == 's' && n >= 4 && w[n - 2] == "within") {
         float sec = 0;
@@ -256,7 +309,27 @@ std::optional<Scenario> Scenario::Parse(std::string_view text, std::string name,
         s.withinS = sec;
         n -= 2;
       }
-      if (n >= 3 && n <= 4 && w[1] == "object" && (n == 3 || w[3] == "active")) {
+      if (op == "drag") {
+        if (n == 6 && w[1] == "object" && !w[2].empty() && w[3] == "to" && w[4] == "item" && WholeId(w[5])) {
+          s.kind = Kind::DragObject;
+          s.text = w[2];
+          s.value = w[5];
+        } else {
+          return bad("drag wants \"object PATH to item ID\", then \"within Ns\" if you like");
+        }
+      } else if (op == "tap") {
+        if (n == 3 && w[1] == "object" && !w[2].empty()) {
+          s.kind = Kind::TapObject;
+          s.text = w[2];
+        } else if (n == 3 && w[1] == "item" && WholeId(w[2])) {
+          s.kind = Kind::TapItem;
+          s.text = w[2];
+        } else {
+          return bad("tap wants \"object PATH\" or \"item ID\" (a builder or an instance id), then \"within Ns\" if you like");
+        }
+      } else if (n == 2 && w[1] == "still") {
+        s.kind = Kind::UntilStill;
+      } else if (n >= 3 && n <= 4 && w[1] == "object" && (n == 3 || w[3] == "active")) {
         s.kind = Kind::UntilObject;
         s.text = w[2];
         s.active = n == 4;
@@ -266,7 +339,7 @@ std::optional<Scenario> Scenario::Parse(std::string_view text, std::string name,
         s.pointer = w[3];
         s.value = w[4];
       } else {
-        return bad("until wants \"object PATH [active]\" or \"state NAME /POINTER VALUE\", then \"within Ns\" if you like");
+        return bad("until wants \"object PATH [active]\", \"state NAME /POINTER VALUE\" or \"still\", then \"within Ns\" if you like");
       }
     } else if (op == "command") {
       if (w.size() < 2) return bad("command wants a name");
@@ -290,7 +363,132 @@ bool Scenario::Fail(const Step& step, const std::string& what) {
   return false;
 }
 
-bool Scenario::Met(const Step& s, std::string* why) {
+Scenario::Queries& Scenario::queries() {
+  static Queries q;
+  return q;
+}
+
+double Scenario::TimeScale() {
+  static const double scale = [] {
+    if (const char* e = std::getenv("SCENARIO_TIME_SCALE"); e && *e) {
+      char* end = nullptr;
+      const double v = std::strtod(e, &end);
+      if (end && *end == 0 && v >= 1 && v <= 100) return v;
+      Log(LogLevel::Warning, std::string("scenario: SCENARIO_TIME_SCALE wants a number from 1 to 100, not ") + e);
+    }
+    const double measured = std::clamp(MeasureSlowness(), 1.0, 20.0);
+    char line[96];
+    std::snprintf(line, sizeof line, "scenario: real-time bounds scaled by %.1f for this build and machine", measured);
+    Log(LogLevel::Info, line);
+    return measured;
+  }();
+  return scale;
+}
+
+bool Scenario::Still(std::string* why) {
+  if (const std::size_t n = Tweens::MovingCount()) {
+    *why = std::to_string(n) + " tween" + (n == 1 ? " is" : "s are") + " running";
+    return false;
+  }
+  for (const Animator* a : FindAllInScenes<Animator>()) {
+    if (!a->IsPlaying()) continue;
+    const auto state = std::find_if(a->states.begin(), a->states.end(),
+                                    [&](const Animator::State& st) { return st.name == a->currentState(); });
+    const std::string clipName = state != a->states.end() ? state->clip : a->currentState();
+    const auto clip = std::find_if(a->clips.begin(), a->clips.end(),
+                                   [&](const AnimationClip& c) { return c.name == clipName; });
+    if (clip != a->clips.end() && clip->loop) continue;
+    *why = "\"" + PathOf(a->GetSceneObject()) + "\" plays " + a->currentState();
+    return false;
+  }
+  if (queries().moving.IsSet()) {
+    std::string moving = queries().moving();
+    if (!moving.empty()) {
+      *why = std::move(moving) + " is moving";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Scenario::WidgetPoint(const std::string& path, std::string* why, Vector2* at) {
+  SceneObject* o = FindByPath(path);
+  if (!o || !o->ActiveInHierarchy()) {
+    *why = o ? "object \"" + path + "\" is there but not active" : "no object \"" + path + "\"";
+    hasLastBox_ = false;
+    return false;
+  }
+  const RectTransform* r = o->GetTransform().AsRect();
+  if (!r) {
+    *why = "object \"" + path + "\" is not a widget";
+    return false;
+  }
+  const Rect box = WidgetSystem::ScreenRect(*r);
+  const float now[4] = {box.x, box.y, box.width, box.height};
+  const bool held = hasLastBox_ && std::equal(now, now + 4, lastBox_);
+  std::copy(now, now + 4, lastBox_);
+  hasLastBox_ = true;
+  const Vector2 centre{box.x + box.width / 2, box.y + box.height / 2};
+  if (!held) {
+    *why = "object \"" + path + "\" is moving";
+    return false;
+  }
+  if (centre.x < 0 || centre.y < 0 || centre.x >= Screen::width() || centre.y >= Screen::height()) {
+    *why = "object \"" + path + "\" has its centre off screen at " + Pixels(centre);
+    return false;
+  }
+  RaycastResult hit;
+  if (!EventSystem::Raycast(centre, hit) || !hit.object) {
+    *why = "nothing of \"" + path + "\" takes a tap at its centre " + Pixels(centre);
+    return false;
+  }
+  if (!IsWithin(hit.object.Get(), *o)) {
+    *why = "object \"" + path + "\" is under \"" + PathOf(*hit.object) + "\" at " + Pixels(centre);
+    return false;
+  }
+  hasLastBox_ = false;
+  *at = centre;
+  return true;
+}
+
+bool Scenario::Met(const Step& s, std::string* why, Vector2* tap, Vector2* to) {
+  // Nothing moving now and for a while: a game often starts a move a moment
+  // after the last one ended (a task's delay, then its camera move).
+  auto settled = [this, why] {
+    if (!Still(why)) {
+      stillSinceMs_ = -1;
+      return false;
+    }
+    if (stillSinceMs_ < 0) stillSinceMs_ = nowMs_;
+    if (nowMs_ - stillSinceMs_ + 1e-3 < kSettleMs) {
+      *why = "nothing moves, but only for a moment";
+      return false;
+    }
+    return true;
+  };
+  if (s.kind == Kind::UntilStill) return settled();
+  if (s.kind == Kind::TapItem) {
+    if (!settled()) return false;
+    if (!queries().itemTapPoint.IsSet()) {
+      *why = "no map items";
+      return false;
+    }
+    const std::optional<Vector2> p = queries().itemTapPoint(s.text, why);
+    if (!p) return false;
+    *tap = *p;
+    return true;
+  }
+  if (s.kind == Kind::TapObject) return WidgetPoint(s.text, why, tap);
+  if (s.kind == Kind::DragObject) {
+    if (!WidgetPoint(s.text, why, tap)) return false;
+    // The widget must hold still while the map comes to rest too.
+    hasLastBox_ = true;
+    Step item = s;
+    item.kind = Kind::TapItem;
+    item.text = s.value;
+    Vector2 unused;
+    return Met(item, why, to, &unused);
+  }
   if (s.kind == Kind::UntilObject) {
     SceneObject* o = FindByPath(s.text);
     if (!o) {
@@ -396,10 +594,22 @@ bool Scenario::Run(const Step& s, const ScreenshotFn& screenshot, const ResizeFn
 
 Scenario::Status Scenario::BeforeFrame(double nowMs, const ScreenshotFn& screenshot, const ResizeFn& resize) {
   if (!error_.empty()) return Status::Failed;
+  nowMs_ = nowMs;
   if (releasePending_) {
     // The click's press had its frame; release it in the next.
     Input::Queue({InputEvent::Kind::MouseUp, {releaseX_, releaseY_}, 0, {}});
     releasePending_ = false;
+    return Status::Running;
+  }
+  if (gestureNext_ < gesture_.size()) {
+    // A drag's finger: each event after its frames.
+    if (gestureWait_ > 0) {
+      --gestureWait_;
+      return Status::Running;
+    }
+    const Pending& e = gesture_[gestureNext_++];
+    Input::Queue({static_cast<InputEvent::Kind>(e.kind), {e.at.x, e.at.y}, 0, {}});
+    if (gestureNext_ < gesture_.size()) gestureWait_ = gesture_[gestureNext_].framesBefore;
     return Status::Running;
   }
   if (waitFrames_ > 0) {
@@ -410,21 +620,60 @@ Scenario::Status Scenario::BeforeFrame(double nowMs, const ScreenshotFn& screens
     if (nowMs + 1e-3 < waitEndMs_) return Status::Running;  // float seconds are not exact
     waitEndMs_ = -1;
   }
+  auto press = [this](Vector2 at) {
+    Input::Queue({InputEvent::Kind::MouseDown, {at.x, at.y}, 0, {}});
+    releasePending_ = true;
+    releaseX_ = at.x;
+    releaseY_ = at.y;
+  };
+  // Pressed at `from`, moved in steps of about 24 px three frames apart (the
+  // first few straight up, so a scrolling row does not take it for a scroll),
+  // held a moment at `to`, lifted there.
+  auto drag = [this](Vector2 from, Vector2 to) {
+    using K = InputEvent::Kind;
+    gesture_.clear();
+    gestureNext_ = 0;
+    gestureWait_ = 0;
+    gesture_.push_back({0, static_cast<int>(K::MouseDown), from});
+    Vector2 at = from;
+    for (int i = 1; i <= 4; ++i) {
+      at = {from.x, from.y + 8.0f * i};
+      gesture_.push_back({2, static_cast<int>(K::MouseMove), at});
+    }
+    const float dx = to.x - at.x, dy = to.y - at.y;
+    const int steps = std::max(1, static_cast<int>(std::hypot(dx, dy) / 24));
+    const Vector2 start = at;
+    for (int i = 1; i <= steps; ++i)
+      gesture_.push_back({2, static_cast<int>(K::MouseMove), {start.x + dx * i / steps, start.y + dy * i / steps}});
+    gesture_.push_back({4, static_cast<int>(K::MouseUp), to});
+  };
   if (until_) {
-    std::string why;
-    if (!Met(*until_, &why)) {
+    Vector2 tap, to;
+    if (!Met(*until_, &untilWhy_, &tap, &to)) {
       if (std::chrono::steady_clock::now() < untilDeadline_) return Status::Running;
       char bound[32];
       std::snprintf(bound, sizeof bound, "%g", until_->withinS);
-      Fail(*until_, "not reached within " + std::string(bound) + " s: " + why);
+      Fail(*until_, "not reached within " + std::string(bound) + " s: " + untilWhy_);
       until_ = nullptr;
       return Status::Failed;
     }
+    const Kind kind = until_->kind;
     until_ = nullptr;
+    if (kind == Kind::TapObject || kind == Kind::TapItem) {
+      press(tap);
+      return Status::Running;
+    }
+    if (kind == Kind::DragObject) {
+      drag(tap, to);
+      return Status::Running;
+    }
   }
   while (next_ < steps_.size()) {
     const Step& s = steps_[next_++];
-    if (s.kind == Kind::Quit) return Status::Done;
+    if (s.kind == Kind::Quit) {
+      done_ = true;
+      return Status::Done;
+    }
     if (s.kind == Kind::WaitFrames) {
       if (s.x < 1) continue;
       waitFrames_ = static_cast<int>(s.x) - 1;
@@ -435,30 +684,92 @@ Scenario::Status Scenario::BeforeFrame(double nowMs, const ScreenshotFn& screens
       if (s.x <= 0) continue;
       return Status::Running;
     }
-    if (s.kind == Kind::UntilObject || s.kind == Kind::UntilState) {
-      std::string why;
-      if (Met(s, &why)) continue;
+    if (s.kind == Kind::UntilObject || s.kind == Kind::UntilState || s.kind == Kind::UntilStill ||
+        s.kind == Kind::TapObject || s.kind == Kind::TapItem || s.kind == Kind::DragObject) {
+      // A widget must hold still over two looks, so a tap on one never starts met.
+      hasLastBox_ = false;
+      stillSinceMs_ = -1;
+      untilWhy_.clear();
+      Vector2 tap, to;
+      if (Met(s, &untilWhy_, &tap, &to)) {
+        if (s.kind != Kind::TapItem) continue;
+        press(tap);
+        return Status::Running;
+      }
       until_ = &s;
       untilDeadline_ = std::chrono::steady_clock::now() +
                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                           std::chrono::duration<double>(s.withinS));
+                           std::chrono::duration<double>(s.withinS * TimeScale()));
       return Status::Running;
     }
     if (!Run(s, screenshot, resize)) return Status::Failed;
     if (s.kind == Kind::Click) return Status::Running;
   }
+  done_ = true;
   return Status::Done;
 }
 
+std::string Scenario::Unfinished() const {
+  if (!error_.empty()) return error_;
+  if (Finished()) return {};
+  const Step* at = until_;
+  if (!at && (waitFrames_ > 0 || waitEndMs_ >= 0) && next_ > 0) at = &steps_[next_ - 1];
+  if (!at && next_ < steps_.size()) at = &steps_[next_];
+  if (!at) return {};
+  std::string what = "the run ended before this step was done";
+  if (at == until_ && !untilWhy_.empty()) what += ": " + untilWhy_;
+  return "scenario " + name_ + ":" + std::to_string(at->line) + ": " + what;
+}
+
 SceneObject* Scenario::FindByPath(std::string_view path) {
+  // "Name[2]" is the third object of that name under its parent (destroyed ones skipped).
+  auto segment = [](std::string_view seg, std::string_view& name) {
+    name = seg;
+    if (seg.size() < 4 || seg.back() != ']') return 0;
+    const std::size_t open = seg.rfind('[');
+    if (open == std::string_view::npos || open == 0 || open + 2 > seg.size() - 1) return 0;
+    int n = 0;
+    for (char c : seg.substr(open + 1, seg.size() - open - 2)) {
+      if (c < '0' || c > '9' || n > 100000) return 0;
+      n = n * 10 + (c - '0');
+    }
+    name = seg.substr(0, open);
+    return n;
+  };
+  // Below `from`, the rest of the path; null when a segment is missing.
+  auto walk = [&segment](SceneObject* cur, std::string_view rest) -> SceneObject* {
+    while (cur && !rest.empty()) {
+      const std::size_t slash = rest.find('/');
+      std::string_view name;
+      int index = segment(rest.substr(0, slash), name);
+      rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+      if (name.empty()) continue;
+      SceneObject* next = nullptr;
+      for (Transform* c : cur->GetTransform().Children()) {
+        SceneObject& o = c->GetSceneObject();
+        if (!o.IsDestroyed() && o.Name() == name && index-- == 0) {
+          next = &o;
+          break;
+        }
+      }
+      cur = next;
+    }
+    return cur;
+  };
   std::vector<SceneObject*> roots;
   detail::LoadedRoots(roots);
   const std::size_t slash = path.find('/');
-  const std::string_view first = path.substr(0, slash);
+  const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  std::string_view name;
+  const int index = segment(path.substr(0, slash), name);
+  const bool counted = name.size() != path.substr(0, slash).size();
+  // Roots of one name in several scenes: the first that holds the rest (or the counted one).
+  int seen = 0;
   for (SceneObject* r : roots) {
-    if (r->IsDestroyed() || r->Name() != first) continue;
-    if (slash == std::string_view::npos) return r;
-    if (Transform* t = r->GetTransform().Find(path.substr(slash + 1))) return &t->GetSceneObject();
+    if (r->IsDestroyed() || r->Name() != name) continue;
+    if (counted && seen++ != index) continue;
+    if (SceneObject* found = walk(r, rest)) return found;
+    if (counted) break;
   }
   return nullptr;
 }

@@ -21,9 +21,29 @@
 //                     Both are bounded on the real clock (30 s unless "within" says
 //                     otherwise), so a fast simulated clock cannot outrun the network;
 //                     a wait that is not met fails the run with its line.
+//   until still [within Ns]
+//                     waits until nothing has moved for 0.6 simulated seconds: no
+//                     finite tween or non-looping animation running and nothing the
+//                     game reports (Queries().moving), so a move about to start
+//                     (a task's camera move after its delay) is waited for too
+//   tap object PATH [within Ns]
+//                     a tap at the centre of the widget's rectangle on screen, once
+//                     the widget is active, has held still for a frame and takes a
+//                     tap there (nothing over it)
+//   tap item ID [within Ns]
+//                     once nothing moves, a tap where a tap selects the map item
+//                     (Queries().itemTapPoint: a builder id or an instance id)
+//   drag object PATH to item ID [within Ns]
+//                     a finger pressed on the widget (as tap object finds it), moved
+//                     in short steps a few frames apart to where a tap would select
+//                     the map item, and lifted there
+//                     These waits, like the untils, are bounded on the real clock.
 //   command NAME ARGS...  runs a command the game registered (RegisterCommand);
 //                     a command that answers false fails the run
 //   quit              end here
+// Real-time bounds are multiplied by TimeScale(): SCENARIO_TIME_SCALE when set,
+// else how much slower than a plain release build on a quiet machine a short
+// measured workload ran at the first wait (never below 1).
 // A file is outside input: a bad line is refused with its number, and a step that
 // cannot be done (an unknown object, an unwritable file) fails the run.
 #include <chrono>
@@ -37,6 +57,7 @@
 #include <vector>
 
 #include "engine/core/Hook.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 
@@ -46,7 +67,8 @@ class Scenario {
  public:
   struct Step {
     enum class Kind { WaitFrames, WaitSeconds, Down, Move, Up, Click, Wheel, Key, KeyDown, KeyUp, Text,
-                      Screenshot, DumpTree, DumpObject, DumpState, Resize, UntilObject, UntilState, Command, Quit };
+                      Screenshot, DumpTree, DumpObject, DumpState, Resize, UntilObject, UntilState, UntilStill,
+                      TapObject, TapItem, DragObject, Command, Quit };
     Kind kind = Kind::WaitFrames;
     int line = 0;
     float x = 0, y = 0;
@@ -83,13 +105,45 @@ class Scenario {
   // By "Root/Child" path through the loaded scenes, inactive objects included.
   static SceneObject* FindByPath(std::string_view path);
 
+  // What the steps that name the game's things ask of the game; app/ installs
+  // them. Unset, "tap item" waits with "no map items" and "until still" sees
+  // only the engine's own tweens and animations.
+  struct Queries {
+    // Where a tap selects the map item `id` now, in pixels from the bottom
+    // left; nothing (with the reason in *why) when no point of it takes a tap.
+    Hook<std::optional<Vector2>(const std::string& id, std::string* why)> itemTapPoint;
+    // What of the game is moving (the camera, a panel's tween); "" when nothing.
+    Hook<std::string()> moving;
+  };
+  static Queries& queries();
+  // Nothing moving now; what moves goes to *why.
+  static bool Still(std::string* why);
+  // The factor on every real-time bound (see above).
+  static double TimeScale();
+
+  // True once every step has run (a click's release may still be due).
+  bool Finished() const { return done_ || (error_.empty() && next_ >= steps_.size() && !until_ && waitFrames_ <= 0 && waitEndMs_ < 0); }
+  // "scenario FILE:LINE: ..." for the step the run stands at, when it ends unfinished.
+  std::string Unfinished() const;
+
  private:
   static std::map<std::string, std::unique_ptr<Hook<std::string()>>>& StateDumps();
   static std::map<std::string, std::unique_ptr<Hook<bool(const std::vector<std::string>&)>>>& Commands();
   bool Fail(const Step& step, const std::string& what);
   bool Run(const Step& step, const ScreenshotFn& screenshot, const ResizeFn& resize);
   // The until step's condition, now; the reason it is not met goes to *why.
-  static bool Met(const Step& step, std::string* why);
+  // A tap step's point goes to *tap when it is met (a drag's end to *to).
+  bool Met(const Step& step, std::string* why, Vector2* tap, Vector2* to);
+  bool WidgetPoint(const std::string& path, std::string* why, Vector2* at);
+  // Pointer events still to send, each after its count of frames.
+  struct Pending {
+    int framesBefore;
+    int kind;  // InputEvent::Kind
+    Vector2 at;
+  };
+  std::vector<Pending> gesture_;
+  std::size_t gestureNext_ = 0;
+  int gestureWait_ = 0;
   std::string name_;
   std::vector<Step> steps_;
   std::size_t next_ = 0;
@@ -97,6 +151,12 @@ class Scenario {
   double waitEndMs_ = -1;
   const Step* until_ = nullptr;
   std::chrono::steady_clock::time_point untilDeadline_{};
+  bool done_ = false;          // a quit step, or the last step, was reached
+  double nowMs_ = 0;           // the simulated clock at this look
+  double stillSinceMs_ = -1;   // since when nothing has moved (-1: something moves)
+  std::string untilWhy_;       // the last reason the pending wait was not met
+  bool hasLastBox_ = false;    // tap object: the widget's box the frame before
+  float lastBox_[4] = {};
   bool releasePending_ = false;
   float releaseX_ = 0, releaseY_ = 0;
   std::string error_;

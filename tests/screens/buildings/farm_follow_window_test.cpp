@@ -19,12 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Points from the bottom left of the 1280 x 720 window: the tutorial's rings on
-// the first sapling and on the field once the camera has framed them, the
-// farm panel's wheat seed, the field framed by the panel, and a point on the
-// way where the finger rests.
-constexpr const char* kSaplingRing = "640 324";
-constexpr const char* kFieldTap = "640 351";
+// Points of the hand-made drag, from the bottom left of the 1280 x 720 window:
+// the farm panel's wheat seed, the field framed by the panel, and a point on
+// the way where the finger rests.
 constexpr const char* kWheatSeed = "450 147";
 constexpr const char* kFramedField = "640 330";
 constexpr double kRestX = 540, kRestY = 280;
@@ -46,15 +43,13 @@ TEST(FarmFollowWindow, TheDraggedSeedStaysUnderTheFinger) {
   auto shot = [&](const std::string& file) { return "screenshot " + (shots / file).string() + "\n"; };
   std::string s = "until state tasks /dialog/showing true within 180s\n";
   for (int line = 0; line < 3; ++line)
-    s += "until state tasks /dialog/order " + std::to_string(line) + " within 30s\n" + kContinue + "click 640 300\n";
+    s += "until state tasks /dialog/order " + std::to_string(line) + " within 30s\n" + kContinue + "tap object UIRoot/Canvas_MainFront/UIDialog/ContinueBtn\n";
   // The first task: the sapling where the ring stands, felled.
   s += "until state guide /tutorialTips/0/instance 100010 within 30s\n";
-  s += "until state play /items/100010/screen/y 344 within 30s\nuntil state play /cameraMoving false within 30s\n";
-  s += std::string("click ") + kSaplingRing + "\nuntil state tasks /rewarded 1000001 within 90s\n";
+  s += "tap item 100010\nuntil state tasks /rewarded 1000001 within 90s\n";
   // The second: the field's seeds.
   s += "until state guide /tutorialTips/0/instance 100008 within 30s\n";
-  s += "wait 0.5s\nuntil state play /cameraMoving false within 30s\n";
-  s += std::string("click ") + kFieldTap + "\nuntil state farm /open true within 10s\n" + shot("follow-seeds.png");
+  s += "tap item 100008\nuntil state farm /open true within 10s\nuntil still within 30s\n" + shot("follow-seeds.png");
   // Pressed, moved straight up out of the row, then towards the field; held.
   s += std::string("down ") + kWheatSeed + "\nwait 2\n";
   for (const char* at : {"450 180", "470 220", "500 250", "540 280"}) s += std::string("move ") + at + "\nwait 3\n";

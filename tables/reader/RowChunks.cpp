@@ -1,4 +1,4 @@
-#include "assets/table/RowChunks.h"
+#include "tables/reader/RowChunks.h"
 
 #include <algorithm>
 #include <exception>

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <type_traits>
 
-#include "assets/table/CSVBytesData.h"
+#include "tables/reader/CSVBytesData.h"
 #include "framework/utils/RecordValues.h"
-#include "assets/table/TableText.h"
+#include "tables/reader/TableText.h"
 
 class TableRowReader {
  public:

@@ -1,4 +1,4 @@
-#include "assets/table/CSVTable.h"
+#include "tables/reader/CSVTable.h"
 
 #include <algorithm>
 #include <stdexcept>

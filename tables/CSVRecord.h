@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "assets/table/CSVData.h"
-#include "assets/table/CSVManager.h"
+#include "tables/CSVData.h"
+#include "tables/CSVManager.h"
 #include "framework/utils/RecordMemory.h"
 #include "framework/utils/RecordValues.h"
-#include "assets/table/RowChunks.h"
+#include "tables/reader/RowChunks.h"
 #include "engine/device/Log.h"
 #include "framework/core/OrderedMap.h"
 

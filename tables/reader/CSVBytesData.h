@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "assets/table/TableField.h"
-#include "assets/table/TableText.h"
+#include "tables/reader/TableField.h"
+#include "tables/reader/TableText.h"
 
 // What the rows of one parsed table share: the file bytes, the column
 // descriptors and the table name. Rows point into it; a copied row (a decoded

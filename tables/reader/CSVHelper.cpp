@@ -1,4 +1,4 @@
-#include "assets/table/CSVHelper.h"
+#include "tables/reader/CSVHelper.h"
 
 #include <fstream>
 #include <iterator>

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "assets/table/CSVBytesData.h"
-#include "assets/table/CSVHelper.h"
+#include "tables/reader/CSVBytesData.h"
+#include "tables/reader/CSVHelper.h"
 #include "framework/core/OrderedMap.h"
 
 class CSVTable {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "assets/table/CSVBytesData.h"
-#include "assets/table/CSVTable.h"
+#include "tables/reader/CSVBytesData.h"
+#include "tables/reader/CSVTable.h"
 
 class CSVData {
  public:

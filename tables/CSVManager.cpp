@@ -1,10 +1,10 @@
-#include "assets/table/CSVManager.h"
+#include "tables/CSVManager.h"
 
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
 
-#include "assets/table/CSVHelper.h"
+#include "tables/reader/CSVHelper.h"
 #include "engine/core/Utf8.h"
 #include "engine/device/Log.h"
 

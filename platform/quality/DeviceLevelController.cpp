@@ -1,4 +1,4 @@
-#include "framework/quality/DeviceLevelController.h"
+#include "platform/quality/DeviceLevelController.h"
 
 #include <algorithm>
 #include <cctype>

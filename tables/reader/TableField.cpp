@@ -1,4 +1,4 @@
-#include "assets/table/TableField.h"
+#include "tables/reader/TableField.h"
 
 void TableField::SetDefine(const std::string& text) {
   strDefine = text;

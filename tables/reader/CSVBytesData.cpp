@@ -1,8 +1,8 @@
-#include "assets/table/CSVBytesData.h"
+#include "tables/reader/CSVBytesData.h"
 
 #include <cstring>
 
-#include "assets/table/CSVHelper.h"
+#include "tables/reader/CSVHelper.h"
 #include "framework/utils/Utf8.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "framework/quality/QualitySettingsManager.h"
+#include "platform/quality/QualitySettingsManager.h"
 
 #include "engine/device/Application.h"
 #include "engine/device/Preferences.h"
 #include "engine/device/Screen.h"
-#include "framework/quality/DeviceLevelController.h"
+#include "platform/quality/DeviceLevelController.h"
 #include "tables/CSVQualitySettings.h"
 
 using engine::Preferences;

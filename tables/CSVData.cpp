@@ -1,6 +1,6 @@
-#include "assets/table/CSVData.h"
+#include "tables/CSVData.h"
 
-#include "assets/table/CSVManager.h"
+#include "tables/CSVManager.h"
 #include "engine/device/Log.h"
 
 void CSVData::UnLoadData(bool) {

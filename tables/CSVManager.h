@@ -15,8 +15,8 @@
 
 #include "engine/core/Hook.h"
 
-#include "assets/table/CSVData.h"
-#include "assets/table/CSVTable.h"
+#include "tables/CSVData.h"
+#include "tables/reader/CSVTable.h"
 #include "framework/core/OrderedMap.h"
 #include "framework/Singleton.h"
 
