@@ -17,6 +17,7 @@
 #include "screens/account/UISetting.h"
 #include "ui/manager/EUIType.h"
 #include "ui/manager/UIManager.h"
+#include "ui/manager/UIBase.h"
 
 void RegisterAccountComponents() { RegisterAntiWindowComponents(); }
 
@@ -55,10 +56,10 @@ bool AntiTap(const std::vector<std::string>& args) {
 
 std::vector<engine::HookToken> InstallAccountHooks() {
   std::vector<engine::HookToken> tokens;
-  tokens.push_back(UILogin::RegisterScreen());
+  tokens.push_back(RegisterScreenOf<UILogin>());
   tokens.push_back(UILogin::transport.Install([](std::vector<uint8_t> frame) { return UILogin::SendToServer(std::move(frame)); }));
-  tokens.push_back(UISetting::RegisterScreen());
-  tokens.push_back(UIAntiAddictionSystem::RegisterScreen());
+  tokens.push_back(RegisterScreenOf<UISetting>());
+  tokens.push_back(RegisterScreenOf<UIAntiAddictionSystem>());
   // The hub's continuation does nothing more: the hub itself goes on with the
   // login chain once the server answers.
   tokens.push_back(Login::loginScreenOpened.Install([] { UILogin::Instance().SetCallBack([] {}); }));

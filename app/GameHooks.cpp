@@ -41,6 +41,7 @@
 #include "ui/manager/EUIType.h"
 #include "ui/manager/UIManager.h"
 #include "ui/panels/UITipSimple.h"
+#include "ui/manager/UIBase.h"
 
 namespace {
 
@@ -56,8 +57,8 @@ void OpenPanel(int uiType) {
 
 GameHooks::GameHooks() {
   // The HUD: its control starts the chains when the map's opening view ends (1200008).
-  tokens.push_back(UIMenu::RegisterScreen());
-  tokens.push_back(UIMenuTop::RegisterScreen());
+  tokens.push_back(RegisterScreenOf<UIMenu>());
+  tokens.push_back(RegisterScreenOf<UIMenuTop>());
   // The building screens and the quests' question which of them is open.
   for (auto& t : InstallBuildingScreens()) tokens.push_back(std::move(t));
   // The storage box's upgrade button: leaving the upgrade screen reopens the storage box.

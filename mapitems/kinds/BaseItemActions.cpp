@@ -6,6 +6,7 @@
 
 #include "framework/core/EventDefine.h"
 #include "map/camera/CameraManager.h"
+#include "playerdata/actions/FieldActions.h"
 #include "playerdata/models/CanteenData.h"
 #include "playerdata/models/FarmlandData.h"
 #include "playerdata/models/ModelItem.h"
@@ -85,9 +86,9 @@ void BaseItemScript::OnFarmItemDrag(engine::Vector2 screenPos) {
   if (!field || !field->isFarmland || !field->CurFarmlandData) return;
   FarmlandData& crop = *field->CurFarmlandData;
   if (_FarmState == 1) {
-    if (!crop.grow) crop.Seed(_CurSeedingProductId);
+    if (!crop.grow) actions::PlantAction(crop, _CurSeedingProductId).Execute();
   } else if (_FarmState == 2) {
-    if (crop.grow && crop.is_grow_finish) crop.Crop();
+    if (crop.grow && crop.is_grow_finish) actions::HarvestAction(crop).Execute();
   }
 }
 

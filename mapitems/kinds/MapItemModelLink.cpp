@@ -3,6 +3,7 @@
 #include "map/ground/GroundManager.h"
 #include "mapitems/item/BaseItemScript.h"
 #include "mapitems/render/MapItemPool.h"
+#include "mapitems/render/BaseItemRendererScript.h"
 
 namespace {
 Vec3i Cell(SpawnCell c) { return Vec3i{c.x, 0, c.z}; }
@@ -37,6 +38,12 @@ void MapItemModelLink::OpenUpgradeScreen() {
   if (item_->Kind().openUpgrade) item_->Kind().openUpgrade(*item_);
 }
 void MapItemModelLink::SetSwayEnabled(bool on) { item_->SetTradeSway(on); }
+std::shared_ptr<engine::Sprite> MapItemModelLink::LevelPicture(int level) const {
+  return item_->renderer ? item_->renderer->GetSpriteByLevel(level) : nullptr;
+}
+std::shared_ptr<engine::Sprite> MapItemModelLink::NextLevelPicture() const {
+  return item_->renderer ? item_->renderer->GetNextLevelImage() : nullptr;
+}
 void MapItemModelLink::ShowTimerSprite(const std::string& time, int money) { item_->ShowTimerSprite(time, money); }
 void MapItemModelLink::HideTimerSprite() { item_->HideTimerSprite(); }
 void MapItemModelLink::ShowAutoProductSprite(const std::string& leastTime) { item_->ShowAutoProductSprite(leastTime); }

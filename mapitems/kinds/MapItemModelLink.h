@@ -38,6 +38,8 @@ class MapItemModelLink : public IRoleItem, public IRoleModelHost {
   // The manufactory's or canteen's upgrade button hands the item to the building upgrade screen.
   void OpenUpgradeScreen() override;
   void SetSwayEnabled(bool on) override;
+  std::shared_ptr<engine::Sprite> LevelPicture(int level) const override;
+  std::shared_ptr<engine::Sprite> NextLevelPicture() const override;
   // The widgets over the item (mapitems/overhead).
   void ShowTimerSprite(const std::string& time, int money) override;
   void HideTimerSprite() override;

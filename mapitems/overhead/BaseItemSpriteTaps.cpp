@@ -14,6 +14,8 @@
 #include "mapitems/render/MapItemPool.h"
 #include "mapitems/render/TimedObjects.h"
 #include "mapitems/selection/BaseItemSpriteButton.h"
+#include "playerdata/actions/FieldActions.h"
+#include "playerdata/actions/QuickFinishActions.h"
 #include "playerdata/models/AltarData.h"
 #include "playerdata/models/AnimalData.h"
 #include "playerdata/models/BuildData.h"
@@ -34,15 +36,9 @@ constexpr int kSparkleAsset = 400001;
 
 ZVK::EventManager& Events() { return ZVK::EventManager::Instance(); }
 
-// Pays `price` diamonds and runs `then`; tip 1002 and nothing taken when short.
-void PayDiamonds(int price, const std::function<void()>& then) {
-  UserData& store = UserData::Instance();
-  if (store.GetValue(UserData::kDiam) < price) {
-    ModelServices::Tip(1002);
-    return;
-  }
-  if (price > 0) store.ReduceValue(UserData::kDiam, price);
-  then();
+// A refused quick finish: its tip, or only the action's log line.
+void Refused(const actions::Quote& q) {
+  if (q.tip) ModelServices::Tip(q.tip);
 }
 
 int MaxProduct(const CSVBuild_info& row) {
@@ -197,20 +193,14 @@ void BaseItemScript::OnBuildingSpriteTapUp() {
   const int price = playerdata::models::QuickFinishPrice(model->GetCurTimeLeast());
   std::weak_ptr<BuildData> weak = model;
   engine::Ref<BaseItemScript> self = SelfRef<BaseItemScript>();
-  auto confirm = [weak, self, price] {
-    PayDiamonds(price, [weak, self] {
-      auto m = weak.lock();
-      if (!m) return;
-      ModelServices::Tip(1003);
-      const int xp = m->CSVBuildInfo ? m->CSVBuildInfo->upgrade_xp : 0;
-      if (xp > 0) {
-        IntDict exp;
-        exp.insert(UserData::kExp, xp);
-        UserData::Instance().SetRewardValue(UserData::kExp, xp);
-        if (BaseItemScript* item = self.Get()) Scene().flyReward(item->GetTransform().position(), exp);
-      }
-      m->UpGrade();
-    });
+  auto confirm = [weak, self] {
+    auto m = weak.lock();
+    if (!m) return;
+    const actions::Quote q = actions::QuickFinishAction(*m).Execute();
+    if (!q) return Refused(q);
+    ModelServices::Tip(1003);
+    if (BaseItemScript* item = self.Get(); item && !q.gains.empty())
+      Scene().flyReward(item->GetTransform().position(), q.gains);
   };
   if (price <= 0) return confirm();
   ModelServices::BuyTips(1014, price, confirm);
@@ -228,11 +218,11 @@ namespace {
 template <class Model>
 void CallBack(engine::Ref<BaseItemScript> self, const std::shared_ptr<Model>& model, int tipId, int price) {
   std::weak_ptr<Model> weak = model;
-  ModelServices::BuyTips(tipId, price, [weak, self, price] {
-    PayDiamonds(price, [weak, self] {
-      if (auto m = weak.lock()) m->SetState(1);
-      if (BaseItemScript* item = self.Get()) item->HideTimerSprite();
-    });
+  ModelServices::BuyTips(tipId, price, [weak, self] {
+    auto m = weak.lock();
+    if (!m) return;
+    if (const actions::Quote q = actions::CallBackAction<Model>(*m).Execute(); !q) return Refused(q);
+    if (BaseItemScript* item = self.Get()) item->HideTimerSprite();
   });
 }
 }  // namespace
@@ -333,14 +323,8 @@ void BaseItemScript::OnFarmSpriteTap() {
   ModelServices::BuyTips(1508, price, [weak] {
     auto field = weak.lock();
     if (!field) return;
-    // The field takes its price itself when it finishes; one that ripened
-    // while the price was shown takes nothing.
-    if (field->RipenIfDue()) return;
-    if (UserData::Instance().GetValue(UserData::kDiam) < field->cur_diam) {
-      ModelServices::Tip(1002);
-      return;
-    }
-    field->ClickQuickFinish();
+    // Priced again at the confirm: one that ripened meanwhile takes nothing.
+    if (const actions::Quote q = actions::FinishGrowthNowAction(*field).Execute(); !q) Refused(q);
   });
   Scene().releaseCurSelectItem(*this);
 }

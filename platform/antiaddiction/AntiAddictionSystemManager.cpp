@@ -412,14 +412,13 @@ bool AntiAddictionSystemManager::FitsMonth(int amount, bool count) {
 
 bool AntiAddictionSystemManager::CheckAge(int amount) { return Gate(amount, true); }
 
-bool AntiAddictionSystemManager::CheckSpend(int amount) { return Gate(amount, false); }
+bool AntiAddictionSystemManager::CheckSpend(int amount) { return Gate(amount, true); }
 
-void AntiAddictionSystemManager::CountSpend(int amount) {
+void AntiAddictionSystemManager::ReturnSpend(int amount) {
   if (CurrentAntiType == kAdult || Age > 18 || amount <= 0) return;
-  CheckMouthPass();
-  // The payment went through: it is counted even past the cap (a second
-  // payment approved meanwhile), so the next check refuses.
-  Money = static_cast<int>(std::min<long long>(static_cast<long long>(Money) + amount, 1 << 30));
+  // A month that turned meanwhile has already dropped the amount.
+  if (CheckMouthPass()) return;
+  Money = std::max(0, Money - amount);
   InfoSave();
 }
 

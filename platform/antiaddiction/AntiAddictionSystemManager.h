@@ -140,11 +140,11 @@ class AntiAddictionSystemManager : public SingletonBehaviour<AntiAddictionSystem
   // Purchase gate (amount in yuan): true lets the purchase go on.
   bool CheckAge(int amount);
   bool CheckMoney(int amount);
-  // The gate split around a payment: the check counts nothing, and the amount
-  // joins the month's total only once the payment is approved, so a denied or
-  // cancelled payment leaves the limit as it was.
+  // The gate around a payment: the check counts the amount at once, so two
+  // payments in flight cannot pass the cap together, and a denied or
+  // cancelled payment gives its amount back.
   bool CheckSpend(int amount);
-  void CountSpend(int amount);
+  void ReturnSpend(int amount);
   bool CheckMouthPass();
   int GetMoney() const { return Money; }
 

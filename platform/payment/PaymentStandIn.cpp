@@ -28,9 +28,9 @@ void PaymentStandIn::Request(const Order& order, Done done) {
     *once = nullptr;
     if (approved) {
       ++approved_;
-      countSpend(order.yuan);
     } else {
       ++denied_;
+      returnSpend(order.yuan);
     }
     engine::Debug::Log(std::string("payment: ") + std::to_string(order.yuan) + " yuan for " + order.goods +
                        (approved ? " approved" : " denied"));

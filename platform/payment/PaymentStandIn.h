@@ -3,7 +3,8 @@
 // for the phone's payment sheet. An order is approved or denied exactly once:
 // by a confirm dialog in the window, or headless by the scripted answer
 // ("CITYFARM_PAYMENT" = approve | deny | ask; ask is the default).
-// Goods are granted only on approval, and only then is the spend counted.
+// Goods are granted only on approval; the spend counted at the check is
+// given back on a denial.
 //
 // Main thread only.
 #include <functional>
@@ -20,10 +21,11 @@ class PaymentStandIn {
   };
   using Done = std::function<void(bool approved)>;
 
-  // The anti-addiction gate's spending check before the payment (false: the
-  // gate has told the player why), and its count after an approval.
+  // The anti-addiction gate's spending check before the payment, which
+  // counts the amount at once (false: the gate has told the player why), and
+  // its give-back when the payment is denied.
   static inline engine::Hook<bool(int yuan)> checkSpend{engine::Need::required, "PaymentStandIn::checkSpend"};
-  static inline engine::Hook<void(int yuan)> countSpend{engine::Need::required, "PaymentStandIn::countSpend"};
+  static inline engine::Hook<void(int yuan)> returnSpend{engine::Need::required, "PaymentStandIn::returnSpend"};
 
   // Asks for the payment; `done` runs once with the answer (perhaps later).
   static void Request(const Order& order, Done done);

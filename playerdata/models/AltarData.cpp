@@ -197,9 +197,9 @@ IntDict AltarData::InitDifferentRandomReward(int randomCount) {
                             [](const CSVItem_info& row) { return row.shaman_prize; });
 }
 
-bool AltarData::FinishTrade(int sortID) {
+bool AltarData::FinishTrade(int sortID, bool goodsTaken) {
   auto it = pd.find(sortID);
-  if (sortID < 0 || it == pd.end() || !it->second->isDone()) return false;
+  if (sortID < 0 || it == pd.end() || (!goodsTaken && !it->second->isDone())) return false;
   it->second->cardState = 2;
   ++finishedOrderNum;
   auto at = std::find(curOrderList.begin(), curOrderList.end(), it->second->id);

@@ -57,7 +57,8 @@ class AltarData : public BuildData {
   IntDict InitOrder(int randomCount);
   void InitRandomReward(bool updateData);
   IntDict InitDifferentRandomReward(int randomCount);
-  bool FinishTrade(int sortID);
+  // `goodsTaken`: the hand-in's action has already taken the order's goods.
+  bool FinishTrade(int sortID, bool goodsTaken = false);
   // By value: the closing rule may clear the board that holds the card.
   AltarCardPtr RefreshOrderCard(AltarCardPtr data);
   bool CheckDeleteOrFinishAllOrder();

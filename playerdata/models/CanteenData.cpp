@@ -83,12 +83,10 @@ void CanteenData::RefreshEating() {
 void CanteenData::EndEating() {
   if (!isEating) return;
   UserData& store = UserData::Instance();
-  if (eat_finish_reward_table) {
-    for (const auto& [slot, food] : *eat_finish_reward_table) {
+  // The foods were taken when the meal started (its action pays them).
+  if (eat_finish_reward_table)
+    for (const auto& [slot, food] : *eat_finish_reward_table)
       ZVK::EventManager::Instance().Notify(EventDefine::CheckTask, 6, food);
-      store.ReduceValue(food, 1);
-    }
-  }
   if (eat_finish_reward_num > 0) {
     store.SetRewardValue(UserData::kPower, eat_finish_reward_num);
     IntDict fly;

@@ -128,26 +128,20 @@ void FarmlandData::Seed(int product_id) {
   Bus().Notify(EventDefine::CheckTask, 11, product_id, 0);
 }
 
-void FarmlandData::Crop() {
-  if (!grow || !is_grow_finish) return;
+std::optional<IntDict> FarmlandData::Crop() {
+  if (!grow || !is_grow_finish) return std::nullopt;
   if (baseItem) baseItem->SetMatureEffect(false);
+  std::optional<IntDict> roll = IntDict{};
   if (csv_plant) {
     ModelServices::Sound(true, 100028);
     if (baseItem) baseItem->PlayEffect(400005);
-    if (auto roll = DataTools::GetPickUpReward(csv_plant->pick_up_id, 0, 0)) {
-      if (baseItem) {
-        IntDict rest = baseItem->SetCollectValue(*roll);
-        if (!rest.empty()) baseItem->CreateOverBox(rest);
-      } else {
-        UserData::Instance().SetRewardValue(roll);
-      }
-    }
-    Bus().Notify(EventDefine::CheckTask, 12, csv_plant->id, 1);
+    if (auto drop = DataTools::GetPickUpReward(csv_plant->pick_up_id, 0, 0)) roll = std::move(drop);
   }
   cur_sprite_dir = old_sprite_dir = 0;
   RefreshSprite();
   Reset(id);
   Save();
+  return roll;
 }
 
 void FarmlandData::Reset(int _id) {
@@ -173,10 +167,14 @@ bool FarmlandData::RipenIfDue() {
 }
 
 void FarmlandData::ClickQuickFinish() {
-  // Asked again at confirm: a field that ripened while the price was shown costs nothing.
   if (RipenIfDue()) return;
-  UserData::Instance().ReduceValue(UserData::kDiam, cur_diam);
   Finish();
+}
+
+int FarmlandData::QuickFinishPriceNow() const {
+  if (!grow || is_grow_finish || !csv_plant) return 0;
+  const double remaining = p_cost_time - (Now() - g_st);
+  return remaining > 0 ? playerdata::models::QuickFinishPrice(remaining) : 0;
 }
 
 std::optional<std::string> FarmlandData::GetProductName() const {

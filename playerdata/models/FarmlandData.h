@@ -2,7 +2,9 @@
 // A farm field: plant one of its plants, it grows through picture stages on
 // the wall clock, then a harvest drops the plant's pick-up into storage (the
 // rest in boxes on the map) and empties the field. Growth can be finished at
-// once for diamonds. Reports go out at most once per whole second.
+// once for diamonds. Reports go out at most once per whole second. What a
+// harvest gives and what a quick finish costs pass through the field's
+// actions (playerdata/actions/FieldActions.h); the model only changes itself.
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,8 +41,12 @@ class FarmlandData {
   void DoInit(int _id, const FarmlandJson& js, IModelItem* _baseitem);
   void DoUpdate(bool isforce);
   void Seed(int product_id);
-  void Crop();
+  // Empties a grown field and answers its pick-up's roll, not credited yet.
+  std::optional<IntDict> Crop();
+  // Finishes the growth now; the price is the quick-finish action's.
   void ClickQuickFinish();
+  // The price of finishing now, for what remains of the timer: 0 once it ran out.
+  int QuickFinishPriceNow() const;
   // Finishes a growth whose time is up (without charging); true when nothing is growing any more.
   bool RipenIfDue();
   std::optional<std::string> GetProductName() const;

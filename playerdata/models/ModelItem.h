@@ -6,12 +6,17 @@
 // ModelServices hooks, which app/ installs (unset: logged or dropped).
 // Main thread only.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "tables/CSVManager.h"
 #include "engine/core/Hook.h"
 #include "playerdata/store/ItemData.h"
+
+namespace engine {
+class Sprite;
+}
 
 class IModelItem {
  public:
@@ -49,6 +54,10 @@ class IModelItem {
   virtual void OpenUpgradeScreen() {}
   // The ship's sway tweens on its first sprite quad.
   virtual void SetSwayEnabled(bool /*on*/) {}
+  // The building's picture at a level, and at its row's next level, as its
+  // renderer draws them; none without one.
+  virtual std::shared_ptr<engine::Sprite> LevelPicture(int /*level*/) const { return nullptr; }
+  virtual std::shared_ptr<engine::Sprite> NextLevelPicture() const { return nullptr; }
 
   // Rewards. The model credits the values itself; this only flies the icons.
   virtual void FlyRewardIcons(const IntDict& /*rewards*/) {}

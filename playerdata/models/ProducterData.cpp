@@ -119,7 +119,10 @@ void ProducterData::RefreshNext() {
 
 float ProducterData::MakingTime() const {
   if (!cur_pd || !cur_pd->CSVProductInfo) return 0;
-  return static_cast<float>(cur_pd->CSVProductInfo->cost_time) * produceSpeed;
+  // Kept to the millisecond: 2 - 1.2 in single precision is 0.79999995, and
+  // 30 s at that speed would read (and be priced) as 23 whole seconds, not 24.
+  const double t = static_cast<double>(cur_pd->CSVProductInfo->cost_time) * produceSpeed;
+  return static_cast<float>(std::round(t * 1000.0) / 1000.0);
 }
 
 void ProducterData::Report() {
@@ -239,26 +242,40 @@ bool ProducterData::ClickAddValue(int _id, const std::function<bool(int, int)>& 
     ModelServices::Tip(1007);
     return false;
   }
-  if (!CSVBuildInfo || CSVBuildInfo->craft_slots < 1) return false;
-  if (static_cast<int>(pd.size()) >= CSVBuildInfo->craft_slots) {
-    int index = -1;
-    for (std::size_t i = 0; i < pd.size(); ++i)
-      if (pd[i]->isDone) {
-        index = static_cast<int>(i);
-        break;
-      }
-    if (index < 0) {
-      ModelServices::Tip(1010);
-      return false;
-    }
-    if (exCallBack && !exCallBack(index, pd[static_cast<std::size_t>(index)]->id)) return false;
-  }
+  if (!CanQueue(true) || !FreeSlot(exCallBack)) return false;
   auto cost = DataTools::GetProductCost(_id);
   // A material that ran short since the check: the payment takes nothing.
   if (!store.SetCostValue(cost)) {
     ModelServices::Tip(1007);
     return false;
   }
+  Push(_id);
+  return true;
+}
+
+bool ProducterData::CanQueue(bool tip) const {
+  if (!CSVBuildInfo || CSVBuildInfo->craft_slots < 1) return false;
+  if (static_cast<int>(pd.size()) < CSVBuildInfo->craft_slots) return true;
+  for (const auto& entry : pd)
+    if (entry->isDone) return true;
+  if (tip) ModelServices::Tip(1010);
+  return false;
+}
+
+bool ProducterData::Queue(int _id, const std::function<bool(int, int)>& exCallBack) {
+  if (!CanQueue(false) || !FreeSlot(exCallBack)) return false;
+  Push(_id);
+  return true;
+}
+
+bool ProducterData::FreeSlot(const std::function<bool(int, int)>& exCallBack) {
+  if (static_cast<int>(pd.size()) < CSVBuildInfo->craft_slots) return true;
+  for (std::size_t i = 0; i < pd.size(); ++i)
+    if (pd[i]->isDone) return !exCallBack || exCallBack(static_cast<int>(i), pd[i]->id);
+  return false;
+}
+
+void ProducterData::Push(int _id) {
   pd.push_back(std::make_shared<ProductData>(_id, false));
   RefreshNext();
   Sort();
@@ -266,13 +283,17 @@ bool ProducterData::ClickAddValue(int _id, const std::function<bool(int, int)>& 
   Bus().Notify(EventDefine::CurProductorUpdate, 2, baseItem ? baseItem->InstanceId() : 0);
   UpdateForce();
   Save();
-  return true;
+}
+
+bool ProducterData::CanCancel(int sort_id) const {
+  if (pd.empty() || sort_id < 0 || sort_id >= static_cast<int>(pd.size())) return false;
+  const auto& entry = pd[static_cast<std::size_t>(sort_id)];
+  return !entry->isDone && entry != cur_pd;
 }
 
 bool ProducterData::ClickValueCancel(int sort_id) {
-  if (pd.empty() || sort_id < 0 || sort_id >= static_cast<int>(pd.size())) return false;
+  if (!CanCancel(sort_id)) return false;
   auto entry = pd[static_cast<std::size_t>(sort_id)];
-  if (entry->isDone || entry == cur_pd) return false;
   pd.erase(pd.begin() + sort_id);
   Sort();
   Bus().Notify(EventDefine::CurProductorUpdate, 2, baseItem ? baseItem->InstanceId() : 0);

@@ -59,7 +59,13 @@ class ProducterData : public BuildData {
 
   // exCallBack(index, product id) frees a finished slot of a full queue.
   bool ClickAddValue(int _id, const std::function<bool(int, int)>& exCallBack = {});
+  // Room for one more entry (a full queue with a finished one has room); tip 1010 when asked.
+  bool CanQueue(bool tip) const;
+  // Queues a product whose cost is already paid (the production actions pay it).
+  bool Queue(int _id, const std::function<bool(int, int)>& exCallBack = {});
   bool ClickValueCancel(int sort_id);
+  // Whether the entry at sort_id may be cancelled (queued, not started, not done).
+  bool CanCancel(int sort_id) const;
   bool ClickFinishValue(int sort_id);
   std::optional<IntDict> Reward(int sort_id, int item_lucky, int num_lucky);
   bool ClickQuickFinish(bool considerCost);
@@ -75,6 +81,8 @@ class ProducterData : public BuildData {
   void Save() override;
 
  private:
+  bool FreeSlot(const std::function<bool(int, int)>& exCallBack);
+  void Push(int _id);
   void InitProductDic();
   void ReadSpeed();
   int SlotLimit() const;

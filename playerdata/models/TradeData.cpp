@@ -226,9 +226,9 @@ IntDict TradeData::InitDifferentRandomReward(int randomCount) {
                             [](const CSVItem_info& row) { return row.merch_prize; });
 }
 
-bool TradeData::FinishTrade(int sortID) {
+bool TradeData::FinishTrade(int sortID, bool goodsTaken) {
   auto it = pd.find(sortID);
-  if (sortID < 0 || it == pd.end() || !it->second->isDone()) return false;
+  if (sortID < 0 || it == pd.end() || (!goodsTaken && !it->second->isDone())) return false;
   it->second->cardState = 2;
   ++finishedOrderNum;
   Bus().Notify(EventDefine::CheckAchieve, 1006);

@@ -63,7 +63,8 @@ class TradeData {
   IntDict InitOrder(int randomCount);
   void InitRandomReward(bool updateData);
   IntDict InitDifferentRandomReward(int randomCount);
-  bool FinishTrade(int sortID);
+  // `goodsTaken`: the hand-in's action has already taken the order's goods.
+  bool FinishTrade(int sortID, bool goodsTaken = false);
   // By value: the closing rule may clear the deck that holds the card.
   TradeCardPtr RefreshOrderCard(TradeCardPtr data);
   TradeCardPtr DeleteOrderCard(TradeCardPtr data);

@@ -15,6 +15,7 @@
 #include "platform/audio/WAudioManager.h"
 #include "platform/sdk/SDKManager.h"
 #include "tables/CSVData_info.h"
+#include "playerdata/actions/PlayerAction.h"
 #include "ui/feedback/UIRewardTool.h"
 
 namespace {
@@ -157,9 +158,17 @@ void LuckyOfferItem::OpenEnergyTimerAdv() {
   const int item = loInfo->offer_reward, amount = RewardCount;
   engine::Ref<engine::SceneObject> self(&GetSceneObject());
   SDKManager::Instance().ShowADVideo(OrvoAnalytics::BaseTaskAdv, [self, item, amount] {
-    // The reward flies from where the bubble stood, and is credited as it lands.
+    // The reward flies from where the bubble stood, and is credited as it
+    // lands; without a fly-out it is credited at once.
     const engine::Vector3 from = self ? self->GetTransform().position() : engine::Vector3{};
-    if (auto* tool = UIRewardTool::Instance()) tool->FlyRewardIcon(true, from, item, amount, true);
-    ++paidCount;
+    IntDict reward;
+    reward.insert(item, amount);
+    const actions::Quote q = actions::GrantAction(std::move(reward)).Execute([from](IntDict& gains) {
+      UIRewardTool* tool = UIRewardTool::Instance();
+      if (!tool) return false;
+      for (const auto& [id, n] : gains) tool->FlyRewardIcon(true, from, id, n, true);
+      return true;
+    });
+    if (q) ++paidCount;
   });
 }

@@ -12,13 +12,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "platform/antiaddiction/AntiAddictionSystemManager.h"
+#include "screens/ScreenDecls.h"
 
-namespace engine {
-class Button;
-class Image;
-class InputField;
-class Text;
-}  // namespace engine
 class UIAntiAddictionSystem;
 
 class AntiAddictionBaseUI : public engine::Component {

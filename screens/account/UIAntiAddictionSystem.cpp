@@ -38,16 +38,6 @@ const UIScreenWidgets& UIAntiAddictionSystem::Widgets() {
   return table;
 }
 
-engine::HookToken UIAntiAddictionSystem::RegisterScreen() {
-  UIScreenHooks h;
-  h.widgets = &Widgets();
-  h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
-  h.DoUpdate = [](int ms) { Instance().DoUpdate(ms); };
-  h.DoClose = [] { Instance().DoClose(); };
-  h.widgets = &Widgets();
-  return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
-}
-
 AntiAddictionSystemManager* UIAntiAddictionSystem::Gate() {
   return AntiAddictionSystemManager::HasInstance() ? AntiAddictionSystemManager::Instance() : nullptr;
 }

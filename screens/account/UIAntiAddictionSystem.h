@@ -14,13 +14,9 @@
 #include "engine/scene/Ref.h"
 #include "framework/Singleton.h"
 #include "platform/antiaddiction/AntiAddictionSystemManager.h"
+#include "screens/ScreenDecls.h"
 #include "ui/manager/UIWidgetTable.h"
 
-namespace engine {
-class Button;
-class Text;
-}  // namespace engine
-class UIWidgetBinds;
 class AntiFirstPlayWindow;
 class AntiWriteInfoWindow;
 class AntiChildTipsWindow;
@@ -34,7 +30,6 @@ class UIAntiAddictionSystem : public Singleton<UIAntiAddictionSystem> {
   static inline engine::Hook<bool()> inWorld{engine::Need::required, "UIAntiAddictionSystem::inWorld"};
 
   static const UIScreenWidgets& Widgets();
-  [[nodiscard]] static engine::HookToken RegisterScreen();
 
   engine::Ref<engine::Button> CloseBtn, FillInPageBtn;
   engine::Ref<engine::Text> FillInPageBtnText, TimeText;

@@ -73,17 +73,6 @@ const UIScreenWidgets& UILogin::Widgets() {
   return table;
 }
 
-engine::HookToken UILogin::RegisterScreen() {
-  UIScreenHooks h;
-  h.widgets = &Widgets();
-  h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
-  h.OnEventListen = [] { Instance().OnEventListen(); };
-  h.InitDone = [] { Instance().InitDone(); };
-  h.DoClose = [] { Instance().DoClose(); };
-  h.widgets = &Widgets();
-  return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
-}
-
 // ---- lifecycle ----
 
 void UILogin::DoStart(UIWidgetBinds* view) {

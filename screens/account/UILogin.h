@@ -16,18 +16,9 @@
 #include "engine/tween/Tween.h"
 #include "framework/Singleton.h"
 #include "framework/core/EventManager.h"
+#include "screens/ScreenDecls.h"
 #include "ui/core/EventUtil.h"
 #include "ui/manager/UIWidgetTable.h"
-
-namespace engine {
-class Button;
-class Image;
-class InputField;
-class SceneObject;
-class Toggle;
-class Transform;
-}  // namespace engine
-class UIWidgetBinds;
 
 class UILogin : public Singleton<UILogin> {
  public:
@@ -44,7 +35,6 @@ class UILogin : public Singleton<UILogin> {
   static SendResult SendToServer(std::vector<uint8_t> frame);
 
   static const UIScreenWidgets& Widgets();
-  [[nodiscard]] static engine::HookToken RegisterScreen();
 
   engine::Ref<engine::Image> BG;
   engine::Ref<engine::InputField> userName_l, password_l, userName_r, password_r, rePassword_r;

@@ -32,17 +32,6 @@ const UIScreenWidgets& UISetting::Widgets() {
   return table;
 }
 
-engine::HookToken UISetting::RegisterScreen() {
-  UIScreenHooks h;
-  h.widgets = &Widgets();
-  h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
-  h.OnEventListen = [] { Instance().OnEventListen(); };
-  h.InitDone = [] { Instance().InitDone(); };
-  h.DoClose = [] { Instance().DoClose(); };
-  h.widgets = &Widgets();
-  return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
-}
-
 void UISetting::DoStart(UIWidgetBinds* view) {
   mono = engine::Ref<UIWidgetBinds>(view);
   if (!view) return;

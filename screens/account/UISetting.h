@@ -11,19 +11,13 @@
 #include "engine/core/Hook.h"
 #include "engine/scene/Ref.h"
 #include "framework/Singleton.h"
+#include "screens/ScreenDecls.h"
 #include "ui/manager/UIWidgetTable.h"
-
-namespace engine {
-class Button;
-class Text;
-}  // namespace engine
-class UIWidgetBinds;
 
 class UISetting : public Singleton<UISetting> {
  public:
   static constexpr int kUIType = 100022;
   static const UIScreenWidgets& Widgets();
-  [[nodiscard]] static engine::HookToken RegisterScreen();
 
   engine::Ref<engine::Button> ExitBtn, ExitBtnBG, MusicBtn, MusicEffectBtn, RotateBtn, HandLayoutBtn, NoticeBtn,
       ExitLoginBtn;

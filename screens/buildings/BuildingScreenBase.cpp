@@ -12,9 +12,12 @@
 #include "mapitems/item/BaseItemScript.h"
 #include "mapitems/kinds/MapItemModelLink.h"
 #include "platform/audio/WAudioManager.h"
+#include "playerdata/models/BuildData.h"
 #include "playerdata/models/ModelItem.h"
 #include "playerdata/store/UserData.h"
+#include "tables/CSVBuild_info.h"
 #include "tables/CSVData_info.h"
+#include "tables/CSVEditor.h"
 #include "tables/CSVTask_info.h"
 #include "tables/CSVTips_info.h"
 #include "ui/manager/UIBase.h"
@@ -96,6 +99,31 @@ void BuildingScreenBase::OnRotate(const EventArgs& args) {
 }
 
 // ---------------------------------------------------------------- exit
+
+void BuildingScreenBase::ClickUpgrade(const BuildData* model, bool busy, bool lockLevelIsNotYet,
+                                      const std::function<void()>& start) {
+  Click();
+  if (ban_upgrade) {
+    Tip(kBannedTip);
+    return;
+  }
+  if (!model) return;
+  const CSVBuild_info* row = model->CSVBuildInfo.get();
+  if (!row || row->nextlevel < 1) {
+    Tip(kLastLevelTip);
+    return;
+  }
+  if (model->CheckCanUpGrade()) {
+    if (busy)
+      Tip(kBusyTip);
+    else if (start)
+      start();
+    return;
+  }
+  auto editor = CSVEditor::GetEditor(0);
+  const int lock = editor ? editor->lockLv : 0;
+  Tip((lockLevelIsNotYet ? row->nextlevel <= lock : row->nextlevel < lock) ? kNotUpgradableTip : kTopLevelTip);
+}
 
 void BuildingScreenBase::ExitUI() {
   if (ban_exit) {

@@ -8,6 +8,7 @@
 //
 // A screen's control derives from it, calls OpenBuildingScreen from its Init
 // and CloseBuildingScreen from its destroy operation. Main thread only.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,13 +17,11 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Ref.h"
 #include "framework/core/EventManager.h"
+#include "screens/ScreenDecls.h"
 #include "tasks/chains/TaskWorld.h"
 
-namespace engine {
-class SceneObject;
-}
+class BuildData;
 class IModelItem;
-class UIWidgetBinds;
 
 class BuildingScreenBase {
  public:
@@ -31,6 +30,8 @@ class BuildingScreenBase {
   static constexpr int kNoDiamondTip = 1002;
   static constexpr int kLastLevelTip = 1010;
   static constexpr int kNotUpgradableTip = 1012;
+  static constexpr int kBusyTip = 1015;
+  static constexpr int kTopLevelTip = 1515;
   // The quest action of a closed building screen.
   static constexpr int kCloseScreenAction = 13;
   // Seconds between a rotation and the re-layout.
@@ -62,6 +63,11 @@ class BuildingScreenBase {
   void ExitUI();
   // The click, then the panel closes. The argument is not looked at.
   virtual void ExitUI(bool isforce);
+  // The upgrade button of a building with its own screen (manufactory,
+  // canteen): the ban, the last level, a busy building (tip 1015), then
+  // `start` or why not. `lockLevelIsNotYet`: the canteen counts a next level
+  // at the lock level as "not yet" (1012) rather than the top (1515).
+  void ClickUpgrade(const BuildData* model, bool busy, bool lockLevelIsNotYet, const std::function<void()>& start);
   // The screen is open and shows the building of that item id.
   bool CheckCurOpenUIMatchID(int id) const;
   bool IsOpen() const;

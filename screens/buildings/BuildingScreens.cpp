@@ -6,14 +6,15 @@
 #include "screens/buildings/UICanteen.h"
 #include "screens/buildings/UIFarm.h"
 #include "screens/buildings/UIManufactory.h"
+#include "ui/manager/UIBase.h"
 
 std::vector<engine::HookToken> InstallBuildingScreens() {
   std::vector<engine::HookToken> tokens;
   tokens.push_back(BuildingScreenBase::InstallTaskCheck());
-  tokens.push_back(UIManufactory::RegisterScreen());
-  tokens.push_back(UIFarm::RegisterScreen());
-  tokens.push_back(UIBuilding::RegisterScreen());
-  tokens.push_back(UICanteen::RegisterScreen());
+  tokens.push_back(RegisterScreenOf<UIManufactory>());
+  tokens.push_back(RegisterScreenOf<UIFarm>());
+  tokens.push_back(RegisterScreenOf<UIBuilding>());
+  tokens.push_back(RegisterScreenOf<UICanteen>());
   // "dump state manufactory|farm|upgrade|canteen FILE" and the scenarios' waits.
   tokens.push_back(engine::Scenario::RegisterStateDump("manufactory", [] {
     return UIManufactoryControl::Instance().DumpShown();

@@ -274,14 +274,8 @@ void ProductTipItem::Press() {
     case 2:
     case 3:
       if (acInfo->price_type != 0) break;
-      if (UserData::Diam() < acInfo->price) {
-        BuildingScreenBase::Tip(BuildingScreenBase::kNoDiamondTip);
-        break;
-      }
-      if (control.AccelateProduce(acInfo->effect)) {
-        UserData::Instance().ReduceValue(UserData::kDiam, acInfo->price);
+      if (control.AccelateProduce(acInfo->effect, acInfo->price))
         BuildingScreenBase::Tip(UIManufactoryControl::kSpeedUpTip);
-      }
       break;
     default:
       break;

@@ -10,13 +10,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "framework/core/EventManager.h"
+#include "screens/ScreenDecls.h"
 
-namespace engine {
-class Button;
-class Image;
-class SceneObject;
-class Text;
-}  // namespace engine
 class CSVProduct_info;
 class CSVData_info;
 class CSVProduct_accelateInfo;

@@ -5,17 +5,13 @@
 // the grey look of a locked or unaffordable widget.
 //
 // Main thread only.
+#include <memory>
 #include <string>
 
 #include "engine/math/Math.h"
 #include "engine/scene/SceneObject.h"
-
-namespace engine {
-class Graphic;
-class Image;
-class Text;
-class Transform;
-}  // namespace engine
+#include "playerdata/actions/PlayerAction.h"
+#include "screens/ScreenDecls.h"
 
 namespace buildings {
 
@@ -37,7 +33,15 @@ inline engine::SceneObject* Node(const engine::SceneObject& entry, const std::st
 void SetText(engine::Text* text, const std::string& value);
 // An item picture by its resources path (the table's `path`, ".png" added by the loader).
 void SetSprite(engine::Image* image, const std::string& path);
+// A picture the game already holds (a building's level picture from its renderer).
+void SetSprite(engine::Image* image, const std::shared_ptr<engine::Sprite>& sprite);
 // Grey: the grey material and a dimmed colour; otherwise no material and `normal`.
 void SetGray(engine::Graphic* graphic, bool gray, engine::Color normal = engine::Color::white());
+// A button that cannot act now: a flat grey face and a faded caption;
+// otherwise `normal` and a white caption.
+void SetDisabledLook(engine::Image* button, engine::Text* caption, bool disabled, engine::Color normal);
+constexpr engine::Color kDisabledFace{0.62f, 0.62f, 0.62f, 1}, kDisabledCaption{0.9f, 0.9f, 0.9f, 0.75f};
+// An action's gains fly out of `from` (the fly-out credits them).
+actions::Deliver FlyFrom(engine::Vector3 from);
 
 }  // namespace buildings

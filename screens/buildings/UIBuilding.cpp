@@ -12,13 +12,13 @@
 #include "mapitems/item/BaseItemScript.h"
 #include "mapitems/kinds/MapItemModelLink.h"
 #include "platform/audio/WAudioManager.h"
+#include "playerdata/actions/UpgradeActions.h"
 #include "playerdata/models/BuildData.h"
 #include "playerdata/records/DataTools.h"
 #include "playerdata/store/UserData.h"
 #include "screens/buildings/ScreenParts.h"
 #include "tables/CSVBuild_info.h"
 #include "tables/CSVData_info.h"
-#include "ui/feedback/UIRewardTool.h"
 #include "ui/manager/UIBase.h"
 #include "ui/manager/UIManager.h"
 
@@ -46,8 +46,6 @@ void Wire(engine::SceneObject& root, const char* path, std::function<void()> fn)
     b->onClick.AddListener(std::move(fn));
   }
 }
-
-std::string Picture(int id, int lv) { return "Builder/Buildings/" + std::to_string(id) + "_" + std::to_string(lv) + "_b"; }
 
 // Energy of one draw of the building's pick-up (value 102), 0 without one.
 int PickupEnergy(const CSVBuild_info& row) {
@@ -141,30 +139,12 @@ bool BuildingItem::UseProp() {
     BuildingScreenBase::Tip(kNoMaterialTip);
     return false;
   }
-  if (!Control().PropCollectDone(propID, 0)) return false;
-  UserData::Instance().ReduceValue(propID, NeedPropCount);
-  FinishCallBack();
-  return true;
+  return Control().HandIn(*this, false);
 }
 
 bool BuildingItem::UseDiamondBuyProp() {
   if (done_) return false;
-  if (!isCollectOver && cannotBuy) {
-    BuildingScreenBase::Tip(kNoMaterialTip);
-    return false;
-  }
-  if (UserData::Diam() < QuickBuyDiamond && !isCollectOver) {
-    BuildingScreenBase::Tip(BuildingScreenBase::kNoDiamondTip);
-    return false;
-  }
-  const int price = isCollectOver ? 0 : QuickBuyDiamond;
-  const int owned = OwnedPropCount, need = NeedPropCount, id = propID;
-  const bool over = isCollectOver;
-  if (!Control().PropCollectDone(id, price)) return false;
-  UserData::Instance().ReduceValue(id, std::min(owned, need));
-  if (!over) UserData::Instance().ReduceValue(UserData::kDiam, price);
-  FinishCallBack();
-  return true;
+  return Control().HandIn(*this, true);
 }
 
 void BuildingItem::ShowUseDiamondBuyPropTip() {
@@ -209,16 +189,6 @@ const UIScreenWidgets& UIBuilding::Widgets() {
        {"QuickGuideText", K::Text},      {"CloseQuickGuideBtn", K::Button},  {"ChangeBuildingLBtn", K::Button},
        {"ChangeBuildingRBtn", K::Button}, {"VerticalArrow", K::RectTransform}}};
   return table;
-}
-
-engine::HookToken UIBuilding::RegisterScreen() {
-  UIScreenHooks h;
-  h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
-  h.OnEventListen = [] { Instance().OnEventListen(); };
-  h.InitDone = [] { Instance().InitDone(); };
-  h.DoClose = [] { Instance().DoClose(); };
-  h.widgets = &Widgets();
-  return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
 }
 
 void UIBuilding::DoStart(UIWidgetBinds* view) {
@@ -286,10 +256,12 @@ void UIBuilding::UIBuildingInfoRefresh(const BuildData& data, int, int totalCost
   curText = row->name;
   nextText.clear();
   buildings::SetText(CantUpdateBtnMoney.Get(), std::to_string(totalCostDiamond));
-  if (row->nextlevel > 0) {
-    buildings::SetSprite(BuildingIconCurLv.Get(), Picture(data.id, data.lv));
-    buildings::SetSprite(BuildingIconNextLv.Get(), Picture(data.id, row->nextlevel));
-  }
+  // Both from the building's renderer, and only when the next level has a picture.
+  if (row->nextlevel > 0 && data.baseItem)
+    if (auto next = data.baseItem->NextLevelPicture()) {
+      buildings::SetSprite(BuildingIconCurLv.Get(), data.baseItem->LevelPicture(data.lv));
+      buildings::SetSprite(BuildingIconNextLv.Get(), next);
+    }
   engine::SceneObject* update = UpdateBtn ? &UpdateBtn->GetSceneObject() : nullptr;
   engine::SceneObject* cant = CantUpdateBtn ? &CantUpdateBtn->GetSceneObject() : nullptr;
   auto* updateImage = update ? update->Locate<engine::Image>() : nullptr;
@@ -452,6 +424,10 @@ void UIBuildingControl::Refresh(BuildData* bd) {
   }
   // The upgrade button stands for "every material is here", not "nothing to pay".
   ui->UIBuildingInfoRefresh(*bd, 0, totalCostDiamond, allMet);
+  // A missing material without a price: the quick build quotes no price.
+  if (!allMet)
+    if (const actions::Quote q = actions::HandInAllMaterialsAction(*bd).Query(); !q && q.tip == kNoMaterialTip)
+      buildings::SetText(ui->CantUpdateBtnMoney.Get(), "--");
 }
 
 void UIBuildingControl::ExitUI(bool isforce) {
@@ -464,6 +440,14 @@ void UIBuildingControl::ExitUI(bool isforce) {
 }
 
 void UIBuildingControl::OpenBuildTip(BuildingItem* item, int dia) {
+  // A price is quoted only for what can be bought.
+  if (item && curBuildData) {
+    const actions::Quote q = actions::HandInMaterialAction(*curBuildData, item->propID, true).Query();
+    if (!q && q.tip == kNoMaterialTip) {
+      Tip(kNoMaterialTip);
+      return;
+    }
+  }
   curUseDiamBuildingItem = engine::Ref<BuildingItem>(item);
   TipInfo(dia);
 }
@@ -471,6 +455,13 @@ void UIBuildingControl::OpenBuildTip(BuildingItem* item, int dia) {
 void UIBuildingControl::OpenAllBuildTip() {
   Click();
   curUseDiamBuildingItem = {};
+  if (curBuildData) {
+    const actions::Quote q = actions::HandInAllMaterialsAction(*curBuildData).Query();
+    if (!q && q.tip == kNoMaterialTip) {
+      Tip(kNoMaterialTip);
+      return;
+    }
+  }
   TipInfo(totalCostDiamond);
 }
 
@@ -488,24 +479,11 @@ void UIBuildingControl::ConfirmQuickBuild() {
   }
   CancelQuickBuild();
   if (BuildingItem* card = curUseDiamBuildingItem.Get()) {
-    card->UseDiamondBuyProp();
     curUseDiamBuildingItem = {};
+    card->UseDiamondBuyProp();
     return;
   }
-  if (UserData::Diam() < totalCostDiamond) {
-    Tip(kNoDiamondTip);
-    return;
-  }
-  // Nothing is charged when one of the missing materials cannot be bought.
-  for (const auto& card : SubItems)
-    if (card && !card->Done() && card->cannotBuy) {
-      Tip(kNoMaterialTip);
-      return;
-    }
-  const std::vector<engine::Ref<BuildingItem>> cards = SubItems;
-  for (const auto& card : cards)
-    if (card && ui) card->UseDiamondBuyProp();
-  curUseDiamBuildingItem = {};
+  HandInAll(true);
 }
 
 void UIBuildingControl::CancelQuickBuild() {
@@ -534,22 +512,10 @@ void UIBuildingControl::UpdateBuilding() {
     Tip(kNotUpgradableTip);
     return;
   }
-  for (const auto& card : SubItems)
-    if (card && !card->Done() && !card->isCollectOver) {
-      Tip(kNoMaterialTip);
-      return;
-    }
-  const std::vector<engine::Ref<BuildingItem>> cards = SubItems;
-  for (const auto& card : cards)
-    if (card && ui) card->UseProp();
+  HandInAll(false);
 }
 
-bool UIBuildingControl::PropCollectDone(int id, int dia) {
-  Click();
-  if (ban_upgrade) {
-    Tip(kBannedTip);
-    return false;
-  }
+bool UIBuildingControl::Ready() const {
   if (!curBuildData) {
     engine::Debug::LogError("curBuildData error");
     return false;
@@ -558,12 +524,28 @@ bool UIBuildingControl::PropCollectDone(int id, int dia) {
     engine::Debug::LogError("curBuildData.up_d.Count == 0");
     return false;
   }
-  curBuildData->CollectDoneById(id);
-  totalCostDiamond -= dia;
+  return true;
+}
+
+bool UIBuildingControl::HandIn(BuildingItem& card, bool buy) {
+  Click();
+  if (ban_upgrade) {
+    Tip(kBannedTip);
+    return false;
+  }
+  if (!Ready()) return false;
+  const int id = card.propID;
+  const actions::Quote q = actions::HandInMaterialAction(*curBuildData, id, buy).Execute();
+  if (!q) {
+    if (q.tip) Tip(q.tip);
+    return false;
+  }
+  if (buy && !card.isCollectOver) totalCostDiamond -= card.QuickBuyDiamond;
+  card.FinishCallBack();
   if (ui) {
     bool allMet = true;
-    for (const auto& card : SubItems)
-      if (card && !card->Done() && card->propID != id && !card->isCollectOver) allMet = false;
+    for (const auto& other : SubItems)
+      if (other && !other->Done() && other->propID != id && !other->isCollectOver) allMet = false;
     if (allMet) ui->RefreshCantUpdatnBtnMoney(0);
     buildings::SetText(ui->CantUpdateBtnMoney.Get(), std::to_string(totalCostDiamond));
   }
@@ -571,24 +553,32 @@ bool UIBuildingControl::PropCollectDone(int id, int dia) {
   return true;
 }
 
+bool UIBuildingControl::HandInAll(bool buy) {
+  if (!Ready()) return false;
+  const actions::Quote q = actions::HandInAllMaterialsAction(*curBuildData, buy).Execute();
+  if (!q) {
+    if (q.tip) Tip(q.tip);
+    return false;
+  }
+  const std::vector<engine::Ref<BuildingItem>> cards = SubItems;
+  for (const auto& card : cards)
+    if (card && !card->Done()) card->FinishCallBack();
+  totalCostDiamond = 0;
+  if (ui) ui->RefreshCantUpdatnBtnMoney(0);
+  JudgeBuildingCanUpdate(curBuildData);
+  return true;
+}
+
 void UIBuildingControl::JudgeBuildingCanUpdate(BuildData* bd) {
   if (!bd || bd->isUpgrading()) return;
-  for (const auto& [id, done] : bd->up_d)
-    if (done != 1) return;
+  actions::StartUpgradeAction start(*bd);
+  if (!start.Query()) return;
   WAudioManager::Instance().PostEvent(true, kHandInSound, false);
   ExitFun = nullptr;
-  const CSVBuild_info* row = bd->CSVBuildInfo.get();
-  const int xp = row ? row->upgrade_xp : 0;
   engine::Vector3 from{};
   if (auto* link = dynamic_cast<MapItemModelLink*>(bd->baseItem))
     if (BaseItemScript* item = link->Item()) from = item->GetSceneObject().GetTransform().position();
-  if (xp > 0) {
-    if (UIRewardTool* tool = UIRewardTool::Instance())
-      tool->FlyRewardIcon(true, from, UserData::kExp, xp, true);
-    else
-      UserData::Instance().SetRewardValue(UserData::kExp, xp);
-  }
-  bd->StartUpGrade();
+  start.Execute(buildings::FlyFrom(from));
   ExitUI(false);
 }
 

@@ -16,16 +16,10 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "framework/Singleton.h"
+#include "screens/ScreenDecls.h"
 #include "screens/buildings/BuildingScreenBase.h"
 #include "ui/manager/UIWidgetTable.h"
 
-namespace engine {
-class Button;
-class Image;
-class SceneObject;
-class Text;
-}  // namespace engine
-class UIWidgetBinds;
 class BuildData;
 class CSVBuild_info;
 class CSVData_info;
@@ -74,7 +68,6 @@ class UIBuilding : public Singleton<UIBuilding> {
   std::string GrayMat;
 
   static const UIScreenWidgets& Widgets();
-  [[nodiscard]] static engine::HookToken RegisterScreen();
   void DoStart(UIWidgetBinds* view);
   void OnEventListen();
   void InitDone();
@@ -122,7 +115,10 @@ class UIBuildingControl : public Singleton<UIBuildingControl>, public BuildingSc
   void ConfirmQuickBuild();
   void CancelQuickBuild();
   void UpdateBuilding();
-  bool PropCollectDone(int id, int dia);
+  // Hands in one card's material, bought when `buy`, through its action.
+  bool HandIn(BuildingItem& card, bool buy);
+  // Every open material at once, the missing ones bought when `buy`.
+  bool HandInAll(bool buy);
   void JudgeBuildingCanUpdate(BuildData* bd);
   void ShowQuickGuideTip(engine::Vector3 position, BuildingItem* item);
   void CloseQuickGuide();
@@ -136,5 +132,6 @@ class UIBuildingControl : public Singleton<UIBuildingControl>, public BuildingSc
   IModelItem* ShownMapItem() const override;
 
  private:
+  bool Ready() const;
   bool listening_ = false;
 };

@@ -10,13 +10,13 @@
 #include "engine/widgets/Selectable.h"
 #include "framework/core/EventDefine.h"
 #include "platform/sdk/SDKManager.h"
+#include "playerdata/actions/CanteenActions.h"
 #include "playerdata/models/CanteenData.h"
 #include "playerdata/store/UserData.h"
 #include "screens/buildings/ScreenParts.h"
 #include "tables/CSVBuild_info.h"
 #include "tables/CSVCanteen_info.h"
 #include "tables/CSVData_info.h"
-#include "tables/CSVEditor.h"
 #include "tables/CSVGlobal.h"
 #include "ui/manager/UIBase.h"
 #include "ui/manager/UIManager.h"
@@ -63,11 +63,6 @@ const std::vector<BuildingScreenBase::Placement>& Layout() {
   return table;
 }
 
-int EditorLockLv() {
-  auto editor = CSVEditor::GetEditor(0);
-  return editor ? editor->lockLv : 0;
-}
-
 }  // namespace
 
 // ================================================================ food entry
@@ -75,8 +70,13 @@ int EditorLockLv() {
 bool FoodItem::Locked() const { return info && UserData::Level() < info->data_unlock_level; }
 
 void FoodItem::Caption() {
-  buildings::SetText(Part<engine::Text>(GetSceneObject(), "EatBtn/EatBtnTip"), shownCount < 1 ? "食物不足" : "上桌");
-  buildings::SetText(Part<engine::Text>(GetSceneObject(), "FoodCount"), std::to_string(shownCount));
+  engine::SceneObject& root = GetSceneObject();
+  const bool none = shownCount < 1;
+  buildings::SetText(Part<engine::Text>(root, "EatBtn/EatBtnTip"), none ? "食物不足" : "上桌");
+  buildings::SetText(Part<engine::Text>(root, "FoodCount"), std::to_string(shownCount));
+  // With nothing left the button reads as off (it still answers with the tip).
+  buildings::SetDisabledLook(Part<engine::Image>(root, "EatBtn"), Part<engine::Text>(root, "EatBtn/EatBtnTip"), none,
+                             kGreen);
 }
 
 void FoodItem::Init(int foodId, int energy) {
@@ -114,7 +114,6 @@ void FoodItem::Init(int foodId, int energy) {
     return;
   }
   Caption();
-  buildings::SetGray(Part<engine::Image>(root, "EatBtn"), shownCount < 1, kGreen);
 }
 
 void FoodItem::OnEat() {
@@ -135,7 +134,6 @@ void FoodItem::OnEat() {
   // A portion on the table is a portion out of the count, whatever it pays.
   --shownCount;
   Caption();
-  buildings::SetGray(Part<engine::Image>(GetSceneObject(), "EatBtn"), shownCount < 1, kGreen);
 }
 
 void FoodItem::OnFoodBack(const EventArgs& args) {
@@ -145,7 +143,6 @@ void FoodItem::OnFoodBack(const EventArgs& args) {
   BuildingScreenBase::Click();
   ++shownCount;
   Caption();
-  buildings::SetGray(Part<engine::Image>(GetSceneObject(), "EatBtn"), shownCount < 1, kGreen);
 }
 
 void FoodItem::OnDestroy() {
@@ -216,16 +213,6 @@ const UIScreenWidgets& UICanteen::Widgets() {
        {"AdvRaiseEnergyTip", K::Text},  {"StartEatBtnEnergyTip", K::Text},  {"ToKitchenBtn", K::Button},
        {"UpGradeBtn", K::Button},       {"UpGradeBtnEffect", K::SceneObject}, {"UpGradeBtnTip", K::Text}}};
   return table;
-}
-
-engine::HookToken UICanteen::RegisterScreen() {
-  UIScreenHooks h;
-  h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
-  h.OnEventListen = [] { Instance().OnEventListen(); };
-  h.InitDone = [] { Instance().InitDone(); };
-  h.DoClose = [] { Instance().DoClose(); };
-  h.widgets = &Widgets();
-  return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
 }
 
 void UICanteen::DoStart(UIWidgetBinds* view) {
@@ -393,8 +380,8 @@ void UICanteenControl::Header() {
   buildings::SetText(ui->BuildingLevel.Get(), "等级" + std::to_string(level));
   buildings::SetText(ui->BuildingName.Get(), row ? row->name : std::string());
   buildings::SetText(ui->AdvRaiseEnergyTip.Get(), "+" + std::to_string(row ? row->advEnergyRaise : 0));
-  buildings::SetSprite(ui->BuildingIcon.Get(), "Builder/Buildings/" + std::to_string(curCanteenData->id) + "_" +
-                                                   std::to_string(curCanteenData->lv) + "_b");
+  if (IModelItem* item = curCanteenData->baseItem)
+    buildings::SetSprite(ui->BuildingIcon.Get(), item->LevelPicture(curCanteenData->lv));
   const CSVBuild_info* build = curCanteenData->CSVBuildInfo.get();
   if (build && (build->nextlevel == 0 || build->nextlevel == -1))
     buildings::SetText(ui->BuildingLevel.Get(), "等级已满" + std::to_string(level));
@@ -404,6 +391,15 @@ bool UICanteenControl::EatFood(FoodItem& food) {
   if (static_cast<int>(table.size()) >= TableSize()) {
     Tip(kTableFullTip);
     return false;
+  }
+  // A portion goes on the table only when the meal with it could be eaten.
+  if (curCanteenData) {
+    IntDict foods = TableFoods();
+    foods.insert(-1, food.info->id);
+    if (const actions::Quote q = actions::EatMealAction(*curCanteenData, std::move(foods), 0).Query(); !q) {
+      Tip(q.tip ? q.tip : kNoFoodTip);
+      return false;
+    }
   }
   for (const auto& obj : SubItems) {
     auto* slot = obj ? obj->Locate<TableFoodItem>() : nullptr;
@@ -439,12 +435,20 @@ void UICanteenControl::ConfirmEatFood(int bonus) {
     return;
   }
   if (curCanteenData) {
-    IntDict foods;
-    for (const auto& [key, slot] : table)
-      if (slot) foods.insert(key, slot->foodID);
-    curCanteenData->StartEatFood(foods, bonus + energyTotal);
+    const actions::Quote q = actions::EatMealAction(*curCanteenData, TableFoods(), bonus + energyTotal).Execute();
+    if (!q) {
+      if (q.tip) Tip(q.tip);
+      return;
+    }
   }
   ExitUI(false);
+}
+
+IntDict UICanteenControl::TableFoods() const {
+  IntDict foods;
+  for (const auto& [key, slot] : table)
+    if (slot) foods.insert(key, slot->foodID);
+  return foods;
 }
 
 void UICanteenControl::ConfirmEatFoodAndSeeAdv() {
@@ -486,24 +490,7 @@ void UICanteenControl::QuickGuide(int id) {
 }
 
 void UICanteenControl::ClickUpgrade() {
-  Click();
-  if (ban_upgrade) {
-    Tip(kBannedTip);
-    return;
-  }
-  if (!curCanteenData) return;
-  const CSVBuild_info* row = curCanteenData->CSVBuildInfo.get();
-  if (!row || row->nextlevel < 1) {
-    Tip(kLastLevelTip);
-    return;
-  }
-  if (curCanteenData->CheckCanUpGrade()) {
-    if (table.empty())
-      curCanteenData->ClickUpGrade();
-    else
-      Tip(kBusyTip);
-    return;
-  }
-  // The canteen's own comparison: the next level at the lock level is still "not yet".
-  Tip(row->nextlevel <= EditorLockLv() ? kNotUpgradableTip : kTopLevelTip);
+  // Not while food is on the table; the next level at the lock level is still "not yet".
+  CanteenData* canteen = curCanteenData;
+  BuildingScreenBase::ClickUpgrade(canteen, !table.empty(), true, [canteen] { canteen->ClickUpGrade(); });
 }

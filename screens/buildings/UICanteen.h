@@ -15,17 +15,10 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "framework/Singleton.h"
+#include "screens/ScreenDecls.h"
 #include "screens/buildings/BuildingScreenBase.h"
 #include "ui/manager/UIWidgetTable.h"
 
-namespace engine {
-class Button;
-class Image;
-class ScrollRect;
-class SceneObject;
-class Text;
-}  // namespace engine
-class UIWidgetBinds;
 class CanteenData;
 class CSVData_info;
 
@@ -81,7 +74,6 @@ class UICanteen : public Singleton<UICanteen> {
   std::string CantBuildMat;
 
   static const UIScreenWidgets& Widgets();
-  [[nodiscard]] static engine::HookToken RegisterScreen();
   void DoStart(UIWidgetBinds* view);
   void OnEventListen();
   void InitDone();
@@ -97,8 +89,7 @@ class UICanteen : public Singleton<UICanteen> {
 
 class UICanteenControl : public Singleton<UICanteenControl>, public BuildingScreenBase {
  public:
-  static constexpr int kLockedTip = 1017, kNoFoodTip = 1008, kTableFullTip = 1009, kBusyTip = 1015,
-                       kTopLevelTip = 1515, kKitchenRow = 88;
+  static constexpr int kLockedTip = 1017, kNoFoodTip = 1008, kTableFullTip = 1009, kKitchenRow = 88;
   UICanteenControl() : BuildingScreenBase(UICanteen::kUIType, TaskScreen::Canteen) {}
 
   UICanteen* ui = nullptr;
@@ -114,6 +105,8 @@ class UICanteenControl : public Singleton<UICanteenControl>, public BuildingScre
   // Puts one portion on the first empty slot; true when placed.
   bool EatFood(FoodItem& food);
   void CancelEatFood(int key, int foodId, int energy);
+  // slot -> food of every portion on the table.
+  IntDict TableFoods() const;
   void ConfirmEatFood(int bonus);
   void ConfirmEatFoodAndSeeAdv();
   void QuickTransformToKitchen();

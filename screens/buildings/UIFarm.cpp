@@ -149,16 +149,6 @@ const UIScreenWidgets& UIFarm::Widgets() {
   return table;
 }
 
-engine::HookToken UIFarm::RegisterScreen() {
-  UIScreenHooks h;
-  h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
-  h.OnEventListen = [] { Instance().OnEventListen(); };
-  h.InitDone = [] { Instance().InitDone(); };
-  h.DoClose = [] { Instance().DoClose(); };
-  h.widgets = &Widgets();
-  return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
-}
-
 void UIFarm::DoStart(UIWidgetBinds* view) {
   mono = engine::Ref<UIWidgetBinds>(view);
   if (!view) return;

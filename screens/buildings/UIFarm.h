@@ -14,17 +14,10 @@
 #include "engine/scene/Ref.h"
 #include "engine/widgets/EventSystem.h"
 #include "framework/Singleton.h"
+#include "screens/ScreenDecls.h"
 #include "screens/buildings/BuildingScreenBase.h"
 #include "ui/manager/UIWidgetTable.h"
 
-namespace engine {
-class Button;
-class ScrollRect;
-class SceneObject;
-class Text;
-class Transform;
-}  // namespace engine
-class UIWidgetBinds;
 class FarmlandData;
 class CSVData_info;
 
@@ -65,7 +58,6 @@ class UIFarm : public Singleton<UIFarm> {
   engine::Ref<engine::Text> ProductName, ProductTime;
 
   static const UIScreenWidgets& Widgets();
-  [[nodiscard]] static engine::HookToken RegisterScreen();
   void DoStart(UIWidgetBinds* view);
   void OnEventListen();
   void InitDone();

@@ -11,6 +11,7 @@
 #include "framework/core/EventDefine.h"
 #include "mapitems/kinds/MapItemModelLink.h"
 #include "mapitems/item/BaseItemScript.h"
+#include "playerdata/actions/ProductionActions.h"
 #include "playerdata/models/ProducterData.h"
 #include "playerdata/records/DataTools.h"
 #include "playerdata/store/UserData.h"
@@ -18,7 +19,6 @@
 #include "screens/buildings/ScreenParts.h"
 #include "tables/CSVBuild_info.h"
 #include "tables/CSVData_info.h"
-#include "tables/CSVEditor.h"
 #include "tables/CSVProduct_info.h"
 #include "tables/CSVProductor_info.h"
 #include "ui/feedback/UIRewardTool.h"
@@ -50,11 +50,6 @@ const std::vector<BuildingScreenBase::Placement>& Layout() {
   return table;
 }
 
-int EditorLockLv() {
-  auto editor = CSVEditor::GetEditor(0);
-  return editor ? editor->lockLv : 0;
-}
-
 }  // namespace
 
 // ================================================================ view
@@ -75,16 +70,6 @@ const UIScreenWidgets& UIManufactory::Widgets() {
        {"BuildingLevel", K::Text},         {"BuildingIcon", K::Image},         {"UpGradeBtn", K::Button},
        {"UpGradeTip", K::Text},            {"UpdateBtnEffect", K::SceneObject}}};
   return table;
-}
-
-engine::HookToken UIManufactory::RegisterScreen() {
-  UIScreenHooks h;
-  h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
-  h.OnEventListen = [] { Instance().OnEventListen(); };
-  h.InitDone = [] { Instance().InitDone(); };
-  h.DoClose = [] { Instance().DoClose(); };
-  h.widgets = &Widgets();
-  return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
 }
 
 void UIManufactory::DoStart(UIWidgetBinds* view) {
@@ -251,8 +236,8 @@ void UIManufactoryControl::Header() {
   const int level = curProducterData->lv / 10;
   buildings::SetText(ui->BuildingLevel.Get(), "等级" + std::to_string(level));
   buildings::SetText(ui->BuildingName.Get(), row ? row->name : std::string());
-  buildings::SetSprite(ui->BuildingIcon.Get(), "Builder/Buildings/" + std::to_string(curProducterData->id) + "_" +
-                                                   std::to_string(curProducterData->lv) + "_b");
+  if (IModelItem* item = curProducterData->baseItem)
+    buildings::SetSprite(ui->BuildingIcon.Get(), item->LevelPicture(curProducterData->lv));
   const bool can = curProducterData->CheckCanUpGrade();
   if (ui->UpGradeBtn)
     buildings::SetGray(ui->UpGradeBtn->GetSceneObject().Locate<engine::Image>(), !can,
@@ -330,19 +315,27 @@ bool UIManufactoryControl::CheckCanProduce() const {
 
 bool UIManufactoryControl::ClickMakeProduct(const CSVProduct_info& row) {
   if (!curProducterData) return false;
-  const bool queued = curProducterData->ClickAddValue(row.id, [this](int index, int id) {
+  const bool queued = Make(row.id, false);
+  CloseIfTutorialMovesOn();
+  return queued;
+}
+
+bool UIManufactoryControl::Make(int product, bool buyMissing) {
+  actions::MakeProductAction make(*curProducterData, product, buyMissing, [this](int index, int id) {
     if (index < 0) return false;
     engine::Vector3 at{};
     if (static_cast<std::size_t>(index) < curProductList.size() && curProductList[index])
       at = curProductList[index]->GetTransform().position();
     return OpenFinishedProductCallBack(index, CSVProduct_info::GetProduct_info(id).get(), at);
   });
-  if (queued) {
-    RefreshRight();
-    RefreshLeft();
+  const actions::Quote q = make.Execute();
+  if (!q) {
+    if (q.tip) Tip(q.tip);
+    return false;
   }
-  CloseIfTutorialMovesOn();
-  return queued;
+  RefreshRight();
+  RefreshLeft();
+  return true;
 }
 
 void UIManufactoryControl::CloseIfTutorialMovesOn() {
@@ -358,12 +351,8 @@ bool UIManufactoryControl::BuyAndMake(ProductItem& entry) {
     Tip(kMakeSlotTip);
     return false;
   }
-  if (entry.cannotBuy) {
-    Tip(kNoMaterialTip);
-    return false;
-  }
-  if (UserData::Diam() < entry.buyDiamond) {
-    Tip(kNoDiamondTip);
+  if (const actions::Quote q = actions::MakeProductAction(*curProducterData, entry.itemID, true).Query(); !q) {
+    Tip(q.tip ? q.tip : kNoMaterialTip);
     return false;
   }
   // A full queue frees its finished slot first: when storage cannot take
@@ -378,22 +367,9 @@ bool UIManufactoryControl::BuyAndMake(ProductItem& entry) {
         break;
       }
   }
-  UserData& store = UserData::Instance();
-  const int paid = entry.buyDiamond;
-  store.ReduceValue(UserData::kDiam, paid);
-  IntDict added;
-  if (auto cost = DataTools::GetProductCost(entry.itemID))
-    for (const auto& [id, needed] : *cost) {
-      const int missing = needed - store.GetValue(id);
-      if (missing <= 0) continue;
-      store.SetValue(id, store.GetValue(id) + missing, true);
-      added.insert(id, missing);
-    }
-  if (ClickMakeProduct(*entry.productInfo)) return true;
-  // The make failed after all: what was bought goes back, and the diamonds.
-  for (const auto& [id, n] : added) store.ReduceValue(id, n);
-  store.SetValue(UserData::kDiam, store.GetValue(UserData::kDiam) + paid, true);
-  return false;
+  const bool made = Make(entry.itemID, true);
+  CloseIfTutorialMovesOn();
+  return made;
 }
 
 void UIManufactoryControl::CancelProductMaking(ProductMakingItem& slot) {
@@ -403,17 +379,12 @@ void UIManufactoryControl::CancelProductMaking(ProductMakingItem& slot) {
   if (index < 0 || index >= static_cast<int>(curProductList.size()) ||
       index >= static_cast<int>(curProducterData->pd.size()))
     return;
-  const int product = curProducterData->pd[index]->id;
   slot.Reset();
-  if (!curProducterData->ClickValueCancel(index)) {
+  if (!actions::CancelProductAction(*curProducterData, index).Execute()) {
     Tip(kCancelRefusedTip);
     RefreshRight();
     return;
   }
-  // The refund is what was paid: it is not held back by the shop's cap.
-  UserData& store = UserData::Instance();
-  if (auto cost = DataTools::GetProductCost(product))
-    for (const auto& [id, needed] : *cost) store.SetValue(id, store.GetValue(id) + needed, true);
   RefreshLeft();
 }
 
@@ -430,16 +401,11 @@ void UIManufactoryControl::ClickFinishProduct(ProductMakingItem& slot) {
   RefreshLeft();
 }
 
-bool UIManufactoryControl::OpenFinishedProductCallBack(int index, const CSVProduct_info* row,
-                                                       engine::Vector3 position) {
-  UIRewardTool* tool = UIRewardTool::Instance();
-  if (!tool || !curProducterData) return false;
-  const int product = row ? row->id : 0;
-  std::optional<IntDict> rewards = curProducterData->Reward(index, 0, 0);
-  if (!rewards) return false;
-  tool->FlyRewardIcon(true, position, &*rewards);
-  EventManager::Instance().Notify(EventDefine::CheckTask, 5, product);
-  return true;
+bool UIManufactoryControl::OpenFinishedProductCallBack(int index, const CSVProduct_info*, engine::Vector3 position) {
+  if (!UIRewardTool::Instance() || !curProducterData) return false;
+  const actions::Quote q = actions::CollectProductAction(*curProducterData, index).Execute(buildings::FlyFrom(position));
+  if (!q && q.tip) Tip(q.tip);
+  return static_cast<bool>(q);
 }
 
 void UIManufactoryControl::QuickMakeProduct(ProductMakingItem& slot) {
@@ -483,8 +449,11 @@ void UIManufactoryControl::CloseQuickMakeProductTip() {
   CloseQuickMakeProductTipSE->Append(engine::Tweens::Scale(ref, 0.f, 0.1f));
 }
 
-bool UIManufactoryControl::AccelateProduce(int minutes) {
-  return curProducterData && curProducterData->AccelateProduce(minutes);
+bool UIManufactoryControl::AccelateProduce(int minutes, int price) {
+  if (!curProducterData) return false;
+  const actions::Quote q = actions::AccelerateProductAction(*curProducterData, minutes, price).Execute();
+  if (!q && q.tip) Tip(q.tip);
+  return static_cast<bool>(q);
 }
 
 void UIManufactoryControl::ConfimrQuickMakeProduct(bool isConsiderCost) {
@@ -492,31 +461,21 @@ void UIManufactoryControl::ConfimrQuickMakeProduct(bool isConsiderCost) {
     Tip(kBannedTip);
     return;
   }
-  if (!curProducterData || !curProducterData->ClickQuickFinish(isConsiderCost)) return;
+  if (!curProducterData) return;
+  const actions::Quote q = actions::FinishProductNowAction(*curProducterData, !isConsiderCost).Execute();
+  if (!q) {
+    if (q.tip) Tip(q.tip);
+    return;
+  }
   CloseQuickMakeProductTip();
   RefreshRight();
 }
 
 void UIManufactoryControl::ClickUpgrade() {
-  Click();
-  if (ban_upgrade) {
-    Tip(kBannedTip);
-    return;
-  }
-  if (!curProducterData) return;
-  const CSVBuild_info* row = curProducterData->CSVBuildInfo.get();
-  if (!row || row->nextlevel < 1) {
-    Tip(kLastLevelTip);
-    return;
-  }
-  if (curProducterData->CheckCanUpGrade()) {
-    if (curProducterData->pd.empty())
-      curProducterData->ClickUpGrade();
-    else
-      Tip(kBusyTip);
-    return;
-  }
-  Tip(row->nextlevel < EditorLockLv() ? kNotUpgradableTip : kTopLevelTip);
+  // Not while anything is queued.
+  ProducterData* producer = curProducterData;
+  BuildingScreenBase::ClickUpgrade(producer, producer && !producer->pd.empty(), false,
+                                   [producer] { producer->ClickUpGrade(); });
 }
 
 ProductItem* UIManufactoryControl::GetProductItem(int id) const {

@@ -14,19 +14,10 @@
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
 #include "framework/Singleton.h"
+#include "screens/ScreenDecls.h"
 #include "screens/buildings/BuildingScreenBase.h"
 #include "ui/manager/UIWidgetTable.h"
 
-namespace engine {
-class Button;
-class Image;
-class ScrollRect;
-class SceneObject;
-class Slider;
-class Text;
-class Transform;
-}  // namespace engine
-class UIWidgetBinds;
 class ProducterData;
 class CSVProduct_info;
 class ProductItem;
@@ -46,7 +37,6 @@ class UIManufactory : public Singleton<UIManufactory> {
   std::string CantBuildMat;
 
   static const UIScreenWidgets& Widgets();
-  [[nodiscard]] static engine::HookToken RegisterScreen();
   void DoStart(UIWidgetBinds* view);
   void OnEventListen();
   void InitDone();
@@ -62,8 +52,7 @@ class UIManufactory : public Singleton<UIManufactory> {
 class UIManufactoryControl : public Singleton<UIManufactoryControl>, public BuildingScreenBase {
  public:
   static constexpr int kMakeSlotTip = 1010, kLockedTip = 1017, kNoMaterialTip = 1007, kBuyTip = 1028,
-                       kSpeedUpTip = 1027, kCancelRefusedTip = 1005, kStorageFullTip = 1504, kBusyTip = 1015,
-                       kTopLevelTip = 1515;
+                       kSpeedUpTip = 1027, kCancelRefusedTip = 1005, kStorageFullTip = 1504;
 
   UIManufactoryControl() : BuildingScreenBase(UIManufactory::kUIType, TaskScreen::Manufactory) {}
 
@@ -83,12 +72,15 @@ class UIManufactoryControl : public Singleton<UIManufactoryControl>, public Buil
   void RefreshRight();
   void InitAccelateTipItem();
   bool ClickMakeProduct(const CSVProduct_info& row);
+  // Makes a product through its action, buying the missing materials when asked.
+  bool Make(int product, bool buyMissing);
   void CancelProductMaking(ProductMakingItem& slot);
   void ClickFinishProduct(ProductMakingItem& slot);
   bool OpenFinishedProductCallBack(int index, const CSVProduct_info* row, engine::Vector3 position);
   bool CheckCanProduce() const;
   void QuickMakeProduct(ProductMakingItem& slot);
-  bool AccelateProduce(int minutes);
+  // An accelerator's minutes off the timer, paid `price` diamonds through its action.
+  bool AccelateProduce(int minutes, int price);
   void ConfimrQuickMakeProduct(bool isConsiderCost);
   void CloseQuickMakeProductTip();
   void RefreshQuickMakeTipSlider(float progress, const std::string& time);

@@ -6,10 +6,20 @@
 #include "framework/core/Tips.h"
 #include "platform/audio/WAudioManager.h"
 #include "tables/CSVTips_info.h"
+#include "ui/feedback/UIRewardTool.h"
 #include "ui/feedback/UITipSystem.h"
 #include "ui/manager/UIManager.h"
 
 namespace catalogue {
+
+actions::Deliver FlyFrom(engine::Vector3 from) {
+  return [from](IntDict& gains) {
+    UIRewardTool* tool = UIRewardTool::HasInstance() ? UIRewardTool::Instance() : nullptr;
+    if (!tool) return false;
+    tool->FlyRewardIcon(true, from, &gains);
+    return true;
+  };
+}
 
 void Click() {
   if (hooks.playSound.IsSet())

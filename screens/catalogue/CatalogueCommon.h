@@ -7,11 +7,10 @@
 #include <string>
 
 #include "engine/core/Hook.h"
+#include "engine/math/Vector3.h"
 #include "engine/scene/Ref.h"
-
-namespace engine {
-class SceneObject;
-}
+#include "playerdata/actions/PlayerAction.h"
+#include "screens/ScreenDecls.h"
 
 namespace catalogue {
 
@@ -46,5 +45,7 @@ void Close(int uiId);
 // "[x,y]": the centre of a widget in screen pixels (from the bottom left), or
 // "null" when it is hidden or has no rectangle; for the scenarios' clicks.
 std::string ScreenPointJson(engine::SceneObject* obj);
+// An action's gains fly out of `from` (the fly-out credits them).
+actions::Deliver FlyFrom(engine::Vector3 from);
 
 }  // namespace catalogue

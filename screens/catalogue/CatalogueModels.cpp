@@ -136,6 +136,13 @@ void UIShopModel::Refresh(int id) {
   CurId = id;
 }
 
+void UIShopModel::Show(int id) {
+  auto it = PropStuffsItemDict.find(id);
+  if (it == PropStuffsItemDict.end() || !it->second) return;
+  CurTypes = it->second->type;
+  CurId = id;
+}
+
 void UIShopModel::RefreshModel(int id) {
   std::vector<DataRow>& list = PropDict[id];
   list.clear();

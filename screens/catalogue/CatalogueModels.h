@@ -42,6 +42,9 @@ class UIShopModel : public Singleton<UIShopModel> {
   void InitModel();
   void Refresh();
   void Refresh(int id);
+  // The tab becomes current with the list the opening built (one card per
+  // picture); a tab change rebuilds it instead (Refresh(id)).
+  void Show(int id);
   void RefreshModel(int id);
   bool CheckVisiable(int stuffType, int isShowPropCount, const CSVData_info& info) const;
   void AddPropDict(int id, const DataRow& info);

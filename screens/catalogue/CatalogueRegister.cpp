@@ -14,6 +14,7 @@
 #include "screens/menu/UIMenuControl.h"
 #include "ui/manager/EUIType.h"
 #include "ui/manager/UIManager.h"
+#include "ui/manager/UIBase.h"
 
 namespace catalogue {
 
@@ -80,24 +81,24 @@ std::vector<engine::HookToken> RegisterCatalogueScreens() {
   RegisterComponent<ScrollViewTypeBtn>("ScrollViewTypeBtn");
   RegisterComponent<ScrollViewItem>("ScrollViewItem");
   std::vector<engine::HookToken> tokens;
-  tokens.push_back(UIShop::RegisterScreen());
-  tokens.push_back(UIStoreBox::RegisterScreen());
-  tokens.push_back(UIMap::RegisterScreen());
+  tokens.push_back(RegisterScreenOf<UIShop>());
+  tokens.push_back(RegisterScreenOf<UIStoreBox>());
+  tokens.push_back(RegisterScreenOf<UIMap>());
   // The main screen's energy and diamond shortcuts switch the open catalogue.
   tokens.push_back(UIMenuControl::hooks.changeShopTab.Install([](int tab) {
     if (InfiniteScrollView* list = InfiniteScrollView::Instance.Get()) list->ChangeScrollView(tab);
     UIShopControl::Instance().EnforceChangeScrollViewTypeBtn(tab);
   }));
-  // Money purchases pass the anti-addiction gate before the payment; the
-  // month's total grows only when the payment is approved.
+  // Money purchases pass the anti-addiction gate before the payment, which
+  // counts them at once; a denied payment is given back.
   tokens.push_back(PaymentStandIn::checkSpend.Install([](int yuan) {
     if (!AntiAddictionSystemManager::HasInstance()) return true;
     AntiAddictionSystemManager* gate = AntiAddictionSystemManager::Instance();
     return !gate || gate->CheckSpend(yuan);
   }));
-  tokens.push_back(PaymentStandIn::countSpend.Install([](int yuan) {
+  tokens.push_back(PaymentStandIn::returnSpend.Install([](int yuan) {
     if (!AntiAddictionSystemManager::HasInstance()) return;
-    if (AntiAddictionSystemManager* gate = AntiAddictionSystemManager::Instance()) gate->CountSpend(yuan);
+    if (AntiAddictionSystemManager* gate = AntiAddictionSystemManager::Instance()) gate->ReturnSpend(yuan);
   }));
   tokens.push_back(engine::Scenario::RegisterStateDump("catalogue", [] { return DumpShown(); }));
   return tokens;

@@ -61,6 +61,33 @@ Block CurrentBlock() {
   return b;
 }
 
+// The shop's and the storage box's tutorial bans (event 4002); the storage
+// box also has a search ban. An empty ban list is a list like any other: only
+// a block without a task row changes nothing. False: the block's tutorial
+// runs outside the screens, and the screen leaves.
+bool ApplyBlockBans(TabBar& tabs, bool& banExit, bool* banSearch) {
+  const Block b = CurrentBlock();
+  if (!b.active) {
+    banExit = false;
+    if (banSearch) *banSearch = false;
+    tabs.SetBans([](int) { return false; });
+    return true;
+  }
+  if (!b.row) return true;
+  if (b.row->task_tutorialID != catalogue::kTutorialInScreens) return false;
+  const auto& bans = b.row->task_tutorialBanTypes;
+  const auto& targets = b.row->task_targets;
+  if (targets.empty()) {
+    banExit = true;
+    tabs.SetBans([](int) { return true; });
+    return true;
+  }
+  if (Contains(bans, 8)) tabs.SetBans([&targets](int id) { return !Contains(targets, id); });
+  banExit = Contains(bans, 3);
+  if (banSearch) *banSearch = Contains(bans, 6);
+  return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- tab bar
@@ -163,16 +190,6 @@ const UIScreenWidgets& UIShop::Widgets() {
   return table;
 }
 
-engine::HookToken UIShop::RegisterScreen() {
-  UIScreenHooks h;
-  h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
-  h.OnEventListen = [] { Instance().OnEventListen(); };
-  h.InitDone = [] { Instance().InitDone(); };
-  h.DoClose = [] { Instance().DoClose(); };
-  h.widgets = &Widgets();
-  return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
-}
-
 void UIShop::DoStart(UIWidgetBinds* view) {
   mono = engine::Ref<UIWidgetBinds>(view);
   if (!view) return;
@@ -219,9 +236,10 @@ void UIShopControl::Init(UIShop& view) {
   }
   scrollView->InitInfiniteScrollView();
   // The cards follow the highlighted tab: in shop mode the table's first row
-  // is a build tab, and its cards would show under the shop's first tab.
+  // is a build tab, and its cards would show under the shop's first tab. The
+  // tab keeps the list the opening built, one card per picture.
   if (ScrollViewTypeBtn* shown = data->CurScrollViewBtn.Get(); shown && shown->id != data->CurId)
-    scrollView->ChangeScrollView(shown->id);
+    scrollView->OpenOnTab(shown->id);
   ban_exit = false;
   bus.AddEventListener(EventDefine::BlockBroadcast, {this, &UIShopControl::BlockBroadcast});
   BlockBroadcast({false});
@@ -282,26 +300,7 @@ void UIShopControl::RefillCards() {
 
 void UIShopControl::BlockBroadcast(const ZVK::EventArgs& args) {
   if (args.empty() || !ui) return;
-  const Block b = CurrentBlock();
-  if (!b.active) {
-    ban_exit = false;
-    ui->tabs.SetBans([](int) { return false; });
-    return;
-  }
-  if (!b.row || b.row->task_tutorialBanTypes.empty()) return;
-  const auto& bans = b.row->task_tutorialBanTypes;
-  if (b.row->task_tutorialID != catalogue::kTutorialInScreens) {
-    ExitUI();
-    return;
-  }
-  const auto& targets = b.row->task_targets;
-  if (!targets.empty()) {
-    if (Contains(bans, 8)) ui->tabs.SetBans([&targets](int id) { return !Contains(targets, id); });
-    ban_exit = Contains(bans, 3);
-  } else {
-    ban_exit = true;
-    ui->tabs.SetBans([](int) { return true; });
-  }
+  if (!ApplyBlockBans(ui->tabs, ban_exit, nullptr)) ExitUI();
 }
 
 void UIShopControl::ReactScreenRotate(const ZVK::EventArgs& args) {
@@ -330,16 +329,6 @@ const UIScreenWidgets& UIStoreBox::Widgets() {
                                       {"SVTypeBtnContainer", K::RectTransform},
                                       {"TypeBtnScrollView", K::ScrollRect}}};
   return table;
-}
-
-engine::HookToken UIStoreBox::RegisterScreen() {
-  UIScreenHooks h;
-  h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
-  h.OnEventListen = [] { Instance().OnEventListen(); };
-  h.InitDone = [] { Instance().InitDone(); };
-  h.DoClose = [] { Instance().DoClose(); };
-  h.widgets = &Widgets();
-  return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
 }
 
 void UIStoreBox::DoStart(UIWidgetBinds* view) {
@@ -536,27 +525,7 @@ void UIStoreBoxControl::RefreshVolume(const ZVK::EventArgs&) {
 
 void UIStoreBoxControl::BlockBroadcast(const ZVK::EventArgs& args) {
   if (args.empty() || !ui) return;
-  const Block b = CurrentBlock();
-  if (!b.active) {
-    ban_exit = ban_search = false;
-    ui->tabs.SetBans([](int) { return false; });
-    return;
-  }
-  if (!b.row || b.row->task_tutorialBanTypes.empty()) return;
-  const auto& bans = b.row->task_tutorialBanTypes;
-  if (b.row->task_tutorialID != catalogue::kTutorialInScreens) {
-    ExitUI();
-    return;
-  }
-  const auto& targets = b.row->task_targets;
-  if (!targets.empty()) {
-    if (Contains(bans, 8)) ui->tabs.SetBans([&targets](int id) { return !Contains(targets, id); });
-    ban_exit = Contains(bans, 3);
-    ban_search = Contains(bans, 6);
-  } else {
-    ban_exit = true;
-    ui->tabs.SetBans([](int) { return true; });
-  }
+  if (!ApplyBlockBans(ui->tabs, ban_exit, &ban_search)) ExitUI();
 }
 
 void UIStoreBoxControl::ReactScreenRotate(const ZVK::EventArgs& args) {
@@ -572,16 +541,6 @@ const UIScreenWidgets& UIMap::Widgets() {
   using K = WidgetBindType;
   static const UIScreenWidgets table{kUIType, "UIMap", "UIMap", {{"ExitBtn", K::Button}}};
   return table;
-}
-
-engine::HookToken UIMap::RegisterScreen() {
-  UIScreenHooks h;
-  h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
-  h.OnEventListen = [] { Instance().OnEventListen(); };
-  h.InitDone = [] { Instance().InitDone(); };
-  h.DoClose = [] { Instance().DoClose(); };
-  h.widgets = &Widgets();
-  return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
 }
 
 void UIMap::DoStart(UIWidgetBinds* view) {

@@ -18,6 +18,7 @@
 #include "engine/tween/Tween.h"
 #include "framework/Singleton.h"
 #include "framework/core/EventManager.h"
+#include "screens/ScreenDecls.h"
 #include "ui/manager/UIWidgetTable.h"
 
 class InfiniteScrollView;
@@ -25,13 +26,6 @@ class ScrollViewTypeBtn;
 class UIShopModel;
 class UIStoreBoxModel;
 class UIMapModel;
-class UIWidgetBinds;
-namespace engine {
-class Button;
-class SceneObject;
-class ScrollRect;
-class Text;
-}  // namespace engine
 
 // The tab bar above a card list (shared by the shop and the storage box).
 struct TabBar {
@@ -59,7 +53,6 @@ class UIShop : public Singleton<UIShop> {
   TabBar tabs;
 
   static const UIScreenWidgets& Widgets();
-  [[nodiscard]] static engine::HookToken RegisterScreen();
   void DoStart(UIWidgetBinds* view);
   void OnEventListen();
   void InitDone();
@@ -105,7 +98,6 @@ class UIStoreBox : public Singleton<UIStoreBox> {
   TabBar tabs;
 
   static const UIScreenWidgets& Widgets();
-  [[nodiscard]] static engine::HookToken RegisterScreen();
   void DoStart(UIWidgetBinds* view);
   void OnEventListen();
   void InitDone();
@@ -156,7 +148,6 @@ class UIMap : public Singleton<UIMap> {
   engine::Ref<engine::Button> ExitBtn;
 
   static const UIScreenWidgets& Widgets();
-  [[nodiscard]] static engine::HookToken RegisterScreen();
   void DoStart(UIWidgetBinds* view);
   void OnEventListen();
   void InitDone();

@@ -11,11 +11,7 @@
 
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
-
-namespace engine {
-class ScrollRect;
-class Transform;
-}  // namespace engine
+#include "screens/ScreenDecls.h"
 
 class HorizontalCellList {
  public:

@@ -186,6 +186,13 @@ void InfiniteScrollView::ChangeScrollView(int id) {
   CheckItem();
 }
 
+void InfiniteScrollView::OpenOnTab(int id) {
+  if (ScrollViewType != 1) return ChangeScrollView(id);
+  UIShopModel::Instance().Show(id);
+  InitScrollView();
+  CheckItem();
+}
+
 void InfiniteScrollView::CheckItem() {
   const std::vector<int>& types =
       ScrollViewType == 0 ? UIStoreBoxModel::Instance().CurTypes : UIShopModel::Instance().CurTypes;

@@ -14,15 +14,10 @@
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
 #include "framework/core/EventManager.h"
+#include "screens/ScreenDecls.h"
 #include "screens/catalogue/HorizontalCellList.h"
 
 class ScrollViewItem;
-namespace engine {
-class Button;
-class CanvasGroup;
-class ScrollRect;
-class SceneObject;
-}  // namespace engine
 
 class InfiniteScrollView : public engine::Component {
  public:
@@ -42,6 +37,9 @@ class InfiniteScrollView : public engine::Component {
   void InitScrollView();
   void StartScrollView() { InitScrollView(); }
   void ChangeScrollView(int id);
+  // The shop opening on a tab other than the table's first: its list as the
+  // opening built it, same-picture rows merged.
+  void OpenOnTab(int id);
   void CheckItem();
   void MoveToItem(int uiType, int scrollviewType, int itemID, bool isFreeUseItem, bool isNeedBanCardOnClick);
   void MoveToMapItem(int itemID);

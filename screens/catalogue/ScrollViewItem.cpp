@@ -12,6 +12,7 @@
 #include "framework/core/EventDefine.h"
 #include "platform/payment/PaymentStandIn.h"
 #include "platform/sdk/SDKManager.h"
+#include "playerdata/actions/ShopActions.h"
 #include "playerdata/store/UserData.h"
 #include "screens/catalogue/CatalogueCommon.h"
 #include "screens/catalogue/CatalogueModels.h"
@@ -19,7 +20,6 @@
 #include "tables/CSVData_info.h"
 #include "tables/CSVExmap_info.h"
 #include "ui/core/ButtonExtension.h"
-#include "ui/feedback/UIRewardTool.h"
 
 using catalogue::Contains;
 using catalogue::SetScale;
@@ -27,8 +27,6 @@ using ZVK::EventManager;
 
 namespace {
 
-constexpr int kDiamond = 103;
-constexpr int kMoney = 108;
 constexpr int kOwnedMinusPlacedTab = 2009;
 constexpr char kFree[] = "免费";
 constexpr char kUse[] = "使用";
@@ -48,9 +46,7 @@ bool PlacementRefused(int item) {
   return true;
 }
 
-bool IsPackage(const CSVData_info& row) {
-  return Contains(row.data_type, 14) || Contains(row.data_type, 13) || Contains(row.data_type, 2);
-}
+bool IsPackage(const CSVData_info& row) { return actions::BuyCardAction::IsPackage(row); }
 
 engine::Button* ButtonOf(engine::SceneObject* obj) { return obj ? obj->Locate<engine::Button>() : nullptr; }
 
@@ -350,18 +346,17 @@ void ScrollViewItem::QuickGuideTransform() {
 void ScrollViewItem::CountTransformToExp() {
   catalogue::Click();
   if (!propInfo) return;
-  UserData& store = UserData::Instance();
-  if (store.GetValue(propInfo->id) < 1) {
-    catalogue::Tip(catalogue::kNoneOwnedTip);
+  actions::ConvertGoodsAction convert(propInfo->id);
+  if (const actions::Quote q = convert.Query(); !q) {
+    catalogue::Tip(q.tip);
     return;
   }
   if (!ToExpBtnRPoint) return;
   ToExpBtnRPoint->GetTransform().SetLocalEulerAngles({0, 0, 0});
   if (rotateTween_) rotateTween_->Kill();
   rotateTween_ = engine::Tweens::LocalRotate(ToExpBtnRPoint, {0, 0, -180}, 0.3f);
-  store.ReduceValue(propInfo->id, 1);
+  if (!convert.Execute()) return;
   EventManager::Instance().Notify(EventDefine::RewardFlyIconTypeTwo, ToExpBtnRPoint->GetTransform().position());
-  EventManager::Instance().Notify(EventDefine::CheckTask, 19, propInfo->id);
   RefreshPropCount();
 }
 
@@ -386,79 +381,48 @@ void ScrollViewItem::Use() {
   EventManager::Instance().Notify(EventDefine::ShopUseBuilding, item, progress);
 }
 
-void ScrollViewItem::FlyPackages() {
-  if (!propInfo || propInfo->packages.empty()) return;
-  std::optional<IntDict> rewards = CSVManager::GetDictionary(propInfo->packages, 1);
-  if (!rewards || rewards->empty()) {
-    engine::Debug::LogError("card: item " + std::to_string(propInfo->id) + " has unreadable packages \"" +
-                            propInfo->packages + "\"");
-    return;
-  }
-  if (UIRewardTool* tool = UIRewardTool::HasInstance() ? UIRewardTool::Instance() : nullptr) {
-    tool->FlyRewardIcon(true, CardPosition(), &*rewards);
-  } else {
-    // Without the fly-out the goods are still the player's.
-    for (const auto& [reward, n] : *rewards) UserData::Instance().SetRewardValue(reward, n);
-  }
-}
-
 void ScrollViewItem::Buy() {
   catalogue::Click();
   if (!propInfo) return;
   const std::shared_ptr<const CSVData_info> keep = propInfo;
   const CSVData_info& row = *keep;
   catalogue::lastCardItem = row.id;
-  UserData& store = UserData::Instance();
   if (!IsPackage(row) && (Contains(row.data_type, 18) || Contains(row.data_type, 10)) && PlacementRefused(row.id)) return;
-  if (priceText_ == kFree) {
-    store.RemoveFreeProp(row.id);
-    CompleteBuy(false);
-    return;
-  }
-  int currency = 0, amount = 0;
-  const bool due = TwoValuePrice(row, currency, amount) && (row.shop_free < 1 || store.GetValue(row.id) >= row.shop_free);
-  if (!due) {
-    CompleteBuy(false);
-    return;
-  }
-  if (currency == kDiamond) {
-    if (amount > UserData::Diam()) {
-      catalogue::Tip(catalogue::kShortTip, "钻石");
-      return;
-    }
-  } else if (currency == kMoney) {
-    if (PaymentStandIn::checkSpend.IsSet() && !PaymentStandIn::checkSpend(amount)) return;
+  const actions::BuyCardAction buy(keep, priceText_ == kFree);
+  if (const int yuan = buy.MoneyDue()) {
+    if (PaymentStandIn::checkSpend.IsSet() && !PaymentStandIn::checkSpend(yuan)) return;
     // The goods wait for the payment's answer; a denial changes nothing.
     engine::Ref<ScrollViewItem> self = SelfRef<ScrollViewItem>();
-    PaymentStandIn::Request({amount, row.data_name}, [self, keep](bool approved) {
+    PaymentStandIn::Request({yuan, row.data_name}, [self, keep](bool approved) {
       if (!approved) return;
       ScrollViewItem* s = self.Get();
       if (!s || s->propInfo != keep) {
         // The card was recycled for another row while the dialog was up:
         // the paid goods are granted without the card.
-        if (!keep->packages.empty())
-          if (auto rewards = CSVManager::GetDictionary(keep->packages, 1))
-            for (const auto& [reward, n] : *rewards) UserData::Instance().SetRewardValue(reward, n);
+        actions::BuyCardAction(keep, false, actions::BuyCardAction::Paid::Money).Execute();
         return;
       }
-      s->CompleteBuy(true);
+      s->CompleteBuy(actions::BuyCardAction::Paid::Money);
     });
     return;
-  } else {
-    if (store.GetValue(currency) < amount && !Contains(row.data_type, 18)) {
-      auto currencyRow = CSVData_info::GetData_info(currency);
-      catalogue::Tip(catalogue::kShortTip, currencyRow ? currencyRow->data_name : std::to_string(currency));
-      return;
-    }
   }
-  CompleteBuy(false);
+  if (const actions::Quote q = buy.Query(); !q) {
+    if (q.tip) catalogue::Tip(q.tip, q.tipArg);
+    return;
+  }
+  CompleteBuy(actions::BuyCardAction::Paid::Nothing);
 }
 
-void ScrollViewItem::CompleteBuy(bool paidInMoney) {
+void ScrollViewItem::CompleteBuy(actions::BuyCardAction::Paid paid) {
   if (!propInfo) return;
   const std::shared_ptr<const CSVData_info> keep = propInfo;
   const CSVData_info& row = *keep;
-  const bool wasFree = priceText_ == kFree;
+  const bool wasFree = paid == actions::BuyCardAction::Paid::Nothing && priceText_ == kFree;
+  if (const actions::Quote q = actions::BuyCardAction(keep, wasFree, paid).Execute(catalogue::FlyFrom(CardPosition()));
+      !q) {
+    if (q.tip) catalogue::Tip(q.tip, q.tipArg);
+    return;
+  }
   RefreshPropCount();
   if (type == 1) {
     UIShopModel& shop = UIShopModel::Instance();
@@ -469,23 +433,8 @@ void ScrollViewItem::CompleteBuy(bool paidInMoney) {
     shop.RefreshModel(2008);
   }
   UIShopControl::Instance().ExitUI(true);
-  UserData& store = UserData::Instance();
   const auto& kinds = row.data_type;
-  // Packages: types 13, 2 and 14 are charged here (a money price was paid
-  // through the payment step), then granted.
-  if (IsPackage(row)) {
-    if (row.packages.empty()) return;
-    int currency = 0, amount = 0;
-    if (!paidInMoney && !wasFree && TwoValuePrice(row, currency, amount) && currency != kMoney) {
-      if (store.GetValue(currency) < amount) {
-        engine::Debug::LogError("card: the price of item " + std::to_string(row.id) + " can no longer be paid");
-        return;
-      }
-      store.ReduceValue(currency, amount);
-    }
-    FlyPackages();
-    return;
-  }
+  if (IsPackage(row)) return;
   if (Contains(kinds, 18)) {
     EventManager::Instance().Notify(EventDefine::ShopUseBuilding, row.id, 0);
     if (wasFree) EventManager::Instance().Notify(EventDefine::TaskSetItemFree, row.id);
@@ -502,13 +451,10 @@ void ScrollViewItem::Adv() {
   engine::Ref<ScrollViewItem> self = SelfRef<ScrollViewItem>();
   SDKManager::Instance().ShowADVideo(OrvoAnalytics::BaseTaskAdv, [self, keep] {
     UIShopControl::Instance().ExitUI(true);
-    if (!Contains(keep->data_type, 33) || keep->packages.empty()) return;
-    if (ScrollViewItem* s = self.Get(); s && s->propInfo == keep) {
-      s->FlyPackages();
-      return;
-    }
-    if (auto rewards = CSVManager::GetDictionary(keep->packages, 1))
-      for (const auto& [reward, n] : *rewards) UserData::Instance().SetRewardValue(reward, n);
+    ScrollViewItem* s = self.Get();
+    const bool onCard = s && s->propInfo == keep;
+    actions::BuyCardAction(keep, false, actions::BuyCardAction::Paid::Advert)
+        .Execute(onCard ? catalogue::FlyFrom(s->CardPosition()) : actions::Deliver{});
   });
 }
 

@@ -14,14 +14,11 @@
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
 #include "framework/core/EventManager.h"
+#include "playerdata/actions/ShopActions.h"
+#include "screens/ScreenDecls.h"
 
 class CSVData_info;
 class CSVExmap_info;
-namespace engine {
-class Button;
-class SceneObject;
-class Text;
-}  // namespace engine
 
 class ScrollViewItem : public engine::Component {
  public:
@@ -90,9 +87,8 @@ class ScrollViewItem : public engine::Component {
   void SetPriceX(float x);
   void ShowCountPanel(bool show);
   void ShowTransformExpBtn(bool isShow, bool isIncludePropCount);
-  void FlyPackages();
   // After the price checks passed (and a money payment was approved).
-  void CompleteBuy(bool paidInMoney);
+  void CompleteBuy(actions::BuyCardAction::Paid paid);
   void Listen(bool on);
 
   std::string priceText_;

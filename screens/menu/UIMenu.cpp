@@ -67,18 +67,6 @@ const UIScreenWidgets& UIMenu::Widgets() {
   return table;
 }
 
-engine::HookToken UIMenu::RegisterScreen() {
-  UIScreenHooks h;
-  h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
-  h.OnEventListen = [] { Instance().OnEventListen(); };
-  h.InitDone = [] { Instance().InitDone(); };
-  h.DoUpdate = [](int ms) { Instance().DoUpdate(ms); };
-  h.DoLateUpdate = [] { Instance().DoLateUpdate(); };
-  h.DoClose = [] { Instance().DoClose(); };
-  h.widgets = &Widgets();
-  return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
-}
-
 bool UIMenu::HasView() const { return static_cast<bool>(mono); }
 UIWidgetBinds* UIMenu::Panel() const { return mono.Get(); }
 

@@ -10,18 +10,8 @@
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
 #include "framework/Singleton.h"
+#include "screens/ScreenDecls.h"
 #include "ui/manager/UIWidgetTable.h"
-
-namespace engine {
-class Animator;
-class Button;
-class CanvasGroup;
-class Image;
-class SceneObject;
-class ScrollRect;
-class Text;
-}  // namespace engine
-class UIWidgetBinds;
 
 class UIMenu : public Singleton<UIMenu> {
  public:
@@ -44,7 +34,6 @@ class UIMenu : public Singleton<UIMenu> {
   engine::TweenRef t1;
 
   static const UIScreenWidgets& Widgets();
-  [[nodiscard]] static engine::HookToken RegisterScreen();
 
   void DoStart(UIWidgetBinds* view);
   void OnEventListen();

@@ -17,6 +17,7 @@
 #include "net/client/NetManager.h"
 #include "platform/audio/WAudioManager.h"
 #include "playerdata/store/GameSettingData.h"
+#include "playerdata/actions/PlayerAction.h"
 #include "playerdata/store/UserData.h"
 #include "tasks/chains/ProcessInfo.h"
 #include "quests/progress/Achievements.h"
@@ -553,7 +554,11 @@ void UIMenuControl::EnergyCountDownRefresh() {
   }
   const int current = store.GetValue(UserData::kPower);
   if (static_cast<long long>(current) + n >= max) n = max - current;
-  if (n > 0) store.PlusValue(UserData::kPower, n);
+  if (n > 0) {
+    IntDict energy;
+    energy.insert(UserData::kPower, n);
+    actions::GrantAction(std::move(energy)).Execute();
+  }
   store.RefreshPowerRecovryStartTime();
   EventManager::Instance().Notify(EventDefine::MenuRefreshInfo, 3);
   if (uiTop) uiTop->EnergyCountDownRefresh(ZVK::TimeUtil::GetTimeFormat(*interval));

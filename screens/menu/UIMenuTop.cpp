@@ -75,18 +75,6 @@ const UIScreenWidgets& UIMenuTop::Widgets() {
   return table;
 }
 
-engine::HookToken UIMenuTop::RegisterScreen() {
-  UIScreenHooks h;
-  h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
-  h.OnEventListen = [] { Instance().OnEventListen(); };
-  h.InitDone = [] { Instance().InitDone(); };
-  h.DoUpdate = [](int) {};
-  h.DoLateUpdate = [] {};
-  h.DoClose = [] { Instance().DoClose(); };
-  h.widgets = &Widgets();
-  return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
-}
-
 bool UIMenuTop::HasView() const { return static_cast<bool>(mono); }
 
 void UIMenuTop::DoStart(UIWidgetBinds* view) {

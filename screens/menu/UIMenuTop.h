@@ -13,18 +13,8 @@
 #include "engine/tween/Tween.h"
 #include "framework/Singleton.h"
 #include "framework/core/EventManager.h"
+#include "screens/ScreenDecls.h"
 #include "ui/manager/UIWidgetTable.h"
-
-namespace engine {
-class Animator;
-class Button;
-class CanvasGroup;
-class Image;
-class SceneObject;
-class Slider;
-class Text;
-}  // namespace engine
-class UIWidgetBinds;
 
 class UIMenuTop : public Singleton<UIMenuTop> {
  public:
@@ -40,7 +30,6 @@ class UIMenuTop : public Singleton<UIMenuTop> {
   engine::TweenRef t1, t2;
 
   static const UIScreenWidgets& Widgets();
-  [[nodiscard]] static engine::HookToken RegisterScreen();
 
   void DoStart(UIWidgetBinds* view);
   void OnEventListen();

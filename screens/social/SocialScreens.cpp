@@ -17,6 +17,7 @@
 #include "screens/social/friends/RecommendFriendItem.h"
 #include "screens/social/friends/UIFriend.h"
 #include "screens/social/mail/UIMail.h"
+#include "ui/manager/UIBase.h"
 
 namespace social {
 
@@ -33,10 +34,10 @@ void RegisterComponents() {
 
 std::vector<engine::HookToken> RegisterScreens() {
   std::vector<engine::HookToken> tokens;
-  tokens.push_back(UIPlayerInfo::RegisterScreen());
-  tokens.push_back(UIFriend::RegisterScreen());
-  tokens.push_back(UIChat::RegisterScreen());
-  tokens.push_back(UIMail::RegisterScreen());
+  tokens.push_back(RegisterScreenOf<UIPlayerInfo>());
+  tokens.push_back(RegisterScreenOf<UIFriend>());
+  tokens.push_back(RegisterScreenOf<UIChat>());
+  tokens.push_back(RegisterScreenOf<UIMail>());
   return tokens;
 }
 

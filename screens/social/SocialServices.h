@@ -10,11 +10,7 @@
 #include "engine/core/Hook.h"
 #include "framework/core/Tips.h"
 #include "engine/scene/Ref.h"
-
-namespace engine {
-class SceneObject;
-class Transform;
-}  // namespace engine
+#include "screens/ScreenDecls.h"
 
 class SocialServices {
  public:

@@ -6,10 +6,8 @@
 #include <memory>
 
 #include "engine/scene/Component.h"
+#include "screens/ScreenDecls.h"
 
-namespace engine {
-class SceneObject;
-}
 class AltarCardData;
 
 class AltarItem final : public engine::Component {

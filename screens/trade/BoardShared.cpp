@@ -1,5 +1,7 @@
 #include "screens/trade/BoardShared.h"
 
+#include <nlohmann/json.hpp>
+
 #include "assets/core/AssetManager.h"
 #include "engine/device/Log.h"
 #include "engine/scene/Object.h"
@@ -7,8 +9,10 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
 #include "engine/widgets/Graphic.h"
+#include "engine/widgets/ScrollRect.h"
 #include "engine/widgets/WidgetSystem.h"
 #include "framework/core/EventDefine.h"
+#include "playerdata/store/UserData.h"
 #include "screens/trade/BoardWidgets.h"
 #include "screens/buildings/BuildingScreenBase.h"
 #include "ui/manager/UIManager.h"
@@ -106,6 +110,34 @@ std::optional<engine::Vector2> ScreenPoint(const engine::SceneObject* obj) {
   const engine::Rect r = engine::WidgetSystem::ScreenRect(*rt);
   if (r.width < 1 || r.height < 1) return std::nullopt;
   return engine::Vector2{r.x + r.width / 2, r.y + r.height / 2};
+}
+
+void EnableScroll(engine::SceneObject* cardList) {
+  if (auto* sv = cardList ? cardList->Locate<engine::ScrollRect>() : nullptr) sv->SetEnabled(true);
+}
+
+void BoardLife::End() {
+  if (tipPop) tipPop->Kill();
+  tipPop = nullptr;
+  if (bubbleTween) bubbleTween->Kill();
+  bubbleTween = nullptr;
+  listens.Clear();
+}
+
+nlohmann::json PointJson(const engine::SceneObject* obj) {
+  const std::optional<engine::Vector2> p = ScreenPoint(obj);
+  return p ? nlohmann::json::array({static_cast<int>(p->x), static_cast<int>(p->y)}) : nlohmann::json();
+}
+
+nlohmann::json CardJson(int sort, int item, int need, const engine::SceneObject* card,
+                        const engine::SceneObject* deliver, const engine::SceneObject* buy) {
+  return {{"sort", sort},
+          {"item", item},
+          {"need", need},
+          {"owned", UserData::Instance().GetValue(item)},
+          {"shown", BuildingScreenBase::Shown(card)},
+          {"deliver", PointJson(deliver)},
+          {"buy", PointJson(buy)}};
 }
 
 }  // namespace boards

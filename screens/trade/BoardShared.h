@@ -2,6 +2,7 @@
 // The parts the ship and altar boards share beyond the building-screen
 // rules: their pooled objects, the gift tip and the quick-guide bubble.
 // Private to screens/trade. Main thread only.
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,14 +12,9 @@
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
 #include "framework/core/EventManager.h"
+#include "screens/ScreenDecls.h"
 #include "screens/trade/BoardRules.h"
 #include "ui/core/EventUtil.h"
-
-namespace engine {
-class SceneObject;
-class Text;
-class Transform;
-}  // namespace engine
 
 namespace boards {
 
@@ -77,5 +73,43 @@ void HideBubble(const QuickGuideWidgets& w, engine::TweenRef& tween);
 // A widget's centre in screen pixels (from the bottom left), for the state
 // dumps that scenarios tap by; none when it is hidden or scaled to nothing.
 std::optional<engine::Vector2> ScreenPoint(const engine::SceneObject* obj);
+
+// ---- what both boards' controls do alike
+
+// The quick-guide bubble of a board view (both name its widgets alike).
+template <class View>
+QuickGuideWidgets GuideOf(const View* ui) {
+  if (!ui) return {};
+  return {ui->QuickGuideBtn ? &ui->QuickGuideBtn->GetSceneObject() : nullptr,
+          ui->CloseQuickGuideBtn ? &ui->CloseQuickGuideBtn->GetSceneObject() : nullptr, ui->QuickGuideBtnTip.Get()};
+}
+
+// Every pooled widget of the list back to the pool; the list is left empty.
+template <class Widget>
+void RecycleAll(std::vector<engine::Ref<Widget>>& list) {
+  auto taken = std::move(list);
+  list.clear();
+  for (auto& w : taken)
+    if (w) Recycle(engine::Ref<engine::SceneObject>(&w->GetSceneObject()));
+}
+
+// The card list scrolls again (event 800002).
+void EnableScroll(engine::SceneObject* cardList);
+
+// What a board stops when it closes: its listeners, the gift tip's pop and
+// the bubble's tween.
+struct BoardLife {
+  BoardListeners listens;
+  engine::SequenceRef tipPop;
+  engine::TweenRef bubbleTween;
+  void End();
+};
+
+// A widget's screen point as a JSON pair, null when hidden.
+nlohmann::json PointJson(const engine::SceneObject* obj);
+// One card of a state dump: its sort slot, item, need and what the player
+// owns, whether it shows, and where its deliver and buy buttons are.
+nlohmann::json CardJson(int sort, int item, int need, const engine::SceneObject* card,
+                        const engine::SceneObject* deliver, const engine::SceneObject* buy);
 
 }  // namespace boards

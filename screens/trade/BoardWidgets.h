@@ -10,13 +10,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
-
-namespace engine {
-class Button;
-class Image;
-class SceneObject;
-class Text;
-}  // namespace engine
+#include "screens/ScreenDecls.h"
 
 class ProcessItem final : public engine::Component {
  public:

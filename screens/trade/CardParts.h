@@ -4,9 +4,7 @@
 #include <functional>
 #include <string>
 
-namespace engine {
-class SceneObject;
-}
+#include "screens/ScreenDecls.h"
 
 namespace boards {
 

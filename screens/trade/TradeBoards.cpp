@@ -11,6 +11,7 @@
 #include "screens/trade/UIShipTradeControl.h"
 #include "ui/feedback/UIRewardTool.h"
 #include "ui/manager/UIManager.h"
+#include "ui/manager/UIBase.h"
 
 namespace TradeBoards {
 
@@ -22,8 +23,8 @@ void RegisterComponents() { RegisterBoardComponents(); }
 
 std::vector<engine::HookToken> Install() {
   std::vector<engine::HookToken> tokens;
-  tokens.push_back(UIShipTrade::RegisterScreen());
-  tokens.push_back(UIAltarTrade::RegisterScreen());
+  tokens.push_back(RegisterScreenOf<UIShipTrade>());
+  tokens.push_back(RegisterScreenOf<UIAltarTrade>());
   // "dump state ship_board|altar_board FILE": the cards, slots and counter, for the scenarios' waits.
   tokens.push_back(engine::Scenario::RegisterStateDump("ship_board", [] {
     return UIShipTradeControl::HasInstance() ? UIShipTradeControl::Instance().StateJson() : std::string("null");

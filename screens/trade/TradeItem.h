@@ -8,10 +8,8 @@
 #include <memory>
 
 #include "engine/scene/Component.h"
+#include "screens/ScreenDecls.h"
 
-namespace engine {
-class SceneObject;
-}
 class TradeCardData;
 
 class TradeItem final : public engine::Component {

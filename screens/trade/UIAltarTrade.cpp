@@ -32,19 +32,6 @@ const UIScreenWidgets& UIAltarTrade::Widgets() {
   return table;
 }
 
-engine::HookToken UIAltarTrade::RegisterScreen() {
-  UIScreenHooks h;
-  h.widgets = &Widgets();
-  h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
-  h.OnEventListen = [] { Instance().OnEventListen(); };
-  h.InitDone = [] { Instance().InitDone(); };
-  h.DoUpdate = [](int) {};
-  h.DoLateUpdate = [] {};
-  h.DoClose = [] { Instance().DoClose(); };
-  h.widgets = &Widgets();
-  return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
-}
-
 void UIAltarTrade::DoStart(UIWidgetBinds* view) {
   mono = engine::Ref<UIWidgetBinds>(view);
   if (!view) return;

@@ -6,14 +6,8 @@
 #include "engine/core/Hook.h"
 #include "engine/scene/Ref.h"
 #include "framework/Singleton.h"
+#include "screens/ScreenDecls.h"
 #include "ui/manager/UIWidgetTable.h"
-
-namespace engine {
-class Button;
-class SceneObject;
-class Text;
-}  // namespace engine
-class UIWidgetBinds;
 
 class UIAltarTrade : public Singleton<UIAltarTrade> {
  public:
@@ -25,7 +19,6 @@ class UIAltarTrade : public Singleton<UIAltarTrade> {
       TreasureTipRoot, TreasureList;
 
   static const UIScreenWidgets& Widgets();
-  [[nodiscard]] static engine::HookToken RegisterScreen();
 
   void DoStart(UIWidgetBinds* view);
   void OnEventListen();

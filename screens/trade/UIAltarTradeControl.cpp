@@ -9,6 +9,7 @@
 #include "engine/widgets/ScrollRect.h"
 #include "engine/widgets/Selectable.h"
 #include "framework/core/EventDefine.h"
+#include "playerdata/actions/BoardActions.h"
 #include "playerdata/models/AltarData.h"
 #include "playerdata/store/UserData.h"
 #include "screens/trade/AltarItem.h"
@@ -29,8 +30,8 @@ void UIAltarTradeControl::Init(UIAltarTrade* view) {
   ProcessItemList.clear();
   cards.clear();
   curOnClickOrderCardProp = 0;
-  listens_.Add(EventDefine::CurAltarUpdate, [this](const ZVK::EventArgs& a) { OnAltarUpdate(a); });
-  listens_.Add(EventDefine::HideAltar, [this](const ZVK::EventArgs&) { ExitUI(); });
+  life_.listens.Add(EventDefine::CurAltarUpdate, [this](const ZVK::EventArgs& a) { OnAltarUpdate(a); });
+  life_.listens.Add(EventDefine::HideAltar, [this](const ZVK::EventArgs&) { ExitUI(); });
   altarId = std::atoi(boards::GlobalValue(108, "0").c_str());
   // No tutorial bans here, and the top bar's shortcuts stay as they are.
   OpenBuildingScreen(false, false);
@@ -89,11 +90,18 @@ void UIAltarTradeControl::Refresh() {
       ProcessItemList[static_cast<std::size_t>(i)]->ChangeState(ProcessItem::kFinished);
 }
 
-bool UIAltarTradeControl::Deliver(const std::shared_ptr<AltarCardData>& card, const engine::Ref<AltarItem>& widget) {
+bool UIAltarTradeControl::Deliver(const std::shared_ptr<AltarCardData>& card, const engine::Ref<AltarItem>& widget, bool buy) {
   AltarData* model = curAltarData;
   if (!card || !model || !widget) return false;
-  if (!model->FinishTrade(widget->PDSortID)) return false;
-  UserData::Instance().ReduceValue(card->id, card->max);
+  const int sortID = widget->PDSortID;
+  const int diam = card->CSVDataInfo ? card->CSVDataInfo->diam : 0;
+  const actions::Quote q = actions::DeliverOrderAction(card->id, card->max, buy, diam, [model, sortID] {
+                             return model->FinishTrade(sortID, true);
+                           }).Execute();
+  if (!q) {
+    if (q.tip) Tip(q.tip);
+    return false;
+  }
   // The last order of the set closes the board from inside the model (700006).
   auto next = model->RefreshOrderCard(card);
   if (AltarItem* w = widget.Get()) {
@@ -152,16 +160,7 @@ void UIAltarTradeControl::BuyAndTrade(AltarItem& widgetIn) {
     engine::Debug::LogError("altar board: the bought order is no longer on the board; nothing paid");
     return;
   }
-  store.ReduceValue(UserData::kDiam, price);
-  if (!store.PlusValue(card->id, topUp)) {
-    store.SetValue(UserData::kDiam, UserData::Diam() + price, true);
-    Tip(kCapTip);
-    return;
-  }
-  if (!Deliver(card, widget)) {
-    store.ReduceValue(card->id, topUp);
-    store.SetValue(UserData::kDiam, UserData::Diam() + price, true);
-  }
+  Deliver(card, widget, true);
 }
 
 void UIAltarTradeControl::RefreshOrder(AltarItem& widget) {
@@ -174,16 +173,16 @@ void UIAltarTradeControl::ExchangeConfirmed(const engine::Ref<AltarItem>& widget
   AltarData* model = curAltarData;
   AltarItem* card = widget.Get();
   if (!model || !card) return;
-  if (UserData::Diam() < kExchangePrice) {
-    Tip(kNoDiamondTip);
-    return;
-  }
   const int sortID = card->PDSortID;
-  if (!model->RamdomInitSingleOrder(sortID)) {
-    engine::Debug::Log("altar board: no other order to exchange for; nothing paid");
+  const actions::Quote q = actions::ExchangeOrderAction(kExchangePrice, [model, sortID] {
+                             if (model->RamdomInitSingleOrder(sortID)) return true;
+                             engine::Debug::Log("altar board: no other order to exchange for; nothing paid");
+                             return false;
+                           }).Execute();
+  if (!q) {
+    if (q.tip) Tip(q.tip);
     return;
   }
-  UserData::Instance().ReduceValue(UserData::kDiam, kExchangePrice);
   auto it = model->pd.find(sortID);
   if (AltarItem* w = widget.Get(); w && it != model->pd.end()) w->Init(it->second, sortID);
 }
@@ -201,16 +200,13 @@ void UIAltarTradeControl::ShowTreasureTip(engine::Vector3 position, int) {
   auto bonus = model->RandomReward.find(1);
   if (bonus != model->RandomReward.end()) texts.push_back(bonus->second);
   boards::ShowTreasureTip({ui->TreasureTip.Get(), ui->TreasureTipRoot.Get(), ui->TreasureTipTitle.Get()},
-                          &row.gift_name, boards::SumGifts(texts), position, UserData::isHorizontal, tipPop_);
+                          &row.gift_name, boards::SumGifts(texts), position, UserData::isHorizontal, life_.tipPop);
 }
 
 void UIAltarTradeControl::ShowQuickSkipTip(int itemId, const std::string& text, engine::Vector3 position) {
   if (!ui) return;
   curOnClickOrderCardProp = itemId;
-  boards::ShowBubble({ui->QuickGuideBtn ? &ui->QuickGuideBtn->GetSceneObject() : nullptr,
-                      ui->CloseQuickGuideBtn ? &ui->CloseQuickGuideBtn->GetSceneObject() : nullptr,
-                      ui->QuickGuideBtnTip.Get()},
-                     text, position, bubbleTween_);
+  boards::ShowBubble(boards::GuideOf(ui), text, position, life_.bubbleTween);
 }
 
 void UIAltarTradeControl::ConfirmQuickSkip() {
@@ -229,10 +225,7 @@ void UIAltarTradeControl::CancelQuickSkip() {
   Click();
   curOnClickOrderCardProp = 0;
   if (!ui) return;
-  boards::HideBubble({ui->QuickGuideBtn ? &ui->QuickGuideBtn->GetSceneObject() : nullptr,
-                      ui->CloseQuickGuideBtn ? &ui->CloseQuickGuideBtn->GetSceneObject() : nullptr,
-                      ui->QuickGuideBtnTip.Get()},
-                     bubbleTween_);
+  boards::HideBubble(boards::GuideOf(ui), life_.bubbleTween);
 }
 
 void UIAltarTradeControl::ExitUI() {
@@ -243,19 +236,12 @@ void UIAltarTradeControl::ExitUI() {
 
 void UIAltarTradeControl::ExitUI(bool) {
   Click();
-  auto slots = std::move(ProcessItemList);
-  ProcessItemList.clear();
-  for (auto& s : slots)
-    if (s) boards::Recycle(engine::Ref<engine::SceneObject>(&s->GetSceneObject()));
+  boards::RecycleAll(ProcessItemList);
   if (UIManager* m = UIManager::Find()) m->CloseUI(kUIType);
 }
 
 void UIAltarTradeControl::DestoryInstance() {
-  if (tipPop_) tipPop_->Kill();
-  tipPop_ = nullptr;
-  if (bubbleTween_) bubbleTween_->Kill();
-  bubbleTween_ = nullptr;
-  listens_.Clear();
+  life_.End();
   CloseBuildingScreen();
   ui = nullptr;
   curAltarData = nullptr;
@@ -272,16 +258,8 @@ void UIAltarTradeControl::ReactScreenRotate(bool isHorizontal) {
 }
 
 void UIAltarTradeControl::RecoveryScrollView() {
-  if (ui && ui->TradeCardSV)
-    if (auto* sv = ui->TradeCardSV->Locate<engine::ScrollRect>()) sv->SetEnabled(true);
+  boards::EnableScroll(ui ? ui->TradeCardSV.Get() : nullptr);
 }
-
-namespace {
-nlohmann::json PointJson(const engine::SceneObject* obj) {
-  const std::optional<engine::Vector2> p = boards::ScreenPoint(obj);
-  return p ? nlohmann::json::array({static_cast<int>(p->x), static_cast<int>(p->y)}) : nlohmann::json();
-}
-}  // namespace
 
 std::string UIAltarTradeControl::StateJson() const {
   nlohmann::json j;
@@ -292,13 +270,8 @@ std::string UIAltarTradeControl::StateJson() const {
   nlohmann::json list = nlohmann::json::array();
   for (const auto& c : cards) {
     if (!c || !c->altarData) continue;
-    list.push_back({{"sort", c->PDSortID},
-                    {"item", c->altarData->id},
-                    {"need", c->altarData->max},
-                    {"owned", UserData::Instance().GetValue(c->altarData->id)},
-                    {"shown", Shown(&c->GetSceneObject())},
-                    {"deliver", PointJson(c->Part("TradeBtn"))},
-                    {"buy", PointJson(c->Part("BuyBtn"))}});
+    list.push_back(boards::CardJson(c->PDSortID, c->altarData->id, c->altarData->max, &c->GetSceneObject(), c->Part("TradeBtn"),
+                                    c->Part("BuyBtn")));
   }
   j["cards"] = list;
   nlohmann::json marks = nlohmann::json::array();

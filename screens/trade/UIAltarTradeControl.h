@@ -70,8 +70,7 @@ class UIAltarTradeControl : public Singleton<UIAltarTradeControl>, public Buildi
 
  private:
   // Hands the card in; false when the model refused.
-  bool Deliver(const std::shared_ptr<AltarCardData>& card, const engine::Ref<AltarItem>& widget);
-  boards::BoardListeners listens_;
-  engine::SequenceRef tipPop_;
-  engine::TweenRef bubbleTween_;
+  // Hands the order in through its action; `buy` pays the missing goods in diamonds.
+  bool Deliver(const std::shared_ptr<AltarCardData>& card, const engine::Ref<AltarItem>& widget, bool buy = false);
+  boards::BoardLife life_;
 };

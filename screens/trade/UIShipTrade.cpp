@@ -43,19 +43,6 @@ const UIScreenWidgets& UIShipTrade::Widgets() {
   return table;
 }
 
-engine::HookToken UIShipTrade::RegisterScreen() {
-  UIScreenHooks h;
-  h.widgets = &Widgets();
-  h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
-  h.OnEventListen = [] { Instance().OnEventListen(); };
-  h.InitDone = [] { Instance().InitDone(); };
-  h.DoUpdate = [](int) {};
-  h.DoLateUpdate = [] {};
-  h.DoClose = [] { Instance().DoClose(); };
-  h.widgets = &Widgets();
-  return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
-}
-
 namespace {
 engine::SceneObject* Node(UIWidgetBinds* v, const char* name) {
   if (auto* t = v->Widget<engine::Transform>(name)) return &t->GetSceneObject();

@@ -7,15 +7,8 @@
 #include "engine/core/Hook.h"
 #include "engine/scene/Ref.h"
 #include "framework/Singleton.h"
+#include "screens/ScreenDecls.h"
 #include "ui/manager/UIWidgetTable.h"
-
-namespace engine {
-class Button;
-class Image;
-class SceneObject;
-class Text;
-}  // namespace engine
-class UIWidgetBinds;
 
 class UIShipTrade : public Singleton<UIShipTrade> {
  public:
@@ -28,7 +21,6 @@ class UIShipTrade : public Singleton<UIShipTrade> {
   engine::Ref<engine::Image> CurTreasureIcon, TreasureProcessValue, TreasureListValue;
 
   static const UIScreenWidgets& Widgets();
-  [[nodiscard]] static engine::HookToken RegisterScreen();
 
   void DoStart(UIWidgetBinds* view);
   void OnEventListen();

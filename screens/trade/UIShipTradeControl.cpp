@@ -9,6 +9,7 @@
 #include "engine/widgets/ScrollRect.h"
 #include "engine/widgets/Selectable.h"
 #include "framework/core/EventDefine.h"
+#include "playerdata/actions/BoardActions.h"
 #include "playerdata/models/TradeData.h"
 #include "playerdata/store/UserData.h"
 #include "screens/trade/BoardWidgets.h"
@@ -34,8 +35,8 @@ void UIShipTradeControl::Init(UIShipTrade* view) {
   curOnClickOrderCardProp = 0;
   if (textTween) textTween->Kill();
   textTween = nullptr;
-  listens_.Add(EventDefine::CurTradeUpdate, [this](const ZVK::EventArgs& a) { OnTradeUpdate(a); });
-  listens_.Add(EventDefine::HideTrade, [this](const ZVK::EventArgs&) { ExitUI(); });
+  life_.listens.Add(EventDefine::CurTradeUpdate, [this](const ZVK::EventArgs& a) { OnTradeUpdate(a); });
+  life_.listens.Add(EventDefine::HideTrade, [this](const ZVK::EventArgs&) { ExitUI(); });
   tradeId = std::atoi(boards::GlobalValue(107, "0").c_str());
   // The top bar's shortcuts stay as they are.
   OpenBuildingScreen(false);
@@ -132,11 +133,18 @@ void UIShipTradeControl::MarkFinished() {
   RefreshLastOrder();
 }
 
-bool UIShipTradeControl::Deliver(const std::shared_ptr<TradeCardData>& card, const engine::Ref<TradeItem>& widget) {
+bool UIShipTradeControl::Deliver(const std::shared_ptr<TradeCardData>& card, const engine::Ref<TradeItem>& widget, bool buy) {
   TradeData* model = curTradeData;
   if (!card || !model || !widget) return false;
-  if (!model->FinishTrade(widget->PDSortID)) return false;
-  UserData::Instance().ReduceValue(card->id, card->finishedCount);
+  const int sortID = widget->PDSortID;
+  const int diam = card->CSVDataInfo ? card->CSVDataInfo->diam : 0;
+  const actions::Quote q = actions::DeliverOrderAction(card->id, card->finishedCount, buy, diam, [model, sortID] {
+                             return model->FinishTrade(sortID, true);
+                           }).Execute();
+  if (!q) {
+    if (q.tip) Tip(q.tip);
+    return false;
+  }
   // The last order of a set closes the board from inside the model (700005).
   auto next = model->RefreshOrderCard(card);
   if (TradeItem* w = widget.Get()) {
@@ -194,16 +202,7 @@ void UIShipTradeControl::BuyAndTrade(TradeItem& widgetIn) {
     engine::Debug::LogError("ship board: the bought order is no longer on the board; nothing paid");
     return;
   }
-  store.ReduceValue(UserData::kDiam, price);
-  if (!store.PlusValue(card->id, topUp)) {
-    store.SetValue(UserData::kDiam, UserData::Diam() + price, true);
-    Tip(kCapTip);
-    return;
-  }
-  if (!Deliver(card, widget)) {
-    store.ReduceValue(card->id, topUp);
-    store.SetValue(UserData::kDiam, UserData::Diam() + price, true);
-  }
+  Deliver(card, widget, true);
 }
 
 void UIShipTradeControl::Delete(const std::shared_ptr<TradeCardData>& cardIn, TradeItem& widgetIn) {
@@ -250,16 +249,13 @@ void UIShipTradeControl::ShowTreasureTip(engine::Vector3 position, int giftIndex
   const RecordText* title = giftIndex >= 1 && giftIndex <= 3 ? titles[giftIndex - 1] : nullptr;
   boards::ShowTreasureTip({ui->TreasureTip.Get(), ui->TreasureTipRoot.Get(), ui->TreasureTipTitle.Get()}, title,
                           boards::ShipGiftLines(giftIndex, gifts, model->RandomReward), position,
-                          UserData::isHorizontal, tipPop_);
+                          UserData::isHorizontal, life_.tipPop);
 }
 
 void UIShipTradeControl::ShowQuickSkipTip(int itemId, const std::string& text, engine::Vector3 position) {
   if (!ui) return;
   curOnClickOrderCardProp = itemId;
-  boards::ShowBubble({ui->QuickGuideBtn ? &ui->QuickGuideBtn->GetSceneObject() : nullptr,
-                      ui->CloseQuickGuideBtn ? &ui->CloseQuickGuideBtn->GetSceneObject() : nullptr,
-                      ui->QuickGuideBtnTip.Get()},
-                     text, position, bubbleTween_);
+  boards::ShowBubble(boards::GuideOf(ui), text, position, life_.bubbleTween);
 }
 
 void UIShipTradeControl::ConfirmQuickSkip() {
@@ -286,10 +282,7 @@ void UIShipTradeControl::CancelQuickSkip() {
   }
   curOnClickOrderCardProp = 0;
   if (!ui) return;
-  boards::HideBubble({ui->QuickGuideBtn ? &ui->QuickGuideBtn->GetSceneObject() : nullptr,
-                      ui->CloseQuickGuideBtn ? &ui->CloseQuickGuideBtn->GetSceneObject() : nullptr,
-                      ui->QuickGuideBtnTip.Get()},
-                     bubbleTween_);
+  boards::HideBubble(boards::GuideOf(ui), life_.bubbleTween);
 }
 
 void UIShipTradeControl::ExitUI() {
@@ -305,25 +298,15 @@ void UIShipTradeControl::ExitUI() {
 
 void UIShipTradeControl::ExitUI(bool) {
   Click();
-  auto waiting = std::move(UnkownOrderList);
-  auto slots = std::move(ProcessItemList);
-  UnkownOrderList.clear();
-  ProcessItemList.clear();
-  for (auto& u : waiting)
-    if (u) boards::Recycle(engine::Ref<engine::SceneObject>(&u->GetSceneObject()));
-  for (auto& s : slots)
-    if (s) boards::Recycle(engine::Ref<engine::SceneObject>(&s->GetSceneObject()));
+  boards::RecycleAll(UnkownOrderList);
+  boards::RecycleAll(ProcessItemList);
   if (UIManager* m = UIManager::Find()) m->CloseUI(kUIType);
 }
 
 void UIShipTradeControl::DestoryInstance() {
-  if (tipPop_) tipPop_->Kill();
-  tipPop_ = nullptr;
-  if (bubbleTween_) bubbleTween_->Kill();
-  bubbleTween_ = nullptr;
   if (textTween) textTween->Kill();
   textTween = nullptr;
-  listens_.Clear();
+  life_.End();
   CloseBuildingScreen();
   ui = nullptr;
   curTradeData = nullptr;
@@ -340,16 +323,8 @@ void UIShipTradeControl::ReactScreenRotate(bool isHorizontal) {
 }
 
 void UIShipTradeControl::RecoveryScrollView() {
-  if (ui && ui->TradeCardSV)
-    if (auto* sv = ui->TradeCardSV->Locate<engine::ScrollRect>()) sv->SetEnabled(true);
+  boards::EnableScroll(ui ? ui->TradeCardSV.Get() : nullptr);
 }
-
-namespace {
-nlohmann::json PointJson(const engine::SceneObject* obj) {
-  const std::optional<engine::Vector2> p = boards::ScreenPoint(obj);
-  return p ? nlohmann::json::array({static_cast<int>(p->x), static_cast<int>(p->y)}) : nlohmann::json();
-}
-}  // namespace
 
 std::string UIShipTradeControl::StateJson() const {
   nlohmann::json j;
@@ -363,13 +338,8 @@ std::string UIShipTradeControl::StateJson() const {
   nlohmann::json list = nlohmann::json::array();
   for (const auto& c : cards) {
     if (!c || !c->tradeData) continue;
-    list.push_back({{"sort", c->PDSortID},
-                    {"item", c->tradeData->id},
-                    {"need", c->tradeData->finishedCount},
-                    {"owned", UserData::Instance().GetValue(c->tradeData->id)},
-                    {"shown", Shown(&c->GetSceneObject())},
-                    {"deliver", PointJson(c->Part("TradeBtn"))},
-                    {"buy", PointJson(c->Part("BuyBtn"))}});
+    list.push_back(boards::CardJson(c->PDSortID, c->tradeData->id, c->tradeData->finishedCount, &c->GetSceneObject(), c->Part("TradeBtn"),
+                                    c->Part("BuyBtn")));
   }
   j["cards"] = list;
   nlohmann::json marks = nlohmann::json::array();

@@ -14,6 +14,7 @@
 #include "engine/tween/Tween.h"
 #include "framework/Singleton.h"
 #include "framework/core/EventManager.h"
+#include "screens/ScreenDecls.h"
 #include "screens/buildings/BuildingScreenBase.h"
 #include "screens/trade/BoardShared.h"
 
@@ -23,9 +24,6 @@ class TradeData;
 class TradeItem;
 class UIShipTrade;
 class UnkonwItem;
-namespace engine {
-class SceneObject;
-}
 
 class UIShipTradeControl : public Singleton<UIShipTradeControl>, public BuildingScreenBase {
  public:
@@ -76,10 +74,9 @@ class UIShipTradeControl : public Singleton<UIShipTradeControl>, public Building
 
  private:
   // Hands the card in; false when the model refused (nothing changed then).
-  bool Deliver(const std::shared_ptr<TradeCardData>& card, const engine::Ref<TradeItem>& widget);
+  // Hands the order in through its action; `buy` pays the missing goods in diamonds.
+  bool Deliver(const std::shared_ptr<TradeCardData>& card, const engine::Ref<TradeItem>& widget, bool buy = false);
   float CounterFontSize() const;
   void MarkFinished();
-  boards::BoardListeners listens_;
-  engine::SequenceRef tipPop_;
-  engine::TweenRef bubbleTween_;
+  boards::BoardLife life_;
 };

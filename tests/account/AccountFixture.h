@@ -23,6 +23,7 @@
 #include "screens/account/UISetting.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/panels/UITipSimple.h"
+#include "ui/manager/UIBase.h"
 
 namespace accounttest {
 
@@ -52,10 +53,10 @@ class Screens : public uitest::UiTest {
     Panel(100032, Shipped("templates/ui/panels/UITipSimple.prefab"), 1100);
     Panel(UIAntiAddictionSystem::kUIType, Shipped("templates/ui/panels/UIAntiAddictionSystem.prefab"), 1050);
     Panel(UISetting::kUIType, Shipped("templates/ui/panels/UISetting.prefab"));
-    tokens.push_back(UILogin::RegisterScreen());
+    tokens.push_back(RegisterScreenOf<UILogin>());
     tokens.push_back(UITipSimple::RegisterScreen());
-    tokens.push_back(UISetting::RegisterScreen());
-    tokens.push_back(UIAntiAddictionSystem::RegisterScreen());
+    tokens.push_back(RegisterScreenOf<UISetting>());
+    tokens.push_back(RegisterScreenOf<UIAntiAddictionSystem>());
     tokens.push_back(UILogin::transport.Install([this](std::vector<uint8_t> f) {
       sent.push_back(std::move(f));
       return sendResult;

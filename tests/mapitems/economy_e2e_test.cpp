@@ -12,6 +12,7 @@
 #include "mapitems/drag/BaseItemDrag.h"
 #include "engine/core/WallClock.h"
 #include "engine/device/Log.h"
+#include "playerdata/actions/FieldActions.h"
 #include "playerdata/models/FarmlandData.h"
 #include "playerdata/models/ProducterData.h"
 #include "tests/login/GameHarness.h"
@@ -73,7 +74,7 @@ TEST_F(EconomyE2E, ChopHarvestBakeThenRestartFindsValuesAndTimers) {
     now += 31;
     ASSERT_TRUE(game.Pump([field] { return field->is_grow_finish; }, 5000));
     const int wheatBefore = user.GetValue(kWheat);
-    field->Crop();
+    ASSERT_TRUE(actions::HarvestAction(*field).Execute());
     EXPECT_FALSE(field->grow);
     EXPECT_GE(user.GetValue(kWheat), wheatBefore + 2) << "the harvest went into storage";
 

@@ -14,6 +14,7 @@
 #include "playerdata/models/AltarData.h"
 #include "playerdata/models/AnimalData.h"
 #include "playerdata/models/CanteenData.h"
+#include "playerdata/actions/FieldActions.h"
 #include "playerdata/models/FarmlandData.h"
 #include "playerdata/models/ProducterData.h"
 #include "playerdata/models/ResourceData.h"
@@ -226,7 +227,7 @@ TEST_F(Kinds, HarvestPutsWhatFitsInStorageAndTheRestInABoxBesideTheField) {
     now += 31;
     backend.Advance(20);
     ASSERT_TRUE(field->CurFarmlandData->is_grow_finish);
-    field->CurFarmlandData->Crop();
+    ASSERT_TRUE(actions::HarvestAction(*field->CurFarmlandData).Execute());
     EXPECT_FALSE(field->CurFarmlandData->grow) << "the field is empty again";
     if (!c.box) {
       EXPECT_GE(user.GetValue(4001), wheat + 3) << "the harvest went into storage";

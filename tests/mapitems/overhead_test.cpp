@@ -750,6 +750,9 @@ TEST_F(Overhead, CallingBackAShipOrAnAltarAndQuickGrowingAFieldAskForDiamonds) {
       {"altar", altar, 1016, altar->CurAltarData->CSVAltarInfo ? altar->CurAltarData->CSVAltarInfo->callBalc_dia : 0,
        [altar] { return altar->CurAltarData->state == 1; }},
   };
+  // Both are away: the call-back bubble shows only then.
+  ship->CurTradeData->state = 0;
+  altar->CurAltarData->state = 0;
   for (const Case& k : cases) {
     for (int diamonds : {0, 100}) {
       k.item->isActive = true;
@@ -778,16 +781,19 @@ TEST_F(Overhead, CallingBackAShipOrAnAltarAndQuickGrowingAFieldAskForDiamonds) {
   int released = 0;
   auto release = BaseItemScript::Scene().releaseCurSelectItem.Install([&released](BaseItemScript&) { ++released; });
   field->CurFarmlandData->Seed(4001);
-  field->CurFarmlandData->cur_diam = 6;
-  store.SetValue(103, 10, false);
+  field->CurFarmlandData->cur_diam = 6;  // the price shown
+  store.SetValue(103, 1000, false);
   field->isActive = true;
   field->OnSelectItemSpriteClick(button);
   EXPECT_EQ(buyTip, 1508);
   EXPECT_EQ(buyPrice, 6);
   EXPECT_EQ(released, 1) << "deselected before the answer";
   ASSERT_TRUE(buyConfirm);
+  // The confirm pays what remains of the timer then.
+  const int price = field->CurFarmlandData->QuickFinishPriceNow();
+  EXPECT_GT(price, 0);
   buyConfirm();
-  EXPECT_EQ(store.GetValue(103), 4);
+  EXPECT_EQ(store.GetValue(103), 1000 - price);
   EXPECT_TRUE(field->CurFarmlandData->is_grow_finish);
 }
 

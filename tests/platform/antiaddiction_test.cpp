@@ -496,20 +496,21 @@ TEST_F(AntiAddictionTest, PanelsPromptsAndTheBadgeGoThroughTheGatesHooks) {
 
 namespace {
 
-// A money purchase around its payment: the check counts nothing, and only an
-// approved payment joins the month's total (and its save).
-TEST_F(AntiAddictionTest, TheMonthsSpendGrowsOnlyWhenThePaymentIsApproved) {
+// A money purchase around its payment: the check counts the amount at once,
+// so two payments in flight cannot pass the cap together, and a denied
+// payment gives its amount back (and its save).
+TEST_F(AntiAddictionTest, TheMonthsSpendCountsAtTheCheckAndADenialGivesItBack) {
   struct Case {
     const char* what;
-    std::vector<int> checks;    // amounts checked, each allowed
-    std::vector<int> approved;  // of those, the payments that went through
+    std::vector<std::pair<int, bool>> checks;  // amount checked, allowed
+    std::vector<int> denied;                   // of those, the payments denied afterwards
     int money;
     bool nextOneAllowed;  // a check of 1 yuan afterwards
   } cases[] = {
-      {"a denied payment leaves the total", {50}, {}, 350, true},
-      {"an approved payment is counted", {50}, {50}, 400, false},
-      {"two checks before either answer both pass; both approvals count", {40, 40}, {40, 40}, 430, false},
-      {"of two checks one approved", {40, 40}, {40}, 390, true},
+      {"a denied payment gives its amount back", {{50, true}}, {50}, 350, true},
+      {"an approved payment stays counted", {{50, true}}, {}, 400, false},
+      {"two checks in flight cannot pass the cap together", {{40, true}, {40, false}}, {}, 390, true},
+      {"the second fits once the first is denied", {{40, true}, {40, false}}, {40}, 350, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -517,19 +518,23 @@ TEST_F(AntiAddictionTest, TheMonthsSpendGrowsOnlyWhenThePaymentIsApproved) {
     now = At(2026, 3, 4);
     gate().DoInit();
     gate().Skip();
-    const std::string before = *record;
-    for (int yuan : c.checks) EXPECT_TRUE(gate().CheckSpend(yuan)) << yuan;
-    EXPECT_EQ(gate().GetMoney(), 350) << "nothing counted at the check";
-    EXPECT_EQ(*record, before);
-    for (int yuan : c.approved) gate().CountSpend(yuan);
+    int held = 350;
+    for (auto [yuan, allowed] : c.checks) {
+      EXPECT_EQ(gate().CheckSpend(yuan), allowed) << yuan;
+      if (allowed) held += yuan;
+    }
+    EXPECT_EQ(gate().GetMoney(), held) << "counted at the check";
+    EXPECT_EQ(AntiAdditionJson::FromJson(*record)->Money, held) << "saved at once";
+    for (int yuan : c.denied) gate().ReturnSpend(yuan);
     EXPECT_EQ(gate().GetMoney(), c.money);
-    EXPECT_EQ(AntiAdditionJson::FromJson(*record)->Money, c.money) << "saved at once";
+    EXPECT_EQ(AntiAdditionJson::FromJson(*record)->Money, c.money);
     EXPECT_EQ(gate().CheckSpend(1), c.nextOneAllowed);
   }
   // An adult's payments are never counted.
   record.reset();
   Enter(kAdult30);
-  gate().CountSpend(100);
+  EXPECT_TRUE(gate().CheckSpend(100));
+  gate().ReturnSpend(100);
   EXPECT_EQ(gate().GetMoney(), 0);
 }
 

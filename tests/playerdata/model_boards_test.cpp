@@ -2,6 +2,7 @@
 // text after a clock jump.
 #include <set>
 
+#include "playerdata/actions/QuickFinishActions.h"
 #include "playerdata/models/AltarData.h"
 #include "playerdata/models/AnimalData.h"
 #include "playerdata/models/BuildData.h"
@@ -161,6 +162,36 @@ TEST_F(Boards, APhaseThatRunsOutPaysWhatIsReachedAndTheShipReturns) {
   EXPECT_EQ(loaded.pd.size(), 5u);
   EXPECT_EQ(loaded.curOrderIDList, ship.curOrderIDList);
   EXPECT_EQ(loaded.pd[1]->ToJson(), ship.pd[1]->ToJson());
+}
+
+TEST_F(Boards, ACallBackPaysOnlyForAShipStillAway) {
+  FakeItem item(6001, 5019);
+  TradeData ship;
+  ship.DoInit(5019, TradeJson(5019), &item);
+  ship.ShowTrade();
+  EXPECT_FALSE(actions::CallBackAction<TradeData>(ship).Query()) << "at the quay";
+  Advance(3600);
+  ship.DoUpdate();
+  ASSERT_EQ(ship.state, 0);
+  store->SetValue(103, 9, false);
+  EXPECT_EQ(actions::CallBackAction<TradeData>(ship).Execute().tip, 1002);
+  EXPECT_EQ(ship.state, 0);
+  store->SetValue(103, 25, false);
+  // The price was asked; the ship comes back by itself before the confirm.
+  Advance(600);
+  ship.DoUpdate();
+  ASSERT_EQ(ship.state, 1);
+  const std::vector<int> dealt = ship.curOrderIDList;
+  EXPECT_FALSE(actions::CallBackAction<TradeData>(ship).Execute());
+  EXPECT_EQ(UserData::Diam(), 25);
+  EXPECT_EQ(ship.curOrderIDList, dealt) << "the board it brought is kept";
+  // Away again, called back for its price.
+  Advance(3600);
+  ship.DoUpdate();
+  ASSERT_EQ(ship.state, 0);
+  ASSERT_TRUE(actions::CallBackAction<TradeData>(ship).Execute());
+  EXPECT_EQ(UserData::Diam(), 15);
+  EXPECT_EQ(ship.state, 1);
 }
 
 // ---- the altar

@@ -1,5 +1,6 @@
 // Buildings: upgrades on the wall clock, timed pick-ups and the wear-down;
 // the production queue.
+#include "playerdata/actions/QuickFinishActions.h"
 #include "playerdata/models/BuildData.h"
 #include "playerdata/models/ProducterData.h"
 #include "tests/playerdata/ModelFixture.h"
@@ -104,6 +105,40 @@ TEST_F(Buildings, TheUpgradeTimerShowsOncePerSecondAndItsPrice) {
   EXPECT_LT(b.GetCurTimeLeast(), 0);
   b.DoUpdate(false);
   EXPECT_EQ(b.lv, 2);
+}
+
+TEST_F(Buildings, AQuickFinishPaysWhatRemainsAtTheConfirmAndNothingOnceTheUpgradeIsDone) {
+  Serve("build_info", {"id", "level", "nextlevel", "build_time", "upgrade_xp"},
+        {{"5001", "1", "2", "100", "7"}, {"5001", "2", "0", "0", "0"}});
+  struct Case {
+    const char* name;
+    double waited;  // seconds into the 100 s upgrade at the confirm
+    bool updated;   // a frame ran the timer before the confirm
+    int diamonds, paid, exp;
+    bool done;
+  };
+  const Case cases[] = {
+      {"the price of 60 s left", 40, false, 100, 60, 7, true},
+      {"short of diamonds", 40, false, 59, 0, 0, false},
+      {"ran out, not yet ticked: free", 120, false, 100, 0, 7, true},
+      {"finished by its timer meanwhile", 120, true, 100, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeItem item(7001, 5001);
+    BuildData b;
+    b.DoInit(5001, Record(1), &item);
+    b.StartUpGrade();
+    store->SetValue(103, c.diamonds, false);
+    const int exp = UserData::Exp();
+    Advance(c.waited);
+    if (c.updated) b.DoUpdate(false);
+    const actions::Quote q = actions::QuickFinishAction(b).Execute();
+    EXPECT_EQ(bool(q), c.done);
+    EXPECT_EQ(UserData::Diam(), c.diamonds - c.paid);
+    EXPECT_EQ(UserData::Exp() - exp, c.exp) << "the experience is given once, by whoever finished it";
+    EXPECT_EQ(b.lv, c.done || c.updated ? 2 : 1);
+  }
 }
 
 TEST_F(Buildings, MaterialsAndChecks) {

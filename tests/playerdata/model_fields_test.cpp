@@ -1,4 +1,6 @@
 // Farmland, animals, the canteen and the random spawns.
+#include "playerdata/actions/CanteenActions.h"
+#include "playerdata/actions/FieldActions.h"
 #include "playerdata/models/AnimalData.h"
 #include "playerdata/models/CanteenData.h"
 #include "playerdata/models/FarmlandData.h"
@@ -91,7 +93,7 @@ TEST_F(Fields, AFieldGrownWhileClosedIsReadyAtLoadAndItsCropOverflows) {
   EXPECT_TRUE(item.mature);
   EXPECT_TRUE(Reports(3).empty());
   EXPECT_DOUBLE_EQ(f.g_st, now - 500 - 40 - 50);
-  f.Crop();
+  ASSERT_TRUE(actions::HarvestAction(f).Execute());
   EXPECT_EQ(store->GetValue(1001), 2);
   ASSERT_EQ(item.boxes.size(), 1u);
   EXPECT_EQ(AsMap(item.boxes[0]), (std::map<int, int>{{1001, 3}}));
@@ -114,34 +116,62 @@ TEST_F(Fields, StorageCountsWhatTheSameCollectAlreadyPutAway) {
   EXPECT_EQ(AsMap(rest), (std::map<int, int>{{1500, 2}}));
 }
 
-TEST_F(Fields, AQuickFinishPaysTheCurrentPrice) {
+TEST_F(Fields, AQuickFinishPaysThePriceOfWhatRemainsWhenConfirmed) {
+  struct Case {
+    const char* name;
+    double shown, confirmed;  // seconds after planting a 100 s crop
+    int diamonds, paid;
+    bool finished;
+  };
+  const Case cases[] = {
+      {"the price shown", 60, 60, 50, 40, true},
+      {"cheaper after a wait while shown", 60, 80, 50, 20, true},
+      {"ripened while shown: free", 60, 101, 50, 0, true},
+      {"short: nothing taken, still growing", 60, 60, 39, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeItem item(8001, 5201);
+    FarmlandData f;
+    f.DoInit(5201, FarmlandJson(8001), &item);
+    f.Seed(6001);
+    const double planted = now;
+    now = planted + c.shown;
+    f.DoUpdate(false);
+    store->SetValue(103, c.diamonds, false);
+    now = planted + c.confirmed;
+    const actions::Quote q = actions::FinishGrowthNowAction(f).Execute();
+    EXPECT_EQ(bool(q), c.finished);
+    EXPECT_EQ(UserData::Diam(), c.diamonds - c.paid);
+    EXPECT_EQ(f.is_grow_finish, c.finished);
+    if (!c.finished) EXPECT_EQ(q.tip, 1002);
+  }
   FakeItem item(8001, 5201);
-  FarmlandData f;
-  f.DoInit(5201, FarmlandJson(8001), &item);
-  f.Seed(6001);
-  Advance(60);
-  f.DoUpdate(false);
-  store->SetValue(103, 50, false);
-  EXPECT_EQ(f.GetProductDiamCost(), 40);
-  f.ClickQuickFinish();
-  EXPECT_EQ(UserData::Diam(), 10);
-  EXPECT_TRUE(f.is_grow_finish);
+  FarmlandData empty;
+  empty.DoInit(5201, FarmlandJson(8001), &item);
+  EXPECT_FALSE(actions::FinishGrowthNowAction(empty).Query()) << "nothing growing, nothing to finish";
 }
 
-TEST_F(Fields, AQuickFinishConfirmedAfterTheFieldRipenedChargesNothing) {
-  // The price was shown with 40 s left; the field ripens before the confirm.
+TEST_F(Fields, PlantingNeedsAnEmptyFieldAndAPlantRowAndHarvestingARipeCrop) {
+  UserData::VolumeMax = 100;
   FakeItem item(8001, 5201);
   FarmlandData f;
   f.DoInit(5201, FarmlandJson(8001), &item);
-  f.Seed(6001);
-  Advance(60);
+  EXPECT_FALSE(actions::HarvestAction(f).Execute()) << "nothing planted";
+  EXPECT_FALSE(actions::PlantAction(f, 6999).Execute()) << "6999 has no plant row";
+  EXPECT_FALSE(f.grow);
+  ASSERT_TRUE(actions::PlantAction(f, 6002).Execute());
+  EXPECT_FALSE(actions::PlantAction(f, 6001).Execute()) << "already planted";
+  EXPECT_FALSE(actions::HarvestAction(f).Execute()) << "not ripe";
+  EXPECT_EQ(store->GetValue(1001), 0);
+  Advance(40);
   f.DoUpdate(false);
-  store->SetValue(103, 50, false);
-  ASSERT_GT(f.GetProductDiamCost(), 0);
-  Advance(41);
-  f.ClickQuickFinish();
-  EXPECT_EQ(UserData::Diam(), 50);
-  EXPECT_TRUE(f.is_grow_finish);
+  const actions::Quote q = actions::HarvestAction(f).Execute();
+  ASSERT_TRUE(q);
+  EXPECT_EQ(AsMap(q.gains), (std::map<int, int>{{1001, 5}}));
+  EXPECT_EQ(store->GetValue(1001), 5);
+  EXPECT_FALSE(actions::HarvestAction(f).Execute()) << "a harvested field gives once";
+  EXPECT_EQ(store->GetValue(1001), 5);
 }
 
 // ---- animals
@@ -308,14 +338,15 @@ TEST_F(Canteen, AMealEndsWhenTheLastEaterIsDone) {
   c.DoInit(5120, CanteenJson(5120), &item);
   EXPECT_EQ(AsMap(c.reward_list), (std::map<int, int>{{1500, 6}}));
   store->SetValue(1500, 3, false);
-  c.StartEatFood(Dict({{0, 1500}, {1, 1500}}), 12);
+  ASSERT_TRUE(actions::EatMealAction(c, Dict({{0, 1500}, {1, 1500}}), 12).Execute());
+  EXPECT_EQ(store->GetValue(1500), 1) << "the foods are taken when the eating starts";
   EXPECT_EQ(c.curEatingRoles.size(), 2u);
   EXPECT_EQ(locked.tasksEnded, 0);
   first.EndMeal();
   EXPECT_TRUE(c.isEating);
   second.EndMeal();
   EXPECT_FALSE(c.isEating);
-  EXPECT_EQ(store->GetValue(1500), 1);  // the same food twice: two units
+  EXPECT_EQ(store->GetValue(1500), 1) << "and not again at its end";
   EXPECT_EQ(UserData::Power(), 12);
   int eaten = 0;
   for (auto& e : Events(EventDefine::CheckTask)) eaten += e.Int(0) == 6;
@@ -327,7 +358,9 @@ TEST_F(Canteen, AMealNobodyAcceptsEndsAtOnce) {
   FakeItem item(8100, 5120);
   CanteenData c;
   c.DoInit(5120, CanteenJson(5120), &item);
-  c.StartEatFood(Dict({{0, 1500}}), 6);
+  EXPECT_FALSE(actions::EatMealAction(c, Dict({{0, 1500}}), 6).Execute()) << "no food, no meal";
+  store->SetValue(1500, 1, false);
+  ASSERT_TRUE(actions::EatMealAction(c, Dict({{0, 1500}}), 6).Execute());
   EXPECT_FALSE(c.isEating);
   EXPECT_EQ(UserData::Power(), 6);
   EXPECT_EQ(store->GetValue(1500), 0);

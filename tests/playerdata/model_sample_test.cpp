@@ -1,8 +1,10 @@
 // The loops of the sample town on the shipped tables: chop a tree, grow and
 // harvest wheat, bake bread, feed the chicken, have a meal, fill a ship order.
 #include "engine/core/WallClock.h"
+#include "playerdata/actions/CanteenActions.h"
 #include "playerdata/models/AnimalData.h"
 #include "playerdata/models/CanteenData.h"
+#include "playerdata/actions/FieldActions.h"
 #include "playerdata/models/FarmlandData.h"
 #include "playerdata/models/ProducterData.h"
 #include "playerdata/models/ResourceData.h"
@@ -70,7 +72,7 @@ TEST_F(SampleLoops, EveryLoopRunsOnTheShippedTables) {
   now += 30;
   farm.DoUpdate(false);
   ASSERT_TRUE(farm.is_grow_finish);
-  farm.Crop();
+  ASSERT_TRUE(actions::HarvestAction(farm).Execute());
   EXPECT_GE(store->GetValue(4001), 3);
 
   // Bake bread in the kitchen: two wheat, 30 seconds.
@@ -120,7 +122,7 @@ TEST_F(SampleLoops, EveryLoopRunsOnTheShippedTables) {
   const int before = UserData::Power();
   IntDict table;
   table.insert(0, 5501);
-  canteen.StartEatFood(table, *canteen.reward_list.find(5501));
+  ASSERT_TRUE(actions::EatMealAction(canteen, table, *canteen.reward_list.find(5501)).Execute());
   EXPECT_EQ(UserData::Power(), before + 5);
   EXPECT_EQ(store->GetValue(5501), 0);
 

@@ -15,6 +15,7 @@
 #include "engine/widgets/Widgets.h"
 #include "framework/core/EventDefine.h"
 #include "framework/core/GameRandom.h"
+#include "playerdata/store/UserData.h"
 #include "quests/lucky/LuckyOfferItem.h"
 #include "ui/core/ButtonExtension.h"
 
@@ -139,7 +140,12 @@ TEST_F(LuckyOffer, AcceptingHidesItAtOnceAndADragDisablesTheButton) {
   start = item->cd_ts;
   At(120, item);
   ASSERT_TRUE(Shown(item));
+  // The advert completes at once here, with no fly-out on screen: the
+  // amount is credited straight away rather than lost.
+  const int before = UserData::Instance().GetValue(102), paid = LuckyOfferItem::paidCount;
   item->OpenEnergyTimerAdv();
+  EXPECT_EQ(UserData::Instance().GetValue(102) - before, item->RewardCount);
+  EXPECT_EQ(LuckyOfferItem::paidCount, paid + 1);
   EXPECT_FALSE(item->isShowAdv);
   EXPECT_FALSE(item->root->ActiveSelf());
   EXPECT_EQ(item->GetTransform().localScale().x, 0);

@@ -29,6 +29,7 @@
 #include "ui/feedback/UITipSystem.h"
 #include "ui/manager/EUIType.h"
 #include "ui/manager/UIManager.h"
+#include "ui/manager/UIBase.h"
 
 namespace menutest {
 
@@ -75,8 +76,8 @@ class Hud : public qtest::Quests {
     }));
     tokens.push_back(UIManager::hooks.createRoot.Install(
         [] { return engine::Instantiate(engine::ObjectTemplate::FromJsonText(uitest::kRoot, "root")); }));
-    tokens.push_back(UIMenu::RegisterScreen());
-    tokens.push_back(UIMenuTop::RegisterScreen());
+    tokens.push_back(RegisterScreenOf<UIMenu>());
+    tokens.push_back(RegisterScreenOf<UIMenuTop>());
     tokens.push_back(UITipSystem::RegisterScreen());
     tokens.push_back(UIEffectSystem::RegisterScreen());
     tokens.push_back(UIBlur::RegisterScreen());

@@ -69,6 +69,9 @@ TEST_F(Catalogue, EveryBuyPathChargesOnlyWhatItMustAndRefusesBeforeAnyChange) {
       {"diamond package, one short", 9002, {{103, 4}, {3001, 0}}, "钻石不足", {{103, 4}, {3001, 0}}, {}},
       {"type-14 package is charged", 9004, {{3001, 4}, {103, 0}}, "", {{3001, 0}, {103, 2}}, {}},
       {"type-14 package, short", 9004, {{3001, 3}, {103, 0}}, "木材不足", {{3001, 3}, {103, 0}}, {}},
+      {"package free by count, nothing to pay with", 9005, {{9005, 0}, {103, 0}, {3001, 0}}, "", {{103, 0}, {3001, 7}}, {}},
+      {"package free by count is not charged", 9005, {{9005, 0}, {103, 5}, {3001, 0}}, "", {{103, 5}, {3001, 7}}, {}},
+      {"package past its free count is charged", 9005, {{9005, 1}, {103, 5}, {3001, 0}}, "", {{103, 0}, {3001, 7}}, {}},
       {"building to place", 5201, {{3001, 5}}, "", {{3001, 5}}, {{5201, 1}}},
       {"building to place, short", 5201, {{3001, 4}}, "木材不足", {{3001, 4}}, {}},
       {"diamond building, exactly the price", 5004, {{103, 10}}, "", {{103, 10}}, {{5004, 1}}},
@@ -89,35 +92,35 @@ TEST_F(Catalogue, EveryBuyPathChargesOnlyWhatItMustAndRefusesBeforeAnyChange) {
   }
 }
 
-TEST_F(Catalogue, AMoneyPurchaseGrantsOnlyWhenThePaymentIsApprovedAndCountsItThen) {
+TEST_F(Catalogue, AMoneyPurchaseGrantsOnlyWhenThePaymentIsApprovedAndGivesTheCountBackOnADenial) {
   int checked = 0;
-  std::vector<int> counted;
+  std::vector<int> returned;
   bool allow = true;
   auto check = PaymentStandIn::checkSpend.Install([&](int yuan) {
     ++checked;
     return allow;
   });
-  auto count = PaymentStandIn::countSpend.Install([&](int yuan) { counted.push_back(yuan); });
+  auto giveBack = PaymentStandIn::returnSpend.Install([&](int yuan) { returned.push_back(yuan); });
   struct Case {
     const char* name;
     bool gate;
     PaymentStandIn::Answer answer;
     int diamonds;
-    std::vector<int> counted;
+    std::vector<int> returned;
   } cases[] = {
-      {"approved", true, PaymentStandIn::Answer::Approve, 60, {6}},
-      {"denied", true, PaymentStandIn::Answer::Deny, 0, {}},
+      {"approved", true, PaymentStandIn::Answer::Approve, 60, {}},
+      {"denied", true, PaymentStandIn::Answer::Deny, 0, {6}},
       {"refused by the gate: no payment is asked", false, PaymentStandIn::Answer::Approve, 0, {}},
   };
   for (const Case& c : cases) {
     Set(103, 0);
-    counted.clear();
+    returned.clear();
     allow = c.gate;
     PaymentStandIn::SetAnswer(c.answer);
     const int asked = PaymentStandIn::Approved() + PaymentStandIn::Denied();
     Card(9001, 2007)->Buy();
     EXPECT_EQ(Get(103), c.diamonds) << c.name;
-    EXPECT_EQ(counted, c.counted) << c.name;
+    EXPECT_EQ(returned, c.returned) << c.name;
     EXPECT_EQ(PaymentStandIn::Approved() + PaymentStandIn::Denied() - asked, c.gate ? 1 : 0) << c.name;
   }
   EXPECT_EQ(checked, 3);

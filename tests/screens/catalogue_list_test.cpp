@@ -3,13 +3,20 @@
 // offsets and thresholds; tabs limited by the tutorial's ban codes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 #include "engine/widgets/ScrollRect.h"
 #include "screens/catalogue/CatalogueScreens.h"
 #include "screens/catalogue/HorizontalCellList.h"
 #include "screens/catalogue/InfiniteScrollView.h"
+#include "screens/menu/UIMenuControl.h"
 #include "tests/screens/CatalogueFixture.h"
+#include "tests/ui/UiFixture.h"
+#include "ui/manager/UIManager.h"
 
 namespace {
 
@@ -108,7 +115,8 @@ TEST_F(Catalogue, TutorialBanCodesLimitTheCatalogueTabsAndItsExit) {
         {{"1", "[2006]", "100000", "[8]"},
          {"2", "[2006]", "100000", "[8, 3]"},
          {"3", "[]", "100000", "[5]"},
-         {"4", "[5107]", "100000", "[7, 3]"}});
+         {"4", "[5107]", "100000", "[7, 3]"},
+         {"5", "[]", "100000", "[]"}});
   struct Case {
     const char* name;
     int task;  // 0: no block
@@ -120,6 +128,7 @@ TEST_F(Catalogue, TutorialBanCodesLimitTheCatalogueTabsAndItsExit) {
       {"ban 8 and 3", 2, {2001, 2007}, true},
       {"no targets bans every tab and the exit", 3, {2001, 2006, 2007}, true},
       {"targets without 8 keep every tab", 4, {}, true},
+      {"an empty ban list is a list: no targets still bans all", 5, {2001, 2006, 2007}, true},
   };
   UIShop& view = UIShop::Instance();
   std::vector<engine::Ref<engine::SceneObject>> keep;
@@ -154,6 +163,49 @@ TEST_F(Catalogue, TutorialBanCodesLimitTheCatalogueTabsAndItsExit) {
   EXPECT_EQ(sounds, (std::vector<int>{catalogue::kClickSound}));
   control.ui = nullptr;
   view.tabs.ScrollViewTypeBtns.clear();
+}
+
+// The shop opened in shop mode shows its mode's first tab, as the tab bar
+// highlights it, with the list the opening built: one card per picture.
+TEST_F(Catalogue, TheShopOpensOnItsModesFirstTabWithOneCardPerPicture) {
+  Serve("data_info", {"id", "item_id", "data_name", "path", "data_type", "data_unlock_level", "shop_price"},
+        {{"9002", "9000", "体力饮料", "I/9002", "[36]", "2", "[103, 5]"},
+         {"9003", "9000", "小体力饮料", "I/9002", "[36]", "1", "[103, 3]"},  // the same picture, lower level
+         {"9101", "9101", "炸药桶", "I/9101", "[18]", "1", "[103, 3]"}});
+  uitest::RegisterAll();
+  auto shipped = [](const std::string& rel) {
+    std::ifstream in(std::filesystem::path(GAME_CONTENT_DIR) / "templates/ui" / rel);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return engine::ObjectTemplate::FromJsonText(ss.str(), rel);
+  };
+  tokens.push_back(UIManager::hooks.row.Install([](int id) -> std::optional<UIRow> {
+    UIRow r;
+    r.id = id;
+    r.layer_order = 2;
+    return r;
+  }));
+  tokens.push_back(UIManager::hooks.loadTemplate.Install([shipped](int id) -> engine::ObjectTemplate {
+    if (id == 102) return engine::ObjectTemplate::FromJsonText(uitest::kMask, "mask");
+    if (id == catalogue::kShopUI) return shipped("panels/UIShop.prefab");
+    if (id == catalogue::kTabAsset) return shipped("CardTab.prefab");
+    if (id == catalogue::kCardAsset) return shipped("CardItem.prefab");
+    return {};
+  }));
+  tokens.push_back(UIManager::hooks.createRoot.Install(
+      [] { return engine::Instantiate(engine::ObjectTemplate::FromJsonText(uitest::kRoot, "root")); }));
+  for (auto& t : catalogue::RegisterCatalogueScreens()) tokens.push_back(std::move(t));
+  UIMenuControl::shopType = 1;
+  ASSERT_TRUE(UIManager::Instance()->OpenUI(catalogue::kShopUI));
+  backend.RunFrames(2, 16);
+  UIShopModel& m = UIShopModel::Instance();
+  ASSERT_TRUE(m.CurScrollViewBtn);
+  EXPECT_EQ(m.CurScrollViewBtn->id, 2006);
+  EXPECT_EQ(m.CurId, 2006) << "the cards follow the highlighted tab";
+  EXPECT_EQ(Ids(m.PropDict[2006]), (std::vector<int>{9003, 9101})) << "9002 shares 9003's picture";
+  UIManager::Instance()->CloseUI(catalogue::kShopUI);
+  backend.RunFrames(2, 16);
+  UIMenuControl::shopType = 0;
 }
 
 }  // namespace

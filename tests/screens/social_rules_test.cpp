@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "engine/core/WallClock.h"
 #include "engine/render/Text.h"
 #include "net/protocol/AccountMessages.h"
 #include "screens/social/SocialRecords.h"
@@ -59,33 +60,53 @@ TEST_F(Rules, RenameTipsComeInTheirOrder) {
   EXPECT_EQ(RenameRule::Cost(), 20) << "economy row 6";
 }
 
-TEST_F(Rules, TheRenameIsChargedOnlyWhenTheServerSaysYes) {
+TEST_F(Rules, TheRenameIsChargedOnlyWhenTheServerSaysYesAndPendsUntilItAnswersOrTheLineDrops) {
   ConnectPeer();
   Singleton<RenameRequest>::EmptyInstance();
+  std::int64_t nowMs = 1700000000000LL;
+  engine::WallClock::SetSource([&nowMs] { return nowMs; });
   store->SetValue(UserData::kDiam, 50, false);
   RenameRequest& r = RenameRequest::Instance();
+  enum class Act { Send, Answer, Wait, Drop };
   struct Step {
     const char* name;
-    bool send;
+    Act act;
     int32_t answer;
     bool sentExpected;
+    bool pendingAfter;
     int diamondsAfter;
   } steps[] = {
-      {"the request leaves, nothing taken yet", true, 0, true, 50},
-      {"a second one waits for the first", true, 0, false, 50},
-      {"refused: nothing taken", false, 2, false, 50},
-      {"sent again", true, 0, true, 50},
-      {"success takes the cost", false, LoginResult::Success, false, 30},
-      {"a stray answer takes nothing", false, LoginResult::Success, false, 30},
+      {"the request leaves, nothing taken yet", Act::Send, 0, true, true, 50},
+      {"a second one waits for the first", Act::Send, 0, false, true, 50},
+      {"still pending a minute later", Act::Wait, 0, false, true, 50},
+      {"and a second one still waits", Act::Send, 0, false, true, 50},
+      {"refused: nothing taken", Act::Answer, 2, false, false, 50},
+      {"sent again", Act::Send, 0, true, true, 50},
+      {"success takes the cost", Act::Answer, LoginResult::Success, false, false, 30},
+      {"a stray answer takes nothing", Act::Answer, LoginResult::Success, false, false, 30},
+      {"sent once more", Act::Send, 0, true, true, 30},
+      {"the connection drops: no answer will come", Act::Drop, 0, false, false, 30},
   };
+  int sent = 0;
   for (const Step& s : steps) {
-    if (s.send)
-      EXPECT_EQ(r.Send("麦田", 20), s.sentExpected) << s.name;
-    else
-      r.OnAnswer(s.answer);
+    switch (s.act) {
+      case Act::Send: {
+        const bool went = r.Send("麦田", 20);
+        EXPECT_EQ(went, s.sentExpected) << s.name;
+        sent += went && net->IsConnected();
+        break;
+      }
+      case Act::Answer: r.OnAnswer(s.answer); break;
+      case Act::Wait: nowMs += 60000; break;
+      case Act::Drop:
+        EXPECT_EQ(Only(Uploads(), ProtoCodeDef::MsgChangeNameReq).size(), static_cast<std::size_t>(sent));
+        net->Drop("test");
+        break;
+    }
+    EXPECT_EQ(r.Pending(), s.pendingAfter) << s.name;
     EXPECT_EQ(UserData::Diam(), s.diamondsAfter) << s.name;
   }
-  EXPECT_EQ(Only(Uploads(), ProtoCodeDef::MsgChangeNameReq).size(), 2u);
+  engine::WallClock::Reset();
 }
 
 TEST(ChatRules, ALineBelongsToTheConversationWithThePartner) {

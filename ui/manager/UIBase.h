@@ -192,3 +192,21 @@ class UIWidgetBinds : public UIBase {
   const UIScreenHooks* Hooks() const;
   std::map<std::string, std::size_t> widgets_dic;
 };
+
+// One registration for every screen's view singleton `Screen`: its
+// `kUIType`, `Widgets()` and `DoStart(view)`, and whichever of
+// `OnEventListen`, `InitDone`, `DoUpdate(ms)`, `DoLateUpdate` and `DoClose`
+// it has. Dropping the token unregisters it.
+template <class Screen>
+[[nodiscard]] engine::HookToken RegisterScreenOf() {
+  UIScreenHooks h;
+  h.widgets = &Screen::Widgets();
+  h.DoStart = [](UIWidgetBinds* v) { Screen::Instance().DoStart(v); };
+  if constexpr (requires(Screen& s) { s.OnEventListen(); }) h.OnEventListen = [] { Screen::Instance().OnEventListen(); };
+  if constexpr (requires(Screen& s) { s.InitDone(); }) h.InitDone = [] { Screen::Instance().InitDone(); };
+  if constexpr (requires(Screen& s, int ms) { s.DoUpdate(ms); })
+    h.DoUpdate = [](int ms) { Screen::Instance().DoUpdate(ms); };
+  if constexpr (requires(Screen& s) { s.DoLateUpdate(); }) h.DoLateUpdate = [] { Screen::Instance().DoLateUpdate(); };
+  if constexpr (requires(Screen& s) { s.DoClose(); }) h.DoClose = [] { Screen::Instance().DoClose(); };
+  return UIWidgetBinds::RegisterScreen(Screen::kUIType, std::move(h));
+}

@@ -6,12 +6,9 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "screens/ScreenDecls.h"
 #include "ui/core/EventUtil.h"
 
-namespace engine {
-class Button;
-class SceneObject;
-}  // namespace engine
 class CSVPlayerIcon_info;
 class CSVTeamIcon_info;
 

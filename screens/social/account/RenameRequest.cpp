@@ -1,23 +1,26 @@
 #include "screens/social/account/RenameRequest.h"
 
 #include "engine/device/Log.h"
-#include "framework/core/TimeUtil.h"
 #include "net/client/NetManager.h"
 #include "net/protocol/AccountMessages.h"
-#include "playerdata/store/UserData.h"
+#include "playerdata/actions/SocialActions.h"
 
-bool RenameRequest::Pending() const {
-  if (!pending_) return false;
-  const double age = ZVK::TimeUtil::timestemp() - sentAt_;
-  return age >= 0 && age < kAnswerSeconds;
+RenameRequest::~RenameRequest() {
+  if (listening_ && NetManager::HasInstance())
+    NetManager::Instance().RemoveEventListener(NetManager::NetEvent::Close,
+                                               NetManager::NetEventListener(this, &RenameRequest::OnConnectionClosed));
 }
 
 bool RenameRequest::Send(const std::string& name, int cost) {
-  if (Pending()) return false;
+  if (pending_) return false;
+  NetManager& net = NetManager::Instance();
+  if (!listening_) {
+    listening_ = true;
+    net.AddEventListener(NetManager::NetEvent::Close, NetManager::NetEventListener(this, &RenameRequest::OnConnectionClosed));
+  }
   pending_ = true;
-  sentAt_ = ZVK::TimeUtil::timestemp();
   cost_ = cost;
-  NetManager::Instance().SendReqChangeName(name);
+  net.SendReqChangeName(name);
   return true;
 }
 
@@ -27,6 +30,15 @@ void RenameRequest::OnAnswer(int32_t result) {
     return;
   }
   pending_ = false;
-  if (result == LoginResult::Success && cost_ > 0) UserData::Instance().ReduceValue(UserData::kDiam, cost_);
+  const int cost = cost_;
+  cost_ = 0;
+  if (result != LoginResult::Success || cost <= 0) return;
+  if (!actions::RenameAction(cost).Execute())
+    engine::Debug::LogError("rename: the name was taken but its " + std::to_string(cost) + " diamonds are no longer there");
+}
+
+void RenameRequest::OnConnectionClosed(const std::string&) {
+  // No answer comes on a closed connection: the rename is over, unpaid.
+  pending_ = false;
   cost_ = 0;
 }

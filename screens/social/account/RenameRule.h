@@ -9,9 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
-class InputField;
-}
+#include "screens/ScreenDecls.h"
 
 class RenameRule {
  public:

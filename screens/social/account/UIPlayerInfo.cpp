@@ -47,17 +47,6 @@ const UIScreenWidgets& UIPlayerInfo::Widgets() {
   return table;
 }
 
-engine::HookToken UIPlayerInfo::RegisterScreen() {
-  UIScreenHooks h;
-  h.widgets = &Widgets();
-  h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
-  h.OnEventListen = [] { Instance().OnEventListen(); };
-  h.InitDone = [] { Instance().InitDone(); };
-  h.DoUpdate = [](int ms) { Instance().DoUpdate(ms); };
-  h.DoClose = [] { Instance().DoClose(); };
-  return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
-}
-
 void UIPlayerInfo::DoStart(UIWidgetBinds* view) {
   mono = engine::Ref<UIWidgetBinds>(view);
   if (!view) return;

@@ -10,17 +10,9 @@
 #include "engine/core/Hook.h"
 #include "engine/scene/Ref.h"
 #include "framework/Singleton.h"
+#include "screens/ScreenDecls.h"
 #include "ui/core/EventUtil.h"
 #include "ui/manager/UIWidgetTable.h"
-
-namespace engine {
-class Button;
-class Image;
-class InputField;
-class SceneObject;
-class Text;
-}  // namespace engine
-class UIWidgetBinds;
 
 class UIPlayerInfo : public Singleton<UIPlayerInfo> {
  public:
@@ -37,7 +29,6 @@ class UIPlayerInfo : public Singleton<UIPlayerInfo> {
   int ChangeIconID = -1;
 
   static const UIScreenWidgets& Widgets();
-  [[nodiscard]] static engine::HookToken RegisterScreen();
 
   void DoStart(UIWidgetBinds* view);
   void OnEventListen();

@@ -7,6 +7,7 @@
 #include "framework/core/EventDefine.h"
 #include "framework/core/TimeUtil.h"
 #include "net/client/NetManager.h"
+#include "playerdata/actions/SocialActions.h"
 #include "playerdata/store/UserData.h"
 #include "screens/social/SocialRecords.h"
 #include "screens/social/SocialServices.h"
@@ -215,16 +216,21 @@ void ChatMsgItem::GetPower() {
     return;
   }
   const ChatData& d = *chatInfo;
-  if (SocialRecords::GiftClaimed(d.playerInfo.playerId, d.time)) {
-    SocialServices::Tip(1078);
+  const int64_t sender = d.playerInfo.playerId;
+  const auto time = d.time;
+  actions::ClaimEnergyGiftAction claim(kGiftEnergy, [sender, time] { return SocialRecords::GiftClaimed(sender, time); },
+                                       [sender, time] { SocialRecords::ClaimGift(sender, time); });
+  const engine::Vector3 from = PlayerIcon ? PlayerIcon->GetTransform().position() : GetTransform().position();
+  const actions::Quote q = claim.Execute([from](IntDict& gains) {
+    UIRewardTool* tool = UIRewardTool::Instance();
+    if (!tool) return false;
+    tool->FlyRewardIcon(true, from, &gains);
+    return true;
+  });
+  if (!q) {
+    if (q.tip) SocialServices::Tip(q.tip);
     return;
   }
-  SocialRecords::ClaimGift(d.playerInfo.playerId, d.time);
-  const engine::Vector3 from = PlayerIcon ? PlayerIcon->GetTransform().position() : GetTransform().position();
-  if (UIRewardTool* tool = UIRewardTool::Instance())
-    tool->FlyRewardIcon(true, from, UserData::kPower, kGiftEnergy, false);
-  else
-    UserData::Instance().SetRewardValue(UserData::kPower, kGiftEnergy);
   SetGiftGrey(true);
 }
 

@@ -10,14 +10,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "net/protocol/ChatMessages.h"
+#include "screens/ScreenDecls.h"
 #include "ui/core/EventUtil.h"
-
-namespace engine {
-class Button;
-class Image;
-class SceneObject;
-class Text;
-}  // namespace engine
 
 class ChatMsgItem : public engine::Component {
  public:

@@ -17,6 +17,7 @@
 #include "framework/core/TimeUtil.h"
 #include "net/client/NetManager.h"
 #include "net/protocol/ChatMessages.h"
+#include "playerdata/actions/SocialActions.h"
 #include "playerdata/store/UserData.h"
 #include "screens/social/SocialServices.h"
 #include "screens/social/SocialView.h"
@@ -57,17 +58,6 @@ const UIScreenWidgets& UIChat::Widgets() {
                                       {"SendPowerBtn", K::Button},
                                       {"SendPowerCount", K::Text}}};
   return table;
-}
-
-engine::HookToken UIChat::RegisterScreen() {
-  UIScreenHooks h;
-  h.widgets = &Widgets();
-  h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
-  h.OnEventListen = [] { Instance().OnEventListen(); };
-  h.InitDone = [] { Instance().InitDone(); };
-  h.DoUpdate = [](int ms) { Instance().DoUpdate(ms); };
-  h.DoClose = [] { Instance().DoClose(); };
-  return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
 }
 
 void UIChat::DoStart(UIWidgetBinds* view) {
@@ -268,15 +258,14 @@ void UIChat::CancelSendPowerUI() {
 
 void UIChat::SendMessage3() {
   CancelSendPowerUI();
-  if (UserData::Power() < kGiftNeedsEnergy) {
-    SocialServices::Tip(1001);
+  actions::SendEnergyGiftAction gift(kGiftNeedsEnergy, kGiftCostEnergy, GiftLimit());
+  if (const actions::Quote q = gift.Query(); !q) {
+    if (q.tip) SocialServices::Tip(q.tip);
     return;
   }
-  if (!friendInfo) return;
-  UserData::Instance().ReduceValue(UserData::kPower, kGiftCostEnergy);
+  if (!friendInfo || !gift.Execute()) return;
   NetManager::Instance().SendChatReq(ChatText::kPowerLine, friendInfo->playerId, ChatChannel::eChatChannelPM,
                                      ChatType::eChatChannelPMNormal, 0, 0);
-  UserData::Instance().ChangeSendPowerData();
   RefreshSendPower();
 }
 

@@ -16,18 +16,10 @@
 #include "engine/tween/Tween.h"
 #include "framework/Singleton.h"
 #include "net/protocol/FriendMessages.h"
+#include "screens/ScreenDecls.h"
 #include "ui/core/EventUtil.h"
 #include "ui/manager/UIWidgetTable.h"
 
-namespace engine {
-class Button;
-class Image;
-class InputField;
-class SceneObject;
-class ScrollRect;
-class Text;
-}  // namespace engine
-class UIWidgetBinds;
 class ChatMsgItem;
 
 class UIChat : public Singleton<UIChat> {
@@ -54,7 +46,6 @@ class UIChat : public Singleton<UIChat> {
   std::vector<std::string> MsgsSenderAndTimeList;
 
   static const UIScreenWidgets& Widgets();
-  [[nodiscard]] static engine::HookToken RegisterScreen();
 
   void DoStart(UIWidgetBinds* view);
   void OnEventListen();

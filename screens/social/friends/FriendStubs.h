@@ -9,14 +9,7 @@
 #include "engine/scene/Ref.h"
 #include "framework/Singleton.h"
 #include "net/protocol/FriendMessages.h"
-
-namespace engine {
-class Button;
-class Image;
-class SceneObject;
-class Text;
-}  // namespace engine
-class UIWidgetBinds;
+#include "screens/ScreenDecls.h"
 
 class UIFriendMsg;
 

@@ -11,13 +11,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "net/protocol/FriendMessages.h"
-
-namespace engine {
-class Button;
-class Image;
-class SceneObject;
-class Text;
-}  // namespace engine
+#include "screens/ScreenDecls.h"
 
 class RecommendFriendItem : public engine::Component {
  public:

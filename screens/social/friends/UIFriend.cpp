@@ -88,17 +88,6 @@ const UIScreenWidgets& UIFriend::Widgets() {
   return table;
 }
 
-engine::HookToken UIFriend::RegisterScreen() {
-  UIScreenHooks h;
-  h.widgets = &Widgets();
-  h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
-  h.OnEventListen = [] { Instance().OnEventListen(); };
-  h.InitDone = [] { Instance().InitDone(); };
-  h.DoUpdate = [](int ms) { Instance().DoUpdate(ms); };
-  h.DoClose = [] { Instance().DoClose(); };
-  return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
-}
-
 void UIFriend::DoStart(UIWidgetBinds* view) {
   mono = engine::Ref<UIWidgetBinds>(view);
   curPanel.clear();

@@ -14,18 +14,10 @@
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
 #include "framework/Singleton.h"
+#include "screens/ScreenDecls.h"
 #include "ui/core/EventUtil.h"
 #include "ui/manager/UIWidgetTable.h"
 
-namespace engine {
-class Button;
-class Image;
-class InputField;
-class SceneObject;
-class Text;
-class Toggle;
-}  // namespace engine
-class UIWidgetBinds;
 class FriendInfoItem;
 
 class UIFriend : public Singleton<UIFriend> {
@@ -55,7 +47,6 @@ class UIFriend : public Singleton<UIFriend> {
   std::vector<engine::Ref<FriendInfoItem>> FriendInfoDict;
 
   static const UIScreenWidgets& Widgets();
-  [[nodiscard]] static engine::HookToken RegisterScreen();
 
   void DoStart(UIWidgetBinds* view);
   void OnEventListen();

@@ -15,16 +15,6 @@ const UIScreenWidgets& UIMail::Widgets() {
   return table;
 }
 
-engine::HookToken UIMail::RegisterScreen() {
-  UIScreenHooks h;
-  h.widgets = &Widgets();
-  h.DoStart = [](UIWidgetBinds* v) { Instance().DoStart(v); };
-  h.OnEventListen = [] { Instance().OnEventListen(); };
-  h.InitDone = [] { Instance().InitDone(); };
-  h.DoClose = [] { Instance().DoClose(); };
-  return UIWidgetBinds::RegisterScreen(kUIType, std::move(h));
-}
-
 void UIMail::DoStart(UIWidgetBinds* view) {
   mono = engine::Ref<UIWidgetBinds>(view);
   if (!view) return;

@@ -7,17 +7,10 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "framework/Singleton.h"
+#include "screens/ScreenDecls.h"
 #include "ui/core/EventUtil.h"
 #include "ui/manager/UIWidgetTable.h"
 
-namespace engine {
-class Button;
-class Image;
-class SceneObject;
-class ScrollRect;
-class Text;
-}  // namespace engine
-class UIWidgetBinds;
 class UIMail;
 
 class UIMailControl : public Singleton<UIMailControl> {
@@ -42,7 +35,6 @@ class UIMail : public Singleton<UIMail> {
   engine::Ref<engine::ScrollRect> ScrollView;
 
   static const UIScreenWidgets& Widgets();
-  [[nodiscard]] static engine::HookToken RegisterScreen();
   void DoStart(UIWidgetBinds* view);
   void OnEventListen();
   void InitDone() { UIMailControl::Instance().Init(this); }

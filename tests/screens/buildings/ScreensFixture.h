@@ -3,6 +3,7 @@
 // panel manager serves the layouts from the content folder, the screens are
 // installed as the game installs them, a reward fly-out stands by, and the
 // map item under a model records what the model asks of it.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/resources/Asset.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Template.h"
 #include "engine/widgets/Graphic.h"
@@ -30,12 +32,20 @@ inline std::string Shipped(const std::string& rel) {
   return ss.str();
 }
 
-// The map item under a model: the upgrade screen it would open is counted.
+// The map item under a model: the upgrade screen it would open is counted,
+// and its renderer's level pictures are named "level <n>".
 class Item : public pdtest::FakeItem {
  public:
   using FakeItem::FakeItem;
   void OpenUpgradeScreen() override { ++upgradeScreens; }
+  std::shared_ptr<engine::Sprite> LevelPicture(int level) const override {
+    if (!std::count(drawnLevels.begin(), drawnLevels.end(), level)) return nullptr;
+    return std::make_shared<engine::Sprite>("level " + std::to_string(level), nullptr, engine::SpriteRect{});
+  }
+  std::shared_ptr<engine::Sprite> NextLevelPicture() const override { return LevelPicture(nextLevel); }
   int upgradeScreens = 0;
+  std::vector<int> drawnLevels;
+  int nextLevel = -1;
 };
 
 class Screens : public pdtest::Models {

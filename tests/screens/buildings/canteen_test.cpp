@@ -10,6 +10,7 @@
 #include "playerdata/models/CanteenData.h"
 #include "screens/buildings/UICanteen.h"
 #include "tables/CSVData_info.h"
+#include "screens/buildings/ScreenParts.h"
 #include "tests/screens/buildings/ScreensFixture.h"
 
 namespace {
@@ -122,6 +123,21 @@ TEST_F(Canteen, AFoodWithNothingLeftOrAboveTheLevelStaysOff) {
   store->SetValue(kCake, 0, false);
   OpenOn(Make());
   EXPECT_EQ(TextAt(Food(kCake), "EatBtn/EatBtnTip"), "食物不足");
+  // It reads as off: a flat grey face and a faded caption, unlike a food that can go on.
+  struct Case {
+    int food;
+    bool off;
+  };
+  for (const Case c : {Case{kCake, true}, Case{kBread, false}}) {
+    SCOPED_TRACE(c.food);
+    auto* face = Food(c.food)->Find("EatBtn")->Locate<engine::Image>();
+    auto* caption = Food(c.food)->Find("EatBtn/EatBtnTip")->Locate<engine::Text>();
+    ASSERT_TRUE(face && caption);
+    const engine::Color want = c.off ? buildings::kDisabledFace : engine::Color{0.486f, 0.761f, 0.259f, 1};
+    EXPECT_EQ(face->color.r, want.r);
+    EXPECT_EQ(face->color.g, want.g);
+    EXPECT_EQ(caption->color.a, c.off ? buildings::kDisabledCaption.a : 1.f);
+  }
   ASSERT_TRUE(Press(Food(kCake), "EatBtn"));
   EXPECT_EQ(tips.back(), 1008);
   engine::SceneObject* cheese = Food(5504);

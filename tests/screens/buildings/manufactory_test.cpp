@@ -40,8 +40,10 @@ class Manufactory : public bstest::Screens {
           {{"0", "立即完成", "完成", "0", "0", "0", "UI/Texture/Accelerate/0", "UI/Texture/Accelerate/bg_0"},
            {"1", "看广告立即完成", "看广告", "0", "0", "0", "UI/Texture/Accelerate/1", "UI/Texture/Accelerate/bg_1"},
            {"2", "加速10分钟", "加速", "0", "5", "10", "UI/Texture/Accelerate/2", "UI/Texture/Accelerate/bg_2"}});
-    Serve("build_info", {"id", "level", "name", "craft_slots", "nextlevel", "unlock_level", "item", "q"},
-          {{"5103", "10", "厨房", "2", "20", "3", "[3001]", "[3]"}, {"5103", "20", "厨房", "3", "30", "9", "[]", "[]"}});
+    // From level 20 the kitchen makes at 0.8 of the product's time (2 - 1.2).
+    Serve("build_info", {"id", "level", "name", "craft_slots", "nextlevel", "unlock_level", "item", "q", "curProperty"},
+          {{"5103", "10", "厨房", "2", "20", "3", "[3001]", "[3]", ""},
+           {"5103", "20", "厨房", "3", "30", "9", "[]", "[]", "1.2"}});
     Serve("editor", {"index", "lockLv"}, {{"0", "30"}});
     Serve("tips_info", {"id", "msg"}, {{"1002", "#item#不足"}});
     store->SetValue(UserData::kLevel, 5, false);
@@ -53,9 +55,9 @@ class Manufactory : public bstest::Screens {
   }
 
   // The kitchen with a queue of "<id>|<done>" entries, the first being made since `since` seconds.
-  ProducterData& Kitchen(std::vector<std::string> queue, double since = 0) {
+  ProducterData& Kitchen(std::vector<std::string> queue, double since = 0, int lv = 10) {
     ProductorJson js;
-    js.lv = 10;
+    js.lv = lv;
     js.is_p = !queue.empty() && queue[0].back() == '0' ? 1 : 0;
     js.pd_st = now - since;
     js.pd = std::move(queue);
@@ -228,22 +230,40 @@ TEST_F(Manufactory, CollectingAFinishedProductPaysItAndFreesTheSlot) {
 }
 
 TEST_F(Manufactory, TheFinishNowPriceFollowsTheEconomyRows) {
+  // The price is for what remains of the timer the player sees: the bread's
+  // 30 s times the kitchen's speed, less what has run.
   struct Case {
     const char* e4;
     const char* e5;
     double elapsed;
     const char* shown;
+    int lv = 10;
   } cases[] = {
-      {"1", "1", 0, "30"}, {"1", "1", 10, "20"}, {"1", "1", 29.5, "免费"}, {"2", "0.5", 14, "8"}, {"2", "0.5", 30, "免费"},
+      {"1", "1", 0, "30"},           {"1", "1", 10, "20"},         {"1", "1", 29.5, "免费"},
+      {"2", "0.5", 14, "8"},         {"2", "0.5", 30, "免费"},     {"1", "1", 10, "14", 20},
+      {"1", "1", 24, "免费", 20},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.e4) + "/" + c.e5 + " at " + std::to_string(c.elapsed));
+    SCOPED_TRACE(std::string(c.e4) + "/" + c.e5 + " at " + std::to_string(c.elapsed) + " on level " +
+                 std::to_string(c.lv));
     Serve("economy", {"id", "value"}, {{"4", c.e4}, {"5", c.e5}});
-    ProducterData& p = Kitchen({"5501|0"}, c.elapsed);
+    ProducterData& p = Kitchen({"5501|0"}, c.elapsed, c.lv);
     OpenOn(p);
     ProductTipItem* now = Option(0);
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(TextAt(&now->GetSceneObject(), "Btn/BtnDiamond/BtnDiamondText"), c.shown);
+    UIManager::Instance()->CloseUI(100020);
+    Frames(1);
+  }
+}
+
+TEST_F(Manufactory, TheHeaderShowsTheRenderersPictureOfTheLevel) {
+  item.drawnLevels = {10, 20};
+  for (int lv : {10, 20}) {
+    SCOPED_TRACE(lv);
+    OpenOn(Kitchen({}, 0, lv));
+    ASSERT_TRUE(UIManufactory::Instance().BuildingIcon);
+    EXPECT_EQ(UIManufactory::Instance().BuildingIcon->sprite, "level " + std::to_string(lv));
     UIManager::Instance()->CloseUI(100020);
     Frames(1);
   }

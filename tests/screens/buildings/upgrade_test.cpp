@@ -156,6 +156,17 @@ TEST_F(Upgrade, AMaterialWithoutAPriceNeverReadsAsMet) {
   ASSERT_NE(dust, nullptr);
   EXPECT_EQ(UIBuildingControl::Instance().totalCostDiamond, 0);
   EXPECT_FALSE(ShownAt(&UIBuilding::Instance().UpdateBtn->GetSceneObject(), "")) << "nothing to pay is not all there";
+  // No price is quoted for what cannot be bought: the quick build shows none
+  // and neither price dialog opens.
+  EXPECT_EQ(TextAt(&UIBuilding::Instance().CantUpdateBtn->GetSceneObject(), "Layout/Text"), "--");
+  for (auto open : {std::function<void()>([&] { Press(&dust->GetSceneObject(), "CantUseBtn"); }),
+                    std::function<void()>([] { UIBuildingControl::Instance().OpenAllBuildTip(); })}) {
+    tips.clear();
+    open();
+    Frames(20);
+    EXPECT_EQ(tips, std::vector<int>{1007});
+    EXPECT_FALSE(ShownAt(UIBuilding::Instance().Tip.Get(), ""));
+  }
   // Neither the buy, the quick build of all nor the upgrade button hands it in.
   dust->UseDiamondBuyProp();
   UIBuildingControl::Instance().OpenAllBuildTip();
@@ -190,6 +201,31 @@ TEST_F(Upgrade, TheLevelTextsFollowTheUpgradeDescription) {
   OpenOn(House(30));
   EXPECT_EQ(UIBuilding::Instance().curText, "木楼");
   EXPECT_TRUE(UIBuildingControl::Instance().SubItems.empty());
+}
+
+TEST_F(Upgrade, TheLevelPicturesComeFromTheBuildingsRenderer) {
+  struct Case {
+    const char* name;
+    std::vector<int> drawn;
+    const char* cur;
+    const char* next;
+  } cases[] = {
+      {"both levels drawn", {10, 20}, "level 10", "level 20"},
+      {"no next picture: neither is set", {10}, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    item.drawnLevels = c.drawn;
+    item.nextLevel = 20;
+    OpenOn(House());
+    UIBuilding& view = UIBuilding::Instance();
+    ASSERT_TRUE(view.BuildingIconCurLv && view.BuildingIconNextLv);
+    EXPECT_EQ(view.BuildingIconCurLv->sprite, c.cur);
+    EXPECT_EQ(view.BuildingIconNextLv->sprite, c.next);
+    EXPECT_EQ(view.BuildingIconNextLv->spriteAsset != nullptr, *c.next != 0);
+    UIManager::Instance()->CloseUI(100019);
+    Frames(1);
+  }
 }
 
 TEST_F(Upgrade, ASecondOpeningShowsOnlyItsOwnCards) {
