@@ -22,7 +22,8 @@ class SocialHooks {
 
   // The server did not pass on the player's friend request to that player:
   // their inbox is full (`inboxFull`) or the player asks too fast.
-  static inline engine::Hook<void(int64_t playerId, bool inboxFull)> friendRequestRefused;
+  static inline engine::Hook<void(int64_t playerId, bool inboxFull)> friendRequestRefused{
+      engine::Need::optional, "SocialHooks::friendRequestRefused"};  // the friends screen, while open
 
   static bool IsOpen(int uiType) { return isHasUI.CallOr(false, uiType); }
   static int32_t FriendTab() { return friendScreenTab.CallOr(-1); }

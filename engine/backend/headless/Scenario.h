@@ -111,9 +111,10 @@ class Scenario {
   struct Queries {
     // Where a tap selects the map item `id` now, in pixels from the bottom
     // left; nothing (with the reason in *why) when no point of it takes a tap.
-    Hook<std::optional<Vector2>(const std::string& id, std::string* why)> itemTapPoint;
+    Hook<std::optional<Vector2>(const std::string& id, std::string* why)> itemTapPoint{Need::required,
+                                                                                "Scenario::Queries::itemTapPoint"};
     // What of the game is moving (the camera, a panel's tween); "" when nothing.
-    Hook<std::string()> moving;
+    Hook<std::string()> moving{Need::required, "Scenario::Queries::moving"};
   };
   static Queries& queries();
   // Nothing moving now; what moves goes to *why.
