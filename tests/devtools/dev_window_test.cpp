@@ -107,19 +107,18 @@ TEST(DeveloperWindow, GMPanelTerrainPainterAndRagdollDemo) {
   if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
-TEST(DeveloperWindow, APlayersRunHasNoGMButton) {
+TEST(DeveloperWindow, APlayersRunLeavesTheDevelopmentAccountUnread) {
+  // Without the developer gate the development account is not honoured, so a
+  // player's run cannot be logged in (or walked past the gate) by a file.
   harness::TownRun run("devtools-player");
-  std::ostringstream s;
-  s << "wait 7s\nclick 550 260\n"
-    << "until object \"UIRoot/Canvas_MainFront/UIMenuTop/PlayerInfoBtn\" active within 90s\n"
-    << "dump object \"UIRoot/Canvas_MainFront/UIMenuTop/GMButton\" " << (run.dir / "gm.json").string() << "\n"
-    << "quit\n";
-  run.Play(s.str(), 5000);
+  run.developer = false;
+  fs::create_directories(run.dir / "p");
+  fs::copy_file(harness::DevAccountFile(), run.dir / "p" / "dev-account.json");
+  run.Play("wait 3s\nquit\n", 5000);
   if (run.NoWindow()) GTEST_SKIP() << run.output;
   ASSERT_EQ(run.status, 0) << run.output;
-  const auto gm = ReadJson(run.dir / "gm.json");
-  EXPECT_EQ(gm["active"], false) << gm.dump();
-  EXPECT_EQ(run.output.find("developer tools on"), std::string::npos);
+  EXPECT_NE(run.output.find("dev-account.json is left unread"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("developer tools on"), std::string::npos) << run.output;
   if (!::testing::Test::HasFailure()) fs::remove_all(run.dir);
 }
 

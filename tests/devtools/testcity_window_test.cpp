@@ -49,6 +49,7 @@ TEST(TestCity, TheTownOpensWithoutTheLogin) {
 
 TEST(TestCity, IsRefusedWithoutTheDeveloperGate) {
   harness::TownRun run("devtools-testcity-off");
+  run.developer = false;
   run.extraArgs = " --test-city";
   run.Play("quit\n", 10);
   EXPECT_EQ(run.status >> 8, 2) << run.output;

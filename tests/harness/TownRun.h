@@ -56,7 +56,9 @@ class TownRun {
     StartServer();
     std::ofstream(dir / "steps.txt") << steps;
     const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-                            std::string(GAME_BINARY) + " --window" + std::string(fast ? " --fast" : "") + " --size 1280x720 --frames 200000 --developer --account-file " + DevAccountFile().string() + " --server 127.0.0.1:" +
+                            std::string(GAME_BINARY) + " --window" + std::string(fast ? " --fast" : "") + " --size 1280x720 --frames 200000" +
+                            (developer ? " --developer --account-file " + DevAccountFile().string() : std::string()) +
+                            " --server 127.0.0.1:" +
                             std::to_string(server->port()) + " --persistent " + (dir / "p").string() +
                             " --exit-in-world " + std::to_string(exitInWorld) + extraArgs + " --scenario " +
                             (dir / "steps.txt").string() + " > " + (dir / "out.txt").string() + " 2>&1";
@@ -73,6 +75,8 @@ class TownRun {
   const std::filesystem::path dir;
   std::string extraArgs;  // more flags for the game, each with a leading space
   bool fast = true;       // frames unpaced; off where the game must keep the wall clock's pace
+  // The developer tools and the development account; off, a player's run (the account screen logs in).
+  bool developer = true;
   int status = -1;
   std::string output;
 
