@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "assets/table/CSVManager.h"
+#include "tables/CSVManager.h"
 
 namespace actions {
 
