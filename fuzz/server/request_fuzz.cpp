@@ -29,6 +29,7 @@ class Peer : public server::Peer {
     last = frame;
   }
   void Kick() override {}
+  void CloseAfterReplies(const std::string&) override {}
   server::Bytes last;
 };
 
