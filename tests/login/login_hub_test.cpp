@@ -533,16 +533,22 @@ TEST_F(HubTest, OversizeUploadEntriesAreLeftOutAndLongBatchesSplit) {
   StrStrTable details;
   std::vector<int32_t> items;
   size_t itemMessages = 0, sceneEntries = 0;
+  // The login itself saves what it changed (the gate's record, a recovered
+  // count): only this test's entries are counted.
   while (auto f = peer.Next(500)) {
     if (f->msgId == 8103)
-      for (auto& e : MsgDetailDataSave::GetProto(f->body).tempBaseData) details.push_back(e);
+      for (auto& e : MsgDetailDataSave::GetProto(f->body).tempBaseData)
+        if (e.first == "a" || e.first == "b" || e.first == "huge") details.push_back(e);
     if (f->msgId == 8105) {
-      ++itemMessages;
       EXPECT_LE(f->len, net::kMaxFrameLength);
+      bool ours = false;
       for (auto& [key, text] : MsgItemDataSave::GetProto(f->body).tempBaseData) {
+        if (key < 20000) continue;
+        ours = true;
         items.push_back(key);
         EXPECT_EQ(text.size(), big.size());
       }
+      if (ours) ++itemMessages;
     }
     if (f->msgId == 8109) sceneEntries += MsgSceneDataSave::GetProto(f->body).tempBaseData.size();
   }

@@ -307,11 +307,14 @@ TEST_F(AntiAddictionTest, AdultPassesAtOnceOthersWaitAtThePanel) {
   EXPECT_TRUE(gate().CheckFirst());
 }
 
-TEST_F(AntiAddictionTest, NothingIsSavedBeforeThePlayerPassed) {
+TEST_F(AntiAddictionTest, ThePassIsSavedWhenGranted) {
+  // Saved before its tip is confirmed, so a game closed at the tip keeps it.
   gate().DoInit();
   gate().SetFirstMark();
-  EXPECT_EQ(gate().SubmitRealName(kName, kMinor17), TipsEventType::VerifyPassChild);
   EXPECT_EQ(saves, 0);
+  EXPECT_EQ(gate().SubmitRealName(kName, kMinor17), TipsEventType::VerifyPassChild);
+  EXPECT_GE(saves, 1);
+  ASSERT_TRUE(record);
   gate().Skip();
   ASSERT_TRUE(record);
   auto rec = AntiAdditionJson::FromJson(*record);
