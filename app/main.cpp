@@ -464,8 +464,9 @@ int RunFrames(const Options& o, engine::HeadlessBackend& backend, GameDisplay& d
     steps.StayAhead();
     if (states.Frame() == ZVK::STATE_WORLD && o.exitInWorld >= 0 && ++worldFrames > o.exitInWorld) break;
   }
-  // A bound (--frames, --exit-in-world, the window closed) that ends the run with steps undone fails it.
-  if (scenario && !scenario->Finished()) {
+  // A bound (--frames, --exit-in-world, the window closed) that ends the run with steps undone fails it;
+  // the game quitting in the scenario's closing pause is the end the scenario waited for.
+  if (scenario && !scenario->Finished() && !(backend.QuitRequested() && scenario->OnlyAPauseLeft())) {
     std::fprintf(stderr, "game: %s\n", scenario->Unfinished().c_str());
     return 3;
   }

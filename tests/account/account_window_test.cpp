@@ -228,7 +228,7 @@ until state anti /waiting true within 5s
 until state anti /tip 4 within 5s
 screenshot SHOTS/lock-at-gate.png
 command anti.tap confirm
-wait 1
+wait 600
 )";
 
 TEST(AccountWindow, ALockedMinorCannotWalkPastTheLockOut) {

@@ -123,6 +123,8 @@ class Scenario {
   static double TimeScale();
 
   // True once every step has run (a click's release may still be due).
+  // Every step taken but a closing pause: a game that quits during it ended its run itself.
+  bool OnlyAPauseLeft() const { return error_.empty() && !until_ && next_ >= steps_.size(); }
   bool Finished() const { return done_ || (error_.empty() && next_ >= steps_.size() && !until_ && waitFrames_ <= 0 && waitEndMs_ < 0); }
   // "scenario FILE:LINE: ..." for the step the run stands at, when it ends unfinished.
   std::string Unfinished() const;
