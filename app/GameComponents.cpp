@@ -45,7 +45,7 @@ void RegisterGameComponents() {
   engine::ComponentRegistry::Register<Login>("Login");
   engine::ComponentRegistry::Register<UIWidgetBinds>("UIWidgetBinds");
   engine::ComponentRegistry::Register<UIRoot>("UIRoot");
-  engine::RegisterWidgetComponents();
+  engine::RegisterWidgetTypes();
   engine::ComponentRegistry::Register<ButtonExtension>("ButtonExtension");
   engine::ComponentRegistry::Register<UIEventListener>("UIEventListener");
   engine::ComponentRegistry::Register<PointerListener>("PointerListener");

@@ -260,7 +260,7 @@ void BM_RewardToolFlyOut10(benchmark::State& state) {
   engine::HeadlessBackend backend;
   backend.Init();
   {
-    engine::RegisterWidgetComponents();
+    engine::RegisterWidgetTypes();
     engine::ComponentRegistry::Register<UIWidgetBinds>("UIWidgetBinds");
     RegisterRewardIconComponents();
     auto panel = engine::Instantiate(engine::ObjectTemplate::FromJsonText(

@@ -59,7 +59,7 @@ struct Scene {
     engine::SetLogLevel(engine::LogLevel::Error);
     engine::Screen::ResetForTests();
     backend.Init();
-    engine::RegisterWidgetComponents();
+    engine::RegisterWidgetTypes();
     engine::ComponentRegistry::Register<UIWidgetBinds>("UIWidgetBinds");
     engine::ComponentRegistry::Register<UIRoot>("UIRoot");
     engine::ComponentRegistry::Register<ButtonExtension>("ButtonExtension");

@@ -3,7 +3,7 @@
 
 namespace engine {
 
-void RegisterWidgetComponents() {
+void RegisterWidgetTypes() {
   ComponentRegistry::Register<Canvas>("Canvas");
   ComponentRegistry::Register<CanvasScaler>("CanvasScaler");
   ComponentRegistry::Register<CanvasGroup>("CanvasGroup");

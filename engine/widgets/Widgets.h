@@ -14,5 +14,5 @@
 namespace engine {
 // Registers "Canvas", "Image", "Button"... with the component registry and
 // installs the frame hooks. Safe to call more than once.
-void RegisterWidgetComponents();
+void RegisterWidgetTypes();
 }  // namespace engine

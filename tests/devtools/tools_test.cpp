@@ -201,7 +201,7 @@ TEST_F(Tools, ATapOnASeagullMakesTheModelDance) {
 // The portraits' animation names the portrait to dissolve in its events; each
 // portrait's dissolve runs on a copy of its material, from 0 to 1 in 0.5 s.
 TEST_F(Tools, PortraitsDissolveInWhenTheAnimationReachesTheirEvents) {
-  engine::RegisterWidgetComponents();
+  engine::RegisterWidgetTypes();
   if (!engine::ComponentRegistry::IsRegistered("AnimatorEvent"))
     engine::ComponentRegistry::Register<AnimatorEvent>("AnimatorEvent");
   auto heroes = engine::Instantiate(engine::ObjectTemplate::FromJsonText(R"({"name":"Heroes","components":[

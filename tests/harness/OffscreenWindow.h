@@ -48,7 +48,7 @@ class StubBinds final : public engine::Component {
 };
 
 inline void RegisterWidgetsWithStubBinds() {
-  engine::RegisterWidgetComponents();
+  engine::RegisterWidgetTypes();
   engine::ComponentRegistry::Register<StubBinds>("UIWidgetBinds");
   engine::ComponentRegistry::Register<StubBinds>("ButtonExtension");
 }

@@ -164,7 +164,7 @@ class ScenarioTaps : public ::testing::Test {
     config.screenWidth = 960;
     config.screenHeight = 540;
     backend.Init(config);
-    RegisterWidgetComponents();
+    RegisterWidgetTypes();
     // A button 200x100 canvas units at (300, -100) from the middle, on a canvas
     // scaled by half to the screen, and a cover over it.
     root = Instantiate(ObjectTemplate::FromJsonText(R"({"name":"Root","children":[

@@ -160,7 +160,7 @@ TEST_F(LuckyOffer, AcceptingHidesItAtOnceAndADragDisablesTheButton) {
 }
 
 TEST_F(LuckyOffer, TheMainScreenTemplateBindsTheBubbleToOfferOne) {
-  engine::RegisterWidgetComponents();
+  engine::RegisterWidgetTypes();
   engine::ComponentRegistry::Register<ButtonExtension>("ButtonExtension");
   const auto tmpl = engine::ObjectTemplate::FromFile(std::string(GAME_CONTENT_DIR) + "/templates/ui/panels/Menu.prefab");
   ASSERT_TRUE(tmpl.IsValid());

@@ -69,7 +69,7 @@ class TaskListScreen : public qtest::SampleTown {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     PlayerData::SetUp();
     UseShippedTables();
-    engine::RegisterWidgetComponents();
+    engine::RegisterWidgetTypes();
     engine::ComponentRegistry::Register<ButtonExtension>("ButtonExtension");
     if (!window.Open({.title = "tasks", .width = 1920, .height = 1080, .vsync = false, .hidden = true})) {
       skipped = true;

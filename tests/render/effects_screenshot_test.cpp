@@ -51,7 +51,7 @@ class EffectsScreenshot : public harness::OffscreenWindowTest {
  protected:
   void SetUp() override {
     TryOpen("effects", W, H, [] {
-      RegisterWidgetComponents();
+      RegisterWidgetTypes();
       RegisterEffectComponents();
       ComponentRegistry::Register<StubRecycle>("AutoRecycleOBJ");
     });

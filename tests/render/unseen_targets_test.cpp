@@ -30,7 +30,7 @@ class UnseenTargetsTest : public ::testing::Test {
  public:
   void SetUp() override {
     backend.Init({.screenWidth = 800, .screenHeight = 600});
-    RegisterWidgetComponents();
+    RegisterWidgetTypes();
     texture = std::make_shared<Texture2D>("tex", 64, 32, std::vector<std::uint8_t>{});
     sprite = std::make_shared<Sprite>("spr", texture, SpriteRect{0, 0, 64, 32});
     main = AddCamera("Main Camera", {0, 0, -10}, nullptr);

@@ -36,7 +36,7 @@ class WidgetTextScale : public ::testing::Test {
     config.screenWidth = kW;
     config.screenHeight = kH;
     backend.Init(config);
-    engine::RegisterWidgetComponents();
+    engine::RegisterWidgetTypes();
   }
   void TearDown() override {
     if (root) engine::DestroyImmediate(*root.Get());

@@ -30,7 +30,7 @@ class MeshTween : public ::testing::Test {
  protected:
   void SetUp() override {
     backend.Init();
-    engine::RegisterWidgetComponents();
+    engine::RegisterWidgetTypes();
     RegisterTweenComponents();
     engine::ComponentRegistry::Register<engine::MeshFilter>("MeshFilter");
   }

@@ -105,7 +105,7 @@ TEST_F(UIUtilityScene, SlidesInPastItsPlaceAndBackOnRealTime) {
 }
 
 TEST_F(UIUtilityScene, SwitchesSpritesAndTemplatePaths) {
-  engine::RegisterWidgetComponents();
+  engine::RegisterWidgetTypes();
   auto go = engine::SceneObject::CreateRect("icon");
   auto* image = go->AddComponent<engine::Image>();
   image->sprite = "old";

@@ -44,7 +44,7 @@ inline std::string PanelWithCanvases(const std::string& name, std::vector<int> o
 }
 
 inline void RegisterAll() {
-  engine::RegisterWidgetComponents();
+  engine::RegisterWidgetTypes();
   engine::ComponentRegistry::Register<UIWidgetBinds>("UIWidgetBinds");
   engine::ComponentRegistry::Register<UIRoot>("UIRoot");
   engine::ComponentRegistry::Register<ButtonExtension>("ButtonExtension");

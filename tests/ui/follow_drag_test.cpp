@@ -55,7 +55,7 @@ TEST(FollowDragPos, TheFingerMeetsTheWidgetsPlane) {
 TEST(FollowDragPos, AWidgetFollowsTheFingerOnlyWhileItsFollowerIsOn) {
   engine::HeadlessBackend backend;
   backend.Init({.screenWidth = 1280, .screenHeight = 720});
-  engine::RegisterWidgetComponents();
+  engine::RegisterWidgetTypes();
   engine::ComponentRegistry::Register<FollowDragPos>("FollowDragPos");
   auto canvasObject = engine::Instantiate(engine::ObjectTemplate::FromJsonText(R"({"name": "Canvas",
     "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0.5, 0.5], "sizeDelta": [1920, 1080]},

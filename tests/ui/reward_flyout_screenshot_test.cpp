@@ -33,7 +33,7 @@ class RewardFlyScreenshot : public harness::OffscreenWindowTest {
  protected:
   void SetUp() override {
     Open("reward", W, H, [] {
-      engine::RegisterWidgetComponents();
+      engine::RegisterWidgetTypes();
       engine::ComponentRegistry::Register<UIWidgetBinds>("UIWidgetBinds");
       RegisterRewardIconComponents();
     });

@@ -32,7 +32,7 @@ class RewardFlyOut : public pdtest::PlayerData {
  protected:
   void SetUp() override {
     pdtest::PlayerData::SetUp();
-    engine::RegisterWidgetComponents();
+    engine::RegisterWidgetTypes();
     engine::ComponentRegistry::Register<UIWidgetBinds>("UIWidgetBinds");
     RegisterRewardIconComponents();
     panel = engine::Instantiate(engine::ObjectTemplate::FromJsonText(Read("templates/ui/panels/UIEffectSystem.prefab"), "fx"));

@@ -49,7 +49,7 @@ class ScrollListTest : public ::testing::Test {
   void SetUp() override {
     engine::Screen::ResetForTests();
     backend.Init();
-    engine::RegisterWidgetComponents();
+    engine::RegisterWidgetTypes();
     root = engine::Instantiate(engine::ObjectTemplate::FromJsonText(R"({"name":"Canvas",
       "rect":{"anchorMin":[0,0],"anchorMax":[0,0],"sizeDelta":[1920,1080]},"components":[{"type":"Canvas"}],
       "children":[{"name":"SV","rect":{"sizeDelta":[400,300]},"components":[{"type":"ScrollRect","content":"SV/Content",

@@ -48,7 +48,7 @@ class UiScreenshot : public ::testing::Test {
   void SetUp() override {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     backend.Init({.screenWidth = W, .screenHeight = H});
-    engine::RegisterWidgetComponents();
+    engine::RegisterWidgetTypes();
     if (!window.Open({.title = "ui", .width = W, .height = H, .vsync = false, .hidden = true}))
       GTEST_SKIP() << "no window here: " << window.error();
   }

@@ -20,7 +20,7 @@ class WidgetsTest : public ::testing::Test {
   void SetUp() override {
     engine::Screen::ResetForTests();
     backend.Init();
-    engine::RegisterWidgetComponents();
+    engine::RegisterWidgetTypes();
   }
   void TearDown() override { backend.Shutdown(); }
 
