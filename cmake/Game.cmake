@@ -54,9 +54,15 @@ endif()
 
 # game_library(<name> SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])
 # Headers are included from the repository root: "engine/device/Log.h".
+# With GAME_SHARED_LIBS each library is one shared object, so the hundreds of
+# test programs don't each carry their own sanitized copy of the tree.
 function(game_library name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
-  add_library(${name} STATIC ${A_SOURCES})
+  if(GAME_SHARED_LIBS)
+    add_library(${name} SHARED ${A_SOURCES})
+  else()
+    add_library(${name} STATIC ${A_SOURCES})
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
   target_link_libraries(${name} PUBLIC ${A_PUBLIC_DEPS} PRIVATE ${A_DEPS})
 endfunction()
