@@ -65,6 +65,13 @@ function(game_library name)
   endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
   target_link_libraries(${name} PUBLIC ${A_PUBLIC_DEPS} PRIVATE ${A_DEPS})
+  if(GAME_SHARED_LIBS)
+    # Programs link what a library uses, as they do with archives: tests
+    # reach below the library they name.
+    foreach(dep IN LISTS A_DEPS)
+      target_link_libraries(${name} INTERFACE "$<LINK_ONLY:${dep}>")
+    endforeach()
+  endif()
 endfunction()
 
 set(GAME_WINDOW_JOBS 3 CACHE STRING "How many window or game-binary tests run at once")
