@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/DevTools.h"
 #include "app/GameComponents.h"
 #include "app/GameHooks.h"
 #include "app/GameServices.h"
@@ -57,6 +58,7 @@ class GameHarness {
     RegisterGameComponents();
     InstallGameServices();
     hooks.emplace();
+    devTools.emplace();  // as the game makes them: the GM panel's slots are required
     GameServerEndpoint::SetOverride(GameServerEndpoint{"127.0.0.1", serverPort});
     auto account = DevAccount::Load(accountFile);
     if (account) player = std::make_unique<HeadlessPlayer>(*account);
@@ -122,6 +124,7 @@ class GameHarness {
 
   engine::HeadlessBackend backend;
   std::optional<GameHooks> hooks;  // the launcher's answers to the lower layers' hooks
+  std::optional<DevTools> devTools;
   std::unique_ptr<HeadlessPlayer> player;
   std::vector<int> steps;
   std::vector<ZVK::StateDefine> states;

@@ -53,12 +53,14 @@ class MessageManager : public SingletonBehaviour<MessageManager> {
   static constexpr int State_ShowTips = 1, State_ShowConfirm = 2, State_ShowMessage = 4, State_ShowTransitionMessage = 8;
 
   struct Hooks {
-    // The panels, when a screen offers them; unset, nothing of that kind is shown.
-    engine::Hook<void(const TipsData&)> showTips{engine::Need::required, "MessageManager::Hooks::showTips"};
-    engine::Hook<void(const ConfirmInfo&)> showConfirm{engine::Need::required, "MessageManager::Hooks::showConfirm"};
-    engine::Hook<void(const Message&)> showMessage{engine::Need::required, "MessageManager::Hooks::showMessage"};
+    // The panels, when a screen offers them; unset, nothing of that kind is
+    // shown. The service is dormant: nothing queues a message and no screen
+    // offers its panels, so the game leaves these empty.
+    engine::Hook<void(const TipsData&)> showTips{engine::Need::optional, "MessageManager::Hooks::showTips"};
+    engine::Hook<void(const ConfirmInfo&)> showConfirm{engine::Need::optional, "MessageManager::Hooks::showConfirm"};
+    engine::Hook<void(const Message&)> showMessage{engine::Need::optional, "MessageManager::Hooks::showMessage"};
     // Deactivates (and, for the tips, resets) the panel whose show is over.
-    engine::Hook<void(int state)> hidePanel{engine::Need::required, "MessageManager::Hooks::hidePanel"};
+    engine::Hook<void(int state)> hidePanel{engine::Need::optional, "MessageManager::Hooks::hidePanel"};
   };
   static Hooks hooks;  // defined after the class, once the slots' initialisers are parsed
 
