@@ -19,7 +19,7 @@ GameManagerInfo* Panel() {
   if (GameManagerInfo* gm = GameManagerInfo::I.Get()) return gm;
   engine::Ref<engine::SceneObject> go = engine::SceneObject::Create("GMTOOL");
   if (!go) return nullptr;
-  engine::DontDestroyOnLoad(*go);
+  engine::KeepAcrossScenes(*go);
   return go->AddComponent<GameManagerInfo>();
 }
 
@@ -28,7 +28,7 @@ GroundEditorWindow* Terrain(bool make) {
   if (window || !make) return window.Get();
   engine::Ref<engine::SceneObject> go = engine::SceneObject::Create("GroundEditor");
   if (!go) return nullptr;
-  engine::DontDestroyOnLoad(*go);
+  engine::KeepAcrossScenes(*go);
   window = engine::Ref<GroundEditorWindow>(go->AddComponent<GroundEditorWindow>());
   return window.Get();
 }
@@ -38,7 +38,7 @@ RagdollDemo* Demo(bool make) {
   if (demo || !make) return demo.Get();
   engine::Ref<engine::SceneObject> go = engine::SceneObject::Create("RagdollDemo");
   if (!go) return nullptr;
-  engine::DontDestroyOnLoad(*go);
+  engine::KeepAcrossScenes(*go);
   demo = engine::Ref<RagdollDemo>(go->AddComponent<RagdollDemo>());
   return demo.Get();
 }

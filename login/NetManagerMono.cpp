@@ -2,4 +2,4 @@
 
 #include "engine/scene/Object.h"
 
-void NetManagerMono::Awake() { engine::DontDestroyOnLoad(GetSceneObject()); }
+void NetManagerMono::Awake() { engine::KeepAcrossScenes(GetSceneObject()); }

@@ -2,20 +2,20 @@
 
 #include "engine/input/Input.h"
 
-int TouchInput::PointCount() const { return engine::Input::touchCount(); }
+int TouchInput::PointCount() const { return engine::Input::TouchTotal(); }
 
 bool TouchInput::GetDown() const {
-  return engine::Input::touchCount() > 0 && engine::Input::TouchAt(0).phase == engine::TouchStage::Began;
+  return engine::Input::TouchTotal() > 0 && engine::Input::TouchAt(0).phase == engine::TouchStage::Began;
 }
 
 bool TouchInput::GetUp() const {
-  if (engine::Input::touchCount() == 0) return false;
+  if (engine::Input::TouchTotal() == 0) return false;
   const engine::TouchStage p = engine::Input::TouchAt(0).phase;
   return p == engine::TouchStage::Ended || p == engine::TouchStage::Canceled;
 }
 
 void TouchInput::UpdateInput() {
-  if (engine::Input::touchCount() == 0) return;
+  if (engine::Input::TouchTotal() == 0) return;
   const engine::Touch t = engine::Input::TouchAt(0);
   pressed_ = true;
   // A new first finger restarts the tracking, so its jump is no movement.
@@ -34,7 +34,7 @@ void TouchInput::UpdateInput() {
   }
   fingerId = t.fingerId;
   if (t.phase == engine::TouchStage::Ended || t.phase == engine::TouchStage::Canceled) pressed_ = false;
-  prevPointCount = engine::Input::touchCount();
+  prevPointCount = engine::Input::TouchTotal();
 }
 
 bool MouseInput::GetDown() const { return engine::Input::MousePressed(mouseButton); }

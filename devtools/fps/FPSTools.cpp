@@ -42,7 +42,7 @@ std::string TestLockFPS::Count(float now) {
 }
 
 void ExitGame::Update() {
-  if (Step(engine::Time::time(), engine::Input::GetKeyDown(engine::Key::Escape))) engine::Application::Quit();
+  if (Step(engine::Time::time(), engine::Input::KeyPressed(engine::Key::Escape))) engine::Application::Quit();
 }
 
 bool ExitGame::Step(float now, bool backPressed) {

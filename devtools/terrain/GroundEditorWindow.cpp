@@ -135,7 +135,7 @@ void GroundEditorWindow::OnGUI() {
   for (const engine::Color& c : RefreshGrid()) colors.push_back(Packed(c));
   int x = 0, z = 0;
   const bool over = DevGui::CellGrid(colors, curNodeData.width, curNodeData.height, kCell, x, z, &gridOrigin);
-  const bool ctrl = engine::Input::GetKey(engine::Key::LeftControl) || engine::Input::GetKey(engine::Key::RightControl);
+  const bool ctrl = engine::Input::KeyHeld(engine::Key::LeftControl) || engine::Input::KeyHeld(engine::Key::RightControl);
   lastInput = {ctrl, DevGui::PointerHeld(), over};
   ++passes;
   if (ctrl && DevGui::PointerHeld() && DrawState != eDrawState::None) {

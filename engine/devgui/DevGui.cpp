@@ -138,11 +138,11 @@ void FeedInput(State& s) {
     }
   }
   for (int b = 0; b < 3; ++b) io.MouseDown[b] = s.held[b];
-  for (Key k : {Key::Tab, Key::Backspace, Key::Delete, Key::Return, Key::Escape}) io.KeysDown[static_cast<int>(k)] = Input::GetKey(k);
-  io.KeysDown[static_cast<int>(Key::LeftArrow) - 256 + 400] = Input::GetKey(Key::LeftArrow);
-  io.KeysDown[static_cast<int>(Key::RightArrow) - 256 + 400] = Input::GetKey(Key::RightArrow);
-  io.KeyCtrl = Input::GetKey(Key::LeftControl) || Input::GetKey(Key::RightControl);
-  io.KeyShift = Input::GetKey(Key::LeftShift) || Input::GetKey(Key::RightShift);
+  for (Key k : {Key::Tab, Key::Backspace, Key::Delete, Key::Return, Key::Escape}) io.KeysDown[static_cast<int>(k)] = Input::KeyHeld(k);
+  io.KeysDown[static_cast<int>(Key::LeftArrow) - 256 + 400] = Input::KeyHeld(Key::LeftArrow);
+  io.KeysDown[static_cast<int>(Key::RightArrow) - 256 + 400] = Input::KeyHeld(Key::RightArrow);
+  io.KeyCtrl = Input::KeyHeld(Key::LeftControl) || Input::KeyHeld(Key::RightControl);
+  io.KeyShift = Input::KeyHeld(Key::LeftShift) || Input::KeyHeld(Key::RightShift);
 }
 
 void RunPasses() {

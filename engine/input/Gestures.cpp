@@ -63,7 +63,7 @@ void Raise(GestureEvent type, Gesture g) {
 
 void Gather(std::vector<Point>& points) {
   points.clear();
-  if (Input::touchCount() > 0) {
+  if (Input::TouchTotal() > 0) {
     for (const Touch& t : Input::touches())
       points.push_back({t.fingerId, t.position, t.phase == TouchStage::Began,
                         t.phase == TouchStage::Ended || t.phase == TouchStage::Canceled});
@@ -151,7 +151,7 @@ void Gestures::Update(float dt) {
 
   auto base = [&](Vector2 pos) {
     Gesture g;
-    g.touchCount = count;
+    g.fingers = count;
     g.position = pos;
     g.startPosition = s.start;
     g.actionTime = s.time;
@@ -236,7 +236,7 @@ void Gestures::Update(float dt) {
       }
     const float dist = Vector2::Distance(a, b);
     Gesture g;
-    g.touchCount = count;
+    g.fingers = count;
     g.position = (a + b) * 0.5f;
     if (!s.pinching) {
       s.pinching = true;
@@ -255,7 +255,7 @@ void Gestures::Update(float dt) {
   } else if (s.pinching) {
     s.pinching = false;
     Gesture g;
-    g.touchCount = count;
+    g.fingers = count;
     g.actionTime = s.pinchTime;
     Raise(GestureEvent::PinchEnd, g);
   }
@@ -265,7 +265,7 @@ void Gestures::Update(float dt) {
   const Vector3 m = Input::mousePosition();
   if (wheel != 0) {
     Gesture g;
-    g.touchCount = 2;
+    g.fingers = 2;
     g.position = {m.x, m.y};
     g.deltaPinch = (wheel < 0 ? -wheel : wheel) * s.settings.wheelPinchPixels;
     g.fromWheel = true;
@@ -275,7 +275,7 @@ void Gestures::Update(float dt) {
   } else if (s.wheelPinching) {
     s.wheelPinching = false;
     Gesture g;
-    g.touchCount = 2;
+    g.fingers = 2;
     g.position = {m.x, m.y};
     g.fromWheel = true;
     Raise(GestureEvent::PinchEnd, g);

@@ -27,7 +27,7 @@ const char* GestureEventName(GestureEvent e);
 
 struct Gesture {
   GestureEvent type = GestureEvent::TouchStart;
-  int touchCount = 0;
+  int fingers = 0;
   int fingerIndex = 0;
   Vector2 position;       // pixels from the bottom left
   Vector2 startPosition;  // where the touch began

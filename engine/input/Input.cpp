@@ -228,7 +228,7 @@ void Input::Reset() {
 
 const std::vector<InputEvent>& Input::frameEvents() { return S().frame; }
 
-int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+int Input::TouchTotal() { return static_cast<int>(S().touches.size()); }
 Touch Input::TouchAt(int index) {
   const auto& t = S().touches;
   return index >= 0 && index < static_cast<int>(t.size()) ? t[index] : Touch{};
@@ -240,15 +240,15 @@ bool Input::MouseHeld(int b) { return b >= 0 && b < 3 && S().held[b]; }
 bool Input::MousePressed(int b) { return b >= 0 && b < 3 && S().down[b]; }
 bool Input::MouseReleased(int b) { return b >= 0 && b < 3 && S().up[b]; }
 Vector2 Input::mouseScrollDelta() { return S().wheel; }
-bool Input::GetKey(Key k) {
+bool Input::KeyHeld(Key k) {
   const int i = KeyIndex(static_cast<int>(k));
   return i >= 0 && S().keys[i];
 }
-bool Input::GetKeyDown(Key k) {
+bool Input::KeyPressed(Key k) {
   const int i = KeyIndex(static_cast<int>(k));
   return i >= 0 && S().keysDown[i];
 }
-bool Input::GetKeyUp(Key k) {
+bool Input::KeyReleased(Key k) {
   const int i = KeyIndex(static_cast<int>(k));
   return i >= 0 && S().keysUp[i];
 }

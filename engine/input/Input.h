@@ -56,8 +56,8 @@ class Input {
   static void EnsureInstalled();
 
   // ---- read by the game ----
-  static int touchCount();
-  static Touch TouchAt(int index);  // index in [0, touchCount)
+  static int TouchTotal();
+  static Touch TouchAt(int index);  // index in [0, TouchTotal())
   static const std::vector<Touch>& touches();
 
   static Vector3 mousePosition();
@@ -68,9 +68,9 @@ class Input {
   static bool MouseReleased(int button);
   static Vector2 mouseScrollDelta();
 
-  static bool GetKey(Key key);
-  static bool GetKeyDown(Key key);
-  static bool GetKeyUp(Key key);
+  static bool KeyHeld(Key key);
+  static bool KeyPressed(Key key);
+  static bool KeyReleased(Key key);
   static bool anyKey();
   // Text typed this frame (UTF-8).
   static const std::string& inputString();

@@ -24,7 +24,7 @@ void DestroyImmediate(SceneObject* obj);
 void DestroyImmediate(Component* component);
 // Keeps a root object (and its children) when scenes are replaced. Warns and
 // does nothing for an object that has a parent.
-void DontDestroyOnLoad(SceneObject& obj);
+void KeepAcrossScenes(SceneObject& obj);
 
 namespace detail {
 // Roots of every loaded scene, the kept-across-loads scene last.
@@ -63,6 +63,6 @@ std::vector<T*> FindAllInScenes(bool includeInactive = false) {
 }
 
 // First root-to-leaf match by object name, active objects only.
-SceneObject* FindObjectByName(std::string_view name);
+SceneObject* FindObjectNamed(std::string_view name);
 
 }  // namespace engine

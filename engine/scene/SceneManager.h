@@ -36,7 +36,7 @@ class SceneManager {
 
   // The scene that new root objects go to ("" before any load).
   static std::string ActiveSceneName();
-  // Loaded scenes, the active one first ("DontDestroyOnLoad" is not listed).
+  // Loaded scenes, the active one first ("KeptAcrossScenes" is not listed).
   static std::vector<std::string> LoadedSceneNames();
   static bool IsSceneLoaded(const std::string& name);
   // True while a load has been requested and not yet completed.
@@ -64,6 +64,6 @@ class SceneManager {
   static void ResetForTests();
 };
 
-inline constexpr const char* kDontDestroyOnLoadSceneName = "DontDestroyOnLoad";
+inline constexpr const char* kKeptSceneName = "KeptAcrossScenes";
 
 }  // namespace engine

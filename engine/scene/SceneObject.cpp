@@ -194,10 +194,10 @@ void DestroyImmediate(Component* c) {
   if (c) DestroyImmediate(*c);
 }
 
-void DontDestroyOnLoad(SceneObject& obj) {
+void KeepAcrossScenes(SceneObject& obj) {
   if (obj.IsDestroyed()) return;
   if (obj.GetTransform().Parent()) {
-    Log(LogLevel::Warning, "DontDestroyOnLoad only works for root objects: \"" + obj.Name() + "\" has a parent");
+    Log(LogLevel::Warning, "KeepAcrossScenes only works for root objects: \"" + obj.Name() + "\" has a parent");
     return;
   }
   auto& w = World::Get();
@@ -224,7 +224,7 @@ static SceneObject* FindByName(SceneObject& o, std::string_view name) {
   return nullptr;
 }
 
-SceneObject* FindObjectByName(std::string_view name) {
+SceneObject* FindObjectNamed(std::string_view name) {
   std::vector<SceneObject*> roots;
   detail::LoadedRoots(roots);
   for (SceneObject* r : roots)

@@ -78,7 +78,7 @@ class SceneObject final : public Object {
 
   bool IsDestroyed() const { return destroyed_ || !IsAlive(); }
   bool IsDestroyPending() const { return destroyPending_; }
-  // Name of the scene holding this object ("DontDestroyOnLoad" when kept across loads).
+  // Name of the scene holding this object ("KeptAcrossScenes" when kept across loads).
   std::string SceneName() const;
   bool IsPersistent() const;
 

@@ -47,7 +47,7 @@ SceneRecord* World::PersistentScene() {
   for (auto& s : scenes_)
     if (s->persistent) return s.get();
   auto rec = std::make_unique<SceneRecord>();
-  rec->name = kDontDestroyOnLoadSceneName;
+  rec->name = kKeptSceneName;
   rec->persistent = true;
   scenes_.push_back(std::move(rec));
   return scenes_.back().get();

@@ -243,7 +243,7 @@ void PollInput(EventSystem* es) {
     }
     const Vector2 wheel = Input::mouseScrollDelta();
     if (wheel != Vector2{}) es->Scroll(pos, wheel);
-  } else if (Input::touchCount() > 0) {
+  } else if (Input::TouchTotal() > 0) {
     const Touch t = Input::TouchAt(0);
     switch (t.phase) {
       case TouchStage::Began: es->PointerDown(t.position); touchDown = true; break;
@@ -262,12 +262,12 @@ void PollInput(EventSystem* es) {
       if (c != '\b' && c != '\r' && c != '\n') text += c;
     if (!text.empty()) es->TextInput(text);
   }
-  const bool shift = Input::GetKey(Key::LeftShift) || Input::GetKey(Key::RightShift);
+  const bool shift = Input::KeyHeld(Key::LeftShift) || Input::KeyHeld(Key::RightShift);
   static constexpr std::pair<Key, EditKey> kKeys[] = {{Key::Backspace, EditKey::Backspace}, {Key::Delete, EditKey::Delete},
                                                           {Key::LeftArrow, EditKey::Left}, {Key::RightArrow, EditKey::Right},
                                                           {Key::Return, EditKey::Enter}};
   for (auto [key, edit] : kKeys)
-    if (Input::GetKeyDown(key)) es->Key(edit, shift);
+    if (Input::KeyPressed(key)) es->Key(edit, shift);
 }
 }  // namespace
 

@@ -16,7 +16,7 @@ BehaviourCallbackHooks* BehaviourCallbackHooks::Instance() {
     engine::Ref<engine::SceneObject> go = engine::SceneObject::Create("BehaviourCallbackHooks");
     if (go) {
       slot = engine::Ref<BehaviourCallbackHooks>(go->AddComponent<BehaviourCallbackHooks>());
-      engine::DontDestroyOnLoad(*go);
+      engine::KeepAcrossScenes(*go);
     }
   }
   return slot.Get();

@@ -54,7 +54,7 @@ class SingletonBehaviour : public engine::Component {
     T* t = ZVK::detail::FindOrCreateSingleton<T>();
     if (t) {
       engine::SceneObject& go = t->GetSceneObject();
-      if (go.GetTransform().Parent() == nullptr) engine::DontDestroyOnLoad(go);
+      if (go.GetTransform().Parent() == nullptr) engine::KeepAcrossScenes(go);
     }
     return t;
   }

@@ -125,7 +125,7 @@ void CameraManager::On_PinchEnd(const engine::Gesture&) {
 }
 
 void CameraManager::On_TouchStart(const engine::Gesture& g) {
-  if (g.touchCount > 1) return;
+  if (g.fingers > 1) return;
   StopRoutine(longTapEndCor_);
   longTapEndCor_ = {};
   _longTapTimer = 0;
@@ -133,7 +133,7 @@ void CameraManager::On_TouchStart(const engine::Gesture& g) {
 }
 
 void CameraManager::On_TouchDown(const engine::Gesture& g) {
-  if (g.touchCount > 1) return;
+  if (g.fingers > 1) return;
   UpdateSceneZoomStop();
   _longTapTimer += engine::Time::deltaTime();
   if (!_isShortTap && _longTapTimer >= _LongTapSimple) _isShortTap = true;
@@ -144,7 +144,7 @@ void CameraManager::On_TouchDown(const engine::Gesture& g) {
 }
 
 void CameraManager::On_TouchUp(const engine::Gesture& g) {
-  if (g.touchCount > 1) return;
+  if (g.fingers > 1) return;
   _longTapTimer = 0;
   StopRoutine(longTapEndCor_);
   // The tap below still reads the long-tap flags; they clear at the frame's end.
@@ -160,7 +160,7 @@ void CameraManager::On_TouchUp(const engine::Gesture& g) {
 }
 
 void CameraManager::On_DragStart(const engine::Gesture& g) {
-  if (g.touchCount > 1 || _isFreeze) return;
+  if (g.fingers > 1 || _isFreeze) return;
   UpdateSceneZoomStop();
   if (_isZooming) return;
   StopRoutine(dragingCor_);
@@ -172,7 +172,7 @@ void CameraManager::On_DragStart(const engine::Gesture& g) {
 }
 
 void CameraManager::On_Drag(const engine::Gesture& g) {
-  if (g.touchCount > 1 || _isFreeze || _isZooming) return;
+  if (g.fingers > 1 || _isFreeze || _isZooming) return;
   if (!IsUsingUI() && UpdateBaseItemDrag(g.position, g.deltaPosition)) return;
   DragScenePan(g.position, g.deltaPosition);
 }

@@ -233,7 +233,7 @@ void SoundManager::Init() {
   }
 
   mSoundManagerGO = GetSceneObject().Self();
-  if (GetTransform().Parent() == nullptr) engine::DontDestroyOnLoad(GetSceneObject());
+  if (GetTransform().Parent() == nullptr) engine::KeepAcrossScenes(GetSceneObject());
 
   mAudioListenerGO = engine::SceneObject::Create("AudioListener", &GetTransform());
   if (mAudioListenerGO) mAudioListenerGO->AddComponent<engine::AudioListener>();

@@ -23,7 +23,7 @@ void VibrateManager::EnsureHost() {
   if (Host()) return;
   engine::Ref<engine::SceneObject> go = engine::SceneObject::Create("VibrateSequence");
   if (!go) return;
-  engine::DontDestroyOnLoad(*go);
+  engine::KeepAcrossScenes(*go);
   Host() = engine::Ref<VibrateSequenceHost>(go->AddComponent<VibrateSequenceHost>());
 }
 

@@ -183,11 +183,11 @@ void UIMenu::PlaceAdvRoot(engine::SceneObject* root, bool horizontal, int side) 
 void UIMenu::DoUpdate(int ms) {
   // The developer keys are dead in a player's run.
   const bool developer = engine::DeveloperGate::IsOn();
-  if (developer && engine::Input::GetKeyDown(engine::Key::V)) {
+  if (developer && engine::Input::KeyPressed(engine::Key::V)) {
     if (UIManager* m = UIManager::Instance(); m && !m->IsHasUI(EUIType::Shop) && !m->OpenUI(EUIType::Shop))
       engine::Debug::Log("main screen: screen 100013 is not there yet");
   }
-  if (developer && engine::Input::GetKeyDown(engine::Key::M)) engine::Debug::LogError("添加多个任务");
+  if (developer && engine::Input::KeyPressed(engine::Key::M)) engine::Debug::LogError("添加多个任务");
   UIMenuControl::Instance().UpdateInstance(static_cast<float>(ms) / 1000.0f);
   // The settings screen stores the hand layout; the screen follows it at once.
   if (StoredLeftHanded() != leftHanded_) ApplyHand(!leftHanded_);

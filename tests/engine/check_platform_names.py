@@ -29,7 +29,7 @@ PARTS = [
     # the device report's members and their setters
     ("device", "UniqueIdentifier"), ("system", "MemorySize"), ("graphics", "DeviceName"),
     ("graphics", "MemorySize"), ("processor", "Frequency"), ("processor", "Count"), ("device", "Model"),
-    ("operating", "System"),
+    ("operating", "System"), ("touch", "Count"), ("Find", "ObjectByName"),
 ]
 # Families: every name starting with these.
 FAMILY_PARTS = [
@@ -39,7 +39,7 @@ FAMILY_PARTS = [
     ("Vector3", "Int"), ("Load", "FromFile"), ("Unload", "Bank"),
     ("Set", "DeviceUniqueIdentifier"), ("Set", "SystemMemorySize"), ("Set", "GraphicsDeviceName"),
     ("Set", "GraphicsMemorySize"), ("Set", "ProcessorFrequency"), ("Set", "ProcessorCount"),
-    ("Set", "DeviceModel"), ("Set", "OperatingSystem"),
+    ("Set", "DeviceModel"), ("Set", "OperatingSystem"), ("GetKey", "Down"), ("GetKey", "Up"),
 ]
 # The game's own names, spelt as the design gives them.
 ALLOWED = {"".join(p) for p in [("Un", "Load", "Bank")]}

@@ -286,7 +286,7 @@ TEST_F(RoutineTest, HostDestroyedByItsOwnRoutine) {
 TEST_F(RoutineTest, AwaitingASceneLoad) {
   SceneManager::SetSceneFolder(ENGINE_TEST_DATA "/scenes");
   auto keep = SceneObject::Create("runner");
-  DontDestroyOnLoad(*keep);
+  KeepAcrossScenes(*keep);
   auto* h = keep->AddComponent<Host>();
   std::int64_t done = -1;
   h->StartRoutine([](std::int64_t* d) -> Routine {

@@ -74,7 +74,7 @@ TEST_F(SceneTest, SyncLoadTakesEffectInTheNextFramesLoadPhase) {
       Destroy(*this);
     }
   };
-  FindObjectByName("A")->AddComponent<Loader>();
+  FindObjectNamed("A")->AddComponent<Loader>();
   backend.Frame();
   EXPECT_EQ(SceneManager::ActiveSceneName(), "Alpha");
   Take();
@@ -89,7 +89,7 @@ TEST_F(SceneTest, SyncLoadTakesEffectInTheNextFramesLoadPhase) {
   // Scene fields name nodes by path from the scene's roots.
   auto* b = FindInScenes<Probe>();
   ASSERT_NE(b, nullptr);
-  EXPECT_EQ(b->peer, FindObjectByName("Deep"));
+  EXPECT_EQ(b->peer, FindObjectNamed("Deep"));
   EXPECT_EQ(b->GetTransform().position(), (Vector3{1, 2, 3}));
 }
 
@@ -138,14 +138,14 @@ TEST_F(SceneTest, AsyncLoadWaitsForActivationAndBlocksLaterLoads) {
 TEST_F(SceneTest, KeptObjectsSurviveLoadsAndAreFound) {
   SceneManager::LoadScene("Alpha");
   backend.Frame();
-  SceneObject* keeper = FindObjectByName("Keeper");
+  SceneObject* keeper = FindObjectNamed("Keeper");
   ASSERT_NE(keeper, nullptr);
-  Ref<SceneObject> keep(keeper), a(FindObjectByName("A"));
-  DontDestroyOnLoad(*keeper);
-  EXPECT_EQ(keeper->SceneName(), kDontDestroyOnLoadSceneName);
+  Ref<SceneObject> keep(keeper), a(FindObjectNamed("A"));
+  KeepAcrossScenes(*keeper);
+  EXPECT_EQ(keeper->SceneName(), kKeptSceneName);
   {
     LogCapture log;
-    DontDestroyOnLoad(*keeper->Find("Inner"));  // not a root: refused
+    KeepAcrossScenes(*keeper->Find("Inner"));  // not a root: refused
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "root"));
   }
   SceneManager::LoadScene("Beta");
@@ -163,7 +163,7 @@ TEST_F(SceneTest, KeptObjectsSurviveLoadsAndAreFound) {
 TEST_F(SceneTest, MissingOrBrokenSceneChangesNothing) {
   SceneManager::LoadScene("Alpha");
   backend.Frame();
-  Ref<SceneObject> a(FindObjectByName("A"));
+  Ref<SceneObject> a(FindObjectNamed("A"));
   struct Case {
     const char* name;
     const char* log;

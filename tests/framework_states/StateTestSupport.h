@@ -48,7 +48,7 @@ class Driver : public engine::Component {
 
 inline Driver* StartDriver() {
   auto go = engine::SceneObject::Create("Driver");
-  engine::DontDestroyOnLoad(*go);
+  engine::KeepAcrossScenes(*go);
   return go->AddComponent<Driver>();
 }
 

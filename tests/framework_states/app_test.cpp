@@ -135,7 +135,7 @@ class LogoTest : public AppTest {
       return std::nullopt;
     });
     uiObj = engine::SceneObject::Create("UIObj");
-    engine::DontDestroyOnLoad(*uiObj);
+    engine::KeepAcrossScenes(*uiObj);
     WAudioManager::Instance().Clear();
     WAudioManager::Instance().Init();
     // A fresh front keeps its first UI object until that one is destroyed.

@@ -134,26 +134,26 @@ TEST(PolledInput, TouchStagesMouseButtonsAndKeysLastOneFrame) {
   Input::Queue({Kind::KeyDown, {}, static_cast<int>(Key::Escape), {}});
   Input::Queue({Kind::Text, {}, 0, "你好"});
   backend.Frame();
-  ASSERT_EQ(Input::touchCount(), 1);
+  ASSERT_EQ(Input::TouchTotal(), 1);
   EXPECT_EQ(Input::TouchAt(0).phase, TouchStage::Began);
-  EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
+  EXPECT_TRUE(Input::KeyPressed(Key::Escape));
   EXPECT_EQ(Input::inputString(), "你好");
   Input::Queue(Finger(Kind::FingerMove, 7, 9, 8));
   backend.Frame();
   EXPECT_EQ(Input::TouchAt(0).phase, TouchStage::Moved);
   EXPECT_EQ(Input::TouchAt(0).deltaPosition, Vector2(4, 3));
-  EXPECT_FALSE(Input::GetKeyDown(Key::Escape));
-  EXPECT_TRUE(Input::GetKey(Key::Escape));
+  EXPECT_FALSE(Input::KeyPressed(Key::Escape));
+  EXPECT_TRUE(Input::KeyHeld(Key::Escape));
   EXPECT_TRUE(Input::inputString().empty());
   backend.Frame();
   EXPECT_EQ(Input::TouchAt(0).phase, TouchStage::Stationary);
   Input::Queue(Finger(Kind::FingerUp, 7, 9, 8));
   backend.Frame();
   // The ended touch still counts in its frame, and is gone in the next.
-  ASSERT_EQ(Input::touchCount(), 1);
+  ASSERT_EQ(Input::TouchTotal(), 1);
   EXPECT_EQ(Input::TouchAt(0).phase, TouchStage::Ended);
   backend.Frame();
-  EXPECT_EQ(Input::touchCount(), 0);
+  EXPECT_EQ(Input::TouchTotal(), 0);
 
   Input::Queue(Mouse(Kind::MouseDown, 3, 4));
   backend.Frame();

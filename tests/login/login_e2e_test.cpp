@@ -38,7 +38,7 @@ class Mutator : public engine::Component {
 
 Mutator* MakeMutator() {
   auto go = engine::SceneObject::Create("Mutator");
-  engine::DontDestroyOnLoad(*go);
+  engine::KeepAcrossScenes(*go);
   return go->AddComponent<Mutator>();
 }
 

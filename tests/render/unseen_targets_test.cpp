@@ -112,7 +112,7 @@ TEST_F(UnseenTargetsTest, AModelCameraDrawsOnlyWhileSomethingShowsItsTexture) {
       {"a quad in view shows it", [](UnseenTargetsTest& t) { t.AddPictureOf(t.portrait, {1, 0, 0}); },
        {"model camera", "Main Camera"}},
       {"that quad walks out of view",
-       [](UnseenTargetsTest& t) { FindObjectByName("picture")->GetTransform().SetPosition({40, 0, 0}); }, {"Main Camera"}},
+       [](UnseenTargetsTest& t) { FindObjectNamed("picture")->GetTransform().SetPosition({40, 0, 0}); }, {"Main Camera"}},
       {"the model camera is off while shown",
        [](UnseenTargetsTest& t) {
          t.picture->SetActive(true);

@@ -231,7 +231,7 @@ TEST_F(WindowTest, WindowEventsReachInputWithYFromTheBottom) {
   backend.Frame();
   EXPECT_TRUE(Input::MousePressed(0));
   EXPECT_EQ(Input::mousePosition(), Vector3(10, H - 20, 0));
-  EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
+  EXPECT_TRUE(Input::KeyPressed(Key::Escape));
   EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, 2));
   e = {};
   e.type = SDL_QUIT;

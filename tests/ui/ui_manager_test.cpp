@@ -67,7 +67,7 @@ TEST_F(UiTest, LayoutsThatCannotOpenLeaveNothingRegistered) {
     EXPECT_FALSE(ui()->IsHasUI(c.id));
     EXPECT_EQ(ui()->OpenCount(), 0u);
     Frames();
-    EXPECT_EQ(engine::FindObjectByName("P"), nullptr);
+    EXPECT_EQ(engine::FindObjectNamed("P"), nullptr);
   }
 }
 

@@ -40,7 +40,7 @@ void UIRoot::ReadFields(const engine::FieldReader& fields) {
 
 void UIRoot::Awake() {
   engine::SceneObject& self = GetSceneObject();
-  if (!self.GetTransform().Parent()) engine::DontDestroyOnLoad(self);
+  if (!self.GetTransform().Parent()) engine::KeepAcrossScenes(self);
 }
 
 void UIRoot::Start() {

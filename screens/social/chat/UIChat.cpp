@@ -141,7 +141,7 @@ void UIChat::Init(const PlayerFriend& f) {
 
 void UIChat::DoUpdate(int) {
   // Developer aid: K starts the day's gifts over.
-  if (engine::DeveloperGate::IsOn() && engine::Input::GetKeyDown(engine::Key::K)) {
+  if (engine::DeveloperGate::IsOn() && engine::Input::KeyPressed(engine::Key::K)) {
     UserData::Instance().SetDetailJson("sendPower", "0~" + playerdata::DoubleText(ZVK::TimeUtil::timestemp()), true);
     UserData::Instance().CurSendPowerCount = 0;
     RefreshSendPower();
