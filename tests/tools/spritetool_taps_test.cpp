@@ -79,8 +79,8 @@ TEST_F(SpriteToolInGame, ANewSpritesOutlineTakesTapsOnThePictureOnly) {
     float x, y;  // world units from the picture's centre, y up
     bool hits;
   } taps[] = {
-      {"left arm", -0.6f, 0.2f, true},  {"right arm", 0.6f, 0.7f, true}, {"bottom bar", 0, -0.6f, true},
-      {"hollow", 0, 0.2f, false},       {"hollow's top", 0, 0.7f, false}, {"beside the arm", -0.9f, 0, false},
+      {"left arm", -0.6f, 0.2f, true}, {"right arm", 0.6f, 0.7f, true},  {"bottom bar", 0, -0.6f, true},
+      {"hollow", 0, 0.2f, false},      {"hollow's top", 0, 0.7f, false}, {"beside the arm", -0.9f, 0, false},
   };
   for (const Tap& t : taps) {
     engine::RaycastHit hit;

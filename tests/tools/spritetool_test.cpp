@@ -150,11 +150,20 @@ TEST(SpriteOutline, FollowsConcavePicturesSoTheirHollowsTakeNoTaps) {
        {{60, 60, 140, 140}},
        2 * 192,
        {{0, 0, false}, {-6, 0, true}, {0, 6, true}, {6, -6, true}}},
-      {"two blocks: the gap between them", {{20, 80, 60, 120}, {140, 80, 180, 120}}, {}, 2 * 32,
+      {"two blocks: the gap between them",
+       {{20, 80, 60, 120}, {140, 80, 180, 120}},
+       {},
+       2 * 32,
        {{0, 0, false}, {-6, 0, true}, {6, 1, true}}},
-      {"a lone opaque pixel takes its square of 10 px", {{105, 94, 106, 95}}, {}, 2,
+      {"a lone opaque pixel takes its square of 10 px",
+       {{105, 94, 106, 95}},
+       {},
+       2,
        {{0.5, 0.5, true}, {1.5, 0.5, false}, {-0.5, 0.5, false}}},
-      {"a hollow inside one square stays covered", {{80, 80, 100, 120}, {105, 80, 125, 120}}, {}, 2 * 20,
+      {"a hollow inside one square stays covered",
+       {{80, 80, 100, 120}, {105, 80, 125, 120}},
+       {},
+       2 * 20,
        {{0.2, 0, true}, {-1, 0, true}, {2.5, 0, true}, {3.5, 0, false}}},
   };
   for (const Case& c : cases) {
@@ -348,6 +357,8 @@ TEST(SpriteFile, ANewSpriteHasTheEditorsDefaultsAndComesLast) {
   const Json before = file;
   EXPECT_FALSE(spritetool::AddNewSprite(file, 300, "again", false, error));
   EXPECT_EQ(file, before) << "an id in use is refused";
+  EXPECT_FALSE(spritetool::AddNewSprite(file, 414, "New Sprite", false, error));
+  EXPECT_EQ(file, before) << "so is a name in use, which the game's table would skip";
 }
 
 TEST(SpriteFile, RemovalTakesTheSpriteAtAPositionCountedFromOne) {
@@ -357,12 +368,9 @@ TEST(SpriteFile, RemovalTakesTheSpriteAtAPositionCountedFromOne) {
     std::vector<int> left;  // empty: refused, the list as it was
     int removed;
   } cases[] = {
-      {"the first", 1, {20, 30}, 10},
-      {"the last", 3, {10, 20}, 30},
-      {"the middle", 2, {10, 30}, 20},
-      {"zero", 0, {}, 0},
-      {"past the end", 4, {}, 0},
-      {"negative", -1, {}, 0},
+      {"the first", 1, {20, 30}, 10},  {"the last", 3, {10, 20}, 30},
+      {"the middle", 2, {10, 30}, 20}, {"zero", 0, {}, 0},
+      {"past the end", 4, {}, 0},      {"negative", -1, {}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -441,8 +449,8 @@ TEST(SpritePictures, ASpritesPictureIsWrittenAsItIsForEachFacing) {
   ASSERT_TRUE(spritetool::WritePicture(images / "house.png", front, error)) << error;
   ASSERT_TRUE(spritetool::WritePicture(images / "house_side.png", side, error)) << error;
   const Json file{{"list",
-                   {Sprite(7, "5001_10", {"house", "", "house_side", "", ""}),
-                    Sprite(8, "bare", {"", "", "", "", ""}), Sprite(9, "lost", {"gone", "", "", "", ""})}}};
+                   {Sprite(7, "5001_10", {"house", "", "house_side", "", ""}), Sprite(8, "bare", {"", "", "", "", ""}),
+                    Sprite(9, "lost", {"gone", "", "", "", ""})}}};
   struct Case {
     const char* name;
     int id, facing;

@@ -252,8 +252,8 @@ int IdOf(const Json& sprite) { return IntIn(sprite, "id", -1); }
 
 // The defaults an entry of a new sprite starts with.
 Json DefaultEntry(const std::string& image) {
-  return Json{{"texture", image}, {"offsetX", 0.0},       {"offsetY", 50.0},      {"scale", 50.0},
-              {"textureType", 1}, {"numberOfColumns", 1}, {"numberOfRows", 1},   {"framesCount", 1},
+  return Json{{"texture", image}, {"offsetX", 0.0},        {"offsetY", 50.0},       {"scale", 50.0},
+              {"textureType", 1}, {"numberOfColumns", 1},  {"numberOfRows", 1},     {"framesCount", 1},
               {"fps", 1},         {"vertices_x", nullptr}, {"vertices_y", nullptr}, {"triangles", nullptr}};
 }
 
@@ -279,13 +279,19 @@ int UnusedId(const nlohmann::ordered_json& file, const DrawId& draw, std::string
 bool AddNewSprite(nlohmann::ordered_json& file, int id, const std::string& name, bool hasPicture, std::string& error) {
   std::vector<Json> sprites;
   if (!ReadList(file, sprites, error)) return false;
-  for (const Json& s : sprites)
+  for (const Json& s : sprites) {
     if (IdOf(s) == id) {
       error = "a sprite has the id " + std::to_string(id) + " already";
       return false;
     }
-  Json sprite{{"id", id},      {"name", name},        {"gridx", 1},         {"gridz", 1},
-              {"height", 0},   {"renderingLayer", 2}, {"renderingOrder", 0}};
+    // The game's table keys sprites by name too and skips a second one.
+    if (s.value("name", std::string()) == name) {
+      error = "a sprite is named \"" + name + "\" already";
+      return false;
+    }
+  }
+  Json sprite{{"id", id},    {"name", name},        {"gridx", 1},         {"gridz", 1},
+              {"height", 0}, {"renderingLayer", 2}, {"renderingOrder", 0}};
   const std::string entry = DefaultEntry(hasPicture ? name : "").dump();
   for (const char* facing : kFacings) sprite[facing] = entry;
   file["list"].push_back(sprite.dump());

@@ -65,12 +65,11 @@ int UnusedId(const nlohmann::ordered_json& file, const DrawId& draw, std::string
 // Appends a sprite with `id` and `name`: a footprint of 1 x 1, height 0, the
 // sprite layer, order 0, and five default entries that name the picture `name`
 // when `hasPicture`, else none. False, the file unchanged, when the list can't
-// be read or a sprite already has the id.
+// be read or a sprite already has the id or the name.
 bool AddNewSprite(nlohmann::ordered_json& file, int id, const std::string& name, bool hasPicture, std::string& error);
 
 // Removes the sprite at 1-based position `at` of the list and says which it was.
-bool RemoveSpriteAt(nlohmann::ordered_json& file, int at, int& removedId, std::string& removedName,
-                    std::string& error);
+bool RemoveSpriteAt(nlohmann::ordered_json& file, int at, int& removedId, std::string& removedName, std::string& error);
 
 // ---- pictures beside the file
 

@@ -105,8 +105,8 @@ int main(int argc, char** argv) {
     const std::string flag = argv[i];
     if (flag == "--placeholder") {
       placeholder = true;
-    } else if ((flag == "--sprites" || flag == "--images" || flag == "--tables" || flag == "--name" ||
-                flag == "--at" || flag == "--id" || flag == "--facing" || flag == "--out") &&
+    } else if ((flag == "--sprites" || flag == "--images" || flag == "--tables" || flag == "--name" || flag == "--at" ||
+                flag == "--id" || flag == "--facing" || flag == "--out") &&
                i + 1 < argc) {
       flags[flag] = argv[++i];
     } else {
@@ -151,8 +151,8 @@ int main(int argc, char** argv) {
         !ReadColumn(tables / "build_info.tsv", "sprite_id", buildSprites))
       return Fail("the item and building tables can't be read in " + tables.string());
     std::vector<std::string> removed;
-    if (!spritetool::OptimizeSprites(file, itemIds, buildSprites, [](const std::string& l) { std::cerr << l << "\n"; },
-                                     removed))
+    if (!spritetool::OptimizeSprites(
+            file, itemIds, buildSprites, [](const std::string& l) { std::cerr << l << "\n"; }, removed))
       return Fail("a sprite record is not JSON");
     std::cout << "spritetool: " << removed.size() << " sprites removed\n";
     return WriteSprites(sprites, file);
@@ -165,7 +165,8 @@ int main(int argc, char** argv) {
     const int id = spritetool::UnusedId(
         file, [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }, error);
     if (id < 0) return Fail(error);
-    // The placeholder only once the sprite is sure to be added, so a refusal leaves no stray picture.
+    // Tried on a copy first: a refused sprite leaves no stray placeholder behind.
+    if (Json trial = file; !spritetool::AddNewSprite(trial, id, name, false, error)) return Fail(error);
     bool made = false;
     if (placeholder && !spritetool::MakePlaceholder(images, name, made, error)) return Fail(error);
     fs::path picture;
@@ -174,7 +175,10 @@ int main(int argc, char** argv) {
     if (!spritetool::AddNewSprite(file, id, name, hasPicture, error)) return Fail(error);
     if (int rc = WriteSprites(sprites, file)) return rc;
     std::cout << "spritetool: sprite " << id << " \"" << name << "\" added"
-              << (made ? ", with a blank picture" : hasPicture ? "" : ", without a picture") << "\n";
+              << (made         ? ", with a blank picture"
+                  : hasPicture ? ""
+                               : ", without a picture")
+              << "\n";
     return 0;
   }
   if (command == "remove") {
