@@ -98,6 +98,8 @@ constexpr float kClipPlaneOffset = 1e-3f;
 constexpr float kShadowLight = 0.5f;
 // Depth difference below which a receiver counts as the caster itself (the map is 8 bits deep).
 constexpr float kShadowBias = 0.02f;
+// Texels of a caster less opaque than this cast no shadow.
+constexpr float kShadowAlphaCut = 0.5f;
 
 bool InShadow(const DrawPass& pass, Vector3 world, Sampler& sampler) {
   auto it = sampler.targets->find(pass.shadowMap);
@@ -135,12 +137,6 @@ void DrawTriangle(Image& dst, const ScreenVertex v[3], int x0, int y0, int x1, i
           Vector3::Dot({pass.clipPlane.x, pass.clipPlane.y, pass.clipPlane.z}, world) + pass.clipPlane.w < kClipPlaneOffset)
         continue;
       float* d = &dst.px[(static_cast<std::size_t>(y) * dst.w + x) * 4];
-      if (pass.depthOnly) {
-        // Depth is affine in screen space: the plain barycentric mix.
-        const float z = std::clamp(w0 * v[0].depth + w1 * v[1].depth + w2 * v[2].depth, 0.0f, 1.0f);
-        if (z < d[0]) d[0] = d[1] = d[2] = d[3] = z;
-        continue;
-      }
       Vector2 uv = v[0].uv * k0 + v[1].uv * k1 + v[2].uv * k2;
       if (state.screenUv) {
         const Vector4& st = state.screenUvST;
@@ -149,6 +145,14 @@ void DrawTriangle(Image& dst, const ScreenVertex v[3], int x0, int y0, int x1, i
       const Color c = v[0].color * k0 + v[1].color * k1 + v[2].color * k2;
       float t[4];
       sampler.Sample(tex, uv, t);
+      if (pass.depthOnly) {
+        // A caster's clear texels let the light through: its shape casts, not its rectangle.
+        if (t[3] * c.a < kShadowAlphaCut) continue;
+        // Depth is affine in screen space: the plain barycentric mix.
+        const float z = std::clamp(w0 * v[0].depth + w1 * v[1].depth + w2 * v[2].depth, 0.0f, 1.0f);
+        if (z < d[0]) d[0] = d[1] = d[2] = d[3] = z;
+        continue;
+      }
       const float lit = state.receiveShadows && pass.shadowMap && InShadow(pass, world, sampler) ? kShadowLight : 1.0f;
       const float sr = t[0] * c.r * lit, sg = t[1] * c.g * lit, sb = t[2] * c.b * lit, sa = t[3] * c.a;
       d[0] = sr * sa + d[0] * (1 - sa);

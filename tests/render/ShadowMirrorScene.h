@@ -1,11 +1,16 @@
 #pragma once
 // Two small scenes drawn by the CPU rasteriser and by the window alike: a roof
 // over a lit floor, and a mirror floor with one thing above it and one below.
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PropertyBlock.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/SoftwareRaster.h"
 #include "engine/resources/Asset.h"
 #include "engine/scene/SceneObject.h"
 #include "mapitems/effects/SceneEffects.h"
@@ -68,6 +73,21 @@ inline ShadowScene BuildShadowScene() {
   s.lightUpdate->depthCamera = cam->SelfRef<Camera>();
   s.lightUpdate->lightWorldPosTexture = std::make_shared<RenderTexture>(128, 128, 24);
   return s;
+}
+
+// Paints the roof with an 8 x 8 white picture whose middle 4 x 4 texels have
+// `holeAlpha`: the roof from x, z = -0.25 to 0.25, whose shadow would fall on the
+// floor around (0, 1).
+inline void GiveRoofAHole(ShadowScene& s, std::uint8_t holeAlpha) {
+  std::vector<std::uint8_t> rgba(8 * 8 * 4, 255);
+  for (int y = 2; y < 6; ++y)
+    for (int x = 2; x < 6; ++x) rgba[(y * 8 + x) * 4 + 3] = holeAlpha;
+  std::string png;
+  EncodePng(rgba.data(), 8, 8, png);
+  PropertyBlock block;
+  block.SetTexture("_MainTex", std::make_shared<Texture2D>("roof with a hole", 8, 8,
+                                                           std::vector<std::uint8_t>(png.begin(), png.end())));
+  s.roof->SetPropertyBlock(block);
 }
 
 struct MirrorScene {

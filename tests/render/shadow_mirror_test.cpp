@@ -75,6 +75,34 @@ TEST_F(ShadowMirror, TheFloorIsDarkerWhereTheRoofShadesIt) {
   }
 }
 
+TEST_F(ShadowMirror, ACastersClearTexelsCastNoShadow) {
+  struct Case {
+    const char* name;
+    std::uint8_t holeAlpha;
+    bool holeShaded;
+  } cases[] = {
+      {"clear hole", 0, false},
+      {"faint hole, below the cut", 100, false},
+      {"mostly opaque, above the cut", 200, true},
+      {"opaque", 255, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShadowScene s = BuildShadowScene();
+    GiveRoofAHole(s, c.holeAlpha);
+    backend.Frame();
+    backend.Frame();
+    Draw((std::string("shadow-hole-") + std::to_string(c.holeAlpha) + ".png").c_str());
+    const std::array<int, 3> lit{255, 255, 255}, shaded{128, 128, 128};
+    EXPECT_EQ(Floor(0, 1), c.holeShaded ? shaded : lit) << "under the hole";
+    EXPECT_EQ(Floor(0, 0.6f), shaded) << "under the rim in front of the hole";
+    EXPECT_EQ(Floor(0.4f, 1), shaded) << "under the rim beside the hole";
+    EXPECT_EQ(Floor(0, 1.4f), shaded) << "under the rim behind the hole";
+    EXPECT_EQ(Floor(0, -1.5f), lit);
+    Restart();
+  }
+}
+
 TEST_F(ShadowMirror, TheMirrorShowsWhatIsAboveTheFloorOnly) {
   struct Case {
     const char* name;

@@ -78,6 +78,17 @@ TEST_F(ShadowMirrorWindow, TheFloorIsDarkerWhereTheRoofShadesIt) {
 
 }
 
+TEST_F(ShadowMirrorWindow, ACastersClearTexelsCastNoShadow) {
+  ShadowScene s = BuildShadowScene();
+  GiveRoofAHole(s, 0);
+  Frames();
+  Draw("gl-shadow-hole.png");
+  ExpectNear(Floor(0, 1), {255, 255, 255});
+  ExpectNear(Floor(0, 0.6f), {128, 128, 128});
+  ExpectNear(Floor(0.4f, 1), {128, 128, 128});
+  ExpectNear(Floor(0, 1.4f), {128, 128, 128});
+}
+
 TEST_F(ShadowMirrorWindow, TheMirrorShowsWhatIsAboveTheFloorOnly) {
   MirrorScene s = BuildMirrorScene(1);
   Frames();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <tuple>
 #include <utility>
 
 namespace spritetool {
@@ -10,11 +12,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 const char* const kFacings[] = {"bottomTexture", "bottomRightTexture", "rightTexture", "topRightTexture", "topTexture"};
-
-long long Cross(const std::pair<int, int>& o, const std::pair<int, int>& a, const std::pair<int, int>& b) {
-  return static_cast<long long>(a.first - o.first) * (b.second - o.second) -
-         static_cast<long long>(a.second - o.second) * (b.first - o.first);
-}
 
 // Tenths of a unit, truncated toward zero as the file stores them.
 int Tenths(double px) { return static_cast<int>(std::trunc(px / 10.0)); }
@@ -53,49 +50,78 @@ void PutOutline(Json& entry, const Outline& o) {
 }  // namespace
 
 Outline OutlineFromAlpha(const std::uint8_t* alpha, int width, int height) {
-  // Each opaque run's outer pixel corners, in pixels from the centre, y up;
-  // only a row's first and last opaque pixels can lie on the hull.
-  std::vector<std::pair<int, int>> pts;
+  Outline out;
+  if (!alpha || width <= 0 || height <= 0) return out;
+  // Squares of `step` px from the centre, so their corners are whole tenths. The
+  // corners are shared, and their count must fit the game's 16-bit indices.
+  int step = 10;
+  while (static_cast<long long>(width / step + 3) * (height / step + 3) > 65535) step += 10;
   const double cx = width / 2.0, cy = height / 2.0;
+  auto square = [step](double centred) { return static_cast<int>(std::floor(centred / step)); };
+  const int i0 = square(0.5 - cx), i1 = square(width - 0.5 - cx);
+  const int j0 = square(cy - height + 0.5), j1 = square(cy - 0.5);  // y up: row 0 is the top
+  const int cols = i1 - i0 + 1, rows = j1 - j0 + 1;
+  std::vector<int> columnOf(static_cast<std::size_t>(width));
+  for (int x = 0; x < width; ++x) columnOf[x] = square(x + 0.5 - cx) - i0;
+  std::vector<std::uint8_t> held(static_cast<std::size_t>(cols) * rows, 0);
   for (int row = 0; row < height; ++row) {
     const std::uint8_t* line = alpha + static_cast<std::size_t>(row) * width;
-    int first = -1, last = -1;
+    std::uint8_t* cells = held.data() + static_cast<std::size_t>(square(cy - row - 0.5) - j0) * cols;
     for (int x = 0; x < width; ++x)
-      if (line[x] == 255) {
-        if (first < 0) first = x;
-        last = x;
+      if (line[x] == 255) cells[columnOf[x]] = 1;
+  }
+  // Runs of held squares, row by row from the bottom; a run that repeats in the
+  // next row grows upwards instead of starting another rectangle.
+  struct Rect {
+    int left, right, bottom, top;  // squares, inclusive
+  };
+  std::vector<Rect> rects;
+  std::map<std::pair<int, int>, int> open;  // run -> first row
+  std::vector<std::pair<int, int>> runs;
+  for (int j = 0; j <= rows; ++j) {
+    runs.clear();
+    if (j < rows) {
+      const std::uint8_t* cells = held.data() + static_cast<std::size_t>(j) * cols;
+      for (int i = 0; i < cols;) {
+        if (!cells[i]) {
+          ++i;
+          continue;
+        }
+        const int first = i;
+        while (i < cols && cells[i]) ++i;
+        runs.emplace_back(first, i - 1);
       }
-    if (first < 0) continue;
-    const double top = cy - row, bottom = cy - row - 1;  // row 0 is the top of the mask
-    for (double yy : {top, bottom})
-      for (double xx : {first - cx, last + 1 - cx}) pts.emplace_back(Tenths(xx), Tenths(yy));
+    }
+    for (auto it = open.begin(); it != open.end();) {
+      if (std::find(runs.begin(), runs.end(), it->first) != runs.end()) {
+        ++it;
+        continue;
+      }
+      rects.push_back({it->first.first, it->first.second, it->second, j - 1});
+      it = open.erase(it);
+    }
+    for (const auto& r : runs) open.emplace(r, j);
   }
-  Outline out;
-  if (pts.empty()) return out;
-  std::sort(pts.begin(), pts.end());
-  pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
-  if (pts.size() < 3) return out;
-  // Andrew's monotone chain, counter-clockwise, collinear points dropped.
-  std::vector<std::pair<int, int>> hull(2 * pts.size());
-  std::size_t k = 0;
-  for (const auto& p : pts) {
-    while (k >= 2 && Cross(hull[k - 2], hull[k - 1], p) <= 0) --k;
-    hull[k++] = p;
-  }
-  for (std::size_t i = pts.size() - 1, lower = k + 1; i-- > 0;) {
-    while (k >= lower && Cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
-    hull[k++] = pts[i];
-  }
-  hull.resize(k - 1);
-  if (hull.size() < 3) return out;
-  for (const auto& p : hull) {
-    out.x.push_back(p.first);
-    out.y.push_back(p.second);
-  }
-  for (std::size_t i = 1; i + 1 < hull.size(); ++i) {
-    out.triangles.push_back(0);
-    out.triangles.push_back(static_cast<int>(i));
-    out.triangles.push_back(static_cast<int>(i + 1));
+  std::sort(rects.begin(), rects.end(),
+            [](const Rect& a, const Rect& b) { return std::tie(a.bottom, a.left) < std::tie(b.bottom, b.left); });
+  // Kept inside the picture; the edge truncates toward zero as the file does.
+  const int xLo = Tenths(-cx), xHi = Tenths(width - cx), yLo = Tenths(-cy), yHi = Tenths(cy);
+  const int k = step / 10;
+  std::map<std::pair<int, int>, int> corner;
+  auto at = [&](int x, int y) {
+    auto [it, added] = corner.emplace(std::make_pair(x, y), static_cast<int>(out.x.size()));
+    if (added) {
+      out.x.push_back(x);
+      out.y.push_back(y);
+    }
+    return it->second;
+  };
+  for (const Rect& r : rects) {
+    const int left = std::max(xLo, (r.left + i0) * k), right = std::min(xHi, (r.right + 1 + i0) * k);
+    const int bottom = std::max(yLo, (r.bottom + j0) * k), top = std::min(yHi, (r.top + 1 + j0) * k);
+    if (left >= right || bottom >= top) continue;
+    const int bl = at(left, bottom), tl = at(left, top), tr = at(right, top), br = at(right, bottom);
+    out.triangles.insert(out.triangles.end(), {bl, tl, tr, bl, tr, br});
   }
   return out;
 }
@@ -201,6 +227,118 @@ bool OptimizeSprites(nlohmann::ordered_json& file, const std::set<std::string>& 
     removed.push_back(name);
   }
   file["list"] = std::move(kept);
+  return true;
+}
+
+namespace {
+
+bool ReadList(const Json& file, std::vector<Json>& sprites, std::string& error) {
+  if (!file.is_object() || !file.contains("list") || !file["list"].is_array()) {
+    error = "the file has no \"list\"";
+    return false;
+  }
+  for (const auto& text : file["list"]) {
+    Json sprite = text.is_string() ? Json::parse(text.get<std::string>(), nullptr, false) : Json();
+    if (sprite.is_discarded() || !sprite.is_object()) {
+      error = "sprite " + std::to_string(sprites.size() + 1) + " of the list is not a sprite record";
+      return false;
+    }
+    sprites.push_back(std::move(sprite));
+  }
+  return true;
+}
+
+int IdOf(const Json& sprite) { return IntIn(sprite, "id", -1); }
+
+// The defaults an entry of a new sprite starts with.
+Json DefaultEntry(const std::string& image) {
+  return Json{{"texture", image}, {"offsetX", 0.0},        {"offsetY", 50.0},       {"scale", 50.0},
+              {"textureType", 1}, {"numberOfColumns", 1},  {"numberOfRows", 1},     {"framesCount", 1},
+              {"fps", 1},         {"vertices_x", nullptr}, {"vertices_y", nullptr}, {"triangles", nullptr}};
+}
+
+}  // namespace
+
+int UnusedId(const nlohmann::ordered_json& file, const DrawId& draw, std::string& error) {
+  std::vector<Json> sprites;
+  if (!ReadList(file, sprites, error)) return -1;
+  std::set<int> taken;
+  for (const Json& s : sprites) taken.insert(IdOf(s));
+  // Drawn as the editor always drew them; the check first, so a full range can't loop.
+  bool room = false;
+  for (int id = kFirstNewId; id <= kLastNewId && !room; ++id) room = taken.count(id) == 0;
+  if (!room) {
+    error = "every id from " + std::to_string(kFirstNewId) + " to " + std::to_string(kLastNewId) + " is taken";
+    return -1;
+  }
+  int id = draw(kFirstNewId, kLastNewId);
+  while (id < kFirstNewId || id > kLastNewId || taken.count(id)) id = draw(kFirstNewId, kLastNewId);
+  return id;
+}
+
+bool AddNewSprite(nlohmann::ordered_json& file, int id, const std::string& name, bool hasPicture, std::string& error) {
+  std::vector<Json> sprites;
+  if (!ReadList(file, sprites, error)) return false;
+  for (const Json& s : sprites) {
+    if (IdOf(s) == id) {
+      error = "a sprite has the id " + std::to_string(id) + " already";
+      return false;
+    }
+    // The game's table keys sprites by name too and skips a second one.
+    if (s.value("name", std::string()) == name) {
+      error = "a sprite is named \"" + name + "\" already";
+      return false;
+    }
+  }
+  Json sprite{{"id", id},    {"name", name},        {"gridx", 1},         {"gridz", 1},
+              {"height", 0}, {"renderingLayer", 2}, {"renderingOrder", 0}};
+  const std::string entry = DefaultEntry(hasPicture ? name : "").dump();
+  for (const char* facing : kFacings) sprite[facing] = entry;
+  file["list"].push_back(sprite.dump());
+  return true;
+}
+
+bool RemoveSpriteAt(nlohmann::ordered_json& file, int at, int& removedId, std::string& removedName,
+                    std::string& error) {
+  std::vector<Json> sprites;
+  if (!ReadList(file, sprites, error)) return false;
+  if (at < 1 || at > static_cast<int>(sprites.size())) {
+    error = "there is no sprite " + std::to_string(at) + " in a list of " + std::to_string(sprites.size());
+    return false;
+  }
+  const Json& gone = sprites[static_cast<std::size_t>(at - 1)];
+  removedId = IdOf(gone);
+  removedName = gone.value("name", std::string());
+  file["list"].erase(static_cast<std::size_t>(at - 1));
+  return true;
+}
+
+bool FacingImage(const nlohmann::ordered_json& file, int id, int facing, std::string& image, std::string& error) {
+  if (facing < 0 || facing > 7) {
+    error = "facing " + std::to_string(facing) + " is not 0 to 7";
+    return false;
+  }
+  std::vector<Json> sprites;
+  if (!ReadList(file, sprites, error)) return false;
+  const auto it = std::find_if(sprites.begin(), sprites.end(), [id](const Json& s) { return IdOf(s) == id; });
+  if (it == sprites.end()) {
+    error = "no sprite has the id " + std::to_string(id);
+    return false;
+  }
+  // Bottom, bottom right, right, top right, top; the left-hand facings 5..7 mirror 3..1.
+  const int entry = facing <= 4 ? facing : 8 - facing;
+  const std::string name = it->value("name", std::string());
+  Json chosen, bottom;
+  if (!ReadEntry(*it, kFacings[entry], chosen) || !ReadEntry(*it, kFacings[0], bottom)) {
+    error = "sprite \"" + name + "\": an entry is not a texture record";
+    return false;
+  }
+  image = ImageOf(chosen);
+  if (image.empty()) image = ImageOf(bottom);
+  if (image.empty()) {
+    error = "sprite \"" + name + "\" shows no picture";
+    return false;
+  }
   return true;
 }
 

@@ -1,41 +1,33 @@
-// spritetool: edits the builder sprite file in place.
+// spritetool: edits the builder sprite file and the pictures beside it.
 //   spritetool outline --sprites Sprite.json --images <Builder/Buildings folder>
 //     recomputes each image's outline from its opaque pixels (the tap shape);
 //   spritetool optimize --sprites Sprite.json --tables <table sources folder>
-//     removes the sprites no item or building row names.
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
-#include <cstdio>
+//     removes the sprites no item or building row names;
+//   spritetool new --sprites Sprite.json --images DIR [--name NAME] [--placeholder]
+//     appends a sprite with a free random id (made with the file when there is none);
+//   spritetool remove --sprites Sprite.json --at N
+//     removes the N-th sprite of the list (1 is the first);
+//   spritetool placeholder --images DIR --name NAME
+//     writes a blank picture to paint over, unless there is one;
+//   spritetool png --sprites Sprite.json --images DIR --id ID [--facing 0-7] --out FILE
+//     writes the picture a sprite shows for a facing to FILE.
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
 #include <string>
 
+#include "engine/device/OutputFile.h"
 #include "tools/spritetool/SpriteTool.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool ReadAlpha(const fs::path& file, std::vector<std::uint8_t>& alpha, int& w, int& h) {
-  SDL_Surface* raw = IMG_Load(file.string().c_str());
-  if (!raw) return false;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  if (!rgba) return false;
-  w = rgba->w;
-  h = rgba->h;
-  alpha.resize(static_cast<std::size_t>(w) * h);
-  for (int y = 0; y < h; ++y) {
-    const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch;
-    for (int x = 0; x < w; ++x) alpha[static_cast<std::size_t>(y) * w + x] = row[x * 4 + 3];
-  }
-  SDL_FreeSurface(rgba);
-  return true;
-}
+using Json = nlohmann::ordered_json;
 
 // One column of a table source (tab-separated, header first), as text.
 bool ReadColumn(const fs::path& file, const std::string& column, std::set<std::string>& out) {
@@ -63,8 +55,43 @@ bool ReadColumn(const fs::path& file, const std::string& column, std::set<std::s
 
 int Usage() {
   std::cerr << "usage: spritetool outline --sprites FILE --images DIR\n"
-               "       spritetool optimize --sprites FILE --tables DIR\n";
+               "       spritetool optimize --sprites FILE --tables DIR\n"
+               "       spritetool new --sprites FILE --images DIR [--name NAME] [--placeholder]\n"
+               "       spritetool remove --sprites FILE --at N\n"
+               "       spritetool placeholder --images DIR --name NAME\n"
+               "       spritetool png --sprites FILE --images DIR --id ID [--facing 0-7] --out FILE\n";
   return 2;
+}
+
+int Fail(const std::string& why) {
+  std::cerr << "spritetool: " << why << "\n";
+  return 1;
+}
+
+bool Whole(const std::string& text, int& out) {
+  const char* end = text.data() + text.size();
+  const auto r = std::from_chars(text.data(), end, out);
+  return !text.empty() && r.ec == std::errc() && r.ptr == end;
+}
+
+// A missing file reads as an empty list only where asked (a new sprite starts one).
+int ReadSprites(const fs::path& path, bool missingIsEmpty, Json& file) {
+  std::error_code ec;
+  if (missingIsEmpty && !fs::exists(fs::symlink_status(path, ec))) {
+    file = Json{{"list", Json::array()}};
+    return 0;
+  }
+  if (!fs::is_regular_file(path, ec)) return Fail("cannot read " + path.string() + ": not a file");
+  std::ifstream in(path);
+  file = Json::parse(in, nullptr, false);
+  if (!in || file.is_discarded()) return Fail(path.string() + " is not a sprite file");
+  return 0;
+}
+
+int WriteSprites(const fs::path& path, const Json& file) {
+  std::string error;
+  if (!engine::OutputFile::Write(path, file.dump(), &error)) return Fail(error);
+  return 0;
 }
 
 }  // namespace
@@ -72,72 +99,118 @@ int Usage() {
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string command = argv[1];
-  fs::path sprites, images, tables;
-  for (int i = 2; i + 1 < argc; i += 2) {
+  std::map<std::string, std::string> flags;
+  bool placeholder = false;
+  for (int i = 2; i < argc; ++i) {
     const std::string flag = argv[i];
-    if (flag == "--sprites") sprites = argv[i + 1];
-    else if (flag == "--images") images = argv[i + 1];
-    else if (flag == "--tables") tables = argv[i + 1];
-    else return Usage();
+    if (flag == "--placeholder") {
+      placeholder = true;
+    } else if ((flag == "--sprites" || flag == "--images" || flag == "--tables" || flag == "--name" || flag == "--at" ||
+                flag == "--id" || flag == "--facing" || flag == "--out") &&
+               i + 1 < argc) {
+      flags[flag] = argv[++i];
+    } else {
+      return Usage();
+    }
   }
-  if (sprites.empty() || (command == "outline" && images.empty()) || (command == "optimize" && tables.empty()))
-    return Usage();
+  auto has = [&](const char* f) { return flags.count(f) > 0 && !flags[f].empty(); };
+  const fs::path sprites = flags["--sprites"], images = flags["--images"];
+  Json file;
+  std::string error;
 
-  std::ifstream in(sprites);
-  nlohmann::ordered_json file = nlohmann::ordered_json::parse(in, nullptr, false);
-  if (!in || file.is_discarded()) {
-    std::cerr << "spritetool: " << sprites.string() << " is not a sprite file\n";
-    return 1;
-  }
   if (command == "outline") {
+    if (!has("--sprites") || !has("--images")) return Usage();
+    if (int rc = ReadSprites(sprites, false, file)) return rc;
     spritetool::Report report;
     const bool ok = spritetool::RefreshOutlines(
         file,
         [&](const std::string& image, std::vector<std::uint8_t>& alpha, int& w, int& h) {
-          // An image name is a file of the folder, never a path out of it.
-          if (image.find('/') != std::string::npos || image.find('\\') != std::string::npos || image == "..")
+          fs::path path;
+          spritetool::Picture picture;
+          std::string why;
+          if (!spritetool::PicturePath(images, image, path) || !spritetool::ReadPicture(path, picture, why))
             return false;
-          return ReadAlpha(images / (image + ".png"), alpha, w, h);
+          w = picture.width;
+          h = picture.height;
+          alpha.resize(static_cast<std::size_t>(w) * h);
+          for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = picture.rgba[i * 4 + 3];
+          return true;
         },
         report);
     for (const auto& e : report.errors) std::cerr << "spritetool: " << e << "\n";
     if (!ok) return 1;
     std::cout << "spritetool: " << report.outlined << " outlines, " << report.shared << " shared\n";
-  } else if (command == "optimize") {
+    return WriteSprites(sprites, file);
+  }
+  if (command == "optimize") {
+    if (!has("--sprites") || !has("--tables")) return Usage();
+    if (int rc = ReadSprites(sprites, false, file)) return rc;
+    const fs::path tables = flags["--tables"];
     std::set<std::string> itemIds, buildSprites;
     if (!ReadColumn(tables / "data_info.tsv", "item_id", itemIds) ||
-        !ReadColumn(tables / "build_info.tsv", "sprite_id", buildSprites)) {
-      std::cerr << "spritetool: the item and building tables can't be read in " << tables.string() << "\n";
-      return 1;
-    }
+        !ReadColumn(tables / "build_info.tsv", "sprite_id", buildSprites))
+      return Fail("the item and building tables can't be read in " + tables.string());
     std::vector<std::string> removed;
-    if (!spritetool::OptimizeSprites(file, itemIds, buildSprites, [](const std::string& l) { std::cerr << l << "\n"; },
-                                     removed)) {
-      std::cerr << "spritetool: a sprite record is not JSON\n";
-      return 1;
-    }
+    if (!spritetool::OptimizeSprites(
+            file, itemIds, buildSprites, [](const std::string& l) { std::cerr << l << "\n"; }, removed))
+      return Fail("a sprite record is not JSON");
     std::cout << "spritetool: " << removed.size() << " sprites removed\n";
-  } else {
-    return Usage();
+    return WriteSprites(sprites, file);
   }
-  // Written beside and renamed over, so a failed write leaves the old file.
-  const fs::path tmp = sprites.string() + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << file.dump();
-    if (!out.flush()) {
-      std::cerr << "spritetool: can't write " << tmp.string() << "\n";
-      std::error_code ec;
-      fs::remove(tmp, ec);
-      return 1;
-    }
+  if (command == "new") {
+    if (!has("--sprites") || !has("--images")) return Usage();
+    const std::string name = has("--name") ? flags["--name"] : "New Sprite";
+    if (int rc = ReadSprites(sprites, true, file)) return rc;
+    std::mt19937 rng{std::random_device{}()};
+    const int id = spritetool::UnusedId(
+        file, [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }, error);
+    if (id < 0) return Fail(error);
+    // Tried on a copy first: a refused sprite leaves no stray placeholder behind.
+    if (Json trial = file; !spritetool::AddNewSprite(trial, id, name, false, error)) return Fail(error);
+    bool made = false;
+    if (placeholder && !spritetool::MakePlaceholder(images, name, made, error)) return Fail(error);
+    fs::path picture;
+    std::error_code ec;
+    const bool hasPicture = spritetool::PicturePath(images, name, picture) && fs::is_regular_file(picture, ec);
+    if (!spritetool::AddNewSprite(file, id, name, hasPicture, error)) return Fail(error);
+    if (int rc = WriteSprites(sprites, file)) return rc;
+    std::cout << "spritetool: sprite " << id << " \"" << name << "\" added"
+              << (made         ? ", with a blank picture"
+                  : hasPicture ? ""
+                               : ", without a picture")
+              << "\n";
+    return 0;
   }
-  std::error_code ec;
-  fs::rename(tmp, sprites, ec);
-  if (ec) {
-    std::cerr << "spritetool: can't replace " << sprites.string() << ": " << ec.message() << "\n";
-    fs::remove(tmp, ec);
-    return 1;
+  if (command == "remove") {
+    int at = 0;
+    if (!has("--sprites") || !has("--at")) return Usage();
+    if (!Whole(flags["--at"], at)) return Fail("--at " + flags["--at"] + " is not a whole number");
+    if (int rc = ReadSprites(sprites, false, file)) return rc;
+    int id = 0;
+    std::string name;
+    if (!spritetool::RemoveSpriteAt(file, at, id, name, error)) return Fail(error);
+    if (int rc = WriteSprites(sprites, file)) return rc;
+    std::cout << "spritetool: sprite " << id << " \"" << name << "\" removed\n";
+    return 0;
   }
-  return 0;
+  if (command == "placeholder") {
+    if (!has("--images") || !has("--name")) return Usage();
+    bool made = false;
+    if (!spritetool::MakePlaceholder(images, flags["--name"], made, error)) return Fail(error);
+    std::cout << "spritetool: " << (made ? "blank picture written for \"" : "a picture is there already for \"")
+              << flags["--name"] << "\"\n";
+    return 0;
+  }
+  if (command == "png") {
+    int id = 0, facing = 0;
+    if (!has("--sprites") || !has("--images") || !has("--id") || !has("--out")) return Usage();
+    if (!Whole(flags["--id"], id)) return Fail("--id " + flags["--id"] + " is not a whole number");
+    if (has("--facing") && !Whole(flags["--facing"], facing))
+      return Fail("--facing " + flags["--facing"] + " is not a whole number");
+    if (int rc = ReadSprites(sprites, false, file)) return rc;
+    if (!spritetool::ExportPicture(file, id, facing, images, flags["--out"], error)) return Fail(error);
+    std::cout << "spritetool: " << flags["--out"] << " written\n";
+    return 0;
+  }
+  return Usage();
 }

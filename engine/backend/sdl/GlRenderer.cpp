@@ -52,17 +52,16 @@ uniform vec4 uClipPlane;
 uniform mat4 uShadowMatrix;
 uniform sampler2D uShadowMap;
 out vec4 fragColor;
-// A mirror floor does not film itself; 8-bit depth needs a bias against self-shadowing.
+// A mirror floor does not film itself; 8-bit depth needs a bias against self-shadowing;
+// texels of a caster less opaque than the cut cast nothing.
 const float kClipPlaneOffset = 1e-3;
 const float kShadowBias = 0.02;
 const float kShadowLight = 0.5;
+const float kShadowAlphaCut = 0.5;
 void main() {
 #ifdef CLIP_PLANE
   if (dot(uClipPlane.xyz, vWorld) + uClipPlane.w < kClipPlaneOffset) discard;
 #endif
-#ifdef DEPTH_ONLY
-  fragColor = vec4(gl_FragCoord.z);
-#else
 #ifdef SCREEN_UV
   vec2 uv = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw * uScreenST.xy + uScreenST.zw;
 #else
@@ -72,6 +71,11 @@ void main() {
 #ifdef COVERAGE
   t = vec4(1.0, 1.0, 1.0, t.r);
 #endif
+#ifdef DEPTH_ONLY
+  // A caster's clear texels let the light through: its shape casts, not its rectangle.
+  if (t.a * vColor.a < kShadowAlphaCut) discard;
+  fragColor = vec4(gl_FragCoord.z);
+#else
   fragColor = t * vColor;
 #ifdef SHADOW
   vec4 c = uShadowMatrix * vec4(vWorld, 1.0);
@@ -490,14 +494,13 @@ void GlRenderer::Draw(const DrawList& list, int fbW, int fbH, int screenW, int s
       }
       box(first.clip ? first.clipRect : vp, [](GLint x, GLint y, GLsizei w, GLsizei h) { glScissor(x, y, w, h); });
       glBindTexture(GL_TEXTURE_2D, TextureFor(first.texture));
+      // A depth pass samples too: its casters' clear texels are cut.
       unsigned features = passFeatures;
-      if (!pass.depthOnly) {
-        if (first.texture.glyphPage >= 0 && !first.texture.missing) features |= kCoverage;
-        if (first.screenUv) features |= kScreenUv;
-        if (first.receiveShadows && pass.shadowMap) features |= kShadow;
-      }
+      if (first.texture.glyphPage >= 0 && !first.texture.missing) features |= kCoverage;
+      if (first.screenUv) features |= kScreenUv;
+      if (first.receiveShadows && pass.shadowMap && !pass.depthOnly) features |= kShadow;
       Program* program = use(features);
-      if (program && first.screenUv && !pass.depthOnly) {
+      if (program && first.screenUv) {
         const Vector4& st = first.screenUvST;
         glUniform4f(program->uScreenST, st.x, st.y, st.z, st.w);
         glUniform4f(program->uViewport, vp.x * kx, vp.y * ky, vp.width * kx, vp.height * ky);
