@@ -1,7 +1,9 @@
 #include "engine/device/Preferences.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <system_error>
@@ -55,15 +57,22 @@ void Parse(const std::string& text, const std::filesystem::path& path) {
     }
     for (auto& [key, v] : it->items())
       if (!accept(key, v))
-        Log(LogLevel::Warning, std::string("Preferences: value of \"") + key + "\" has the wrong type, skipped");
+        Log(LogLevel::Warning,
+            std::string("Preferences: value of \"") + key + "\" has the wrong type or is out of its range, skipped");
   };
+  // A number its type cannot hold is skipped, not changed: 3000000000 would
+  // wrap, and 1e300 would read as infinity and be saved as null.
   section("ints", [&](const std::string& k, const nlohmann::json& v) {
     if (!v.is_number_integer()) return false;
+    if (v.is_number_unsigned() ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                               : v.get<std::int64_t>() < std::numeric_limits<int>::min() ||
+                                     v.get<std::int64_t>() > std::numeric_limits<int>::max())
+      return false;
     s.values[k] = static_cast<int>(v.get<std::int64_t>());
     return true;
   });
   section("floats", [&](const std::string& k, const nlohmann::json& v) {
-    if (!v.is_number()) return false;
+    if (!v.is_number() || !(std::fabs(v.get<double>()) <= std::numeric_limits<float>::max())) return false;
     s.values[k] = v.get<float>();
     return true;
   });

@@ -1,6 +1,7 @@
 #include "mapitems/builder/BuilderTables.h"
 
 #include <charconv>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
@@ -24,11 +25,26 @@ std::optional<int> ParseInt(const std::string& s) {
   return v;
 }
 
+// A fraction is cut toward zero; a number outside int's range is refused, as
+// casting it would be undefined (1e300) or would wrap (2^32 + 1).
+int ToInt(const json& v, const char* what) {
+  constexpr auto kMin = std::numeric_limits<int>::min();
+  constexpr auto kMax = std::numeric_limits<int>::max();
+  if (!v.is_number()) throw std::runtime_error(std::string("\"") + what + "\" is not a number");
+  if (v.is_number_unsigned()) {
+    if (v.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax)) return static_cast<int>(v.get<std::uint64_t>());
+  } else if (v.is_number_integer()) {
+    if (v.get<std::int64_t>() >= kMin && v.get<std::int64_t>() <= kMax) return static_cast<int>(v.get<std::int64_t>());
+  } else if (const double d = v.get<double>(); d > kMin - 1.0 && d < kMax + 1.0) {
+    return static_cast<int>(d);
+  }
+  throw std::runtime_error(std::string("\"") + what + "\" is out of range");
+}
+
 int IntOf(const json& j, const char* key, int fallback) {
   auto it = j.find(key);
   if (it == j.end() || it->is_null()) return fallback;
-  if (!it->is_number()) throw std::runtime_error(std::string("\"") + key + "\" is not a number");
-  return it->get<int>();
+  return ToInt(*it, key);
 }
 
 float FloatOf(const json& j, const char* key, float fallback) {
@@ -152,7 +168,7 @@ bool ItemsCollection::ItemData::SetJson(const std::string& text, std::string* er
         std::vector<int> ids;
         for (const json& v : value) {
           if (!v.is_number_integer()) return fail("state " + key + " holds a value that is not a sprite id");
-          ids.push_back(v.get<int>());
+          ids.push_back(ToInt(v, "Sprites"));
         }
         sprites->emplace(*state, std::move(ids));
       }
@@ -242,7 +258,7 @@ bool SpriteCollection::TextureData::SetJson(const std::string& text, std::string
       verts.emplace();
       for (std::size_t i = 0; i < vx->size(); ++i) {
         if (!(*vx)[i].is_number() || !(*vy)[i].is_number()) return fail("a vertex is not a number");
-        verts->push_back({(*vx)[i].get<int>() * 0.1f, (*vy)[i].get<int>() * 0.1f});
+        verts->push_back({ToInt((*vx)[i], "vertices_x") * 0.1f, ToInt((*vy)[i], "vertices_y") * 0.1f});
       }
     }
     std::optional<std::vector<std::uint16_t>> tris;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <random>
 
 #include "engine/device/Log.h"
@@ -101,6 +102,10 @@ void UserData::ChangeSendPowerData() {
     if (at == std::string::npos || stored->find('~', at + 1) != std::string::npos) return;
     auto count = ZVK::NumberText::ParseInteger<int>(std::string_view(*stored).substr(0, at));
     if (!count) return;
+    if (*count == std::numeric_limits<int>::max()) {
+      engine::Debug::LogError("sendPower \"" + *stored + "\" holds a count that cannot grow; left as it is");
+      return;
+    }
     const int next = *count + 1;
     SetDetailJson("sendPower", std::to_string(next) + "~" + now, true);
     CurSendPowerCount = next;

@@ -1,7 +1,5 @@
 #include "quests/progress/Achievements.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/device/Log.h"
 #include "framework/core/EventDefine.h"
 #include "framework/core/TimeUtil.h"
@@ -69,17 +67,16 @@ void AchieveData::ChangeFreezeState() {
 
 bool AchieveData::LoadAchieveJson(const std::string& json) {
   if (json.empty()) return false;
-  nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
-  try {
-    if (j.is_discarded() || !j.is_object()) throw std::runtime_error("not a JSON object");
-    value = j.value("v", 0);
-    state = j.value("s", 0);
-    o_st = j.value("t", 0.0);
-    return true;
-  } catch (const std::exception& e) {
-    engine::Debug::LogError("achievement record " + std::to_string(index) + " cannot be read: " + e.what());
+  std::string error;
+  const std::optional<AchieveJson> rec = AchieveJson::FromJson(json, &error);
+  if (!rec) {
+    engine::Debug::LogError("achievement record " + std::to_string(index) + " cannot be read: " + error);
     return false;
   }
+  value = rec->v;
+  o_st = rec->t;
+  state = rec->s;
+  return true;
 }
 
 std::optional<std::string> AchieveData::SetAchieveJson() const {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <random>
 
 #include "engine/device/Log.h"
@@ -18,18 +17,6 @@
 #include "tables/CSVTrade_detail_info.h"
 
 namespace {
-
-std::vector<int> IntList(const nlohmann::json& j, const char* name) {
-  std::vector<int> out;
-  auto it = j.find(name);
-  if (it == j.end() || it->is_null()) return out;
-  if (!it->is_array()) throw std::runtime_error(std::string(name) + " is not a list");
-  for (const auto& e : *it) {
-    if (!e.is_number_integer()) throw std::runtime_error(std::string(name) + " holds a non-integer");
-    out.push_back(e.get<int>());
-  }
-  return out;
-}
 
 int LevelCap() {
   auto editor = CSVEditor::GetEditor(0);
@@ -156,21 +143,20 @@ void MissionData::ChangeFreezeState() {
 
 bool MissionData::LoadMissionJson(const std::string& json) {
   if (json.empty()) return false;
-  try {
-    nlohmann::json j = nlohmann::json::parse(json);
-    if (!j.is_object()) throw std::runtime_error("not a JSON object");
-    item_itds = IntList(j, "iid");
-    item_nums = IntList(j, "iin");
-    item_process_nums = IntList(j, "ipn");
-    reward_itds = IntList(j, "rid");
-    reward_nums = IntList(j, "rn");
-    o_st = j.value("t", 0.0);
-    state = j.value("st", 0);
-    return true;
-  } catch (const std::exception& e) {
-    engine::Debug::LogError("mission record " + std::to_string(index) + " cannot be read: " + e.what());
+  std::string error;
+  const std::optional<MissionJson> rec = MissionJson::FromJson(json, &error);
+  if (!rec) {
+    engine::Debug::LogError("mission record " + std::to_string(index) + " cannot be read: " + error);
     return false;
   }
+  item_itds = rec->iid;
+  item_nums = rec->iin;
+  item_process_nums = rec->ipn;
+  reward_itds = rec->rid;
+  reward_nums = rec->rn;
+  o_st = rec->t;
+  state = rec->st;
+  return true;
 }
 
 std::optional<std::string> MissionData::SetMissionJson() const {

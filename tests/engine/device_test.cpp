@@ -65,6 +65,38 @@ TEST_F(PrefsTest, RoundTripThroughTheFile) {
   EXPECT_TRUE(Preferences::HasKey("Language"));
 }
 
+// Found by fuzzing: 1e300 read as an infinite float, which the next save
+// wrote as null, so the key was lost; 3000000000 wrapped to a negative int.
+TEST_F(PrefsTest, NumbersTheirTypeCannotHoldAreSkipped) {
+  fs::create_directories(dir);
+  {
+    std::ofstream(dir / Preferences::kFileName, std::ios::binary)
+        << R"({"ints": {"Big": 3000000000, "Low": -3000000000, "Max": 2147483647, "Min": -2147483648},
+               "floats": {"Huge": 1e300, "Tiny": -1e39, "Fine": 1e30}})";
+  }
+  Preferences::Reload();
+  LogCapture log;
+  struct Case {
+    const char* key;
+    bool kept;
+  };
+  const Case cases[] = {{"Big", false}, {"Low", false}, {"Max", true},  {"Min", true},
+                        {"Huge", false}, {"Tiny", false}, {"Fine", true}};
+  for (const Case& c : cases) EXPECT_EQ(Preferences::HasKey(c.key), c.kept) << c.key;
+  EXPECT_EQ(Preferences::GetInt("Max"), 2147483647);
+  EXPECT_EQ(Preferences::GetInt("Min"), -2147483647 - 1);
+  EXPECT_FLOAT_EQ(Preferences::GetFloat("Fine"), 1e30f);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 4u);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"Huge\""));
+
+  ASSERT_TRUE(Preferences::Save());
+  const std::string written = ReadFile(dir / Preferences::kFileName);
+  Preferences::Reload();
+  EXPECT_TRUE(Preferences::HasKey("Fine"));
+  ASSERT_TRUE(Preferences::Save());
+  EXPECT_EQ(ReadFile(dir / Preferences::kFileName), written);
+}
+
 TEST_F(PrefsTest, BrokenFileReadsAsEmptyAndIsKept) {
   struct Case {
     const char* text;

@@ -2,6 +2,7 @@
 // and records that do not parse being skipped rather than emptying the table.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -168,6 +169,44 @@ TEST_F(Builder, TextureRecordsThatWouldBreakDrawingAreRefused) {
     EXPECT_TRUE(Sprites::GetSprite("also good")) << c.name;
     EXPECT_TRUE(log.Contains("skipped")) << c.name;
   }
+}
+
+// Found by fuzzing: a number past int's range was cast (undefined for 1e300,
+// a wrap for 2^32 + 1); such a record is refused, a fraction is still cut.
+TEST_F(Builder, NumbersPastAnIntAreRefusedNotCast) {
+  auto with = [](json record, const char* key, json value) {
+    record[key] = std::move(value);
+    return record;
+  };
+  const json item = {{"id", 1}, {"Sprites", {{"0", {4}}}}};
+  const json texture = Texture("a", {1, 2, 3}, {1, 2, 3}, {0, 1, 2});
+  struct Case {
+    const char* name;
+    std::function<bool(std::string*)> read;
+  };
+  auto itemReads = [](json r) { return [r](std::string* why) { return ItemsCollection::ItemData().SetJson(r.dump(), why); }; };
+  auto textureReads = [](json r) {
+    return [r](std::string* why) { return SpriteCollection::TextureData().SetJson(r.dump(), why); };
+  };
+  auto spriteReads = [](json r) {
+    return [r](std::string* why) { return SpriteCollection::SpriteData().SetJson(r.dump(), why); };
+  };
+  const Case cases[] = {
+      {"item id 1e300", itemReads(with(item, "id", 1e300))},
+      {"sprite id past 2^32", itemReads(with(item, "Sprites", {{"0", {4294967297LL}}}))},
+      {"sprite gridx -1e300", spriteReads(with(Sprite(1, "a", texture), "gridx", -1e300))},
+      {"texture type 1e300", textureReads(with(texture, "textureType", 1e300))},
+      {"fps 2^31", textureReads(with(texture, "fps", 2147483648LL))},
+      {"vertex 1e10", textureReads(with(texture, "vertices_x", {1e10, 2, 3}))},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    EXPECT_FALSE(c.read(&why)) << c.name;
+    EXPECT_NE(why.find("out of range"), std::string::npos) << c.name << ": " << why;
+  }
+  ItemsCollection::ItemData cut;
+  ASSERT_TRUE(cut.SetJson(with(item, "id", 7.9).dump()));
+  EXPECT_EQ(cut.id, 7);
 }
 
 TEST_F(Builder, DuplicateSpriteIdsAndNamesAreSkipped) {

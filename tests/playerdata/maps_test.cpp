@@ -192,6 +192,19 @@ TEST_F(Progress, TheDailyGiftCountRestartsOnANewDay) {
   EXPECT_EQ(store->GetDetailJson("sendPower").value_or(""), "1~2~3");
 }
 
+// Found by fuzzing: a stored count of 2147483647 overflowed when one more gift was counted.
+TEST_F(Progress, AGiftCountThatCannotGrowIsLeftAlone) {
+  const std::string stored = "2147483647~" + playerdata::DoubleText(ZVK::TimeUtil::timestemp());
+  store->DetailData.Set("sendPower", stored);
+  store->CurSendPowerCount = 5;
+  engine::LogCapture log;
+  store->ChangeSendPowerData();
+  EXPECT_EQ(store->GetDetailJson("sendPower").value_or(""), stored);
+  EXPECT_EQ(store->CurSendPowerCount, 5);
+  EXPECT_FALSE(store->tempDetailData.contains("sendPower"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "cannot grow"));
+}
+
 TEST_F(Progress, GiftsAndUnreadMarksUseThePlayersNumberAsKey) {
   const double sender = 123456789012.0;
   store->GetFriendSendPower(sender);

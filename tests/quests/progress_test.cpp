@@ -114,6 +114,36 @@ TEST_F(Progress, AMissionFromAnEarlierDayIsDrawnAnew) {
   EXPECT_EQ(kept.item_process_nums, std::vector<int>{1});
 }
 
+// Found by fuzzing: a number past int's range in a saved record was cast
+// ({"st":1e300} is undefined); such a record is logged as unreadable and made anew.
+TEST_F(Progress, RecordsWithNumbersPastAnIntAreMadeAnew) {
+  const std::string now = std::to_string(static_cast<long long>(ZVK::TimeUtil::timestemp()));
+  struct Case {
+    const char* name;
+    std::string mission;  // kept when readable: it is from today
+    const char* member;   // named in the log line
+  };
+  const Case cases[] = {
+      {"state 1e300", R"({"iid":[4203],"iin":[2],"ipn":[1],"rid":[],"rn":[],"t":)" + now + R"(,"st":1e300})", "\"st\""},
+      {"progress 2^31", R"({"iid":[4203],"iin":[2],"ipn":[2147483648],"rid":[],"rn":[],"t":)" + now + "}", "\"ipn\""},
+  };
+  for (const Case& c : cases) {
+    engine::LogCapture log;
+    MissionData m(3, c.mission);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "mission record 3 cannot be read")) << c.name;
+    EXPECT_TRUE(log.Contains(c.member)) << c.name;
+    EXPECT_EQ(m.state, 0) << c.name;
+    EXPECT_NE(m.item_process_nums, std::vector<int>{1}) << c.name;
+  }
+  engine::LogCapture log;
+  AchieveData huge(1001, R"({"v":-1e300,"t":0,"s":0})");
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "achievement record 1001 cannot be read"));
+  EXPECT_EQ(huge.value, 0);
+  AchieveData whole(1001, R"({"v":2.0,"t":0,"s":1})");
+  EXPECT_EQ(whole.value, 2);
+  EXPECT_EQ(whole.state, 1);
+}
+
 TEST_F(Progress, AchievementCountersTargetsAndClaims) {
   store->AchieveJsonDic.Set(9999, R"({"v":1,"t":0,"s":0})");
   UIAchieveControl& control = Singleton<UIAchieveControl>::EmptyInstance();
