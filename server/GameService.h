@@ -197,6 +197,8 @@ class GameService {
   RefusalLog loginRefusals_;
   RefusalLog registrationRefusals_;
   RefusalLog playerCapRefusals_;
+  // A spray of made-up names is answered one by one, but logged as a sum.
+  RefusalLog unknownNames_{"failed"};
 };
 
 }  // namespace server
