@@ -66,7 +66,7 @@ std::optional<Deferred> GameService::OnInit(Peer& peer, const net::Frame& f) {
         }
         Reply(*p, rsp);
       });
-    }, false};
+    }, false, {}, true};
   }
 
   // A password check: its turn comes from the throttle, and every outcome is
