@@ -1,7 +1,7 @@
 // Preloaded into a game-server by the flood tool's slow-disk row: every disk
 // sync first waits FLOOD_SYNC_MS (1000 when unset), as on a disk that takes a
 // second to flush. Says so once on stderr (the server's log), so the row can
-// tell that it took hold.
+// tell that it took hold. Plain C underneath: it loads into any build.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -11,37 +11,33 @@
 
 namespace {
 
-long DelayMs() {
-  static const long ms = [] {
-    const char* v = std::getenv("FLOOD_SYNC_MS");
-    return v ? std::atol(v) : 1000L;
-  }();
-  return ms;
+using SyncFn = int (*)(int);
+
+// Set once, when the library is loaded, before the server runs a thread.
+long delayMs = 1000;
+SyncFn realFsync = nullptr;
+SyncFn realFdatasync = nullptr;
+
+[[gnu::constructor]] void Load() {
+  if (const char* v = std::getenv("FLOOD_SYNC_MS")) delayMs = std::atol(v);
+  realFsync = reinterpret_cast<SyncFn>(::dlsym(RTLD_NEXT, "fsync"));
+  realFdatasync = reinterpret_cast<SyncFn>(::dlsym(RTLD_NEXT, "fdatasync"));
+  std::fprintf(stderr, "slow-sync: every disk sync waits %ld ms\n", delayMs);
 }
 
 void Wait() {
-  const long ms = DelayMs();
-  timespec t{ms / 1000, (ms % 1000) * 1000000L};
+  timespec t{delayMs / 1000, (delayMs % 1000) * 1000000L};
   while (::nanosleep(&t, &t) != 0) {}
 }
-
-template <class F>
-F Real(const char* name) {
-  return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
-}
-
-[[gnu::constructor]] void Announce() { std::fprintf(stderr, "slow-sync: every disk sync waits %ld ms\n", DelayMs()); }
 
 }  // namespace
 
 extern "C" int fdatasync(int fd) {
-  static const auto real = Real<int (*)(int)>("fdatasync");
   Wait();
-  return real(fd);
+  return realFdatasync(fd);
 }
 
 extern "C" int fsync(int fd) {
-  static const auto real = Real<int (*)(int)>("fsync");
   Wait();
-  return real(fd);
+  return realFsync(fd);
 }
