@@ -272,6 +272,11 @@ void Database::KeepLogShort(bool quiet) {
     }
     holding_ = false;
     wholeCopyStarted_ = false;
+    engine::Debug::Log("Database log copied whole; writes were held for " +
+                       std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now() - heldSince_)
+                                          .count()) +
+                       " ms");
     auto times = std::move(heldTimes_);
     heldTimes_.clear();
     for (const auto& [player, t] : times) {
@@ -291,8 +296,13 @@ void Database::KeepLogShort(bool quiet) {
       Checkpoint();
       return;
     }
+    // A copy under way missed the commits made since it began: writes go on
+    // until it ends, then are held for one copy that takes them all. Held
+    // meanwhile, they would wait for two copies' syncs, not one.
+    if (copier_->Busy()) return;
     holding_ = true;
-    wholeCopyStarted_ = !copier_->Busy() && copier_->Start();
+    heldSince_ = std::chrono::steady_clock::now();
+    wholeCopyStarted_ = copier_->Start();
   } else if (pages >= (quiet ? kLogPagesWhenQuiet : kLogPagesWhenBusy)) {
     CopyLogAside();
   }

@@ -6,6 +6,7 @@
 // its own, through a second connection). One server per file: a second
 // Database on a file in use throws.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -169,8 +170,9 @@ class Database {
   // `kLogPagesWhenQuiet` long and the server `quiet`, or `kLogPagesWhenBusy`
   // anyway. Past `kLogPagesAnyway` (commits never paused long enough for a
   // copy aside to catch up, so the log never started over) it holds writes
-  // back while one copy aside takes the whole log and starts it over: that
-  // copy waits on the disk, and this thread does not.
+  // back, once a copy under way has ended, while one copy aside takes the
+  // whole log and starts it over: that copy waits on the disk, and this
+  // thread does not.
   void KeepLogShort(bool quiet);
   // Writes are held back for the copy: the server handles no request that
   // writes until a later KeepLogShort lets them go. Login and logout times
@@ -218,6 +220,7 @@ class Database {
   std::unique_ptr<LogCopier> copier_;
   bool holding_ = false;
   bool wholeCopyStarted_ = false;
+  std::chrono::steady_clock::time_point heldSince_{};
   // Per player, the login and logout times (0: none) asked for while held.
   std::map<int64_t, std::pair<int64_t, int64_t>> heldTimes_;
 };

@@ -460,6 +460,7 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
       case ProtoCodeDef::MsgPing:
       case ProtoCodeDef::CGHeartBeatReturnReq:
       case ProtoCodeDef::MsgNoticeReq:
+      case ProtoCodeDef::MsgInitReq:   // a registration's account waits by itself
       case ProtoCodeDef::MsgLoginReq:  // its login time waits by itself
       case ProtoCodeDef::MsgBaseDataReq:
       case ProtoCodeDef::MsgDetailDataReq:
@@ -487,11 +488,12 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
   }
 
   void Defer(Deferred work) {
-    auto submit = [self = shared_from_this(), job = std::move(work.work), urgent = work.urgent]() mutable {
+    auto submit = [self = shared_from_this(), job = std::move(work.work), urgent = work.urgent,
+                   writes = work.writes]() mutable {
       self->srv_.pool.Submit(
-          [self, job = std::move(job)] {
+          [self, job = std::move(job), writes] {
             std::function<void()> then = job();
-            asio::post(self->srv_.io, [self, then = std::move(then)]() mutable {
+            asio::post(self->srv_.io, [self, then = std::move(then), writes]() mutable {
               auto finish = [self, then = std::move(then)] {
                 if (!self->srv_.stopping) then();
                 self->paused_ = false;
@@ -499,7 +501,7 @@ class Session : public Peer, public std::enable_shared_from_this<Session> {
                 self->Process();
               };
               // A registration's account waits for the log copy like any write.
-              if (self->srv_.db.WritesHeld()) {
+              if (writes && self->srv_.db.WritesHeld()) {
                 self->held_ = std::move(finish);
                 self->srv_.heldForLog.push_back(self->weak_from_this());
                 return;

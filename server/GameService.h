@@ -45,11 +45,14 @@ class Peer {
 // the peer's next frame waits until that has run. Urgent work (checking a
 // password at login) goes ahead of the rest (hashing a new account's
 // password), so a burst of registrations does not hold logins back. A delay
-// holds the work back first (a throttled password check).
+// holds the work back first (a throttled password check). What it returns
+// to do waits while writes are held for the log's copy only if it writes (a
+// new account): a password check writes nothing, so logins go on meanwhile.
 struct Deferred {
   std::function<std::function<void()>()> work;
   bool urgent = false;
   std::chrono::milliseconds delay{0};
+  bool writes = false;
 };
 
 struct ServiceConfig {
@@ -197,6 +200,8 @@ class GameService {
   RefusalLog loginRefusals_;
   RefusalLog registrationRefusals_;
   RefusalLog playerCapRefusals_;
+  // A spray of made-up names is answered one by one, but logged as a sum.
+  RefusalLog unknownNames_{"failed"};
 };
 
 }  // namespace server

@@ -66,7 +66,7 @@ std::optional<Deferred> GameService::OnInit(Peer& peer, const net::Frame& f) {
         }
         Reply(*p, rsp);
       });
-    }, false};
+    }, false, {}, true};
   }
 
   // A password check: its turn comes from the throttle, and every outcome is
@@ -92,7 +92,7 @@ std::optional<Deferred> GameService::OnInit(Peer& peer, const net::Frame& f) {
     auto notFound = [this, p, rsp]() mutable {
       throttle_.Failed(std::string(), p->address, std::chrono::steady_clock::now());
       // The typed name is not logged: people type passwords into it.
-      Warn("Login failed from " + p->address + ": no such account");
+      unknownNames_.Note("Login failed from " + p->address + ": no such account");
       rsp.result = LoginResult::AccountNotFound;
       Reply(*p, rsp);
     };

@@ -10,7 +10,7 @@ namespace server {
 bool RefusalLog::Note(const std::string& line, Clock::time_point now) {
   ++unlogged_;
   if (logged_ && now - last_ < std::chrono::seconds(1)) return false;
-  engine::Debug::LogWarning(line + "; " + std::to_string(unlogged_) + " refused since the last such line");
+  engine::Debug::LogWarning(line + "; " + std::to_string(unlogged_) + " " + counted_ + " since the last such line");
   logged_ = true;
   last_ = now;
   unlogged_ = 0;

@@ -1,21 +1,26 @@
 #pragma once
-// One kind of refusal, logged at most once a second with how many there were
-// since the last line: a flood of refusals must not become a flood of lines.
+// One kind of refusal (or of failed check), logged at most once a second with
+// how many there were since the last line: a flood of refusals must not
+// become a flood of lines.
 #include <chrono>
 #include <cstddef>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace server {
 
 class RefusalLog {
  public:
   using Clock = std::chrono::steady_clock;
+  // `counted`: the word the count goes with ("12 refused since the last such line").
+  explicit RefusalLog(std::string counted = "refused") : counted_(std::move(counted)) {}
   // Counts one refusal; logs `line` (as a warning) when a second has passed
   // since the last line of this kind. True when it logged.
   bool Note(const std::string& line, Clock::time_point now = Clock::now());
 
  private:
+  std::string counted_;
   Clock::time_point last_{};
   bool logged_ = false;
   size_t unlogged_ = 0;

@@ -143,10 +143,13 @@ class AssetManager : public ZVK::Singleton<AssetManager> {
   void GetDesDataInfo();
   void ComparedVersionDone();
   // With the stamps in order: the persistent bundles against their list; any
-  // damage is removed and the packaged bundles are copied again.
+  // damage is removed and the packaged bundles are copied again, once per
+  // packaged stamp (damage found again after that copy goes on with step 1).
   void CheckPersistentBundles();
   // Where the copied files are assembled before they replace their persistent copies.
   std::string StagingFolder() const { return des + ".copying"; }
+  // Holds the packaged stamp a repair copy was made for; gone once all is whole.
+  std::string RepairMarker() const { return des + ".repaired"; }
 
   std::vector<std::string> LocalFiles;
   std::string src, des, src_dataFile, des_dataFile, src_text, des_text;

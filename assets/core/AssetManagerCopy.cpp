@@ -9,8 +9,12 @@
 // restart prompt. A copied file that disagrees with the packaged list fails
 // the copy. At every start with the stamps in order, the persistent bundles
 // are checked against their list (size, and md5 where cheap): a damaged one
-// is removed and the packaged bundles are copied again, so a cut write or a
-// flipped bit does not fail every later run.
+// is removed (a symbolic link as a link, never what it points at) and the
+// packaged bundles are copied again, so a cut write or a flipped bit does not
+// fail every later run. That repair is made once per packaged stamp: damage
+// it did not mend is logged and left to the packaged bundles, not copied and
+// restarted for again and again. A bundle folder that is not a folder is
+// moved aside before the first copy.
 #include <filesystem>
 #include <system_error>
 
@@ -45,6 +49,24 @@ void NotifyStep(int step) { EventManager::Instance().Notify(EventDefine::LOGIN_S
 
 bool IsStampName(const std::string& n) { return n == "filelist.txt" || n == "datainfo.txt"; }
 
+// Something that is no folder where the bundle folder goes (a file, a link
+// to nothing): kept as "<path>.bad" (or .bad-2, ...) for a look. False when
+// it cannot be moved.
+bool MoveAside(const std::string& path) {
+  std::error_code ec;
+  for (int n = 1; n <= 100; ++n) {
+    const std::string aside = path + ".bad" + (n == 1 ? std::string() : "-" + std::to_string(n));
+    if (fs::symlink_status(aside, ec).type() != fs::file_type::not_found) continue;
+    fs::rename(path, aside, ec);
+    if (ec) break;
+    LogError("Persistent bundles: " + path + " is not a folder; it is moved aside to " + aside);
+    return true;
+  }
+  LogError("Persistent bundles: " + path + " is not a folder and cannot be moved aside" +
+           (ec ? ": " + ec.message() : std::string()));
+  return false;
+}
+
 }  // namespace
 
 void AssetManager::CopyStreamingFileToPersistentpath() {
@@ -61,6 +83,10 @@ void AssetManager::CopyStreamingFileToPersistentpath() {
   try {
     std::error_code ec;
     if (!fs::is_directory(des, ec)) {
+      if (fs::symlink_status(des, ec).type() != fs::file_type::not_found && !MoveAside(des)) {
+        FinishCopy(false, "");
+        return;
+      }
       fs::create_directories(des, ec);
       NoneComparedVersion();
     } else {
@@ -190,6 +216,13 @@ engine::Routine AssetManager::Download(std::string name) {
 bool AssetManager::MoveCopyIntoPlace(std::string& why) {
   const std::string staging = StagingFolder();
   for (const auto& name : m_CopyNames) {
+    // A link in the way is replaced, never written through.
+    if (auto link = engine::IsSafeRelativeName(name) ? BundleCheck::LinkOnTheWay(des, name) : std::nullopt) {
+      std::error_code ec;
+      fs::remove(*link, ec);
+      engine::Debug::LogWarning("Persistent bundles: the symbolic link " + link->string() + " is replaced by a copy" +
+                                (ec ? " (it cannot be removed: " + ec.message() + ")" : std::string()));
+    }
     auto from = engine::ResolveInside(staging, name);
     auto to = engine::ResolveInside(des, name);
     if (!from || !to) continue;  // refused when the list was read
@@ -291,19 +324,38 @@ void AssetManager::CheckPersistentBundles() {
     return;
   }
   const auto damage = BundleCheck::Check(des, *list);
+  std::error_code ec;
   if (damage.empty()) {
+    fs::remove(RepairMarker(), ec);
     NotifyStep(1);
     return;
   }
   for (const auto& d : damage) {
     LogError("Persistent bundles: " + (d.name.empty() ? listPath : d.name) + " is damaged (" + d.why + ")");
     // A damaged bundle the package does not hold is downloaded again by the
-    // update check. Not recursive: an empty folder in a file's place goes, a
-    // full one stays (and fails the copy, logged).
-    if (auto path = d.name.empty() ? std::nullopt : engine::ResolveInside(des, d.name)) {
-      std::error_code ec;
+    // update check, and one it holds is read from the package until copied.
+    // Not recursive: an empty folder in a file's place goes, a full one stays
+    // (and fails the copy, logged). A link goes as a link.
+    if (!d.link.empty())
+      fs::remove(d.link, ec);
+    else if (auto path = d.name.empty() ? std::nullopt : engine::ResolveInside(des, d.name))
       fs::remove(*path, ec);
-    }
+  }
+  // One repair per packaged stamp: damage that a copy and a restart did not
+  // mend would be copied and restarted for at every start.
+  const std::string stamp = std::to_string(FileList::ParseInt64(src_text).value_or(0));
+  if (FileUtil::ReadAllText(RepairMarker()) == stamp) {
+    LogError("Persistent bundles: " + std::to_string(damage.size()) +
+             " damaged after the copy that was to mend them; going on without another copy");
+    NotifyStep(1);
+    return;
+  }
+  std::string error;
+  if (!AtomicFile::Write(RepairMarker(), stamp, error)) {
+    LogError("Persistent bundles: " + std::to_string(damage.size()) + " damaged, and the repair cannot be noted (" +
+             error + "); going on without a copy");
+    NotifyStep(1);
+    return;
   }
   Log("Persistent bundles: " + std::to_string(damage.size()) + " damaged; copying the packaged bundles again");
   NoneComparedVersion();

@@ -19,6 +19,22 @@ bool BundleCheck::IsDigest(std::string_view version) {
   return true;
 }
 
+std::optional<fs::path> BundleCheck::LinkOnTheWay(const fs::path& folder, std::string_view name) {
+  fs::path at = folder;
+  std::size_t start = 0;
+  while (start < name.size()) {
+    std::size_t end = name.find('/', start);
+    if (end == std::string_view::npos) end = name.size();
+    at /= std::string(name.substr(start, end - start));
+    std::error_code ec;
+    const auto st = fs::symlink_status(at, ec);
+    if (ec || st.type() == fs::file_type::not_found) return std::nullopt;
+    if (st.type() == fs::file_type::symlink) return at;
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
 std::vector<BundleCheck::Damage> BundleCheck::Check(const fs::path& folder, std::string_view fileList) {
   std::vector<Damage> damage;
   std::int64_t hashed = 0;
@@ -36,6 +52,10 @@ std::vector<BundleCheck::Damage> BundleCheck::Check(const fs::path& folder, std:
     auto entry = FileList::ParseLine(line, &why);
     if (!entry) {
       damage.push_back({"", "line " + std::to_string(lineNo) + " of the list does not read (" + why + ")"});
+      continue;
+    }
+    if (auto link = engine::IsSafeRelativeName(entry->name) ? LinkOnTheWay(folder, entry->name) : std::nullopt) {
+      damage.push_back({entry->name, "a symbolic link", *link});
       continue;
     }
     auto path = engine::ResolveInside(folder, entry->name);

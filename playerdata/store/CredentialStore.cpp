@@ -45,13 +45,28 @@ bool WritePrivate(const std::filesystem::path& target, std::string_view bytes) {
   if (!ok) engine::Debug::LogError("credential store: " + error);
   return ok;
 }
+
+// A key others can read (copied in by hand, or from a tool that kept its
+// mode) is narrowed before it is used again.
+void NarrowToOwner(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::perms mode = fs::status(path, ec).permissions();
+  if (ec || (mode & (fs::perms::group_all | fs::perms::others_all)) == fs::perms::none) return;
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
+  engine::Debug::LogWarning("credential store: " + path.string() + " was open to other users; " +
+                            (ec ? "it cannot be narrowed to its owner: " + ec.message() : "narrowed to its owner"));
+}
 }  // namespace
 
 FileCredentialStore::FileCredentialStore(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
 std::optional<std::string> FileCredentialStore::Key(bool create) {
   auto key = ReadFile(folder_ / kKeyFile);
-  if (key && key->size() == kKeySize) return key;
+  if (key && key->size() == kKeySize) {
+    NarrowToOwner(folder_ / kKeyFile);
+    return key;
+  }
   if (!create) return std::nullopt;
   std::string fresh(kKeySize, '\0');
   if (!ZVK::Crypto::RandomBytes(fresh.data(), kKeySize)) return std::nullopt;

@@ -2,7 +2,8 @@
 // Protected storage for the one secret the client keeps: the password of the
 // last account. The default store keeps it enciphered (AES-256-GCM) in a
 // private file of the persistent folder, under a key kept in a second private
-// file, so the settings file and logs never see it.
+// file, so the settings file and logs never see it. A key file found open to
+// other users is narrowed to its owner, with a warning.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -14,6 +15,8 @@ class ICredentialStore {
   virtual std::optional<std::string> Get() = 0;
   virtual bool Set(const std::string& secret) = 0;
   virtual void Remove() = 0;
+  // False for a store that forgets when the process ends.
+  virtual bool Lasting() const { return true; }
 };
 
 class FileCredentialStore : public ICredentialStore {
@@ -36,6 +39,7 @@ class MemoryCredentialStore : public ICredentialStore {
     return true;
   }
   void Remove() override { value_.reset(); }
+  bool Lasting() const override { return false; }
 
  private:
   std::optional<std::string> value_;

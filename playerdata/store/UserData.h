@@ -373,7 +373,8 @@ class UserData : public Singleton<UserData> {
   std::shared_ptr<GameSettingData> ResetSetting();
 
   // The store for the password; by default a private enciphered file in the
-  // persistent folder. Tests put a memory store here.
+  // persistent folder. Tests and headless runs put a memory store here; the
+  // password of an old settings file still moves into the file store then.
   static void SetCredentialStore(std::shared_ptr<ICredentialStore> store);
   static ICredentialStore& Credentials();
 

@@ -138,18 +138,31 @@ bool UserData::LoadSettingData() {
   if (user != j.end() && user->is_string()) record->UserName = user->get<std::string>();
 
   // An older file may still carry the password: move it into the credential
-  // store and rewrite the file without it.
+  // store and rewrite the file without it. A run whose store forgets (a
+  // headless one) still moves it into the lasting store, or it would be gone
+  // with the run; the file keeps it until it is kept there.
   bool had_password = false;
+  bool kept = true;
   auto pw = j.find("Password");
   if (pw != j.end()) {
     had_password = true;
-    if (pw->is_string() && !pw->get_ref<const std::string&>().empty() && !Credentials().Get())
-      Credentials().Set(pw->get<std::string>());
+    if (pw->is_string() && !pw->get_ref<const std::string&>().empty()) {
+      const std::string& old = pw->get_ref<const std::string&>();
+      std::optional<FileCredentialStore> own;
+      ICredentialStore& lasting =
+          Credentials().Lasting() ? Credentials() : own.emplace(engine::Application::persistentFolder());
+      // One already stored is newer than the file's.
+      if (!lasting.Get()) kept = lasting.Set(old);
+      if (!Credentials().Lasting() && !Credentials().Get()) Credentials().Set(old);
+    }
   }
 
   record->Password = Credentials().Get();
   Data = record;
-  if (had_password) WriteFile(path, ToJsonText(*Data));
+  if (had_password && kept) WriteFile(path, ToJsonText(*Data));
+  if (!kept)
+    engine::Debug::LogError("GameSetting.json: its password cannot be moved into the credential store; the file "
+                            "keeps it until it can");
   return true;
 }
 

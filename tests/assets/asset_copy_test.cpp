@@ -52,6 +52,7 @@ class AssetCopyTest : public ::testing::Test {
 
   fs::path Src(const std::string& rel) { return dir_ / "packaged/AssetBundles" / rel; }
   fs::path Des(const std::string& rel) { return dir_ / "persistent/AssetBundles" / rel; }
+  fs::path Elsewhere(const std::string& rel) { return dir_ / "elsewhere" / rel; }
 
   // Runs the copy until it reports the next login step.
   std::vector<int> Copy() {
@@ -195,10 +196,25 @@ TEST_F(AssetCopyTest, DamagedPersistentBundlesAreCopiedAgainAtStart) {
          WriteFile(Des("extra.ab"), "EEX");
        },
        99},
+      // Links go as links: what they point at, in the folder or outside it, stays.
+      {"a link to a file outside, of the right bytes",
+       [&] { fs::remove(Des("a.ab")); fs::create_symlink(Elsewhere("a.ab"), Des("a.ab")); }, 99},
+      {"a link to a file beside it",
+       [&] {
+         WriteFile(Des("notes.txt"), "mine");
+         fs::remove(Des("a.ab"));
+         fs::create_symlink("notes.txt", Des("a.ab"));
+       },
+       99},
+      {"a linked folder",
+       [&] { fs::remove_all(Des("ui")); fs::create_directory_symlink(Elsewhere("ui"), Des("ui")); }, 99},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(Des(""));
+    fs::remove_all(Elsewhere(""));
+    WriteFile(Elsewhere("a.ab"), "AAAA");
+    WriteFile(Elsewhere("ui/panels/b.ab"), "BB");
     rec_.steps.clear();
     ASSERT_EQ(Copy(), std::vector<int>{99}) << "the first start copies";
     c.damage();
@@ -211,9 +227,58 @@ TEST_F(AssetCopyTest, DamagedPersistentBundlesAreCopiedAgainAtStart) {
     EXPECT_EQ(ReadFile(Des("filelist.txt")), list);
     EXPECT_EQ(ReadFile(Des("datainfo.txt")), " 21\n");
     EXPECT_FALSE(fs::exists(Des("extra.ab"))) << "a damaged download is removed for the update to fetch";
+    for (const char* name : {"a.ab", "ui", "ui/panels/b.ab"}) EXPECT_FALSE(fs::is_symlink(Des(name))) << name;
+    EXPECT_EQ(ReadFile(Elsewhere("a.ab")), "AAAA") << "a link's target is never touched";
+    EXPECT_EQ(ReadFile(Elsewhere("ui/panels/b.ab")), "BB");
+    if (fs::exists(Des("notes.txt"))) EXPECT_EQ(ReadFile(Des("notes.txt")), "mine");
     rec_.steps.clear();
     EXPECT_EQ(Copy(), std::vector<int>{1}) << "repaired: no copy at the next start";
+    EXPECT_FALSE(fs::exists(AssetManager::Instance().RepairMarker())) << "whole again: the repair is forgotten";
   }
+}
+
+// Damage the packaged bundles cannot mend (here a line of the packaged list
+// with a name the copy refuses, so it never reads) is repaired once, not at
+// every start: the start after the repair logs it and goes on without another
+// copy and restart, until a newer package comes.
+TEST_F(AssetCopyTest, ARepairThatDoesNotMendIsMadeOnce) {
+  WriteFile(Src("filelist.txt"), "a.ab,v1,4\nui/panels/b.ab,v1,2\n../outside.ab,v1,4\n");
+  ASSERT_EQ(Copy(), std::vector<int>{99}) << "the first start copies";
+  const std::vector<std::vector<int>> starts = {{99}, {1}, {1}};
+  for (size_t i = 0; i < starts.size(); ++i) {
+    rec_.steps.clear();
+    engine::LogCapture log;
+    EXPECT_EQ(Copy(), starts[i]) << "start " << i + 2;
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "line 3 of the list does not read")) << "start " << i + 2;
+    if (i > 0) EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "going on without another copy"));
+  }
+  EXPECT_EQ(ReadFile(Des("a.ab")), "AAAA");
+  // A newer package is copied by its stamp, and gets a repair of its own.
+  WriteFile(Src("datainfo.txt"), "22");
+  for (int step : {99, 99, 1}) {
+    rec_.steps.clear();
+    EXPECT_EQ(Copy(), std::vector<int>{step});
+  }
+}
+
+// A bundle folder that is a plain file is moved aside, kept for a look, and
+// the packaged bundles are copied into a folder of that name.
+TEST_F(AssetCopyTest, ABundleFolderThatIsAFileIsMovedAside) {
+  const fs::path folder = dir_ / "persistent/AssetBundles";
+  for (const char* aside : {"AssetBundles.bad", "AssetBundles.bad-2"}) {
+    SCOPED_TRACE(aside);
+    fs::remove_all(folder);
+    WriteFile(folder, std::string("not a folder: ") + aside);
+    rec_.steps.clear();
+    engine::LogCapture log;
+    EXPECT_EQ(Copy(), std::vector<int>{99});
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "is not a folder; it is moved aside to"));
+    EXPECT_EQ(ReadFile(dir_ / "persistent" / aside), std::string("not a folder: ") + aside);
+    EXPECT_EQ(ReadFile(Des("a.ab")), "AAAA");
+    EXPECT_EQ(ReadFile(Des("datainfo.txt")), " 21\n");
+  }
+  rec_.steps.clear();
+  EXPECT_EQ(Copy(), std::vector<int>{1});
 }
 
 // A packaged file that is not what the packaged list says is never copied, so

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "engine/device/Application.h"
@@ -165,6 +166,40 @@ TEST_F(Settings, AnOldFileWithAPasswordIsMigrated) {
   EXPECT_EQ(FileText().find("old"), std::string::npos);
 }
 
+// The fixture's store forgets, as a headless run's does: the password moved
+// out of an old file must land in the lasting store too, or it is gone when
+// the run ends; the file gives it up only once it is kept there.
+TEST_F(Settings, ARunWhoseStoreForgetsMovesAnOldPasswordIntoTheLastingStore) {
+  struct Case {
+    const char* name;
+    std::function<void()> before;
+    std::string lasting;  // what the lasting store holds after the load
+    bool fileKeepsIt;
+  };
+  const Case cases[] = {
+      {"nothing stored", [] {}, "old", false},
+      {"a newer one stored", [&] { ASSERT_TRUE(FileCredentialStore(dir).Set("newer")); }, "newer", false},
+      // A folder where the key goes: nothing can be stored.
+      {"the store cannot be written", [&] { fs::create_directories(dir / "credential.key"); }, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    store->Remove();
+    c.before();
+    Write(R"({"notice":"","music":1,"musicEffect":1,"layout":2,"UserName":"lee","Password":"old"})");
+    engine::LogCapture log;
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(FileCredentialStore(dir).Get().value_or(""), c.lasting);
+    EXPECT_EQ(store->Get().value_or(""), "old") << "this run logs in with it";
+    const auto file = nlohmann::json::parse(FileText());
+    EXPECT_EQ(file.contains("Password"), c.fileKeepsIt);
+    if (c.fileKeepsIt) EXPECT_EQ(file.value("Password", ""), "old");
+    EXPECT_EQ(log.Contains(engine::LogLevel::Error, "the file keeps it"), c.fileKeepsIt);
+  }
+}
+
 TEST(FileCredentialStore, TheSecretIsEncipheredPrivateAndCheckedOnRead) {
   fs::path dir = fs::temp_directory_path() / ("pd_cred_" + std::to_string(::getpid()));
   fs::remove_all(dir);
@@ -186,6 +221,36 @@ TEST(FileCredentialStore, TheSecretIsEncipheredPrivateAndCheckedOnRead) {
   EXPECT_FALSE(log.Contains("hunter2"));
   s.Remove();
   EXPECT_FALSE(fs::exists(dir / "credential.dat"));
+  fs::remove_all(dir);
+}
+
+// A key file open to other users (copied by hand, restored from a backup) is
+// narrowed to its owner when next used, with a warning; the secret still reads.
+TEST(FileCredentialStore, AKeyOthersCanReadIsNarrowedWithAWarning) {
+  const fs::path dir = fs::temp_directory_path() / ("pd_cred_mode_" + std::to_string(::getpid()));
+  const auto mine = fs::perms::owner_read | fs::perms::owner_write;
+  struct Case {
+    fs::perms mode;
+    bool warned;
+  };
+  const Case cases[] = {
+      {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read, true},
+      {fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read, true},
+      {fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_write, true},
+      {mine, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    fs::remove_all(dir);
+    FileCredentialStore s(dir);
+    ASSERT_TRUE(s.Set("hunter2"));
+    fs::permissions(dir / "credential.key", c.mode, fs::perm_options::replace);
+    engine::LogCapture log;
+    EXPECT_EQ(s.Get().value_or(""), "hunter2");
+    EXPECT_EQ(fs::status(dir / "credential.key").permissions() & fs::perms::all, mine);
+    EXPECT_EQ(log.Contains(engine::LogLevel::Warning, "credential.key was open to other users; narrowed to its owner"),
+              c.warned);
+  }
   fs::remove_all(dir);
 }
 

@@ -50,7 +50,9 @@ class TempDir {
 class ServerProcess {
  public:
   // cheapHash: a cheap password hash keeps the tests quick (the format is the same).
-  explicit ServerProcess(const std::string& dbPath, std::vector<std::string> extra = {}, bool cheapHash = true) {
+  // env: NAME=VALUE settings added to the server's environment.
+  explicit ServerProcess(const std::string& dbPath, std::vector<std::string> extra = {}, bool cheapHash = true,
+                         std::vector<std::string> env = {}) {
     // GAME_SERVER_BINARY runs another build instead (a benchmark comparing two builds).
     const char* binary = std::getenv("GAME_SERVER_BINARY");
     std::vector<std::string> args{binary && *binary ? binary : GAME_SERVER_PATH, "--port", "0", "--db", dbPath};
@@ -79,6 +81,7 @@ class ServerProcess {
       ::dup2(out[1], 1);
       ::close(out[0]);
       ::close(out[1]);
+      for (std::string& e : env) ::putenv(e.data());
       ::execve(argv[0], argv.data(), environ);
       ::_exit(127);
     }

@@ -195,6 +195,54 @@ TEST(DatabaseLog, ASecondServerOnOneFileIsRefused) {
   EXPECT_TRUE(reopened.FindAccount("after"));
 }
 
+#ifdef SLOW_SYNC_PATH
+// On a disk whose every sync takes a second and a half, the copy that takes
+// the whole log holds saves back for a few syncs; a login, which writes
+// nothing, is answered meanwhile, and the held save is stored after.
+TEST(DatabaseLog, ALoginIsAnsweredWhileTheLogCopyHoldsASave) {
+  harness::TempDir dir;
+  const std::string path = (dir / "slow.db").string();
+  harness::ServerProcess srv(path, {"--quiet"}, true, {"LD_PRELOAD=" SLOW_SYNC_PATH, "FLOOD_SYNC_MS=1500"});
+  {
+    harness::Client c(srv.port());
+    ASSERT_EQ(c.Register("returning", "pw").result, 1);
+  }
+  harness::Client saver(srv.port());
+  saver.waitMs = 60000;
+  ASSERT_EQ(saver.Register("saver", "pw").result, 1);
+  ASSERT_EQ(saver.Login("saver", "pw").result, 1);
+  // A save and the ping after it; true when the pong came within `ms`.
+  auto saved = [&](int round, size_t valueBytes, int keys, int ms) {
+    MsgItemDataSave save;
+    for (int k = 0; k < keys; ++k)
+      save.tempBaseData.emplace_back(k, RecordText(std::string(valueBytes, static_cast<char>('a' + round % 26))));
+    saver.Send(save);
+    saver.Send(MsgPing{});
+    const auto f = saver.Next(ms);
+    if (f) EXPECT_EQ(f->msgId, ProtoCodeDef::MsgPong);
+    return f.has_value();
+  };
+  // Past the log's last length (each upload rewrites about 220 pages), then
+  // small saves until one waits longer than a save ever takes but a sync: the
+  // copy that holds writes is under way (once the copy aside running then ends).
+  int round = 0;
+  for (; round < 45; ++round) ASSERT_TRUE(saved(round, 56000, 16, 60000)) << round;
+  bool held = false;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (; !held && std::chrono::steady_clock::now() < until; ++round) held = !saved(round, 2000, 1, 1000);
+  ASSERT_TRUE(held) << "no save waited for the log's copy";
+  harness::Client returning(srv.port());
+  EXPECT_EQ(returning.Login("returning", "pw").result, 1);
+  EXPECT_FALSE(saver.Next(100).has_value()) << "the save was let go before the login was answered";
+  ASSERT_TRUE(saver.Next(60000).has_value()) << "the held save is handled once the copy is done";
+  saver.Send(MsgItemDataReq{});
+  const auto items = saver.Expect<MsgItemDataRsp>();
+  ASSERT_FALSE(items.tempBaseData.empty());
+  EXPECT_EQ(std::string(items.tempBaseData.front().second),
+            std::string(2000, static_cast<char>('a' + (round - 1) % 26)));
+}
+#endif
+
 // A server killed the moment it has answered keeps every save it answered:
 // saves before, during and after copies of the log, the log started over
 // in between.

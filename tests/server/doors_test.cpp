@@ -246,9 +246,13 @@ TEST(LoginDoors, RefusalsAreSummedUpNotLoggedOneByOne) {
   throttled.throttle.maxDelay = milliseconds(1000);
   server::ServiceConfig rationed;
   rationed.registrationsPerMinute = 1;
+  // Every check answered: each made-up name fails on its own, none is refused.
+  server::ServiceConfig lenient;
+  lenient.throttle.freeFailures = 1000;
   const Case cases[] = {
       {"failed attempts", throttled, "Login refused from 203.0.113.30"},
       {"registrations", rationed, "Registration refused from 203.0.113.30"},
+      {"made-up names", lenient, "Login failed from 203.0.113.30: no such account"},
   };
   for (const Case& k : cases) {
     Fixture fx(k.cfg);

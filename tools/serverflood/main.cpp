@@ -24,6 +24,10 @@
 //             a player who reads counts what reaches it, 100 who never read
 //             stay logged in, and with --game PATH a real game sits in the
 //             town: the server's and the game's memory and log, before and after
+//   slow      every disk sync takes 1 s (--sync-ms); 200 players from 10
+//             addresses each save 2 KB a second for N seconds, a good player
+//             pings every 100 ms and another logs in every 2 s: each one's
+//             p50, p99 and slowest answer
 //
 // Each flood starts its own server (the build's game-server, or --server) on a
 // temporary database, with only flags every version of the server knows, and
@@ -54,10 +58,10 @@ double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 
 std::string Addr(int host) { return "127.0.0." + std::to_string(host); }
 
-// A game-server of its own, its log in a file.
+// A game-server of its own, its log in a file; `env`: NAME=VALUE settings added to its environment.
 class Server {
  public:
-  Server(const std::string& binary, std::vector<std::string> flags) {
+  Server(const std::string& binary, std::vector<std::string> flags, std::vector<std::string> env = {}) {
     log_ = (dir_ / "server.log").string();
     std::vector<std::string> args{binary, "--port", "0", "--db", (dir_ / "flood.db").string(), "--scrypt-log2n", "10"};
     args.insert(args.end(), flags.begin(), flags.end());
@@ -72,6 +76,7 @@ class Server {
       const int err = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       ::dup2(out[1], 1);
       if (err >= 0) ::dup2(err, 2);
+      for (std::string& e : env) ::putenv(e.data());
       ::execv(argv[0], argv.data());
       ::_exit(127);
     }
@@ -244,11 +249,12 @@ void FloodChurn(const std::string& binary, int seconds) {
   ReportLog(s, Clock::now() - t0);
 }
 
-harness::Bytes Save(int key, size_t bytes) {
+// An item upload of `bytes` under keys from `key` on, each value made of `fill`.
+harness::Bytes Save(int key, size_t bytes, char fill = 's') {
   MsgItemDataSave save;
   for (size_t left = bytes; left > 0;) {
     const size_t n = std::min<size_t>(left, 60000);
-    save.tempBaseData.emplace_back(key++, std::string(n, 's'));
+    save.tempBaseData.emplace_back(key++, std::string(n, fill));
     left -= n;
   }
   return *net::BuildFrame(save);
@@ -693,10 +699,121 @@ void FloodChat(const std::string& binary, const std::string& gameBinary, int sec
   ReportLog(s, Clock::now() - t0);
 }
 
+// Latencies in seconds: "p50 a s, p99 b s, slowest c s (n)".
+std::string Spread(std::vector<double> took) {
+  if (took.empty()) return "none";
+  std::sort(took.begin(), took.end());
+  auto at = [&](double q) { return took[std::min(took.size() - 1, static_cast<size_t>(q * static_cast<double>(took.size())))]; };
+  char line[160];
+  std::snprintf(line, sizeof line, "p50 %.3f s, p99 %.3f s, slowest %.3f s (%zu)", at(0.5), at(0.99), took.back(),
+                took.size());
+  return line;
+}
+
+// Sends `frame`, then a ping; the seconds until the pong (frames before it are
+// skipped), or -1. The pong comes after the frame was handled.
+double AnsweredIn(harness::Client& c, const harness::Bytes& frame) {
+  const auto t = Clock::now();
+  try {
+    if (!frame.empty()) c.SendRaw(frame);
+    c.Send(MsgPing{});
+    for (;;) {
+      const auto f = c.Next(30000);
+      if (!f) return -1;
+      if (f->msgId == ProtoCodeDef::MsgPong) return Seconds(Clock::now() - t);
+    }
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
+void FloodSlowDisk(const std::string& binary, int seconds, int syncMs) {
+  Server s(binary, {}, {"LD_PRELOAD=" SLOW_SYNC_PATH, "FLOOD_SYNC_MS=" + std::to_string(syncMs)});
+  if (s.LogLines("slow-sync: every disk sync waits") == 0)
+    throw std::runtime_error("the slow disk did not take hold in the server; see " + s.logPath());
+  constexpr int kAddresses = 10, kEach = 20;  // the registrations an address may make in a minute
+  std::vector<std::unique_ptr<harness::Client>> savers(kAddresses * kEach);
+  {
+    std::vector<std::thread> threads;
+    for (int a = 0; a < kAddresses; ++a)
+      threads.emplace_back([&, a] {
+        for (int i = 0; i < kEach; ++i)
+          savers[static_cast<size_t>(a * kEach + i)] = Player(s.port(), Addr(100 + a), "saver" + std::to_string(a * kEach + i));
+      });
+    for (auto& t : threads) t.join();
+  }
+  if (!Player(s.port(), Addr(9), "returning")) throw std::runtime_error("the returning player could not register");
+  auto pinger = Player(s.port(), Addr(8), "pinger");
+  if (!pinger) throw std::runtime_error("the pinging player could not log in");
+  const auto t0 = Clock::now();
+  const auto until = t0 + std::chrono::seconds(seconds);
+  std::mutex m;
+  std::vector<double> saves, pings, logins;
+  long lost = 0;
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < savers.size(); ++i) {
+    if (!savers[i]) continue;
+    threads.emplace_back([&, i] {
+      // Each saves once a second, the players spread over the second; eight
+      // keys each, so the table stays small and only the log grows. Each save
+      // differs from the one before it under its key: a row rewritten with
+      // what it holds writes nothing.
+      auto next = t0 + std::chrono::milliseconds(static_cast<long>(i) * 1000 / static_cast<long>(savers.size()));
+      for (int n = 0; next < until; ++n, next += 1s) {
+        std::this_thread::sleep_until(next);
+        const double took = AnsweredIn(*savers[i], Save(1000 + n % 8, 2000, static_cast<char>('a' + n / 8 % 26)));
+        std::lock_guard lock(m);
+        if (took < 0) ++lost;
+        else saves.push_back(took);
+        if (took < 0) return;
+      }
+    });
+  }
+  threads.emplace_back([&] {
+    while (Clock::now() < until) {
+      const double took = AnsweredIn(*pinger, {});
+      {
+        std::lock_guard lock(m);
+        pings.push_back(took < 0 ? 99 : took);
+      }
+      std::this_thread::sleep_for(100ms);
+    }
+  });
+  threads.emplace_back([&] {
+    while (Clock::now() < until) {
+      const auto t = Clock::now();
+      const bool in = Player(s.port(), Addr(9), "returning", false) != nullptr;
+      {
+        std::lock_guard lock(m);
+        logins.push_back(in ? Seconds(Clock::now() - t) : 99);
+      }
+      std::this_thread::sleep_until(t + 2s);
+    }
+  });
+  for (auto& t : threads) t.join();
+  std::printf("slow: every disk sync %d ms; %zu players saved 2 KB a second for %d s (%ld unanswered)\n", syncMs,
+              threads.size() - 2, seconds, lost);
+  std::printf("  save: %s\n", Spread(saves).c_str());
+  std::printf("  ping of a player who does not save: %s\n", Spread(pings).c_str());
+  std::printf("  login of a returning player: %s\n", Spread(logins).c_str());
+  long holds = 0, longest = 0;
+  {
+    const std::string mark = "writes were held for ";
+    std::ifstream in(s.logPath());
+    for (std::string l; std::getline(in, l);)
+      if (const auto at = l.find(mark); at != std::string::npos) {
+        ++holds;
+        longest = std::max(longest, std::atol(l.c_str() + at + mark.size()));
+      }
+  }
+  std::printf("  log: %ld whole copies of the database log held writes, the longest for %ld ms\n", holds, longest);
+  ReportLog(s, Clock::now() - t0);
+}
+
 int Usage() {
   std::fprintf(stderr,
-               "usage: server-flood accounts|churn|budget|storm|forget|many|players|fed|chat [--server PATH] "
-               "[--seconds N] [--game PATH]\n");
+               "usage: server-flood accounts|churn|budget|storm|forget|many|players|fed|chat|slow [--server PATH] "
+               "[--seconds N] [--game PATH] [--sync-ms N]\n");
   return 2;
 }
 
@@ -708,6 +825,7 @@ int main(int argc, char** argv) {
   std::string binary = GAME_SERVER_PATH;
   int seconds = 60;
   std::string game;
+  int syncMs = 1000;
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string arg = argv[i];
     if (arg == "--server")
@@ -716,6 +834,8 @@ int main(int argc, char** argv) {
       seconds = std::max(10, std::atoi(argv[i + 1]));
     else if (arg == "--game")
       game = argv[i + 1];
+    else if (arg == "--sync-ms")
+      syncMs = std::clamp(std::atoi(argv[i + 1]), 0, 60000);
     else
       return Usage();
   }
@@ -740,6 +860,8 @@ int main(int argc, char** argv) {
       FloodFed(binary);
     else if (flood == "chat")
       FloodChat(binary, game, seconds);
+    else if (flood == "slow")
+      FloodSlowDisk(binary, seconds, syncMs);
     else
       return Usage();
   } catch (const std::exception& e) {
