@@ -253,7 +253,8 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
   bool CollectFinish(bool useDiam);
   bool OnResourceCollect(bool isExplore);
   void OnBoxCollect();
-  bool OnAnimalCollect(bool useDiam);
+  // A character's collect from the animal's bubble: its drop for its cost.
+  bool OnAnimalCollect();
   IntDict SetCollectValue(const IntDict& collect);
   IntDict SetCollectValue(int id, int num);
   bool CreateOverBox(const IntDict& over_items);
@@ -287,6 +288,10 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
   void OnTradeSpriteTap();
   bool OnResourceSpriteTap();
   bool OnAnimalSpriteTap();
+  // A tap on the animal or its bubble: tip 1012 below its level; ready, fed
+  // (its feed bought with diamonds, behind tip 1505, when there is none);
+  // producing, finished at once for diamonds behind tip 1507.
+  void AnimalClick();
   bool OnBoxSpriteTap();
   void OnFarmSpriteTap();
   void OnProductSpriteTap(BaseItemSpriteButton& btn);

@@ -12,6 +12,7 @@
 #include "mapitems/item/BaseItemScript.h"
 #include "mapitems/kinds/MapItemModelLink.h"
 #include "mapitems/render/MapItemPool.h"
+#include "playerdata/actions/AnimalActions.h"
 #include "playerdata/models/AltarData.h"
 #include "playerdata/models/AnimalData.h"
 #include "playerdata/models/CanteenData.h"
@@ -367,18 +368,11 @@ void BaseItemScript::OnBoxCollect() {
   Scene().removeItem(*this, false);
 }
 
-bool BaseItemScript::OnAnimalCollect(bool useDiam) {
+bool BaseItemScript::OnAnimalCollect() {
   if (!animal || !CurAnimalData || !CurAnimalData->CSVAnimalInfo) return true;
-  UserData& store = UserData::Instance();
-  if (!useDiam && !store.SetCostValue(CurAnimalData->cost)) {
-    ModelServices::Tip(1007);
-    return false;
-  }
-  if (itemId == 4500 || itemId == 4501) Events().Notify(EventDefine::CheckAchieve, 1011);
-  if (itemId == 4502 || itemId == 4503) Events().Notify(EventDefine::CheckAchieve, 1012);
-  auto rewards = DataTools::GetAnimalReward(store.CurMapId, itemId, 0, 0);
-  CreateOverBox(SetCollectValue(rewards ? *rewards : IntDict{}));
-  return true;
+  const actions::Quote q = actions::CollectAnimalAction(*CurAnimalData).Execute();
+  if (!q && q.tip) ModelServices::Tip(q.tip);
+  return static_cast<bool>(q);
 }
 
 IntDict BaseItemScript::SetCollectValue(const IntDict& collect) {

@@ -116,7 +116,8 @@ void Deferred(BaseItemScript& item, bool isShowAnimation, std::function<void(Bas
 bool BaseItemScript::OnAnimalTapUp(bool) {
   if (!animal || !CurAnimalData) return false;
   ListenSelectUI();
-  return CurAnimalData->AnimalClick();
+  AnimalClick();
+  return false;
 }
 
 bool BaseItemScript::OnResourceTapUp(bool isDoubleClick, bool is_move_to_auto_click) {

@@ -261,7 +261,7 @@ constexpr ItemKindProcs Animal() {
     i.CurAnimalData->DoUpdate(false);
     i.CurAnimalData->Advance(dt);
   };
-  k.collect = [](Item& i, bool useDiam) { return i.OnAnimalCollect(useDiam); };
+  k.collect = [](Item& i, bool) { return i.OnAnimalCollect(); };
   k.blockProducts = [](const Item& i, std::optional<std::vector<int>>& products) {
     if (!i.CurAnimalData) return false;
     products = i.CurAnimalData->GetResExist();

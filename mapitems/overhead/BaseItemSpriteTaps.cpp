@@ -14,6 +14,7 @@
 #include "mapitems/render/MapItemPool.h"
 #include "mapitems/render/TimedObjects.h"
 #include "mapitems/selection/BaseItemSpriteButton.h"
+#include "playerdata/actions/AnimalActions.h"
 #include "playerdata/actions/FieldActions.h"
 #include "playerdata/actions/QuickFinishActions.h"
 #include "playerdata/models/AltarData.h"
@@ -291,12 +292,46 @@ bool BaseItemScript::OnAnimalSpriteTap() {
   if (CurSpriteType == 0) {
     ModelServices::Tip(1012);
   } else if (CurSpriteType == 5) {
-    if (CurAnimalData) CurAnimalData->AnimalClick();
+    AnimalClick();
   } else if (!ShortTip(CurSpriteType)) {
     return QueueCollect(*this);  // 4 and every collectable code
   }
   PlayTapUp();
   return false;
+}
+
+namespace {
+// The collect's sound plays as for any collect, also over a cost that cannot
+// be paid; diamonds too few for the feed stop before it.
+void Feed(AnimalData& animal, bool buyFeed) {
+  const actions::Quote q = actions::FeedAnimalAction(animal, buyFeed).Execute();
+  if (q || q.tip == 1007) ModelServices::Sound(true, 100011);
+  if (!q) Refused(q);
+}
+
+void FinishAnimalNow(AnimalData& animal) {
+  if (const actions::Quote q = actions::FinishAnimalNowAction(animal).Execute(); !q) return Refused(q);
+  ModelServices::Sound(true, 100030);
+}
+}  // namespace
+
+void BaseItemScript::AnimalClick() {
+  AnimalData* model = CurAnimalData.get();
+  if (!model) return;
+  if (model->Locked()) return ModelServices::Tip(1012);
+  std::weak_ptr<AnimalData> weak = CurAnimalData;
+  if (model->animal_state < 1) {
+    if (!model->FeedMissing()) return Feed(*model, false);
+    ModelServices::BuyTips(1505, model->FeedPrice(), [weak] {
+      if (auto m = weak.lock()) Feed(*m, true);
+    });
+    return;
+  }
+  // Free once the price has fallen to nothing; otherwise charged at the price of the confirm.
+  if (model->cur_animal_diam < 1) return FinishAnimalNow(*model);
+  ModelServices::BuyTips(1507, model->cur_animal_diam, [weak] {
+    if (auto m = weak.lock()) FinishAnimalNow(*m);
+  });
 }
 
 bool BaseItemScript::OnBoxSpriteTap() {

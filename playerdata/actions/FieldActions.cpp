@@ -35,13 +35,7 @@ bool HarvestAction::Apply(Quote& q) {
   return true;
 }
 
-bool HarvestAction::Give(IntDict& gains) {
-  IModelItem* item = field_.baseItem;
-  if (!item) return false;
-  const IntDict rest = item->SetCollectValue(gains);
-  if (!rest.empty()) item->CreateOverBox(rest);
-  return true;
-}
+bool HarvestAction::Give(IntDict& gains) { return GiveOnMap(field_.baseItem, gains); }
 
 void HarvestAction::Done(const Quote&) {
   if (plant_) ZVK::EventManager::Instance().Notify(EventDefine::CheckTask, 12, plant_, 1);

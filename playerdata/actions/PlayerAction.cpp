@@ -3,6 +3,7 @@
 #include "engine/device/Log.h"
 #include "framework/core/EventDefine.h"
 #include "framework/core/EventManager.h"
+#include "playerdata/models/ModelItem.h"
 #include "playerdata/store/UserData.h"
 
 namespace actions {
@@ -44,6 +45,13 @@ Quote DiamondPrice(int price) {
   Quote q;
   Quote::Add(q.costs, UserData::kDiam, price);
   return q;
+}
+
+bool GiveOnMap(IModelItem* item, const IntDict& gains) {
+  if (!item) return false;
+  const IntDict rest = item->SetCollectValue(gains);
+  if (!rest.empty()) item->CreateOverBox(rest);
+  return true;
 }
 
 void Refund(const IntDict& taken) {

@@ -8,6 +8,8 @@
 
 #include "tables/CSVManager.h"
 
+class IModelItem;
+
 namespace actions {
 
 // What an action takes and gives, or why it cannot run.
@@ -70,6 +72,9 @@ class GrantAction : public PlayerAction {
 void Refund(const IntDict& taken);
 // A shortage among the costs: its id, or 0 when everything is there.
 int Shortage(const IntDict& costs);
+// Gains collected on the map: what storage holds is credited as the item's
+// icons fly, the rest is left in boxes beside it. False without an item.
+bool GiveOnMap(IModelItem* item, const IntDict& gains);
 // A price in diamonds: refused with 1002 when the player has less, with a
 // log line when it is negative; otherwise a quote that costs it.
 Quote DiamondPrice(int price);

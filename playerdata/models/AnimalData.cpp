@@ -75,7 +75,7 @@ void AnimalData::DoUpdate(bool isforce) {
   const double whole = std::trunc(elapsed);
   if (whole != old_dua) old_dua = whole;
   else if (!isforce) return;
-  least_time = (CSVAnimalInfo ? CSVAnimalInfo->t_sec : 0) - elapsed;
+  least_time = TimeLeft(elapsed);
   if (least_time <= 0) {
     SetAnimalState(0);
     return;
@@ -84,8 +84,29 @@ void AnimalData::DoUpdate(bool isforce) {
   Bus().Notify(EventDefine::CurAnimalUIAction, instanceId);
 }
 
+double AnimalData::TimeLeft(double elapsed) const { return (CSVAnimalInfo ? CSVAnimalInfo->t_sec : 0) - elapsed; }
+
+int AnimalData::QuickFinishPriceNow() const {
+  if (!is_animal || animal_state <= 0) return 0;
+  const double left = TimeLeft(Now() - a_ct);
+  return left > 0 ? playerdata::models::QuickFinishPrice(left) : 0;
+}
+
 bool AnimalData::CheckUnLock() const {
   return CSVData_info && UserData::Level() >= CSVData_info->data_unlock_level;
+}
+
+bool AnimalData::Locked() const { return CSVData_info && UserData::Level() < CSVData_info->data_unlock_level; }
+
+bool AnimalData::FeedMissing() const {
+  int num = 1;
+  return GetCostItemCSV(num) && UserData::Instance().GetValue(cost.begin()->first) < num;
+}
+
+int AnimalData::FeedPrice() const {
+  int num = 1;
+  auto feed = GetCostItemCSV(num);
+  return feed ? num * feed->diam : 0;
 }
 
 std::shared_ptr<const ::CSVData_info> AnimalData::GetCostItemCSV(int& num) const {
@@ -104,66 +125,6 @@ std::optional<std::vector<int>> AnimalData::GetResExist() const {
   std::vector<int> out;
   for (const auto& [k, n] : output_collect) out.push_back(k);
   return out;
-}
-
-bool AnimalData::AnimalClick() {
-  if (CSVData_info && UserData::Level() < CSVData_info->data_unlock_level) ModelServices::Tip(1012);
-  else if (animal_state < 1) AnimalCollect();
-  else AnimalQuickFinish();
-  return false;
-}
-
-void AnimalData::Fed() {
-  SetAnimalState(1);
-  Bus().Notify(EventDefine::CheckTask, 14, id);
-  Bus().Notify(EventDefine::CheckProcess, 3, id, instanceId);
-}
-
-bool AnimalData::AnimalCollect() {
-  int num = 1;
-  auto feed = GetCostItemCSV(num);
-  UserData& store = UserData::Instance();
-  const int feedId = cost.empty() ? 0 : cost.begin()->first;
-  if (feed && store.GetValue(feedId) < num) {
-    const int price = num * feed->diam;
-    ModelServices::BuyTips(1505, price, [this, price] {
-      UserData& s = UserData::Instance();
-      if (UserData::Diam() < price) {
-        ModelServices::Tip(1002);
-        return;
-      }
-      s.ReduceValue(UserData::kDiam, price);
-      if (baseItem && !baseItem->CollectFinish(true)) return;
-      Fed();
-    });
-    return true;
-  }
-  // The animal starts producing only when its cost was paid and its drop handed out.
-  if (baseItem && !baseItem->CollectFinish(false)) return true;
-  Fed();
-  return true;
-}
-
-bool AnimalData::AnimalQuickFinish() {
-  if (cur_animal_diam < 1) {
-    ModelServices::Sound(true, 100030);
-    SetAnimalState(0);
-    return true;
-  }
-  ModelServices::BuyTips(1507, cur_animal_diam, [this] {
-    // The price current at confirmation: the timer lowers it while the dialog is open,
-    // and an animal that finished by itself meanwhile costs nothing.
-    DoUpdate(true);
-    if (animal_state <= 0) return;
-    if (UserData::Diam() < cur_animal_diam) {
-      ModelServices::Tip(1002);
-      return;
-    }
-    ModelServices::Sound(true, 100030);
-    UserData::Instance().ReduceValue(UserData::kDiam, cur_animal_diam);
-    SetAnimalState(0);
-  });
-  return true;
 }
 
 bool AnimalData::ReleaseUIRole(const ZVK::EventArgs& args) const {

@@ -1,9 +1,9 @@
 #pragma once
 // An animal on the map: ready (0) -> fed -> producing (1) for t_sec seconds
-// of wall-clock time -> ready. Feeding pays one feed (or its diamond price
-// when there is none) and hands out the drop through the map item's collect;
-// a producing animal can be finished at once for diamonds. The state is kept
-// as "<state>~<start>" under the animal's instance id.
+// of wall-clock time -> ready. What feeding and finishing at once take and
+// give are actions (playerdata/actions/AnimalActions.h), which the map item
+// runs on a tap; the model keeps the state, its timer and its prices. The
+// state is kept as "<state>~<start>" under the animal's instance id.
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,9 +44,15 @@ class AnimalData {
   std::shared_ptr<const ::CSVData_info> GetCostItemCSV(int& num) const;
   bool CheckResExist(int itemId) const { return output_collect.contains(itemId); }
   std::optional<std::vector<int>> GetResExist() const;
-  bool AnimalClick();
-  bool AnimalCollect();
-  bool AnimalQuickFinish();
+  // Below the data row's unlock level: a tap shows tip 1012 and nothing is paid.
+  bool Locked() const;
+  // The feed has a data row and the player owns less than one: feeding buys
+  // it for FeedPrice() diamonds (one unit at its `diam`).
+  bool FeedMissing() const;
+  int FeedPrice() const;
+  // What finishing the production now costs, from the timer as it stands
+  // (cur_animal_diam is the price of the last whole second); 0 when ready.
+  int QuickFinishPriceNow() const;
   // Rescue of a stuck animal and the move-out from under a dragged item; they
   // need the walker side of the map item (none: nothing happens).
   bool CheckBlockAndRescue();
@@ -68,6 +74,6 @@ class AnimalData {
   std::string StateText() const;
 
  private:
-  void Fed();
+  double TimeLeft(double elapsed) const;
   IRoleItem* walker() const { return dynamic_cast<IRoleItem*>(baseItem); }
 };

@@ -65,8 +65,9 @@ class IModelItem {
   // credits what the storage takes, as the map item does.
   virtual IntDict SetCollectValue(const IntDict& collect);
   virtual void CreateOverBox(const IntDict& /*over_items*/) {}
-  // The collect of the item's kind (an animal: pays its cost unless paid with
-  // diamonds, then hands out its drop). False when the cost could not be paid.
+  // The collect of the item's kind once a character has collected it (an
+  // animal: its drop for its cost, through its action; the flag is not
+  // looked at, a feeding pays through its own). False when the cost could not be paid.
   virtual bool CollectFinish(bool /*useDiam*/) { return true; }
 };
 

@@ -140,6 +140,16 @@ void BuildingScreenBase::ExitUI(bool) {
   if (UIManager* m = UIManager::Find()) m->CloseUI(uiId_);
 }
 
+void BuildingScreenBase::QuickGuide(int id) {
+  Click();
+  if (ban_search) {
+    Tip(kBannedTip);
+    return;
+  }
+  ExitUI();
+  EventManager::Instance().Notify(EventDefine::MoveToTargetItem, true, id, 1);
+}
+
 bool BuildingScreenBase::IsOpen() const {
   UIManager* m = UIManager::Find();
   return m && m->IsHasUI(uiId_);

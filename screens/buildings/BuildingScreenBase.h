@@ -68,6 +68,10 @@ class BuildingScreenBase {
   // `start` or why not. `lockLevelIsNotYet`: the canteen counts a next level
   // at the lock level as "not yet" (1012) rather than the top (1515).
   void ClickUpgrade(const BuildData* model, bool busy, bool lockLevelIsNotYet, const std::function<void()>& start);
+  // The quick guide to where item `id` comes from: under the search ban the
+  // click and tip 1510; otherwise the screen closes (ExitUI()) and the camera
+  // goes to the nearest map item that yields it (3002 [true, id, 1]).
+  void QuickGuide(int id);
   // The screen is open and shows the building of that item id.
   bool CheckCurOpenUIMatchID(int id) const;
   bool IsOpen() const;
@@ -119,4 +123,31 @@ class BuildingScreenBase {
   bool listening_ = false;
   bool blockListened_ = false;
   engine::RoutineHandle relayout_;
+};
+
+// The shown building of a control that shows one model through its view
+// `ui`: the model's item id and map item. With `relayout` a rotation lays the
+// view out again (the upgrade and farm screens keep their opening layout).
+// The control names its model in ShownModel().
+template <class Control, bool relayout>
+class ShownModelScreen : public BuildingScreenBase {
+ public:
+  using BuildingScreenBase::BuildingScreenBase;
+
+ protected:
+  int ShownBuildingId() const override {
+    const auto* model = Self().ShownModel();
+    return model ? model->id : 0;
+  }
+  IModelItem* ShownMapItem() const override {
+    const auto* model = Self().ShownModel();
+    return model ? model->baseItem : nullptr;
+  }
+  void ReactScreenRotate(bool isHorizontal) override {
+    if constexpr (relayout)
+      if (auto* view = Self().ui) view->ReactScreenRotate(isHorizontal);
+  }
+
+ private:
+  const Control& Self() const { return static_cast<const Control&>(*this); }
 };

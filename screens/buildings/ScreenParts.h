@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/math/Math.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 #include "playerdata/actions/PlayerAction.h"
 #include "screens/ScreenDecls.h"
@@ -29,6 +30,11 @@ T* Part(const engine::SceneObject& entry, const std::string& path) {
   return node ? node->Locate<T>() : nullptr;
 }
 inline engine::SceneObject* Node(const engine::SceneObject& entry, const std::string& path) { return entry.Find(path); }
+// The object a bound widget sits on, or none.
+template <class T>
+engine::Ref<engine::SceneObject> ObjectOf(T* widget) {
+  return engine::Ref<engine::SceneObject>(widget ? &widget->GetSceneObject() : nullptr);
+}
 
 void SetText(engine::Text* text, const std::string& value);
 // An item picture by its resources path (the table's `path`, ".png" added by the loader).

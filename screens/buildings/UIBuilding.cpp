@@ -33,11 +33,6 @@ constexpr int kHandInSound = 100013;
 constexpr int kNoMaterialTip = 1007;
 constexpr std::uintptr_t kUpdateKey = 30;
 
-template <class T>
-engine::Ref<engine::SceneObject> ObjectOf(T* c) {
-  return engine::Ref<engine::SceneObject>(c ? &c->GetSceneObject() : nullptr);
-}
-
 UIBuildingControl& Control() { return UIBuildingControl::Instance(); }
 
 void Wire(engine::SceneObject& root, const char* path, std::function<void()> fn) {
@@ -191,9 +186,7 @@ const UIScreenWidgets& UIBuilding::Widgets() {
   return table;
 }
 
-void UIBuilding::DoStart(UIWidgetBinds* view) {
-  mono = engine::Ref<UIWidgetBinds>(view);
-  if (!view) return;
+void UIBuilding::Bind(UIWidgetBinds* view) {
   auto button = [view](const char* n) { return engine::Ref<engine::Button>(view->Widget<engine::Button>(n)); };
   auto text = [view](const char* n) { return engine::Ref<engine::Text>(view->Widget<engine::Text>(n)); };
   ExitBtn = button("ExitBtn");
@@ -213,9 +206,9 @@ void UIBuilding::DoStart(UIWidgetBinds* view) {
   QuickGuideText = text("QuickGuideText");
   BuildingIconCurLv = engine::Ref<engine::Image>(view->Widget<engine::Image>("BuildingIconCurLv"));
   BuildingIconNextLv = engine::Ref<engine::Image>(view->Widget<engine::Image>("BuildingIconNextLv"));
-  BuildingItemRoot = ObjectOf(view->Widget<engine::Transform>("BuildingItemRoot"));
-  Tip = ObjectOf(view->Widget<engine::Transform>("Tip"));
-  VerticalArrow = ObjectOf(view->Widget<engine::Transform>("VerticalArrow"));
+  BuildingItemRoot = buildings::ObjectOf(view->Widget<engine::Transform>("BuildingItemRoot"));
+  Tip = buildings::ObjectOf(view->Widget<engine::Transform>("Tip"));
+  VerticalArrow = buildings::ObjectOf(view->Widget<engine::Transform>("VerticalArrow"));
   if (CantUpdateBtn) CantUpdateBtnMoney = engine::Ref<engine::Text>(Part<engine::Text>(CantUpdateBtn->GetSceneObject(), "Layout/Text"));
   if (TipConfirmBtn) TipConfirmText = engine::Ref<engine::Text>(Part<engine::Text>(TipConfirmBtn->GetSceneObject(), "Layout/Text"));
   GrayMat = "UI/GrayMat";
@@ -240,13 +233,6 @@ void UIBuilding::OnEventListen() {
   on(UpdateBtn, [&c] { c.UpdateBuilding(); });
   on(ChangeBuildingLBtn, [] { BuildingScreenBase::Click(); });
   on(ChangeBuildingRBtn, [] { BuildingScreenBase::Click(); });
-}
-
-void UIBuilding::InitDone() { UIBuildingControl::Instance().Init(*this); }
-
-void UIBuilding::DoClose() {
-  UIBuildingControl::Instance().DestoryInstance();
-  mono = {};
 }
 
 void UIBuilding::UIBuildingInfoRefresh(const BuildData& data, int, int totalCostDiamond, bool isCollectOver) {
@@ -382,9 +368,6 @@ void UIBuildingControl::DestoryInstance() {
   ui = nullptr;
   CloseBuildingScreen();
 }
-
-int UIBuildingControl::ShownBuildingId() const { return curBuildData ? curBuildData->id : 0; }
-IModelItem* UIBuildingControl::ShownMapItem() const { return curBuildData ? curBuildData->baseItem : nullptr; }
 
 void UIBuildingControl::OnBuildUpdate(const EventArgs& args) {
   const int* code = ZVK::EventArg<int>(args, 0);
@@ -590,7 +573,7 @@ void UIBuildingControl::ShowQuickGuideTip(engine::Vector3 position, BuildingItem
   bubble.GetTransform().SetPosition(position);
   buildings::SetText(ui->QuickGuideText.Get(), item && item->info ? item->info->FindedDescribe : std::string());
   engine::Ref<engine::SceneObject> ref(&bubble);
-  engine::Ref<engine::SceneObject> closer = ObjectOf(ui->CloseQuickGuideBtn.Get());
+  engine::Ref<engine::SceneObject> closer = buildings::ObjectOf(ui->CloseQuickGuideBtn.Get());
   engine::Tweens::Kill(&bubble);
   Show(&bubble, false);
   engine::Tweens::Scale(ref, 1.f, 0.2f)->OnComplete([closer] { Show(closer.Get(), true); });
@@ -600,7 +583,7 @@ void UIBuildingControl::CloseQuickGuide() {
   Click();
   if (!ui || !ui->QuickGuideBtn) return;
   engine::Ref<engine::SceneObject> ref(&ui->QuickGuideBtn->GetSceneObject());
-  engine::Ref<engine::SceneObject> closer = ObjectOf(ui->CloseQuickGuideBtn.Get());
+  engine::Ref<engine::SceneObject> closer = buildings::ObjectOf(ui->CloseQuickGuideBtn.Get());
   engine::Tweens::Kill(ref.Get());
   engine::Tweens::Scale(ref, 0.f, 0.1f)->OnComplete([closer] { Show(closer.Get(), false); });
 }

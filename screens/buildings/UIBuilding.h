@@ -16,11 +16,12 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "framework/Singleton.h"
+#include "playerdata/models/BuildData.h"
 #include "screens/ScreenDecls.h"
+#include "screens/ScreenView.h"
 #include "screens/buildings/BuildingScreenBase.h"
 #include "ui/manager/UIWidgetTable.h"
 
-class BuildData;
 class CSVBuild_info;
 class CSVData_info;
 
@@ -54,7 +55,9 @@ class BuildingItem : public engine::Component {
   bool done_ = false;
 };
 
-class UIBuilding : public Singleton<UIBuilding> {
+class UIBuildingControl;
+
+class UIBuilding : public ScreenView<UIBuilding, UIBuildingControl> {
  public:
   static constexpr int kUIType = 100019;
 
@@ -68,11 +71,8 @@ class UIBuilding : public Singleton<UIBuilding> {
   std::string GrayMat;
 
   static const UIScreenWidgets& Widgets();
-  void DoStart(UIWidgetBinds* view);
+  void Bind(UIWidgetBinds* view);
   void OnEventListen();
-  void InitDone();
-  void DoClose();
-  UIWidgetBinds* Panel() const { return mono.Get(); }
 
   void UIBuildingInfoRefresh(const BuildData& data, int curBuildingLv, int totalCostDiamond, bool isCollectOver);
   // The property lines of `buildInfo` appended to `des`.
@@ -80,14 +80,11 @@ class UIBuilding : public Singleton<UIBuilding> {
   void RefreshCantUpdatnBtnMoney(int totalCostDiamond);
   // The two level texts as they were last written.
   std::string curText, nextText;
-
- private:
-  engine::Ref<UIWidgetBinds> mono;
 };
 
-class UIBuildingControl : public Singleton<UIBuildingControl>, public BuildingScreenBase {
+class UIBuildingControl : public Singleton<UIBuildingControl>, public ShownModelScreen<UIBuildingControl, false> {
  public:
-  UIBuildingControl() : BuildingScreenBase(UIBuilding::kUIType, TaskScreen::Building) {}
+  UIBuildingControl() : ShownModelScreen(UIBuilding::kUIType, TaskScreen::Building) {}
 
   // The action a screen that sent the player here wants run when the player
   // leaves (the storage box reopens on its tab); taken once at each opening.
@@ -96,6 +93,7 @@ class UIBuildingControl : public Singleton<UIBuildingControl>, public BuildingSc
 
   UIBuilding* ui = nullptr;
   BuildData* curBuildData = nullptr;
+  BuildData* ShownModel() const { return curBuildData; }
   engine::Ref<BuildingItem> curUseDiamBuildingItem;
   engine::Ref<BuildingItem> curTipsSelectItem;
   int totalCostDiamond = 0;
@@ -126,10 +124,6 @@ class UIBuildingControl : public Singleton<UIBuildingControl>, public BuildingSc
 
   // "upgrade" state dump: the shown building, its level and timer, and each card.
   std::string DumpShown() const;
-
- protected:
-  int ShownBuildingId() const override;
-  IModelItem* ShownMapItem() const override;
 
  private:
   bool Ready() const;

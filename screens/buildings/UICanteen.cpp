@@ -32,11 +32,6 @@ constexpr std::uintptr_t kUpdateKey = 40;
 const engine::Color kGreen{0.486f, 0.761f, 0.259f, 1};
 const engine::Color kEntryPaper{1.f, 0.953f, 0.863f, 1};
 
-template <class T>
-engine::Ref<engine::SceneObject> ObjectOf(T* c) {
-  return engine::Ref<engine::SceneObject>(c ? &c->GetSceneObject() : nullptr);
-}
-
 UICanteenControl& Control() { return UICanteenControl::Instance(); }
 
 void Wire(engine::SceneObject& root, const char* path, std::function<void()> fn) {
@@ -215,10 +210,8 @@ const UIScreenWidgets& UICanteen::Widgets() {
   return table;
 }
 
-void UICanteen::DoStart(UIWidgetBinds* view) {
-  mono = engine::Ref<UIWidgetBinds>(view);
-  if (!view) return;
-  auto obj = [view](const char* n) { return ObjectOf(view->Widget<engine::Transform>(n)); };
+void UICanteen::Bind(UIWidgetBinds* view) {
+  auto obj = [view](const char* n) { return buildings::ObjectOf(view->Widget<engine::Transform>(n)); };
   auto button = [view](const char* n) { return engine::Ref<engine::Button>(view->Widget<engine::Button>(n)); };
   auto text = [view](const char* n) { return engine::Ref<engine::Text>(view->Widget<engine::Text>(n)); };
   BG = obj("BG");
@@ -266,16 +259,6 @@ void UICanteen::OnEventListen() {
   on(UpGradeBtn, [&c] { c.ClickUpgrade(); });
 }
 
-void UICanteen::InitDone() {
-  UICanteenControl::Instance().Init(*this);
-  ReactScreenRotate(UserData::isHorizontal);
-}
-
-void UICanteen::DoClose() {
-  UICanteenControl::Instance().DestoryInstance();
-  mono = {};
-}
-
 void UICanteen::ReactScreenRotate(bool isHorizontal) { BuildingScreenBase::ApplyLayout(mono.Get(), Layout(), isHorizontal); }
 
 // ================================================================ control
@@ -310,11 +293,6 @@ void UICanteenControl::DestoryInstance() {
   CloseBuildingScreen();
 }
 
-int UICanteenControl::ShownBuildingId() const { return curCanteenData ? curCanteenData->id : 0; }
-IModelItem* UICanteenControl::ShownMapItem() const { return curCanteenData ? curCanteenData->baseItem : nullptr; }
-void UICanteenControl::ReactScreenRotate(bool isHorizontal) {
-  if (ui) ui->ReactScreenRotate(isHorizontal);
-}
 void UICanteenControl::RecoveryScrollView() {
   if (!ui) return;
   if (ui->SVLeft) ui->SVLeft->SetEnabled(true);
@@ -477,16 +455,6 @@ void UICanteenControl::QuickTransformToKitchen() {
   // The camera goes to the kitchen, where the foods are made.
   ExitUI();
   if (!IsOpen()) EventManager::Instance().Notify(EventDefine::MoveToTargetItem, true, kitchen, 1);
-}
-
-void UICanteenControl::QuickGuide(int id) {
-  Click();
-  if (ban_search) {
-    Tip(kBannedTip);
-    return;
-  }
-  ExitUI();
-  EventManager::Instance().Notify(EventDefine::MoveToTargetItem, true, id, 1);
 }
 
 void UICanteenControl::ClickUpgrade() {

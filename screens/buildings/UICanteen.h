@@ -15,11 +15,12 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "framework/Singleton.h"
+#include "playerdata/models/CanteenData.h"
 #include "screens/ScreenDecls.h"
+#include "screens/ScreenView.h"
 #include "screens/buildings/BuildingScreenBase.h"
 #include "ui/manager/UIWidgetTable.h"
 
-class CanteenData;
 class CSVData_info;
 
 // A food the canteen serves.
@@ -61,7 +62,9 @@ class TableFoodItem : public engine::Component {
   bool wired_ = false;
 };
 
-class UICanteen : public Singleton<UICanteen> {
+class UICanteenControl;
+
+class UICanteen : public ScreenView<UICanteen, UICanteenControl> {
  public:
   static constexpr int kUIType = 100024;
 
@@ -74,26 +77,21 @@ class UICanteen : public Singleton<UICanteen> {
   std::string CantBuildMat;
 
   static const UIScreenWidgets& Widgets();
-  void DoStart(UIWidgetBinds* view);
+  void Bind(UIWidgetBinds* view);
   void OnEventListen();
-  void InitDone();
-  void DoClose();
-  UIWidgetBinds* Panel() const { return mono.Get(); }
   void ReactScreenRotate(bool isHorizontal);
   // The eat panel, or the kitchen button in its place.
   void ShowEatPanel(bool on);
-
- private:
-  engine::Ref<UIWidgetBinds> mono;
 };
 
-class UICanteenControl : public Singleton<UICanteenControl>, public BuildingScreenBase {
+class UICanteenControl : public Singleton<UICanteenControl>, public ShownModelScreen<UICanteenControl, true> {
  public:
   static constexpr int kLockedTip = 1017, kNoFoodTip = 1008, kTableFullTip = 1009, kKitchenRow = 88;
-  UICanteenControl() : BuildingScreenBase(UICanteen::kUIType, TaskScreen::Canteen) {}
+  UICanteenControl() : ShownModelScreen(UICanteen::kUIType, TaskScreen::Canteen) {}
 
   UICanteen* ui = nullptr;
   CanteenData* curCanteenData = nullptr;
+  CanteenData* ShownModel() const { return curCanteenData; }
   std::map<int, engine::Ref<TableFoodItem>> table;
   std::vector<engine::Ref<engine::SceneObject>> SubItems;
   int energyTotal = 0;
@@ -110,16 +108,12 @@ class UICanteenControl : public Singleton<UICanteenControl>, public BuildingScre
   void ConfirmEatFood(int bonus);
   void ConfirmEatFoodAndSeeAdv();
   void QuickTransformToKitchen();
-  void QuickGuide(int id);
   void ClickUpgrade();
   int TableSize() const;
   // "canteen" state dump: the shown canteen, its table, the meal and the energy.
   std::string DumpShown() const;
 
  protected:
-  int ShownBuildingId() const override;
-  IModelItem* ShownMapItem() const override;
-  void ReactScreenRotate(bool isHorizontal) override;
   void RecoveryScrollView() override;
 
  private:

@@ -33,11 +33,6 @@ using ZVK::EventManager;
 
 namespace {
 
-template <class T>
-engine::Ref<engine::SceneObject> ObjectOf(T* c) {
-  return engine::Ref<engine::SceneObject>(c ? &c->GetSceneObject() : nullptr);
-}
-
 constexpr int kPanelUnitRow = 92;
 constexpr std::uintptr_t kUpdateKey = 20, kActionKey = 21;
 
@@ -149,10 +144,8 @@ const UIScreenWidgets& UIFarm::Widgets() {
   return table;
 }
 
-void UIFarm::DoStart(UIWidgetBinds* view) {
-  mono = engine::Ref<UIWidgetBinds>(view);
-  if (!view) return;
-  auto obj = [view](const char* name) { return ObjectOf(view->Widget<engine::Transform>(name)); };
+void UIFarm::Bind(UIWidgetBinds* view) {
+  auto obj = [view](const char* name) { return buildings::ObjectOf(view->Widget<engine::Transform>(name)); };
   auto plain = [view](const char* name) { return engine::Ref<engine::SceneObject>(view->Widget<engine::SceneObject>(name)); };
   ExitBtn = engine::Ref<engine::Button>(view->Widget<engine::Button>("ExitBtn"));
   CloseProductInfoTipBtn = engine::Ref<engine::Button>(view->Widget<engine::Button>("CloseProductInfoTipBtn"));
@@ -174,16 +167,6 @@ void UIFarm::OnEventListen() {
   UIFarmControl& c = UIFarmControl::Instance();
   if (CloseProductInfoTipBtn) mono->ListenWidgetEvent(CloseProductInfoTipBtn->onClick, [&c] { c.CloseQuickGuide(); });
   if (ExitBtn) mono->ListenWidgetEvent(ExitBtn->onClick, [&c] { c.ExitUI(); });
-}
-
-void UIFarm::InitDone() {
-  UIFarmControl::Instance().Init(*this);
-  ReactScreenRotate(UserData::isHorizontal);
-}
-
-void UIFarm::DoClose() {
-  UIFarmControl::Instance().DestoryInstance();
-  mono = {};
 }
 
 void UIFarm::ClearScroll() {
@@ -261,9 +244,6 @@ void UIFarmControl::DestoryInstance() {
   CloseBuildingScreen();
 }
 
-int UIFarmControl::ShownBuildingId() const { return curFarmlandData ? curFarmlandData->id : 0; }
-IModelItem* UIFarmControl::ShownMapItem() const { return curFarmlandData ? curFarmlandData->baseItem : nullptr; }
-
 void UIFarmControl::RecoveryScrollView() {
   if (ui && ui->ScrollView) ui->ScrollView->SetEnabled(true);
 }
@@ -337,8 +317,7 @@ void UIFarmControl::ShowQuickGuideTip(engine::Vector3 position) {
   engine::Tweens::Kill(tip);
   Show(tip, false);
   engine::Ref<engine::SceneObject> ref(tip);
-  engine::Ref<engine::SceneObject> closer = ui->CloseProductInfoTipBtn ? ObjectOf(ui->CloseProductInfoTipBtn.Get())
-                                                                       : engine::Ref<engine::SceneObject>();
+  engine::Ref<engine::SceneObject> closer = buildings::ObjectOf(ui->CloseProductInfoTipBtn.Get());
   engine::Tweens::Scale(ref, 1.f, 0.2f)->OnComplete([ref, closer] {
     if (!ref) return;
     Show(closer.Get(), true);
@@ -349,8 +328,7 @@ void UIFarmControl::CloseQuickGuide() {
   Click();
   if (!ui || !ui->ProductInfoTip) return;
   engine::Ref<engine::SceneObject> ref(ui->ProductInfoTip.Get());
-  engine::Ref<engine::SceneObject> closer = ui->CloseProductInfoTipBtn ? ObjectOf(ui->CloseProductInfoTipBtn.Get())
-                                                                       : engine::Ref<engine::SceneObject>();
+  engine::Ref<engine::SceneObject> closer = buildings::ObjectOf(ui->CloseProductInfoTipBtn.Get());
   engine::Tweens::Kill(ref.Get());
   engine::Tweens::Scale(ref, 0.f, 0.1f)->OnComplete([ref, closer] {
     if (!ref) return;

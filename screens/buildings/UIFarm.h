@@ -14,11 +14,12 @@
 #include "engine/scene/Ref.h"
 #include "engine/widgets/EventSystem.h"
 #include "framework/Singleton.h"
+#include "playerdata/models/FarmlandData.h"
 #include "screens/ScreenDecls.h"
+#include "screens/ScreenView.h"
 #include "screens/buildings/BuildingScreenBase.h"
 #include "ui/manager/UIWidgetTable.h"
 
-class FarmlandData;
 class CSVData_info;
 
 // A seed cell, or the sickle (product id -1), that the player drags over the fields.
@@ -47,7 +48,9 @@ class FarmItem : public engine::Component,
   bool wired_ = false;
 };
 
-class UIFarm : public Singleton<UIFarm> {
+class UIFarmControl;
+
+class UIFarm : public ScreenView<UIFarm, UIFarmControl> {
  public:
   static constexpr int kUIType = 100023;
 
@@ -58,27 +61,22 @@ class UIFarm : public Singleton<UIFarm> {
   engine::Ref<engine::Text> ProductName, ProductTime;
 
   static const UIScreenWidgets& Widgets();
-  void DoStart(UIWidgetBinds* view);
+  void Bind(UIWidgetBinds* view);
   void OnEventListen();
-  void InitDone();
-  void DoClose();
-  UIWidgetBinds* Panel() const { return mono.Get(); }
   void ClearScroll();
   void CreateScrollCell(int id, bool isCrop);
   // Laid out once at opening: the unit is 40 x global row 92.
   void ReactScreenRotate(bool isHorizontal);
-
- private:
-  engine::Ref<UIWidgetBinds> mono;
 };
 
-class UIFarmControl : public Singleton<UIFarmControl>, public BuildingScreenBase {
+class UIFarmControl : public Singleton<UIFarmControl>, public ShownModelScreen<UIFarmControl, false> {
  public:
   static constexpr int kLockedSeedTip = 1017;
-  UIFarmControl() : BuildingScreenBase(UIFarm::kUIType, TaskScreen::Farm) {}
+  UIFarmControl() : ShownModelScreen(UIFarm::kUIType, TaskScreen::Farm) {}
 
   UIFarm* ui = nullptr;
   FarmlandData* curFarmlandData = nullptr;
+  FarmlandData* ShownModel() const { return curFarmlandData; }
 
   void Init(UIFarm& view);
   void DestoryInstance();
@@ -94,8 +92,6 @@ class UIFarmControl : public Singleton<UIFarmControl>, public BuildingScreenBase
   std::string DumpShown() const;
 
  protected:
-  int ShownBuildingId() const override;
-  IModelItem* ShownMapItem() const override;
   void RecoveryScrollView() override;
 
  private:

@@ -30,11 +30,6 @@ using ZVK::EventManager;
 
 namespace {
 
-template <class T>
-engine::Ref<engine::SceneObject> ObjectOf(T* c) {
-  return engine::Ref<engine::SceneObject>(c ? &c->GetSceneObject() : nullptr);
-}
-
 // Where the layout puts each panel part, landscape and portrait.
 const std::vector<BuildingScreenBase::Placement>& Layout() {
   static const std::vector<BuildingScreenBase::Placement> table{
@@ -72,10 +67,8 @@ const UIScreenWidgets& UIManufactory::Widgets() {
   return table;
 }
 
-void UIManufactory::DoStart(UIWidgetBinds* view) {
-  mono = engine::Ref<UIWidgetBinds>(view);
-  if (!view) return;
-  auto obj = [view](const char* name) { return ObjectOf(view->Widget<engine::Transform>(name)); };
+void UIManufactory::Bind(UIWidgetBinds* view) {
+  auto obj = [view](const char* name) { return buildings::ObjectOf(view->Widget<engine::Transform>(name)); };
   BG = obj("BG");
   BG2 = obj("BG2");
   ScrollViewLeft = obj("ScrollViewLeft");
@@ -116,16 +109,6 @@ void UIManufactory::OnEventListen() {
   if (ExitBtn) mono->ListenWidgetEvent(ExitBtn->onClick, [&c] { c.ExitUI(); });
   if (TipCancelBtn) mono->ListenWidgetEvent(TipCancelBtn->onClick, [&c] { c.CloseQuickMakeProductTip(); });
   if (UpGradeBtn) mono->ListenWidgetEvent(UpGradeBtn->onClick, [&c] { c.ClickUpgrade(); });
-}
-
-void UIManufactory::InitDone() {
-  UIManufactoryControl::Instance().Init(*this);
-  ReactScreenRotate(UserData::isHorizontal);
-}
-
-void UIManufactory::DoClose() {
-  UIManufactoryControl::Instance().DestoryInstance();
-  mono = {};
 }
 
 void UIManufactory::ReactScreenRotate(bool isHorizontal) {
@@ -169,15 +152,6 @@ void UIManufactoryControl::DestoryInstance() {
   productTipList.clear();
   ui = nullptr;
   CloseBuildingScreen();
-}
-
-int UIManufactoryControl::ShownBuildingId() const { return curProducterData ? curProducterData->id : 0; }
-IModelItem* UIManufactoryControl::ShownMapItem() const {
-  return curProducterData ? curProducterData->baseItem : nullptr;
-}
-
-void UIManufactoryControl::ReactScreenRotate(bool isHorizontal) {
-  if (ui) ui->ReactScreenRotate(isHorizontal);
 }
 
 void UIManufactoryControl::RecoveryScrollView() {
@@ -483,16 +457,6 @@ ProductItem* UIManufactoryControl::GetProductItem(int id) const {
   for (const auto& e : curProductItemList)
     if (e && e->itemID == id) found = e.Get();
   return found;
-}
-
-void UIManufactoryControl::QuickGuide(int id) {
-  Click();
-  if (ban_search) {
-    Tip(kBannedTip);
-    return;
-  }
-  ExitUI();
-  EventManager::Instance().Notify(EventDefine::MoveToTargetItem, true, id, 1);
 }
 
 std::string UIManufactoryControl::DumpShown() const {

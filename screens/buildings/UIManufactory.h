@@ -14,16 +14,19 @@
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
 #include "framework/Singleton.h"
+#include "playerdata/models/ProducterData.h"
 #include "screens/ScreenDecls.h"
+#include "screens/ScreenView.h"
 #include "screens/buildings/BuildingScreenBase.h"
 #include "ui/manager/UIWidgetTable.h"
 
-class ProducterData;
 class CSVProduct_info;
 class ProductItem;
 class ProductMakingItem;
 
-class UIManufactory : public Singleton<UIManufactory> {
+class UIManufactoryControl;
+
+class UIManufactory : public ScreenView<UIManufactory, UIManufactoryControl> {
  public:
   static constexpr int kUIType = 100020;
 
@@ -37,27 +40,21 @@ class UIManufactory : public Singleton<UIManufactory> {
   std::string CantBuildMat;
 
   static const UIScreenWidgets& Widgets();
-  void DoStart(UIWidgetBinds* view);
+  void Bind(UIWidgetBinds* view);
   void OnEventListen();
-  void InitDone();
-  void DoClose();
-  UIWidgetBinds* Panel() const { return mono.Get(); }
-  bool HasView() const { return static_cast<bool>(mono); }
   void ReactScreenRotate(bool isHorizontal);
-
- private:
-  engine::Ref<UIWidgetBinds> mono;
 };
 
-class UIManufactoryControl : public Singleton<UIManufactoryControl>, public BuildingScreenBase {
+class UIManufactoryControl : public Singleton<UIManufactoryControl>, public ShownModelScreen<UIManufactoryControl, true> {
  public:
   static constexpr int kMakeSlotTip = 1010, kLockedTip = 1017, kNoMaterialTip = 1007, kBuyTip = 1028,
                        kSpeedUpTip = 1027, kCancelRefusedTip = 1005, kStorageFullTip = 1504;
 
-  UIManufactoryControl() : BuildingScreenBase(UIManufactory::kUIType, TaskScreen::Manufactory) {}
+  UIManufactoryControl() : ShownModelScreen(UIManufactory::kUIType, TaskScreen::Manufactory) {}
 
   UIManufactory* ui = nullptr;
   ProducterData* curProducterData = nullptr;
+  ProducterData* ShownModel() const { return curProducterData; }
   std::vector<engine::Ref<ProductMakingItem>> curProductList;
   std::vector<engine::Ref<ProductItem>> curProductItemList;
   std::vector<engine::Ref<engine::SceneObject>> productTipList;
@@ -86,7 +83,6 @@ class UIManufactoryControl : public Singleton<UIManufactoryControl>, public Buil
   void RefreshQuickMakeTipSlider(float progress, const std::string& time);
   void ClickUpgrade();
   ProductItem* GetProductItem(int id) const;
-  void QuickGuide(int id);
   // What the buy-missing confirm does for an entry: checks first, then pays,
   // then makes; nothing is taken when the make cannot happen.
   bool BuyAndMake(ProductItem& entry);
@@ -95,9 +91,6 @@ class UIManufactoryControl : public Singleton<UIManufactoryControl>, public Buil
   std::string DumpShown() const;
 
  protected:
-  int ShownBuildingId() const override;
-  IModelItem* ShownMapItem() const override;
-  void ReactScreenRotate(bool isHorizontal) override;
   void RecoveryScrollView() override;
 
  private:

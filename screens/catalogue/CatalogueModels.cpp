@@ -38,6 +38,33 @@ void OrderTabList(std::vector<DataRow>& list, int level) {
   list.insert(list.end(), locked.begin(), locked.end());
 }
 
+template <class Tab>
+void TabListModel<Tab>::Refresh() {
+  auto tabs = Tab::GetAllDic(true);
+  if (!tabs || tabs->empty() || !tabs->begin()->second) return;
+  CurTypes = tabs->begin()->second->type;
+  CurId = tabs->begin()->second->id;
+}
+
+template <class Tab>
+int TabListModel<Tab>::GetCurPropCount() const {
+  auto it = PropDict.find(CurId);
+  return it == PropDict.end() ? 0 : static_cast<int>(it->second.size());
+}
+
+template <class Tab>
+void TabListModel<Tab>::Clear() {
+  CurId = -1;
+  CurTypes.clear();
+  CurScrollViewBtn = {};
+  PropDict.clear();
+  PropStuffsItemDict.clear();
+  CurBlockItemIds.clear();
+}
+
+template class TabListModel<CSVStuffs_shop>;
+template class TabListModel<CSVStuffs_storage>;
+
 }  // namespace catalogue
 
 using catalogue::Contains;
@@ -94,12 +121,7 @@ void UIShopModel::AddPropDict(int id, const DataRow& info) {
 }
 
 void UIShopModel::InitModel() {
-  CurId = -1;
-  CurTypes.clear();
-  CurScrollViewBtn = {};
-  PropDict.clear();
-  PropStuffsItemDict.clear();
-  CurBlockItemIds.clear();
+  Clear();
   auto shop = CSVStuffs_shop::GetAllDic(true);
   if (!shop || shop->empty()) return;
   const auto& first = shop->begin()->second;
@@ -119,13 +141,6 @@ void UIShopModel::InitModel() {
   }
   const int level = UserData::Level();
   for (auto& [id, list] : PropDict) catalogue::OrderTabList(list, level);
-}
-
-void UIShopModel::Refresh() {
-  auto shop = CSVStuffs_shop::GetAllDic(true);
-  if (!shop || shop->empty() || !shop->begin()->second) return;
-  CurTypes = shop->begin()->second->type;
-  CurId = shop->begin()->second->id;
 }
 
 void UIShopModel::Refresh(int id) {
@@ -155,11 +170,6 @@ void UIShopModel::RefreshModel(int id) {
   catalogue::OrderTabList(list, UserData::Level());
 }
 
-int UIShopModel::GetCurPropCount() const {
-  auto it = PropDict.find(CurId);
-  return it == PropDict.end() ? 0 : static_cast<int>(it->second.size());
-}
-
 // ---------------------------------------------------------------- storage box
 
 void UIStoreBoxModel::AddPropDict(int type, const DataRow& info) {
@@ -169,12 +179,7 @@ void UIStoreBoxModel::AddPropDict(int type, const DataRow& info) {
 }
 
 void UIStoreBoxModel::InitModel() {
-  CurId = -1;
-  CurTypes.clear();
-  CurScrollViewBtn = {};
-  PropDict.clear();
-  PropStuffsItemDict.clear();
-  CurBlockItemIds.clear();
+  Clear();
   auto storage = CSVStuffs_storage::GetAllDic(true);
   if (!storage || storage->empty()) return;
   if (const auto& first = storage->begin()->second) {
@@ -200,23 +205,11 @@ void UIStoreBoxModel::InitModel() {
   for (auto& [id, list] : PropDict) catalogue::OrderTabList(list, level);
 }
 
-void UIStoreBoxModel::Refresh() {
-  auto storage = CSVStuffs_storage::GetAllDic(true);
-  if (!storage || storage->empty() || !storage->begin()->second) return;
-  CurTypes = storage->begin()->second->type;
-  CurId = storage->begin()->second->id;
-}
-
 void UIStoreBoxModel::Refresh(int id) {
   auto it = PropStuffsItemDict.find(id);
   if (it == PropStuffsItemDict.end() || !it->second) return;
   CurId = id;
   CurTypes = it->second->type;
-}
-
-int UIStoreBoxModel::GetCurPropCount() const {
-  auto it = PropDict.find(CurId);
-  return it == PropDict.end() ? 0 : static_cast<int>(it->second.size());
 }
 
 // ---------------------------------------------------------------- map list

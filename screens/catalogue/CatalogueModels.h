@@ -29,18 +29,37 @@ bool Contains(const std::vector<int>& list, int v);
 void OrderTabList(std::vector<DataRow>& list, int level);
 }  // namespace catalogue
 
-// The shop and build catalogue (card kind 1).
-class UIShopModel : public Singleton<UIShopModel> {
+namespace catalogue {
+// What the shop's and the storage box's models hold alike, over their tab
+// table `Tab` (stuffs_shop, stuffs_storage): the rows each tab lists, the
+// tabs by id, the current tab, its types and blocked items, and its button.
+template <class Tab>
+class TabListModel {
  public:
   std::map<int, std::vector<DataRow>> PropDict;
-  std::map<int, std::shared_ptr<const CSVStuffs_shop>> PropStuffsItemDict;
+  std::map<int, std::shared_ptr<const Tab>> PropStuffsItemDict;
   int CurId = -1;
   std::vector<int> CurTypes;
   std::vector<int> CurBlockItemIds;
   engine::Ref<ScrollViewTypeBtn> CurScrollViewBtn;
 
-  void InitModel();
+  // The first tab of the table is current again.
   void Refresh();
+  int GetCurPropCount() const;
+
+ protected:
+  // Everything forgotten, at the start of an opening's rebuild.
+  void Clear();
+};
+extern template class TabListModel<CSVStuffs_shop>;
+extern template class TabListModel<CSVStuffs_storage>;
+}  // namespace catalogue
+
+// The shop and build catalogue (card kind 1).
+class UIShopModel : public Singleton<UIShopModel>, public catalogue::TabListModel<CSVStuffs_shop> {
+ public:
+  void InitModel();
+  using TabListModel::Refresh;
   void Refresh(int id);
   // The tab becomes current with the list the opening built (one card per
   // picture); a tab change rebuilds it instead (Refresh(id)).
@@ -48,27 +67,18 @@ class UIShopModel : public Singleton<UIShopModel> {
   void RefreshModel(int id);
   bool CheckVisiable(int stuffType, int isShowPropCount, const CSVData_info& info) const;
   void AddPropDict(int id, const DataRow& info);
-  int GetCurPropCount() const;
 
  private:
   bool Candidate(const CSVStuffs_shop& tab, const CSVData_info& row) const;
 };
 
 // The storage box (card kind 0).
-class UIStoreBoxModel : public Singleton<UIStoreBoxModel> {
+class UIStoreBoxModel : public Singleton<UIStoreBoxModel>, public catalogue::TabListModel<CSVStuffs_storage> {
  public:
-  std::map<int, std::vector<DataRow>> PropDict;
-  std::map<int, std::shared_ptr<const CSVStuffs_storage>> PropStuffsItemDict;
-  int CurId = -1;
-  std::vector<int> CurTypes;
-  std::vector<int> CurBlockItemIds;
-  engine::Ref<ScrollViewTypeBtn> CurScrollViewBtn;
-
   void InitModel();
-  void Refresh();
+  using TabListModel::Refresh;
   void Refresh(int id);
   void AddPropDict(int type, const DataRow& info);
-  int GetCurPropCount() const;
 };
 
 // The map list (card kind 2).

@@ -31,9 +31,6 @@ using ZVK::EventManager;
 
 namespace {
 
-constexpr float kShopLandscapeWidth = 1461, kShopPortraitWidth = 845;
-constexpr float kStoreLandscapeWidth = 850, kStorePortraitWidth = 505;
-constexpr float kStoreViewportX = -373;
 
 engine::Ref<engine::SceneObject> ObjectOf(engine::Transform* t) {
   return engine::Ref<engine::SceneObject>(t ? &t->GetSceneObject() : nullptr);
@@ -177,6 +174,22 @@ ScrollViewTypeBtn* TabBar::Find(int id) const {
   return it == ScrollViewTypeBtns.end() ? nullptr : it->second.Get();
 }
 
+ScrollViewTypeBtn* TabBar::Select(int id, engine::Ref<ScrollViewTypeBtn>& current) {
+  ScrollViewTypeBtn* b = Find(id);
+  if (!b) return nullptr;
+  if (ScrollViewTypeBtn* old = current.Get()) old->ResetBtnScale();
+  b->DefaultBtnInit();
+  current = engine::Ref<ScrollViewTypeBtn>(b);
+  return b;
+}
+
+void TabBar::Bind(UIWidgetBinds* view) {
+  SVTypeBtnContainer = ObjectOf(view->Widget<engine::Transform>("SVTypeBtnContainer"));
+  auto* sv = view->Widget<engine::ScrollRect>("TypeBtnScrollView");
+  TypeBtnScrollView = engine::Ref<engine::SceneObject>(sv ? &sv->GetSceneObject() : nullptr);
+  mask = MaskUnder(TypeBtnScrollView.Get());
+}
+
 // ---------------------------------------------------------------- shop view
 
 const UIScreenWidgets& UIShop::Widgets() {
@@ -190,33 +203,13 @@ const UIScreenWidgets& UIShop::Widgets() {
   return table;
 }
 
-void UIShop::DoStart(UIWidgetBinds* view) {
-  mono = engine::Ref<UIWidgetBinds>(view);
-  if (!view) return;
+void UIShop::Bind(UIWidgetBinds* view) {
   ExitBtn = engine::Ref<engine::Button>(view->Widget<engine::Button>("ExitBtn"));
-  tabs.SVTypeBtnContainer = ObjectOf(view->Widget<engine::Transform>("SVTypeBtnContainer"));
-  auto* sv = view->Widget<engine::ScrollRect>("TypeBtnScrollView");
-  tabs.TypeBtnScrollView = engine::Ref<engine::SceneObject>(sv ? &sv->GetSceneObject() : nullptr);
-  tabs.mask = MaskUnder(tabs.TypeBtnScrollView.Get());
+  tabs.Bind(view);
 }
 
 void UIShop::OnEventListen() {
   if (mono && ExitBtn) mono->ListenWidgetEvent(ExitBtn->onClick, [] { UIShopControl::Instance().ExitUI(); });
-}
-
-void UIShop::InitDone() {
-  if (!mono) return;
-  UIShopControl::Instance().Init(*this);
-  TypeBtnScrollViewControl();
-}
-
-void UIShop::TypeBtnScrollViewControl() {
-  tabs.Layout(UserData::isHorizontal, kShopLandscapeWidth, kShopPortraitWidth, false, std::nullopt);
-}
-
-void UIShop::DoClose() {
-  mono = {};
-  UIShopControl::Instance().DestoryInstance();
 }
 
 // ---------------------------------------------------------------- shop control
@@ -286,12 +279,7 @@ void UIShopControl::ExitUI(bool) {
 }
 
 void UIShopControl::EnforceChangeScrollViewTypeBtn(int btnID) {
-  if (!ui || !ui->HasView() || !data) return;
-  ScrollViewTypeBtn* b = ui->tabs.Find(btnID);
-  if (!b) return;
-  if (ScrollViewTypeBtn* old = data->CurScrollViewBtn.Get()) old->ResetBtnScale();
-  b->DefaultBtnInit();
-  data->CurScrollViewBtn = engine::Ref<ScrollViewTypeBtn>(b);
+  if (ui && ui->HasView() && data) ui->tabs.Select(btnID, data->CurScrollViewBtn);
 }
 
 void UIShopControl::RefillCards() {
@@ -307,7 +295,7 @@ void UIShopControl::ReactScreenRotate(const ZVK::EventArgs& args) {
   if (args.size() != 1 || !ui) return;
   const bool* landscape = ZVK::EventArg<bool>(args, 0);
   if (!landscape) return;
-  ui->tabs.Layout(*landscape, kShopLandscapeWidth, kShopPortraitWidth, true, std::nullopt);
+  ui->LayoutTabs(*landscape, true);
 }
 
 // ---------------------------------------------------------------- storage view
@@ -331,18 +319,13 @@ const UIScreenWidgets& UIStoreBox::Widgets() {
   return table;
 }
 
-void UIStoreBox::DoStart(UIWidgetBinds* view) {
-  mono = engine::Ref<UIWidgetBinds>(view);
-  if (!view) return;
+void UIStoreBox::Bind(UIWidgetBinds* view) {
   ExitBtn = engine::Ref<engine::Button>(view->Widget<engine::Button>("ExitBtn"));
   UpdateBtn = engine::Ref<engine::Button>(view->Widget<engine::Button>("UpdateBtn"));
   Volume = engine::Ref<engine::Text>(view->Widget<engine::Text>("Volume"));
   UpdateBtnEffect = engine::Ref<engine::SceneObject>(view->Widget<engine::SceneObject>("UpdateBtnEffect"));
   if (UpdateBtnEffect) UpdateBtnEffect->SetActive(false);
-  tabs.SVTypeBtnContainer = ObjectOf(view->Widget<engine::Transform>("SVTypeBtnContainer"));
-  auto* sv = view->Widget<engine::ScrollRect>("TypeBtnScrollView");
-  tabs.TypeBtnScrollView = engine::Ref<engine::SceneObject>(sv ? &sv->GetSceneObject() : nullptr);
-  tabs.mask = MaskUnder(tabs.TypeBtnScrollView.Get());
+  tabs.Bind(view);
   if (UpdateBtn)
     if (auto* image = UpdateBtn->GetSceneObject().Locate<engine::Image>()) {
       GrayEffect = image->material;
@@ -357,17 +340,6 @@ void UIStoreBox::OnEventListen() {
   if (UpdateBtn) mono->ListenWidgetEvent(UpdateBtn->onClick, [] { UIStoreBoxControl::Instance().UpdateStoreBox(); });
 }
 
-void UIStoreBox::InitDone() {
-  if (!mono) return;
-  UIStoreBoxControl::Instance().Init(*this);
-  TypeBtnScrollViewControl();
-  RefreshVolume();
-}
-
-void UIStoreBox::TypeBtnScrollViewControl() {
-  tabs.Layout(UserData::isHorizontal, kStoreLandscapeWidth, kStorePortraitWidth, false, kStoreViewportX);
-}
-
 void UIStoreBox::RefreshVolume() {
   if (!Volume) return;
   auto colour = CSVGlobal::GetGlobal(103);
@@ -375,15 +347,11 @@ void UIStoreBox::RefreshVolume() {
                              colour ? colour->value : std::string("FF3B3B")));
 }
 
-void UIStoreBox::DoClose() {
-  mono = {};
-  UIStoreBoxControl::Instance().DestoryInstance();
-}
-
 // ---------------------------------------------------------------- storage control
 
 void UIStoreBoxControl::Init(UIStoreBox& view) {
   ui = &view;
+  view.RefreshVolume();
   data = &UIStoreBoxModel::Instance();
   data->InitModel();
   std::vector<TabBar::Tab> rows;
@@ -500,13 +468,7 @@ void UIStoreBoxControl::UpdateStoreBox() {
 }
 
 void UIStoreBoxControl::EnforceChangeScrollViewTypeBtn(int btnID) {
-  if (!ui || !ui->HasView() || !data) return;
-  ScrollViewTypeBtn* b = ui->tabs.Find(btnID);
-  if (!b) return;
-  if (ScrollViewTypeBtn* old = data->CurScrollViewBtn.Get()) old->ResetBtnScale();
-  b->DefaultBtnInit();
-  data->CurScrollViewBtn = engine::Ref<ScrollViewTypeBtn>(b);
-  CheckStoreBoxCanUpdate(btnID);
+  if (ui && ui->HasView() && data && ui->tabs.Select(btnID, data->CurScrollViewBtn)) CheckStoreBoxCanUpdate(btnID);
 }
 
 void UIStoreBoxControl::QuickGuide(int id) {
@@ -532,7 +494,7 @@ void UIStoreBoxControl::ReactScreenRotate(const ZVK::EventArgs& args) {
   if (args.size() != 1 || !ui) return;
   const bool* landscape = ZVK::EventArg<bool>(args, 0);
   if (!landscape) return;
-  ui->tabs.Layout(*landscape, kStoreLandscapeWidth, kStorePortraitWidth, true, kStoreViewportX);
+  ui->LayoutTabs(*landscape, true);
 }
 
 // ---------------------------------------------------------------- map list
@@ -543,10 +505,7 @@ const UIScreenWidgets& UIMap::Widgets() {
   return table;
 }
 
-void UIMap::DoStart(UIWidgetBinds* view) {
-  mono = engine::Ref<UIWidgetBinds>(view);
-  if (view) ExitBtn = engine::Ref<engine::Button>(view->Widget<engine::Button>("ExitBtn"));
-}
+void UIMap::Bind(UIWidgetBinds* view) { ExitBtn = engine::Ref<engine::Button>(view->Widget<engine::Button>("ExitBtn")); }
 
 void UIMap::OnEventListen() {
   if (mono && ExitBtn) mono->ListenWidgetEvent(ExitBtn->onClick, [] { UIMapControl::Instance().ExitUI(); });
@@ -554,11 +513,6 @@ void UIMap::OnEventListen() {
 
 void UIMap::InitDone() {
   if (mono) UIMapControl::Instance().Init(*this);
-}
-
-void UIMap::DoClose() {
-  mono = {};
-  UIMapControl::Instance().DestoryInstance();
 }
 
 void UIMapControl::Init(UIMap& view) {

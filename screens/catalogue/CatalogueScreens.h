@@ -19,6 +19,7 @@
 #include "framework/Singleton.h"
 #include "framework/core/EventManager.h"
 #include "screens/ScreenDecls.h"
+#include "screens/ScreenView.h"
 #include "ui/manager/UIWidgetTable.h"
 
 class InfiniteScrollView;
@@ -44,24 +45,48 @@ struct TabBar {
   void Layout(bool landscape, float landscapeWidth, float portraitWidth, bool rotated, std::optional<float> viewportX);
   void SetBans(const std::function<bool(int id)>& banned);
   ScrollViewTypeBtn* Find(int id) const;
+  // The button of `id` becomes `current` (the old one shrinks back); null when the bar has none.
+  ScrollViewTypeBtn* Select(int id, engine::Ref<ScrollViewTypeBtn>& current);
+  // The bar's widgets on the screen's panel.
+  void Bind(UIWidgetBinds* view);
+
+  // A screen's viewport widths by orientation, and where its viewport starts.
+  struct Widths {
+    float landscape = 0, portrait = 0;
+    std::optional<float> viewportX;
+  };
 };
 
-class UIShop : public Singleton<UIShop> {
+// The shop's and the storage box's view: the tab bar above the card list,
+// laid out by the view's kTabWidths at opening and on each turn of the screen.
+template <class View, class Control>
+class TabbedView : public ScreenView<View, Control> {
  public:
-  static constexpr int kUIType = 100013;
-  engine::Ref<engine::Button> ExitBtn;
   TabBar tabs;
 
-  static const UIScreenWidgets& Widgets();
-  void DoStart(UIWidgetBinds* view);
-  void OnEventListen();
-  void InitDone();
-  void DoClose();
-  void TypeBtnScrollViewControl();
-  bool HasView() const { return static_cast<bool>(mono); }
+  // The control starts on the view, then the tabs are laid out.
+  void InitDone() {
+    if (!this->mono) return;
+    Control::Instance().Init(static_cast<View&>(*this));
+    TypeBtnScrollViewControl();
+  }
+  void TypeBtnScrollViewControl() { LayoutTabs(UserData::isHorizontal, false); }
+  void LayoutTabs(bool landscape, bool rotated) {
+    tabs.Layout(landscape, View::kTabWidths.landscape, View::kTabWidths.portrait, rotated, View::kTabWidths.viewportX);
+  }
+};
 
- private:
-  engine::Ref<UIWidgetBinds> mono;
+class UIShopControl;
+
+class UIShop : public TabbedView<UIShop, UIShopControl> {
+ public:
+  static constexpr int kUIType = 100013;
+  static constexpr TabBar::Widths kTabWidths{1461, 845, std::nullopt};
+  engine::Ref<engine::Button> ExitBtn;
+
+  static const UIScreenWidgets& Widgets();
+  void Bind(UIWidgetBinds* view);
+  void OnEventListen();
 };
 
 class UIShopControl : public Singleton<UIShopControl> {
@@ -86,30 +111,25 @@ class UIShopControl : public Singleton<UIShopControl> {
   bool listening_ = false;
 };
 
-class UIStoreBox : public Singleton<UIStoreBox> {
+class UIStoreBoxControl;
+
+class UIStoreBox : public TabbedView<UIStoreBox, UIStoreBoxControl> {
  public:
   static constexpr int kUIType = 100014;
+  static constexpr TabBar::Widths kTabWidths{850, 505, -373};
   engine::Ref<engine::Button> ExitBtn, UpdateBtn;
   engine::Ref<engine::Text> Volume;
   engine::Ref<engine::SceneObject> UpdateBtnEffect;
   std::string GrayEffect;
   // The button's own colour; the grey look also tints it, as our renderer draws no materials.
   engine::Color UpdateBtnColor = engine::Color::white();
-  TabBar tabs;
 
   static const UIScreenWidgets& Widgets();
-  void DoStart(UIWidgetBinds* view);
+  void Bind(UIWidgetBinds* view);
   void OnEventListen();
-  void InitDone();
-  void DoClose();
-  void TypeBtnScrollViewControl();
   void RefreshVolume();
-  bool HasView() const { return static_cast<bool>(mono); }
   // The volume text: used / capacity, coloured when storage is near full.
   static std::string VolumeText(int used, int capacity, bool nearFull, const std::string& colour);
-
- private:
-  engine::Ref<UIWidgetBinds> mono;
 };
 
 class UIStoreBoxControl : public Singleton<UIStoreBoxControl> {
@@ -142,19 +162,17 @@ class UIStoreBoxControl : public Singleton<UIStoreBoxControl> {
   bool listening_ = false;
 };
 
-class UIMap : public Singleton<UIMap> {
+class UIMapControl;
+
+class UIMap : public ScreenView<UIMap, UIMapControl> {
  public:
   static constexpr int kUIType = 100018;
   engine::Ref<engine::Button> ExitBtn;
 
   static const UIScreenWidgets& Widgets();
-  void DoStart(UIWidgetBinds* view);
+  void Bind(UIWidgetBinds* view);
   void OnEventListen();
   void InitDone();
-  void DoClose();
-
- private:
-  engine::Ref<UIWidgetBinds> mono;
 };
 
 class UIMapControl : public Singleton<UIMapControl> {

@@ -12,6 +12,8 @@
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/ScrollRect.h"
 #include "engine/widgets/Selectable.h"
+#include "framework/core/EventManager.h"
+#include "screens/ScreenView.h"
 #include "ui/manager/UIBase.h"
 
 namespace social {
@@ -20,27 +22,7 @@ inline engine::Ref<engine::SceneObject> ObjectOf(engine::Transform* t) {
   return engine::Ref<engine::SceneObject>(t ? &t->GetSceneObject() : nullptr);
 }
 
-class Binder {
- public:
-  explicit Binder(UIWidgetBinds& view) : v_(view) {}
-  engine::Ref<engine::Button> Button(const char* n) { return engine::Ref<engine::Button>(v_.Widget<engine::Button>(n)); }
-  engine::Ref<engine::Text> Text(const char* n) { return engine::Ref<engine::Text>(v_.Widget<engine::Text>(n)); }
-  engine::Ref<engine::Image> Image(const char* n) { return engine::Ref<engine::Image>(v_.Widget<engine::Image>(n)); }
-  engine::Ref<engine::InputField> Input(const char* n) {
-    return engine::Ref<engine::InputField>(v_.Widget<engine::InputField>(n));
-  }
-  engine::Ref<engine::Toggle> Toggle(const char* n) { return engine::Ref<engine::Toggle>(v_.Widget<engine::Toggle>(n)); }
-  engine::Ref<engine::ScrollRect> Scroll(const char* n) {
-    return engine::Ref<engine::ScrollRect>(v_.Widget<engine::ScrollRect>(n));
-  }
-  engine::Ref<engine::SceneObject> Node(const char* n) { return ObjectOf(v_.Widget<engine::Transform>(n)); }
-  engine::Ref<engine::SceneObject> Object(const char* n) {
-    return engine::Ref<engine::SceneObject>(v_.Widget<engine::SceneObject>(n));
-  }
-
- private:
-  UIWidgetBinds& v_;
-};
+using Binder = WidgetBinder;
 
 // Scales to `to` over `seconds`; with endTweens, the object's tweens are then
 // ended at their end values.
@@ -66,6 +48,32 @@ inline void ShowPicture(engine::Image* img, const std::string& path) {
   img->sprite = path + ".png";
   img->spriteAsset = nullptr;
 }
+
+// A panel shown smaller in landscape. A turn of the screen (800001
+// [landscape]) rescales it half a second later; a newer turn replaces a
+// pending one.
+class LandscapeScale {
+ public:
+  explicit LandscapeScale(float landscapeScale) : scale_(landscapeScale) {}
+  void Apply(engine::SceneObject* panel, bool landscape) const { SetScale(panel, landscape ? scale_ : 1.0f); }
+  void Rotated(const ZVK::EventArgs& args, engine::Ref<engine::SceneObject> panel) {
+    const bool* landscape = args.size() == 1 ? ZVK::EventArg<bool>(args, 0) : nullptr;
+    if (!landscape) return;
+    Stop();
+    pending_ = engine::Tweens::DelayedCall(0.5f, [this, value = *landscape, panel] {
+      pending_ = nullptr;
+      Apply(panel.Get(), value);
+    });
+  }
+  void Stop() {
+    if (pending_) pending_->Kill();
+    pending_ = nullptr;
+  }
+
+ private:
+  float scale_;
+  engine::TweenRef pending_;
+};
 
 // Text that did not come from our own tables, for a rich-text widget.
 inline std::string Outside(const std::string& text) { return engine::EscapeRichText(text); }

@@ -10,28 +10,11 @@
 #include "screens/trade/UIAltarTradeControl.h"
 #include "tables/CSVData_info.h"
 
-engine::SceneObject* AltarItem::Part(const char* path) const { return GetSceneObject().Find(path); }
-
-void AltarItem::Awake() { Wire(); }
-
-// At creation, and again at the first fill when the buttons were not there yet.
 void AltarItem::Wire() {
-  if (wired_ || !Part("TradeBtn")) return;
-  wired_ = true;
-  boards::CardView card{&GetSceneObject()};
-  engine::Ref<AltarItem> self(this);
-  auto wire = [&card, self](const char* button, void (AltarItem::*action)()) {
-    card.Wire(button, [self, action] {
-      if (AltarItem* t = self.Get()) {
-        BuildingScreenBase::Click();
-        (t->*action)();
-      }
-    });
-  };
-  wire("TradeBtn", &AltarItem::Trade);
-  wire("BuyBtn", &AltarItem::Buy);
-  wire("RefreshBtn", &AltarItem::Refresh);
-  wire("QuickSkipBtn", &AltarItem::QuickGuide);
+  WireButtons({{"TradeBtn", &AltarItem::Trade},
+               {"BuyBtn", &AltarItem::Buy},
+               {"RefreshBtn", &AltarItem::Refresh},
+               {"QuickSkipBtn", &AltarItem::QuickGuide}});
 }
 
 void AltarItem::Init(std::shared_ptr<AltarCardData> card, int sortID) {
@@ -63,8 +46,6 @@ void AltarItem::Refresh() { UIAltarTradeControl::Instance().RefreshOrder(*this);
 
 void AltarItem::QuickGuide() {
   if (!altarData) return;
-  std::string text = altarData->CSVDataInfo ? altarData->CSVDataInfo->FindedDescribe : std::string();
-  // Rows without a description still say what the bubble leads to.
-  if (text.empty() && altarData->CSVDataInfo) text = "去找" + altarData->CSVDataInfo->data_name;
-  UIAltarTradeControl::Instance().ShowQuickSkipTip(altarData->id, text, GetSceneObject().GetTransform().position());
+  UIAltarTradeControl::Instance().ShowQuickSkipTip(altarData->id, boards::GuideText(altarData->CSVDataInfo.get()),
+                                        GetSceneObject().GetTransform().position());
 }

@@ -5,12 +5,12 @@
 // Main thread only.
 #include <memory>
 
-#include "engine/scene/Component.h"
+#include "screens/trade/CardParts.h"
 #include "screens/ScreenDecls.h"
 
 class AltarCardData;
 
-class AltarItem final : public engine::Component {
+class AltarItem final : public boards::OrderCard<AltarItem> {
  public:
   static constexpr int kAsset = 300028;
 
@@ -22,13 +22,8 @@ class AltarItem final : public engine::Component {
   void QuickGuide();
 
   std::shared_ptr<AltarCardData> altarData;
-  int PDSortID = -1;
-  int DiamondMoney = 0;
-
-  engine::SceneObject* Part(const char* path) const;
-  void Awake() override;
 
  private:
+  friend class boards::OrderCard<AltarItem>;
   void Wire();
-  bool wired_ = false;
 };

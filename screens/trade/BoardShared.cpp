@@ -10,11 +10,14 @@
 #include "engine/scene/Transform.h"
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/ScrollRect.h"
+#include "engine/widgets/Selectable.h"
 #include "engine/widgets/WidgetSystem.h"
 #include "framework/core/EventDefine.h"
 #include "playerdata/store/UserData.h"
 #include "screens/trade/BoardWidgets.h"
+#include "screens/ScreenView.h"
 #include "screens/buildings/BuildingScreenBase.h"
+#include "ui/manager/UIBase.h"
 #include "ui/manager/UIManager.h"
 
 namespace boards {
@@ -110,6 +113,50 @@ std::optional<engine::Vector2> ScreenPoint(const engine::SceneObject* obj) {
   const engine::Rect r = engine::WidgetSystem::ScreenRect(*rt);
   if (r.width < 1 || r.height < 1) return std::nullopt;
   return engine::Vector2{r.x + r.width / 2, r.y + r.height / 2};
+}
+
+void BoardViewWidgets::BindBoard(UIWidgetBinds* view) {
+  WidgetBinder b(*view);
+  ExitBtn = b.Button("ExitBtn");
+  QuickGuideBtn = b.Button("QuickGuideBtn");
+  CloseQuickGuideBtn = b.Button("CloseQuickGuideBtn");
+  Timer = b.Text("Timer");
+  TreasureTipTitle = b.Text("TreasureTipTitle");
+  QuickGuideBtnTip = b.Text("QuickGuideBtnTip");
+  BG = b.Node("BG");
+  TradeCardSV = b.ObjectWith<engine::ScrollRect>("TradeCardSV");
+  OrderContent = b.Node("OrderContent");
+  ProcessContent = b.Node("ProcessContent");
+  ProcessBG = b.Node("ProcessBG");
+  TreasureTip = b.Node("TreasureTip");
+  TreasureTipRoot = b.Node("TreasureTipRoot");
+  TreasureList = b.Node("TreasureList");
+}
+
+std::vector<UIWidgetNeed> BoardViewWidgets::Needs(std::vector<UIWidgetNeed> own) {
+  using K = WidgetBindType;
+  std::vector<UIWidgetNeed> all{{"ExitBtn", K::Button},
+                                {"BG", K::RectTransform},
+                                {"Timer", K::Text},
+                                {"TradeCardSV", K::ScrollRect},
+                                {"OrderContent", K::RectTransform},
+                                {"ProcessContent", K::RectTransform},
+                                {"ProcessBG", K::RectTransform},
+                                {"TreasureTip", K::RectTransform},
+                                {"TreasureTipRoot", K::RectTransform},
+                                {"TreasureTipTitle", K::Text},
+                                {"QuickGuideBtn", K::Button},
+                                {"CloseQuickGuideBtn", K::Button},
+                                {"QuickGuideBtnTip", K::Text},
+                                {"TreasureList", K::RectTransform, true}};
+  all.insert(all.end(), own.begin(), own.end());
+  return all;
+}
+
+QuickGuideWidgets GuideOf(const BoardViewWidgets* ui) {
+  if (!ui) return {};
+  return {ui->QuickGuideBtn ? &ui->QuickGuideBtn->GetSceneObject() : nullptr,
+          ui->CloseQuickGuideBtn ? &ui->CloseQuickGuideBtn->GetSceneObject() : nullptr, ui->QuickGuideBtnTip.Get()};
 }
 
 void EnableScroll(engine::SceneObject* cardList) {

@@ -15,6 +15,7 @@
 #include "screens/ScreenDecls.h"
 #include "screens/trade/BoardRules.h"
 #include "ui/core/EventUtil.h"
+#include "ui/manager/UIWidgetTable.h"
 
 namespace boards {
 
@@ -74,15 +75,23 @@ void HideBubble(const QuickGuideWidgets& w, engine::TweenRef& tween);
 // dumps that scenarios tap by; none when it is hidden or scaled to nothing.
 std::optional<engine::Vector2> ScreenPoint(const engine::SceneObject* obj);
 
-// ---- what both boards' controls do alike
+// ---- what both boards' views and controls do alike
 
-// The quick-guide bubble of a board view (both name its widgets alike).
-template <class View>
-QuickGuideWidgets GuideOf(const View* ui) {
-  if (!ui) return {};
-  return {ui->QuickGuideBtn ? &ui->QuickGuideBtn->GetSceneObject() : nullptr,
-          ui->CloseQuickGuideBtn ? &ui->CloseQuickGuideBtn->GetSceneObject() : nullptr, ui->QuickGuideBtnTip.Get()};
-}
+// The widgets both boards' views bind by the same names: the exit and
+// quick-guide buttons, the timer, the card list, the progress row and the gift tip.
+struct BoardViewWidgets {
+  engine::Ref<engine::Button> ExitBtn, QuickGuideBtn, CloseQuickGuideBtn;
+  engine::Ref<engine::Text> Timer, TreasureTipTitle, QuickGuideBtnTip;
+  engine::Ref<engine::SceneObject> BG, TradeCardSV, OrderContent, ProcessContent, ProcessBG, TreasureTip,
+      TreasureTipRoot, TreasureList;
+
+  void BindBoard(UIWidgetBinds* view);
+  // The board's entries of a widget table, followed by the view's own.
+  static std::vector<UIWidgetNeed> Needs(std::vector<UIWidgetNeed> own);
+};
+
+// The quick-guide bubble of a board view.
+QuickGuideWidgets GuideOf(const BoardViewWidgets* ui);
 
 // Every pooled widget of the list back to the pool; the list is left empty.
 template <class Widget>

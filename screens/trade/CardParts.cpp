@@ -5,6 +5,7 @@
 #include "engine/widgets/Selectable.h"
 #include "screens/trade/BoardRules.h"
 #include "screens/buildings/BuildingScreenBase.h"
+#include "tables/CSVData_info.h"
 #include "tables/CSVGlobal.h"
 
 namespace boards {
@@ -13,6 +14,15 @@ std::string GlobalValue(int id, const std::string& fallback) {
   auto row = CSVGlobal::GetGlobal(id);
   return row && !row->value.empty() ? row->value : fallback;
 }
+
+std::string GuideText(const CSVData_info* row) {
+  if (!row) return {};
+  std::string text = row->FindedDescribe;
+  if (text.empty()) text = "去找" + row->data_name;
+  return text;
+}
+
+void CardClick() { BuildingScreenBase::Click(); }
 
 bool CardView::Wire(const char* button, std::function<void()> action) const {
   engine::SceneObject* b = root ? root->Find(button) : nullptr;

@@ -10,28 +10,11 @@
 #include "screens/trade/UIShipTradeControl.h"
 #include "tables/CSVData_info.h"
 
-engine::SceneObject* TradeItem::Part(const char* path) const { return GetSceneObject().Find(path); }
-
-void TradeItem::Awake() { Wire(); }
-
-// At creation, and again at the first fill when the buttons were not there yet.
 void TradeItem::Wire() {
-  if (wired_ || !Part("TradeBtn")) return;
-  wired_ = true;
-  boards::CardView card{&GetSceneObject()};
-  engine::Ref<TradeItem> self(this);
-  auto wire = [&card, self](const char* button, void (TradeItem::*action)()) {
-    card.Wire(button, [self, action] {
-      if (TradeItem* t = self.Get()) {
-        BuildingScreenBase::Click();
-        (t->*action)();
-      }
-    });
-  };
-  wire("TradeBtn", &TradeItem::Trade);
-  wire("BuyBtn", &TradeItem::Buy);
-  wire("DeleteBtn", &TradeItem::Delete);
-  wire("QuickSkipBtn", &TradeItem::QuickGuide);
+  WireButtons({{"TradeBtn", &TradeItem::Trade},
+               {"BuyBtn", &TradeItem::Buy},
+               {"DeleteBtn", &TradeItem::Delete},
+               {"QuickSkipBtn", &TradeItem::QuickGuide}});
 }
 
 void TradeItem::Init(std::shared_ptr<TradeCardData> card, int sortID) {
@@ -72,8 +55,6 @@ void TradeItem::Delete() {
 
 void TradeItem::QuickGuide() {
   if (!tradeData) return;
-  std::string text = tradeData->CSVDataInfo ? tradeData->CSVDataInfo->FindedDescribe : std::string();
-  // Rows without a description still say what the bubble leads to.
-  if (text.empty() && tradeData->CSVDataInfo) text = "去找" + tradeData->CSVDataInfo->data_name;
-  UIShipTradeControl::Instance().ShowQuickSkipTip(tradeData->id, text, GetSceneObject().GetTransform().position());
+  UIShipTradeControl::Instance().ShowQuickSkipTip(tradeData->id, boards::GuideText(tradeData->CSVDataInfo.get()),
+                                        GetSceneObject().GetTransform().position());
 }

@@ -7,12 +7,12 @@
 // Main thread only.
 #include <memory>
 
-#include "engine/scene/Component.h"
+#include "screens/trade/CardParts.h"
 #include "screens/ScreenDecls.h"
 
 class TradeCardData;
 
-class TradeItem final : public engine::Component {
+class TradeItem final : public boards::OrderCard<TradeItem> {
  public:
   static constexpr int kAsset = 300018;
 
@@ -26,13 +26,8 @@ class TradeItem final : public engine::Component {
   void QuickGuide();
 
   std::shared_ptr<TradeCardData> tradeData;
-  int PDSortID = -1;
-  int DiamondMoney = 0;
-
-  engine::SceneObject* Part(const char* path) const;
-  void Awake() override;
 
  private:
+  friend class boards::OrderCard<TradeItem>;
   void Wire();
-  bool wired_ = false;
 };

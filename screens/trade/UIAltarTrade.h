@@ -7,26 +7,21 @@
 #include "engine/scene/Ref.h"
 #include "framework/Singleton.h"
 #include "screens/ScreenDecls.h"
+#include "screens/ScreenView.h"
+#include "screens/trade/BoardShared.h"
 #include "ui/manager/UIWidgetTable.h"
 
-class UIAltarTrade : public Singleton<UIAltarTrade> {
+class UIAltarTradeControl;
+
+class UIAltarTrade : public ScreenView<UIAltarTrade, UIAltarTradeControl>, public boards::BoardViewWidgets {
  public:
   static constexpr int kUIType = 100030;
 
-  engine::Ref<engine::Button> ExitBtn, QuickGuideBtn, CloseQuickGuideBtn, RefreshAllBtn;
-  engine::Ref<engine::Text> Timer, TreasureTipTitle, QuickGuideBtnTip;
-  engine::Ref<engine::SceneObject> BG, TradeCardSV, OrderContent, ProcessContent, ProcessBG, TreasureTip,
-      TreasureTipRoot, TreasureList;
+  engine::Ref<engine::Button> RefreshAllBtn;
 
   static const UIScreenWidgets& Widgets();
 
-  void DoStart(UIWidgetBinds* view);
+  void Bind(UIWidgetBinds* view);
   void OnEventListen();
-  void InitDone();
-  void DoClose();
-  bool HasView() const { return static_cast<bool>(mono); }
   void ReactScreenRotate(bool isHorizontal);
-
- private:
-  engine::Ref<UIWidgetBinds> mono;
 };

@@ -16,76 +16,32 @@ const UIScreenWidgets& UIShipTrade::Widgets() {
   static const UIScreenWidgets table{kUIType,
                                      "UIShipTrade",
                                      "UIShipTrade",
-                                     {{"ExitBtn", K::Button},
-                                      {"BG", K::RectTransform},
-                                      {"Timer", K::Text},
-                                      {"TradeCardSV", K::ScrollRect},
-                                      {"OrderContent", K::RectTransform},
-                                      {"ProcessContent", K::RectTransform},
-                                      {"ProcessBG", K::RectTransform},
-                                      {"LastOrderContent", K::GridLayoutGroup},
-                                      {"LastOrder", K::Text},
-                                      {"TreasureTip", K::RectTransform},
-                                      {"TreasureTipRoot", K::RectTransform},
-                                      {"TreasureTipTitle", K::Text},
-                                      {"QuickGuideBtn", K::Button},
-                                      {"CloseQuickGuideBtn", K::Button},
-                                      {"QuickGuideBtnTip", K::Text},
-                                      {"BottomLayout", K::RectTransform},
-                                      {"BuildingName", K::Text, true},
-                                      {"CurTreasureIcon", K::Image, true},
-                                      {"TreasureProcess", K::RectTransform, true},
-                                      {"TreasureProcessValue", K::Image, true},
-                                      {"TreasureProcessText", K::Text, true},
-                                      {"TimerIcon", K::RectTransform, true},
-                                      {"TreasureList", K::RectTransform, true},
-                                      {"TreasureListValue", K::Image, true}}};
+                                     Needs({{"LastOrderContent", K::GridLayoutGroup},
+                                            {"LastOrder", K::Text},
+                                            {"BottomLayout", K::RectTransform},
+                                            {"BuildingName", K::Text, true},
+                                            {"CurTreasureIcon", K::Image, true},
+                                            {"TreasureProcess", K::RectTransform, true},
+                                            {"TreasureProcessValue", K::Image, true},
+                                            {"TreasureProcessText", K::Text, true},
+                                            {"TimerIcon", K::RectTransform, true},
+                                            {"TreasureListValue", K::Image, true}})};
   return table;
 }
 
-namespace {
-engine::SceneObject* Node(UIWidgetBinds* v, const char* name) {
-  if (auto* t = v->Widget<engine::Transform>(name)) return &t->GetSceneObject();
-  return nullptr;
-}
-template <class C>
-engine::SceneObject* NodeOf(UIWidgetBinds* v, const char* name) {
-  if (auto* c = v->Widget<C>(name)) return &c->GetSceneObject();
-  return Node(v, name);
-}
-}  // namespace
-
-void UIShipTrade::DoStart(UIWidgetBinds* view) {
-  mono = engine::Ref<UIWidgetBinds>(view);
-  if (!view) return;
-  auto button = [view](const char* n) { return engine::Ref<engine::Button>(view->Widget<engine::Button>(n)); };
-  auto text = [view](const char* n) { return engine::Ref<engine::Text>(view->Widget<engine::Text>(n)); };
-  auto image = [view](const char* n) { return engine::Ref<engine::Image>(view->Widget<engine::Image>(n)); };
-  auto node = [view](const char* n) { return engine::Ref<engine::SceneObject>(Node(view, n)); };
-  ExitBtn = button("ExitBtn");
-  QuickGuideBtn = button("QuickGuideBtn");
-  CloseQuickGuideBtn = button("CloseQuickGuideBtn");
-  Timer = text("Timer");
-  LastOrder = text("LastOrder");
-  TreasureTipTitle = text("TreasureTipTitle");
-  QuickGuideBtnTip = text("QuickGuideBtnTip");
-  BuildingName = text("BuildingName");
-  TreasureProcessText = text("TreasureProcessText");
-  BG = node("BG");
-  TradeCardSV = engine::Ref<engine::SceneObject>(NodeOf<engine::ScrollRect>(view, "TradeCardSV"));
-  OrderContent = node("OrderContent");
-  ProcessContent = node("ProcessContent");
-  ProcessBG = node("ProcessBG");
-  LastOrderContent = engine::Ref<engine::SceneObject>(NodeOf<engine::GridLayoutGroup>(view, "LastOrderContent"));
-  TreasureTip = node("TreasureTip");
-  TreasureTipRoot = node("TreasureTipRoot");
-  BottomLayout = node("BottomLayout");
-  TreasureProcess = node("TreasureProcess");
-  TimerIcon = node("TimerIcon");
-  TreasureList = node("TreasureList");
-  CurTreasureIcon = image("CurTreasureIcon");
-  TreasureProcessValue = image("TreasureProcessValue");
-  TreasureListValue = image("TreasureListValue");
+void UIShipTrade::Bind(UIWidgetBinds* view) {
+  BindBoard(view);
+  WidgetBinder b(*view);
+  LastOrder = b.Text("LastOrder");
+  BuildingName = b.Text("BuildingName");
+  TreasureProcessText = b.Text("TreasureProcessText");
+  LastOrderContent = b.ObjectWith<engine::GridLayoutGroup>("LastOrderContent");
+  BottomLayout = b.Node("BottomLayout");
+  TreasureProcess = b.Node("TreasureProcess");
+  TimerIcon = b.Node("TimerIcon");
+  CurTreasureIcon = b.Image("CurTreasureIcon");
+  TreasureProcessValue = b.Image("TreasureProcessValue");
+  TreasureListValue = b.Image("TreasureListValue");
 }
 
 void UIShipTrade::OnEventListen() {
@@ -94,16 +50,6 @@ void UIShipTrade::OnEventListen() {
   if (ExitBtn) mono->ListenWidgetEvent(ExitBtn->onClick, [&c] { c.ExitUI(); });
   if (QuickGuideBtn) mono->ListenWidgetEvent(QuickGuideBtn->onClick, [&c] { c.ConfirmQuickSkip(); });
   if (CloseQuickGuideBtn) mono->ListenWidgetEvent(CloseQuickGuideBtn->onClick, [&c] { c.CancelQuickSkip(); });
-}
-
-void UIShipTrade::InitDone() {
-  UIShipTradeControl::Instance().Init(this);
-  ReactScreenRotate(UserData::isHorizontal);
-}
-
-void UIShipTrade::DoClose() {
-  UIShipTradeControl::Instance().DestoryInstance();
-  mono = {};
 }
 
 void UIShipTrade::ReactScreenRotate(bool isHorizontal) {

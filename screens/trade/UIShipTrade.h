@@ -8,28 +8,24 @@
 #include "engine/scene/Ref.h"
 #include "framework/Singleton.h"
 #include "screens/ScreenDecls.h"
+#include "screens/ScreenView.h"
+#include "screens/trade/BoardShared.h"
 #include "ui/manager/UIWidgetTable.h"
 
-class UIShipTrade : public Singleton<UIShipTrade> {
+class UIShipTradeControl;
+
+class UIShipTrade : public ScreenView<UIShipTrade, UIShipTradeControl>, public boards::BoardViewWidgets {
  public:
   static constexpr int kUIType = 100025;
 
-  engine::Ref<engine::Button> ExitBtn, QuickGuideBtn, CloseQuickGuideBtn;
-  engine::Ref<engine::Text> Timer, LastOrder, TreasureTipTitle, QuickGuideBtnTip, BuildingName, TreasureProcessText;
-  engine::Ref<engine::SceneObject> BG, TradeCardSV, OrderContent, ProcessContent, ProcessBG, LastOrderContent,
-      TreasureTip, TreasureTipRoot, BottomLayout, TreasureProcess, TimerIcon, TreasureList;
+  engine::Ref<engine::Text> LastOrder, BuildingName, TreasureProcessText;
+  engine::Ref<engine::SceneObject> LastOrderContent, BottomLayout, TreasureProcess, TimerIcon;
   engine::Ref<engine::Image> CurTreasureIcon, TreasureProcessValue, TreasureListValue;
 
   static const UIScreenWidgets& Widgets();
 
-  void DoStart(UIWidgetBinds* view);
+  void Bind(UIWidgetBinds* view);
   void OnEventListen();
-  void InitDone();
-  void DoClose();
-  bool HasView() const { return static_cast<bool>(mono); }
   // The bottom bar beside the list in landscape, under it in portrait.
   void ReactScreenRotate(bool isHorizontal);
-
- private:
-  engine::Ref<UIWidgetBinds> mono;
 };

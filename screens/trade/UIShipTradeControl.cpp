@@ -9,7 +9,6 @@
 #include "engine/widgets/ScrollRect.h"
 #include "engine/widgets/Selectable.h"
 #include "framework/core/EventDefine.h"
-#include "playerdata/actions/BoardActions.h"
 #include "playerdata/models/TradeData.h"
 #include "playerdata/store/UserData.h"
 #include "screens/trade/BoardWidgets.h"
@@ -22,37 +21,22 @@
 #include "ui/manager/UIManager.h"
 
 namespace {
-ZVK::EventManager& Bus() { return ZVK::EventManager::Instance(); }
 int CubeNum(const TradeData& m) { return m.CSVTradeDetailInfo ? m.CSVTradeDetailInfo->cube_num : 0; }
 }  // namespace
 
-void UIShipTradeControl::Init(UIShipTrade* view) {
-  ui = view;
-  ProcessItemList.clear();
+void UIShipTradeControl::Init(UIShipTrade& view) {
+  ui = &view;
   UnkownOrderList.clear();
-  cards.clear();
   lastOrderCount = 0;
-  curOnClickOrderCardProp = 0;
   if (textTween) textTween->Kill();
   textTween = nullptr;
-  life_.listens.Add(EventDefine::CurTradeUpdate, [this](const ZVK::EventArgs& a) { OnTradeUpdate(a); });
-  life_.listens.Add(EventDefine::HideTrade, [this](const ZVK::EventArgs&) { ExitUI(); });
+  StartBoard(EventDefine::CurTradeUpdate, [this](const ZVK::EventArgs& a) { OnTradeUpdate(a); }, EventDefine::HideTrade);
   tradeId = std::atoi(boards::GlobalValue(107, "0").c_str());
   // The top bar's shortcuts stay as they are.
   OpenBuildingScreen(false);
 }
 
-void UIShipTradeControl::OnTradeUpdate(const ZVK::EventArgs& args) {
-  if (args.empty()) return;
-  const int kind = ZVK::EventArgOr<int>(args, 0, -1);
-  if (kind != 0 && kind != 2) return;
-  if (kind == 0) {
-    TradeData* const* model = ZVK::EventArg<TradeData*>(args, 1);
-    curTradeData = model ? *model : nullptr;
-  }
-  if (ui && ui->Timer) ui->Timer->SetText("离港时间" + ZVK::EventArgOr<std::string>(args, 2, ""));
-  if (kind == 0) Refresh();
-}
+void UIShipTradeControl::OnTradeUpdate(const ZVK::EventArgs& args) { OnBoardUpdate(args, "离港时间", curTradeData); }
 
 float UIShipTradeControl::CounterFontSize() const {
   return ui && ui->LastOrder ? static_cast<float>(ui->LastOrder->style.fontSize) : 28.0f;
@@ -61,20 +45,7 @@ float UIShipTradeControl::CounterFontSize() const {
 void UIShipTradeControl::Refresh() {
   TradeData* model = curTradeData;
   if (!model || !ui) return;
-  // A second fill replaces the first rather than doubling the cards.
-  for (auto& c : cards)
-    if (c) boards::Recycle(engine::Ref<engine::SceneObject>(&c->GetSceneObject()));
-  cards.clear();
-  engine::Transform* orders = ui->OrderContent ? &ui->OrderContent->GetTransform() : nullptr;
-  for (int sortID : model->curOrderIDList) {
-    auto it = model->pd.find(sortID);
-    auto go = boards::Spawn(TradeItem::kAsset, orders);
-    if (!go) continue;
-    auto* card = go->Locate<TradeItem>();
-    if (!card) continue;
-    cards.emplace_back(card);
-    card->Init(it == model->pd.end() ? nullptr : it->second, sortID);
-  }
+  FillCards();
   if (!model->RandomReward) model->InitRandomReward(true);
 
   const CSVTrade_detail_info* row = model->CSVTradeDetailInfo.get();
@@ -82,16 +53,8 @@ void UIShipTradeControl::Refresh() {
   engine::Transform* slots = ui->ProcessContent ? &ui->ProcessContent->GetTransform() : nullptr;
   bool slotTemplate = cube <= 1;
   for (int i = 1; i <= cube - 1; ++i) {
-    auto go = boards::Spawn(ProcessItem::kAsset, slots);
-    if (!go) continue;
-    slotTemplate = slotTemplate || go->GetRectTransform() != nullptr;
-    auto* slot = go->Locate<ProcessItem>();
-    if (!slot) {
-      boards::Recycle(go);
-      continue;
-    }
-    ProcessItemList.emplace_back(slot);
-    if (!row) continue;
+    ProcessItem* slot = AddSlot(slots, slotTemplate);
+    if (!slot || !row) continue;
     const int places[3] = {row->slot_place1, row->slot_place2, row->slot_place3};
     const RecordText* icons[3] = {&row->gifts1_icon, &row->gifts2_icon, &row->gifts3_icon};
     for (int k = 1; k <= 3; ++k) {
@@ -106,10 +69,8 @@ void UIShipTradeControl::Refresh() {
   if (!slotTemplate) return;
 
   const int count = static_cast<int>(ProcessItemList.size());
-  for (int i : boards::DeletedSlots(count, cube, model->deleteOrderNum))
-    if (ProcessItemList[static_cast<std::size_t>(i)]) ProcessItemList[static_cast<std::size_t>(i)]->ChangeState(ProcessItem::kDeleted);
-  for (int i = 0; i < model->finishedOrderNum && i < count; ++i)
-    if (ProcessItemList[static_cast<std::size_t>(i)]) ProcessItemList[static_cast<std::size_t>(i)]->ChangeState(ProcessItem::kFinished);
+  for (int i : boards::DeletedSlots(count, cube, model->deleteOrderNum)) MarkSlot(i, ProcessItem::kDeleted);
+  for (int i = 0; i < model->finishedOrderNum && i < count; ++i) MarkSlot(i, ProcessItem::kFinished);
 
   lastOrderCount = 0;
   engine::Transform* waiting = ui->LastOrderContent ? &ui->LastOrderContent->GetTransform() : nullptr;
@@ -125,86 +86,6 @@ void UIShipTradeControl::Refresh() {
   }
 }
 
-void UIShipTradeControl::MarkFinished() {
-  TradeData* model = curTradeData;
-  if (!model || ProcessItemList.empty() || model->finishedOrderNum < 1) return;
-  const std::size_t at = static_cast<std::size_t>(model->finishedOrderNum - 1);
-  if (at < ProcessItemList.size() && ProcessItemList[at]) ProcessItemList[at]->ChangeState(ProcessItem::kFinished);
-  RefreshLastOrder();
-}
-
-bool UIShipTradeControl::Deliver(const std::shared_ptr<TradeCardData>& card, const engine::Ref<TradeItem>& widget, bool buy) {
-  TradeData* model = curTradeData;
-  if (!card || !model || !widget) return false;
-  const int sortID = widget->PDSortID;
-  const int diam = card->CSVDataInfo ? card->CSVDataInfo->diam : 0;
-  const actions::Quote q = actions::DeliverOrderAction(card->id, card->finishedCount, buy, diam, [model, sortID] {
-                             return model->FinishTrade(sortID, true);
-                           }).Execute();
-  if (!q) {
-    if (q.tip) Tip(q.tip);
-    return false;
-  }
-  // The last order of a set closes the board from inside the model (700005).
-  auto next = model->RefreshOrderCard(card);
-  if (TradeItem* w = widget.Get()) {
-    if (!next || next->sortID == card->sortID) Show(&w->GetSceneObject(), false);
-    else w->Init(next, next->sortID);
-  }
-  MarkFinished();
-  boards::RaiseDelivery(tradeId);
-  return true;
-}
-
-void UIShipTradeControl::Trade(const std::shared_ptr<TradeCardData>& cardIn, TradeItem& widget) {
-  std::shared_ptr<TradeCardData> card = cardIn;  // the model may drop its own copy on the way
-  if (!card || !curTradeData) return;
-  if (!boards::Deliverable(UserData::Instance().GetValue(card->id), card->finishedCount)) {
-    engine::Debug::Log("ship board: order " + std::to_string(card->sortID) + " needs goods before it is handed in");
-    return;
-  }
-  Deliver(card, engine::Ref<TradeItem>(&widget));
-}
-
-void UIShipTradeControl::BuyAndTrade(TradeItem& widgetIn) {
-  engine::Ref<TradeItem> widget(&widgetIn);
-  std::shared_ptr<TradeCardData> card = widgetIn.tradeData;
-  TradeData* model = curTradeData;
-  if (!card || !model) return;
-  UserData& store = UserData::Instance();
-  const int owned = store.GetValue(card->id);
-  const int need = card->finishedCount;
-  if (boards::Deliverable(owned, need)) return Trade(card, widgetIn);
-  const auto& data = card->CSVDataInfo;
-  const int diam = data ? data->diam : 0;
-  if (!boards::Buyable(diam, need, owned)) {
-    engine::Debug::Log("ship board: item " + std::to_string(card->id) + " has no price and cannot be bought");
-    return;
-  }
-  const int price = boards::MissingPrice(diam, need, owned);
-  if (price > widgetIn.DiamondMoney) {
-    // The card showed less than it would cost now: show the price, take nothing.
-    widgetIn.Init(card, widgetIn.PDSortID);
-    return;
-  }
-  if (UserData::Diam() < price) {
-    Tip(kNoDiamondTip);
-    return;
-  }
-  // Everything that could stop the hand-in is checked before the diamonds go.
-  const int topUp = boards::TopUp(need, owned);
-  if (!boards::CapTakes(data ? data->shop_itemMaxNum : 0, owned, topUp)) {
-    Tip(kCapTip);
-    return;
-  }
-  auto listed = model->pd.find(widgetIn.PDSortID);
-  if (listed == model->pd.end() || listed->second != card || card->cardState != 1) {
-    engine::Debug::LogError("ship board: the bought order is no longer on the board; nothing paid");
-    return;
-  }
-  Deliver(card, widget, true);
-}
-
 void UIShipTradeControl::Delete(const std::shared_ptr<TradeCardData>& cardIn, TradeItem& widgetIn) {
   std::shared_ptr<TradeCardData> card = cardIn;
   engine::Ref<TradeItem> widget(&widgetIn);
@@ -217,9 +98,7 @@ void UIShipTradeControl::Delete(const std::shared_ptr<TradeCardData>& cardIn, Tr
   if (!next) return;
   if (TradeItem* w = widget.Get()) w->Init(next, next->sortID);
   if (curTradeData != model || model->deleteOrderNum <= before || ProcessItemList.empty()) return;
-  const int at = boards::DeletedSlotIndex(cube, model->deleteOrderNum);
-  if (at >= 0 && at < static_cast<int>(ProcessItemList.size()) && ProcessItemList[static_cast<std::size_t>(at)])
-    ProcessItemList[static_cast<std::size_t>(at)]->ChangeState(ProcessItem::kDeleted);
+  MarkSlot(boards::DeletedSlotIndex(cube, model->deleteOrderNum), ProcessItem::kDeleted);
 }
 
 void UIShipTradeControl::RefreshLastOrder() {
@@ -252,96 +131,24 @@ void UIShipTradeControl::ShowTreasureTip(engine::Vector3 position, int giftIndex
                           UserData::isHorizontal, life_.tipPop);
 }
 
-void UIShipTradeControl::ShowQuickSkipTip(int itemId, const std::string& text, engine::Vector3 position) {
-  if (!ui) return;
-  curOnClickOrderCardProp = itemId;
-  boards::ShowBubble(boards::GuideOf(ui), text, position, life_.bubbleTween);
-}
-
-void UIShipTradeControl::ConfirmQuickSkip() {
-  if (curOnClickOrderCardProp == 0) {
-    engine::Debug::LogError("curOnClickOrderCardProp error");
-    return;
-  }
-  Click();
-  if (ban_function) {
-    Tip(kBannedTip);
-    return;
-  }
-  const int item = curOnClickOrderCardProp;
-  engine::Debug::Log(" <color=#f59831> 缺少 " + std::to_string(item) + "</color>");
-  ExitUI(false);
-  Bus().Notify(EventDefine::MoveToTargetItem, true, item, 1);
-}
-
-void UIShipTradeControl::CancelQuickSkip() {
-  Click();
-  if (ban_function) {
-    Tip(kBannedTip);
-    return;
-  }
-  curOnClickOrderCardProp = 0;
-  if (!ui) return;
-  boards::HideBubble(boards::GuideOf(ui), life_.bubbleTween);
-}
-
-void UIShipTradeControl::ExitUI() {
-  if (ban_exit) {
-    Click();
-    Tip(kBannedTip);
-    return;
-  }
-  if (!IsOpen()) return;
-  ZVK::EventManager::Instance().Notify(EventDefine::CheckTask, kCloseScreenAction);
-  ExitUI(false);
-}
-
-void UIShipTradeControl::ExitUI(bool) {
-  Click();
+void UIShipTradeControl::ExitUI(bool isforce) {
   boards::RecycleAll(UnkownOrderList);
-  boards::RecycleAll(ProcessItemList);
-  if (UIManager* m = UIManager::Find()) m->CloseUI(kUIType);
+  BoardControl::ExitUI(isforce);
 }
 
 void UIShipTradeControl::DestoryInstance() {
   if (textTween) textTween->Kill();
   textTween = nullptr;
-  life_.End();
-  CloseBuildingScreen();
-  ui = nullptr;
+  EndBoard();
   curTradeData = nullptr;
-  curOnClickOrderCardProp = 0;
-  cards.clear();
-}
-
-int UIShipTradeControl::ShownBuildingId() const { return curTradeData ? curTradeData->id : 0; }
-
-IModelItem* UIShipTradeControl::ShownMapItem() const { return curTradeData ? curTradeData->baseItem : nullptr; }
-
-void UIShipTradeControl::ReactScreenRotate(bool isHorizontal) {
-  if (ui) ui->ReactScreenRotate(isHorizontal);
-}
-
-void UIShipTradeControl::RecoveryScrollView() {
-  boards::EnableScroll(ui ? ui->TradeCardSV.Get() : nullptr);
 }
 
 std::string UIShipTradeControl::StateJson() const {
-  nlohmann::json j;
-  j["open"] = IsOpen();
-  j["diamonds"] = UserData::Diam();
+  nlohmann::json j = BoardJson();
   j["lastOrderCount"] = lastOrderCount;
   j["counter"] = ui && ui->LastOrder ? ui->LastOrder->text() : "";
   TradeData* model = curTradeData;
-  j["finishedOrderNum"] = model ? model->finishedOrderNum : 0;
   j["deleteOrderNum"] = model ? model->deleteOrderNum : 0;
-  nlohmann::json list = nlohmann::json::array();
-  for (const auto& c : cards) {
-    if (!c || !c->tradeData) continue;
-    list.push_back(boards::CardJson(c->PDSortID, c->tradeData->id, c->tradeData->finishedCount, &c->GetSceneObject(), c->Part("TradeBtn"),
-                                    c->Part("BuyBtn")));
-  }
-  j["cards"] = list;
   nlohmann::json marks = nlohmann::json::array();
   for (const auto& s : ProcessItemList)
     marks.push_back(!s ? "" : Shown(s->Finished()) ? "finished" : Shown(s->Delete()) ? "deleted" : "");

@@ -4,6 +4,8 @@
 // the stroll that saves the character's cell, and the move-to-target event.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 
 #include "city/collect/CityKinds.h"
@@ -15,6 +17,7 @@
 #include "mapitems/drag/BaseItemDrag.h"
 #include "mapitems/render/BaseItemRendererScript.h"
 #include "mapitems/render/RenderQuadScript.h"
+#include "playerdata/models/AnimalData.h"
 #include "playerdata/models/CanteenData.h"
 #include "playerdata/models/FarmlandData.h"
 #include "playerdata/models/ModelItem.h"
@@ -608,6 +611,87 @@ TEST_F(World, NoWeedsBeforeTheirLevel) {
   Run(1100);
   for (BaseItemScript* item : city->GetAllItems()) EXPECT_NE(item->id(), 4050);
   spawns.clear();
+}
+
+// ---------------------------------------------------------------- animals
+
+// A tap on the chicken (wheat 4001 at 1 diamond, 300 s, level 1): below its
+// level a tip; ready, fed, buying the wheat behind 1505 when there is none;
+// producing, finished behind 1507 at the price of the confirm.
+TEST_F(World, ATapOnAnAnimalFeedsItOrFinishesItsProductionForDiamonds) {
+  UserData& user = UserData::Instance();
+  user.SetValue(UserData::kLevel, 0, false);
+  Load({Rec(100052, 4500, 12, 18, 10, 1, 3)});
+  std::vector<std::pair<int, int>> asked;
+  std::function<void()> confirm;
+  tokens.push_back(ModelServices::showBuyTips.Install(
+      [&](int tip, int price, std::function<void()> yes, std::function<void()>) {
+        asked.push_back({tip, price});
+        confirm = std::move(yes);
+      }));
+  engine::SceneObject::Create("World")->AddComponent<citytest::WorldTicker>();
+  BaseItemScript* chick = ItemAt(100052);
+  ASSERT_TRUE(chick && chick->CurAnimalData);
+  const AnimalData& model = *chick->CurAnimalData;
+  auto tap = [&] {
+    shown.clear();
+    played.clear();
+    asked.clear();
+    confirm = {};
+    chick->OnItemTapUp();
+    Run(50);
+  };
+  auto yes = [&] {
+    ASSERT_TRUE(confirm);
+    confirm();
+    Run(50);
+  };
+
+  user.SetValue(4001, 1, false);
+  tap();
+  EXPECT_TRUE(Tipped(1012)) << "below its level";
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(user.GetValue(4001), 1);
+
+  user.SetValue(UserData::kLevel, 1, false);
+  tap();
+  EXPECT_TRUE(asked.empty()) << "the wheat is there: no question";
+  EXPECT_EQ(user.GetValue(4001), 0);
+  EXPECT_EQ(model.animal_state, 1);
+  EXPECT_NE(std::find(played.begin(), played.end(), 100011), played.end());
+
+  now += 100;
+  Run(50);
+  const int shownPrice = model.cur_animal_diam;
+  ASSERT_GE(shownPrice, 2);
+  user.SetValue(UserData::kDiam, 1, false);
+  tap();
+  ASSERT_EQ(asked, (std::vector<std::pair<int, int>>{{1507, shownPrice}}));
+  yes();
+  EXPECT_TRUE(Tipped(1002));
+  EXPECT_EQ(model.animal_state, 1) << "too few diamonds: still producing";
+  user.SetValue(UserData::kDiam, 100, false);
+  tap();
+  now += 150;  // the price falls while the question is open
+  const int atConfirm = model.QuickFinishPriceNow();
+  ASSERT_LT(atConfirm, shownPrice);
+  yes();
+  EXPECT_EQ(UserData::Diam(), 100 - atConfirm);
+  EXPECT_EQ(model.animal_state, 0);
+  EXPECT_NE(std::find(played.begin(), played.end(), 100030), played.end());
+
+  user.SetValue(UserData::kDiam, 0, false);
+  tap();
+  ASSERT_EQ(asked, (std::vector<std::pair<int, int>>{{1505, 1}})) << "no wheat: buy it";
+  yes();
+  EXPECT_TRUE(Tipped(1002));
+  EXPECT_EQ(model.animal_state, 0);
+  user.SetValue(UserData::kDiam, 3, false);
+  tap();
+  yes();
+  EXPECT_EQ(UserData::Diam(), 2);
+  EXPECT_EQ(user.GetValue(4001), 0) << "the wheat bought is eaten at once";
+  EXPECT_EQ(model.animal_state, 1);
 }
 
 }  // namespace

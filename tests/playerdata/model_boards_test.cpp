@@ -2,6 +2,7 @@
 // text after a clock jump.
 #include <set>
 
+#include "playerdata/actions/AnimalActions.h"
 #include "playerdata/actions/QuickFinishActions.h"
 #include "playerdata/models/AltarData.h"
 #include "playerdata/models/AnimalData.h"
@@ -306,7 +307,7 @@ TEST_F(Boards, SavedRecordsReloadFromTheirTextWithTheTimersWhereTheyWere) {
     AnimalData a;
     a.DoInit(4500, 9001, &cow);
     store->SetValue(1400, 1, false);
-    a.AnimalClick();
+    ASSERT_TRUE(actions::FeedAnimalAction(a, false).Execute());
     ASSERT_EQ(a.animal_state, 1);
   }
   // The texts the store keeps (and uploads), read back as a login would.

@@ -1,4 +1,5 @@
 // Farmland, animals, the canteen and the random spawns.
+#include "playerdata/actions/AnimalActions.h"
 #include "playerdata/actions/CanteenActions.h"
 #include "playerdata/actions/FieldActions.h"
 #include "playerdata/models/AnimalData.h"
@@ -200,8 +201,7 @@ TEST_F(Animals, FeedingStartsAProductionThatEndsOnTheWallClock) {
   EXPECT_EQ(a.animal_state, 0);
   EXPECT_EQ(*store->GetAnimalData(9001), "0~" + playerdata::DoubleText(now));
   store->SetValue(1400, 1, false);
-  a.AnimalClick();
-  EXPECT_EQ(item.collects, (std::vector<bool>{false}));
+  ASSERT_TRUE(actions::FeedAnimalAction(a, false).Execute());
   EXPECT_EQ(a.animal_state, 1);
   EXPECT_EQ(Fed(), 1);
   ASSERT_FALSE(Events(EventDefine::CheckProcess).empty());
@@ -211,18 +211,16 @@ TEST_F(Animals, FeedingStartsAProductionThatEndsOnTheWallClock) {
   EXPECT_EQ(a.cur_animal_diam, 60);
   // A quick finish confirmed later charges the price of that moment.
   store->SetValue(103, 100, false);
-  a.AnimalClick();
-  ASSERT_FALSE(buyTips.empty());
-  EXPECT_EQ(buyTips.back(), (std::pair<int, int>{1507, 60}));
+  EXPECT_EQ(actions::FinishAnimalNowAction(a).Query().Cost(103), 60);
   Advance(10);
   a.DoUpdate(false);
-  pendingConfirm();
+  ASSERT_TRUE(actions::FinishAnimalNowAction(a).Execute());
   EXPECT_EQ(UserData::Diam(), 50);
   EXPECT_EQ(a.animal_state, 0);
 
   // Closed longer than t_sec: ready from the first frame after loading.
   store->SetValue(1400, 1, false);
-  a.AnimalClick();
+  ASSERT_TRUE(actions::FeedAnimalAction(a, false).Execute());
   EXPECT_EQ(a.animal_state, 1);
   Advance(1000);
   AnimalData again;
@@ -231,55 +229,138 @@ TEST_F(Animals, FeedingStartsAProductionThatEndsOnTheWallClock) {
   EXPECT_EQ(*store->GetAnimalData(9001), "0~" + playerdata::DoubleText(now));
 }
 
-TEST_F(Animals, AQuickFinishConfirmedAfterTheAnimalFinishedChargesNothing) {
-  FakeItem item(9001, 4500);
-  AnimalData a;
-  a.DoInit(4500, 9001, &item);
-  store->SetValue(1400, 1, false);
-  a.AnimalClick();
-  ASSERT_EQ(a.animal_state, 1);
-  Advance(90);
-  a.DoUpdate(false);
-  store->SetValue(103, 50, false);
-  a.AnimalClick();
-  ASSERT_FALSE(buyTips.empty());
-  EXPECT_EQ(buyTips.back().first, 1507);
-  Advance(20);  // finished by itself while the price was shown; no frame ran since
-  pendingConfirm();
-  EXPECT_EQ(UserData::Diam(), 50);
-  EXPECT_EQ(a.animal_state, 0);
+// Feeding is all or nothing: the feed (or its diamond price) and the map's
+// price go together with the drop and the start of the production.
+TEST_F(Animals, FeedingPaysInFullOrTakesNothing) {
+  struct Case {
+    const char* name;
+    int feed, diamonds, energy;
+    bool buyFeed;
+    int unlockLevel = 0;
+    bool mapPrice = false;    // the map adds 3 energy to the feed
+    bool brokenDrop = false;  // the drop's pick-up row is gone once the animal is bound
+    bool ok = true;
+    int tip = 0;
+    int feedAfter = 0, diamondsAfter = 0, energyAfter = 0;
+  };
+  const Case cases[] = {
+      {"one feed taken", 1, 0, 0, false},
+      {"no feed", 0, 0, 0, false, 0, false, false, false, 1007},
+      {"no feed, bought for its price", 0, 9, 0, true, 0, false, false, true, 0, 0, 5},
+      {"no feed, too few diamonds", 0, 3, 0, true, 0, false, false, false, 1002, 0, 3},
+      {"below the unlock level", 1, 0, 0, false, 5, false, false, false, 1012, 1},
+      {"the map's price paid with the feed", 1, 0, 3, false, 0, true, false, true, 0, 0, 0, 0},
+      {"the map's price missing: the feed stays", 1, 0, 2, false, 0, true, false, false, 1007, 1, 0, 2},
+      {"a drop that cannot be rolled: the feed comes back", 1, 0, 0, false, 0, false, true, false, 0, 1},
+      {"a drop that cannot be rolled: the diamonds come back", 0, 9, 0, true, 0, false, true, false, 0, 0, 9},
+  };
+  int instance = 9100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Serve("data_info", {"id", "data_type", "prefab_id", "diam", "data_unlock_level"},
+          {{"4500", "[12]", "300", "0", std::to_string(c.unlockLevel)}, {"1400", "[30, 8]", "0", "4", "0"},
+           {"1001", "[30]", "0", "0", "0"}, {"103", "[]", "0", "0", "0"}});
+    Serve("custom_resource", {"map_id", "resource_id", "pickup_id", "price"},
+          c.mapPrice ? std::vector<std::vector<std::string>>{{"30001", "4500", "30", "102_3"}}
+                     : std::vector<std::vector<std::string>>{});
+    Serve("pickup_info", {"id", "dropped_item", "ch", "q"}, {{"30", "1001", "1", "5"}});
+    store->SetValue(1400, c.feed, false);
+    store->SetValue(103, c.diamonds, false);
+    store->SetValue(102, c.energy, false);
+    store->SetValue(1001, 0, false);
+    events.clear();
+    FakeItem item(++instance, 4500);
+    item.storageFits = 100;
+    AnimalData a;
+    a.DoInit(4500, instance, &item);
+    if (c.brokenDrop) Serve("pickup_info", {"id", "dropped_item", "ch", "q"}, {{"31", "102", "1", "6"}});
+
+    const actions::Quote asked = actions::FeedAnimalAction(a, c.buyFeed).Query();
+    const actions::Quote q = actions::FeedAnimalAction(a, c.buyFeed).Execute();
+    EXPECT_EQ(static_cast<bool>(q), c.ok);
+    EXPECT_EQ(q.tip, c.tip);
+    if (c.ok) EXPECT_EQ(AsMap(q.costs), AsMap(asked.costs)) << "what the query quoted is what was taken";
+    EXPECT_EQ(store->GetValue(1400), c.feedAfter);
+    EXPECT_EQ(UserData::Diam(), c.diamondsAfter);
+    EXPECT_EQ(UserData::Power(), c.energyAfter);
+    EXPECT_EQ(store->GetValue(1001), c.ok ? 5 : 0) << "the drop, only for a feeding";
+    EXPECT_EQ(a.animal_state, c.ok ? 1 : 0);
+    EXPECT_EQ(Fed(), c.ok ? 1 : 0);
+    EXPECT_EQ(Events(EventDefine::CheckProcess).size(), c.ok ? 1u : 0u);
+  }
 }
 
-TEST_F(Animals, WithoutFeedTheFeedIsBoughtWithDiamonds) {
+TEST_F(Animals, AFedAnimalIsNotFedAgainUntilItIsReady) {
   FakeItem item(9001, 4500);
   AnimalData a;
   a.DoInit(4500, 9001, &item);
-  store->SetValue(103, 3, false);
-  a.AnimalClick();
-  ASSERT_FALSE(buyTips.empty());
-  EXPECT_EQ(buyTips.back(), (std::pair<int, int>{1505, 4}));
-  pendingConfirm();
-  EXPECT_EQ(tips.back(), 1002);
-  EXPECT_EQ(a.animal_state, 0);
-  store->SetValue(103, 9, false);
-  a.AnimalClick();
-  pendingConfirm();
-  EXPECT_EQ(UserData::Diam(), 5);
-  EXPECT_EQ(item.collects, (std::vector<bool>{true}));
-  EXPECT_EQ(a.animal_state, 1);
+  store->SetValue(1400, 2, false);
+  ASSERT_TRUE(actions::FeedAnimalAction(a, false).Execute());
+  EXPECT_FALSE(actions::FeedAnimalAction(a, false).Execute()) << "producing";
+  EXPECT_EQ(store->GetValue(1400), 1);
   EXPECT_EQ(Fed(), 1);
 }
 
-TEST_F(Animals, AFailedCollectLeavesTheAnimalReady) {
+// The quick finish is priced at execution: the timer may have moved on since
+// the price was shown.
+TEST_F(Animals, AQuickFinishChargesThePriceOfItsMoment) {
+  struct Case {
+    const char* name;
+    double shownAt, confirmedAt;  // seconds after the feeding (t_sec 100, price 1 a second)
+    int diamonds;
+    bool ok;
+    int tip, diamondsAfter, state;
+  };
+  const Case cases[] = {
+      {"paid at the price shown", 40, 40, 100, true, 0, 40, 0},
+      {"confirmed later, paid less", 40, 50, 100, true, 0, 50, 0},
+      {"too few diamonds", 40, 40, 59, false, 1002, 59, 1},
+      {"finished by itself meanwhile: free", 90, 110, 50, true, 0, 50, 0},
+  };
+  int instance = 9200;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeItem item(++instance, 4500);
+    AnimalData a;
+    a.DoInit(4500, instance, &item);
+    store->SetValue(1400, 1, false);
+    ASSERT_TRUE(actions::FeedAnimalAction(a, false).Execute());
+    const double fed = now;
+    now = fed + c.shownAt;
+    a.DoUpdate(false);
+    EXPECT_EQ(a.cur_animal_diam, static_cast<int>(100 - c.shownAt));
+    store->SetValue(103, c.diamonds, false);
+    now = fed + c.confirmedAt;  // no frame ran since the price was shown
+    const actions::Quote q = actions::FinishAnimalNowAction(a).Execute();
+    EXPECT_EQ(static_cast<bool>(q), c.ok);
+    EXPECT_EQ(q.tip, c.tip);
+    EXPECT_EQ(UserData::Diam(), c.diamondsAfter);
+    EXPECT_EQ(a.animal_state, c.state);
+  }
+  FakeItem item(9300, 4500);
+  AnimalData ready;
+  ready.DoInit(4500, 9300, &item);
+  EXPECT_FALSE(actions::FinishAnimalNowAction(ready).Query()) << "nothing to finish";
+}
+
+// A character's collect from the bubble pays the whole cost and leaves the
+// animal's production alone.
+TEST_F(Animals, ACollectPaysTheCostForTheDrop) {
   FakeItem item(9001, 4500);
-  item.collectAnswer = [](bool) { return false; };  // the map item could not pay (tip 1007)
+  item.storageFits = 2;
   AnimalData a;
   a.DoInit(4500, 9001, &item);
+  EXPECT_EQ(actions::CollectAnimalAction(a).Query().tip, 1007) << "no feed";
   store->SetValue(1400, 1, false);
-  a.AnimalClick();
+  const actions::Quote q = actions::CollectAnimalAction(a).Execute();
+  ASSERT_TRUE(q);
+  EXPECT_EQ(AsMap(q.gains), (std::map<int, int>{{1001, 5}}));
+  EXPECT_EQ(store->GetValue(1400), 0);
+  EXPECT_EQ(store->GetValue(1001), 2) << "what storage holds";
+  ASSERT_EQ(item.boxes.size(), 1u);
+  EXPECT_EQ(AsMap(item.boxes[0]), (std::map<int, int>{{1001, 3}})) << "the rest in a box";
   EXPECT_EQ(a.animal_state, 0);
   EXPECT_EQ(Fed(), 0);
-  EXPECT_TRUE(Events(EventDefine::CheckProcess).empty());
 }
 
 TEST_F(Animals, ASavedStateIsReadAsFarAsItParses) {

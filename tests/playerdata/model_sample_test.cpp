@@ -1,6 +1,7 @@
 // The loops of the sample town on the shipped tables: chop a tree, grow and
 // harvest wheat, bake bread, feed the chicken, have a meal, fill a ship order.
 #include "engine/core/WallClock.h"
+#include "playerdata/actions/AnimalActions.h"
 #include "playerdata/actions/CanteenActions.h"
 #include "playerdata/models/AnimalData.h"
 #include "playerdata/models/CanteenData.h"
@@ -94,16 +95,11 @@ TEST_F(SampleLoops, EveryLoopRunsOnTheShippedTables) {
 
   // Feed the chicken a wheat: eggs, and five minutes of rest.
   FakeItem chickenItem(990001, 4500);
-  chickenItem.collectAnswer = [&](bool useDiam) {
-    if (!useDiam && !store->SetCostValue(DataTools::GetAnimalCost(30001, 4500))) return false;
-    store->SetRewardValue(DataTools::GetAnimalReward(30001, 4500, 0, 0));
-    return true;
-  };
   AnimalData chicken;
   chicken.DoInit(4500, 990001, &chickenItem);
   const int wheat = store->GetValue(4001);
   ASSERT_GE(wheat, 1);
-  chicken.AnimalClick();
+  ASSERT_TRUE(actions::FeedAnimalAction(chicken, false).Execute());
   EXPECT_EQ(chicken.animal_state, 1);
   EXPECT_EQ(store->GetValue(4001), wheat - 1);
   EXPECT_EQ(store->GetValue(4101), 2);

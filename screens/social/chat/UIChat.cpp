@@ -124,7 +124,7 @@ void UIChat::InitDone() {
   listeners_.push_back(
       EventUtil::ListenMessageArgs(EventDefine::RefreshChatData, [this](const ZVK::EventArgs&) { InitMsgList(); }));
   panelType = 2;
-  ApplyScale(UserData::isHorizontal);
+  landscapeScale_.Apply(ScreenAdaptation.Get(), UserData::isHorizontal);
   RefreshSendPower();
 }
 
@@ -156,8 +156,7 @@ void UIChat::DoClose() {
   for (auto& item : MsgsList) SocialServices::Give(item.Get());
   MsgsList.clear();
   MsgsSenderAndTimeList.clear();
-  if (pendingRotate_) pendingRotate_->Kill();
-  pendingRotate_ = nullptr;
+  landscapeScale_.Stop();
   if (scrollTween_) scrollTween_->Kill();
   scrollTween_ = nullptr;
   mono = {};
@@ -269,18 +268,7 @@ void UIChat::SendMessage3() {
   RefreshSendPower();
 }
 
-void UIChat::ApplyScale(bool landscape) { SetScale(ScreenAdaptation.Get(), landscape ? kLandscapeScale : 1.0f); }
-
-void UIChat::ReactScreenRotate(const ZVK::EventArgs& args) {
-  const bool* landscape = args.size() == 1 ? ZVK::EventArg<bool>(args, 0) : nullptr;
-  if (!landscape) return;
-  if (pendingRotate_) pendingRotate_->Kill();
-  const bool value = *landscape;
-  pendingRotate_ = engine::Tweens::DelayedCall(0.5f, [this, value] {
-    pendingRotate_ = nullptr;
-    ApplyScale(value);
-  });
-}
+void UIChat::ReactScreenRotate(const ZVK::EventArgs& args) { landscapeScale_.Rotated(args, ScreenAdaptation); }
 
 std::string UIChat::DumpState() const {
   nlohmann::json j;

@@ -17,6 +17,7 @@
 #include "framework/Singleton.h"
 #include "net/protocol/FriendMessages.h"
 #include "screens/ScreenDecls.h"
+#include "screens/social/SocialView.h"
 #include "ui/core/EventUtil.h"
 #include "ui/manager/UIWidgetTable.h"
 
@@ -70,8 +71,8 @@ class UIChat : public Singleton<UIChat> {
   std::string DumpState() const;
 
  private:
-  void ApplyScale(bool landscape);
   engine::Ref<UIWidgetBinds> mono;
   std::vector<UndoAction> listeners_;
-  engine::TweenRef pendingRotate_, scrollTween_;
+  engine::TweenRef scrollTween_;
+  social::LandscapeScale landscapeScale_{kLandscapeScale};
 };

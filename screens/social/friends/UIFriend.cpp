@@ -197,7 +197,7 @@ void UIFriend::InitDone() {
 
 void UIFriend::Init() {
   ChangeLeftPanel(2);
-  ApplyScale(UserData::isHorizontal);
+  landscapeScale_.Apply(ScreenAdaptation.Get(), UserData::isHorizontal);
   RefreshName();
   if (RequestsPending()) {
     Notify(EventDefine::ButtonTip, "AddFriendBtn");
@@ -217,8 +217,7 @@ void UIFriend::DoClose() {
   refusedToken_ = {};
   if (UserData::Instance().CheckAlreadyReadMessage()) Notify(EventDefine::ButtonTip, "FriendBtn");
   if (RequestsPending()) Notify(EventDefine::ButtonTip, "FriendBtn");
-  if (pendingRotate_) pendingRotate_->Kill();
-  pendingRotate_ = nullptr;
+  landscapeScale_.Stop();
   // The panel stays cached between openings: rows left under their roots
   // would show again beside the next opening's rows.
   RecycleObj();
@@ -395,18 +394,7 @@ void UIFriend::RefreshName() {
   if (PlayerName) PlayerName->SetText(social::Outside(NetManager::Instance().roleName));
 }
 
-void UIFriend::ApplyScale(bool landscape) { SetScale(ScreenAdaptation.Get(), landscape ? kLandscapeScale : 1.0f); }
-
-void UIFriend::ReactScreenRotate(const ZVK::EventArgs& args) {
-  const bool* landscape = args.size() == 1 ? ZVK::EventArg<bool>(args, 0) : nullptr;
-  if (!landscape) return;
-  if (pendingRotate_) pendingRotate_->Kill();
-  const bool value = *landscape;
-  pendingRotate_ = engine::Tweens::DelayedCall(0.5f, [this, value] {
-    pendingRotate_ = nullptr;
-    ApplyScale(value);
-  });
-}
+void UIFriend::ReactScreenRotate(const ZVK::EventArgs& args) { landscapeScale_.Rotated(args, ScreenAdaptation); }
 
 void UIFriend::SearchFriend() {
   SocialServices::Click();

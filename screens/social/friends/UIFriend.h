@@ -15,6 +15,7 @@
 #include "engine/tween/Tween.h"
 #include "framework/Singleton.h"
 #include "screens/ScreenDecls.h"
+#include "screens/social/SocialView.h"
 #include "ui/core/EventUtil.h"
 #include "ui/manager/UIWidgetTable.h"
 
@@ -85,9 +86,8 @@ class UIFriend : public Singleton<UIFriend> {
  private:
   // Adds a row of the mode under root; false when none was delivered.
   bool AddRow(engine::SceneObject* root, const struct PlayerFriend& f, int mode);
-  void ApplyScale(bool landscape);
   engine::Ref<UIWidgetBinds> mono;
   std::vector<UndoAction> listeners_;
-  engine::TweenRef pendingRotate_;
+  social::LandscapeScale landscapeScale_{kLandscapeScale};
   engine::HookToken refusedToken_;
 };
