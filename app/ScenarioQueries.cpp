@@ -68,9 +68,10 @@ std::vector<engine::Vector2> PointsAcross(const engine::Camera& cam, const engin
   return points;
 }
 
-// The first of `points` on screen and under no widget that `takes` (else the
-// reason it does not, in *no); the reason the first point would not do goes to *first.
-std::optional<engine::Vector2> FirstTaken(const std::vector<engine::Vector2>& points,
+// The first of `points` on screen, under no widget (unless `overWidgets`),
+// that `takes` (else the reason it does not, in *no); the reason the first
+// point would not do goes to *first.
+std::optional<engine::Vector2> FirstTaken(const std::vector<engine::Vector2>& points, bool overWidgets,
                                           const std::function<bool(engine::Vector2, std::string*)>& takes,
                                           std::string* first) {
   const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
@@ -79,7 +80,7 @@ std::optional<engine::Vector2> FirstTaken(const std::vector<engine::Vector2>& po
     engine::RaycastResult ui;
     if (p.x < 1 || p.y < 1 || p.x > w - 1 || p.y > h - 1) {
       no = "off screen";
-    } else if (engine::EventSystem::Raycast(p, ui) && ui.object) {
+    } else if (!overWidgets && engine::EventSystem::Raycast(p, ui) && ui.object) {
       no = "under \"" + ui.object->Name() + "\"";
     } else if (takes(p, &no)) {
       return p;
@@ -89,8 +90,10 @@ std::optional<engine::Vector2> FirstTaken(const std::vector<engine::Vector2>& po
   return std::nullopt;
 }
 
-// The town's item `text`, once a town is shown and its camera takes taps.
-BaseItemScript* TappableItem(const std::string& text, CameraManager*& cm, engine::Camera*& cam, std::string* why) {
+// The town's item `text`, once a town is shown and its camera takes taps
+// (or, `frozen`, whether it does or not).
+BaseItemScript* TappableItem(const std::string& text, bool frozen, CameraManager*& cm, engine::Camera*& cam,
+                             std::string* why) {
   CitySceneManager* city = CitySceneManager::Instance;
   cm = CameraManager::instance;
   cam = cm ? cm->Cam() : nullptr;
@@ -103,7 +106,7 @@ BaseItemScript* TappableItem(const std::string& text, CameraManager*& cm, engine
     *why = "no map item " + text + " on this map";
     return nullptr;
   }
-  if (cm->_isFreeze) {
+  if (cm->_isFreeze && !frozen) {
     *why = "the map takes no taps now";
     return nullptr;
   }
@@ -112,11 +115,13 @@ BaseItemScript* TappableItem(const std::string& text, CameraManager*& cm, engine
 
 // The point nearest the middle of the item's pick box where a tap reaches the
 // item: on screen, under no widget and no bubble, and picked as the item (the
-// lifted item by its own pick, which looks about the finger).
-std::optional<engine::Vector2> ItemTapPoint(const std::string& text, std::string* why) {
+// lifted item by its own pick, which looks about the finger). A finger
+// passing over it mid-drag is not stopped by widgets, bubbles or a map that
+// takes no taps meanwhile (a dragged seed freezes it): only the pick counts.
+std::optional<engine::Vector2> ItemTapPoint(const std::string& text, bool passing, std::string* why) {
   CameraManager* cm = nullptr;
   engine::Camera* cam = nullptr;
-  BaseItemScript* item = TappableItem(text, cm, cam, why);
+  BaseItemScript* item = TappableItem(text, passing, cm, cam, why);
   if (!item) return std::nullopt;
   if (!item->boxCollider) {
     *why = "map item " + text + " has no pick box";
@@ -125,8 +130,8 @@ std::optional<engine::Vector2> ItemTapPoint(const std::string& text, std::string
   engine::SceneObject* wanted = &item->GetSceneObject();
   const bool lifted = cm->_dragBaseItem.Get() == wanted;
   std::string first;
-  const auto p = FirstTaken(PointsAcross(*cam, item->boxCollider->bounds()), [&](engine::Vector2 p, std::string* no) {
-    if (!lifted && cm->_TryGetRaycastHitSprite(p)) {
+  const auto p = FirstTaken(PointsAcross(*cam, item->boxCollider->bounds()), passing, [&](engine::Vector2 p, std::string* no) {
+    if (!lifted && !passing && cm->_TryGetRaycastHitSprite(p)) {
       *no = "under a bubble";
       return false;
     }
@@ -146,7 +151,7 @@ std::optional<engine::Vector2> ItemButtonPoint(const std::string& text, int type
   const std::string name = type >= 0 && type < 4 ? kNames[type] : std::to_string(type);
   CameraManager* cm = nullptr;
   engine::Camera* cam = nullptr;
-  BaseItemScript* item = TappableItem(text, cm, cam, why);
+  BaseItemScript* item = TappableItem(text, false, cm, cam, why);
   if (!item) return std::nullopt;
   BaseItemSelectionUIScript* widget = BaseItemSelectionUIScript::Of(*item);
   BaseItemSpriteButton* button = widget ? widget->Button(type) : nullptr;
@@ -160,7 +165,7 @@ std::optional<engine::Vector2> ItemButtonPoint(const std::string& text, int type
   }
   engine::SceneObject* wanted = &button->GetSceneObject();
   std::string first;
-  const auto p = FirstTaken(PointsAcross(*cam, button->pickBox->bounds()), [&](engine::Vector2 p, std::string* no) {
+  const auto p = FirstTaken(PointsAcross(*cam, button->pickBox->bounds()), false, [&](engine::Vector2 p, std::string* no) {
     if (cm->_TryGetRaycastHitSprite(p) == wanted) return true;
     *no = "another sprite takes the tap";
     return false;

@@ -276,8 +276,10 @@ TEST_F(ScenarioTaps, AMapItemIsTappedWhereTheGameSaysOnceNothingMoves) {
   bool askedWhileMoving = false;
   Scenario::Queries& q = Scenario::queries();
   HookToken moving = q.moving.Install([&] { return cameraFrames > 0 ? std::string("the camera") : std::string(); });
-  HookToken point = q.itemTapPoint.Install([&](const std::string& id, std::string* why) -> std::optional<Vector2> {
+  std::vector<bool> passing;  // whether each ask was for a finger already down
+  HookToken point = q.itemTapPoint.Install([&](const std::string& id, bool pass, std::string* why) -> std::optional<Vector2> {
     asked.push_back(id);
+    passing.push_back(pass);
     askedWhileMoving |= cameraFrames > 0;
     if (id == "100010") return Vector2{123, 45};
     *why = "no map item " + id;
@@ -312,6 +314,9 @@ TEST_F(ScenarioTaps, AMapItemIsTappedWhereTheGameSaysOnceNothingMoves) {
   EXPECT_EQ(tapped[0].x, 123);
   EXPECT_EQ(tapped[0].y, 45);
   EXPECT_EQ(asked.front(), "100010");
+  EXPECT_FALSE(passing.front()) << "a tap asks for a point that takes a tap";
+  EXPECT_TRUE(passing[std::find(asked.begin() + 1, asked.end(), "100010") - asked.begin()])
+      << "the drag's item is passed over by a finger already down";
   EXPECT_FALSE(askedWhileMoving) << "the item is looked for only once the camera rests";
   EXPECT_TRUE(endless->IsActive());
   endless->Kill();
@@ -328,7 +333,9 @@ TEST_F(ScenarioTaps, AFingerIsPressedMovedAndLiftedByNamedTargets) {
   Find("Canvas/Cover").SetActive(false);
   Scenario::Queries& q = Scenario::queries();
   std::vector<Vector2> groundFrom;  // where the finger stood when the ground was asked for
-  HookToken point = q.itemTapPoint.Install([](const std::string& id, std::string* why) -> std::optional<Vector2> {
+  bool tapAsked = false;  // only a finger already down asks here
+  HookToken point = q.itemTapPoint.Install([&](const std::string& id, bool passing, std::string* why) -> std::optional<Vector2> {
+    tapAsked |= !passing;
     if (id == "100008") return Vector2{100, 400};
     if (id == "100009") return Vector2{300, 420};
     *why = "no map item " + id;
@@ -356,6 +363,7 @@ TEST_F(ScenarioTaps, AFingerIsPressedMovedAndLiftedByNamedTargets) {
         events.push_back({e.kind, e.position});
   });
   ASSERT_EQ(st, Scenario::Status::Done) << sc->error();
+  EXPECT_FALSE(tapAsked);
   using K = InputEvent::Kind;
   auto nth = [&](K kind, int n) {
     for (const auto& [k, at] : events)

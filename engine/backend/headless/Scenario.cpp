@@ -547,7 +547,7 @@ bool Scenario::Settled(std::string* why) {
   return true;
 }
 
-bool Scenario::TargetPoint(const Step::Target& t, bool settle, std::string* why, Vector2* at) {
+bool Scenario::TargetPoint(const Step::Target& t, bool settle, bool passing, std::string* why, Vector2* at) {
   using TK = Step::Target::Kind;
   switch (t.kind) {
     case TK::Object: return WidgetPoint(t.name, why, at);
@@ -582,7 +582,7 @@ bool Scenario::TargetPoint(const Step::Target& t, bool settle, std::string* why,
         return false;
       }
       const std::optional<Vector2> p =
-          button ? queries().itemButtonPoint(t.name, t.button, why) : queries().itemTapPoint(t.name, why);
+          button ? queries().itemButtonPoint(t.name, t.button, why) : queries().itemTapPoint(t.name, passing, why);
       if (p) *at = *p;
       return p.has_value();
     }
@@ -595,7 +595,8 @@ bool Scenario::Met(const Step& s, std::string* why, std::vector<Vector2>* points
   if (s.kind == Kind::UntilStill) return Settled(why);
   if (s.kind == Kind::Tap || s.kind == Kind::Press || s.kind == Kind::Glide) {
     Vector2 at;
-    if (!TargetPoint(s.targets.front(), s.kind != Kind::Glide, why, &at)) return false;
+    const bool glide = s.kind == Kind::Glide;
+    if (!TargetPoint(s.targets.front(), !glide, glide, why, &at)) return false;
     points->push_back(at);
     return true;
   }
@@ -605,10 +606,11 @@ bool Scenario::Met(const Step& s, std::string* why, std::vector<Vector2>* points
     // The widget must hold still while the map comes to rest too.
     hasLastBox_ = true;
     points->push_back(from);
+    // The items are passed over by the finger once it is down.
     bool settle = true;
     for (auto t = s.targets.begin() + 1; t != s.targets.end(); ++t) {
       Vector2 to;
-      if (!TargetPoint(*t, settle, why, &to)) return false;
+      if (!TargetPoint(*t, settle, true, why, &to)) return false;
       settle = false;  // one rest for them all
       points->push_back(to);
     }

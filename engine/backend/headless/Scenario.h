@@ -44,8 +44,8 @@
 //                     grid (gui cell X Z, z up); it stays down
 //   move TARGET [within Ns]
 //                     the finger glides in steps of at most 24 px three frames apart
-//                     to a target of down (an item as it stands, the map moving
-//                     or not), by DX DY (pixels on from the finger), or cells DX DZ
+//                     to a target of down (an item where the finger would pick it,
+//                     the map moving or frozen or not), by DX DY (pixels on from the finger), or cells DX DZ
 //                     (a first step of 12 px, where a drag from rest starts, then
 //                     over the ground DX DZ cells on from the ground under that
 //                     step, and half a cell more each way: a lifted item, which
@@ -138,8 +138,10 @@ class Scenario {
   struct Queries {
     // Where a tap selects the map item `id` now, in pixels from the bottom
     // left; nothing (with the reason in *why) when no point of it takes a tap.
-    Hook<std::optional<Vector2>(const std::string& id, std::string* why)> itemTapPoint{Need::required,
-                                                                                "Scenario::Queries::itemTapPoint"};
+    // `passing`: a finger already down passes over it (a dragged seed), so
+    // a map that takes no taps meanwhile and widgets do not count.
+    Hook<std::optional<Vector2>(const std::string& id, bool passing, std::string* why)> itemTapPoint{
+        Need::required, "Scenario::Queries::itemTapPoint"};
     // What of the game is moving (the camera, a panel's tween); "" when nothing.
     Hook<std::string()> moving{Need::required, "Scenario::Queries::moving"};
     // Where a tap reaches button `button` of the map item's lifted-item widget.
@@ -174,7 +176,8 @@ class Scenario {
   bool Met(const Step& step, std::string* why, std::vector<Vector2>* points);
   // Nothing moving now and for a while.
   bool Settled(std::string* why);
-  bool TargetPoint(const Step::Target& t, bool settle, std::string* why, Vector2* at);
+  // `settle`: once nothing moves; `passing`: for a finger already down (see itemTapPoint).
+  bool TargetPoint(const Step::Target& t, bool settle, bool passing, std::string* why, Vector2* at);
   bool WidgetPoint(const std::string& path, std::string* why, Vector2* at);
   bool GuiPoint(const std::string& caption, std::string* why, Vector2* at);
   // A box must read the same over two looks before it is tapped.
