@@ -27,12 +27,18 @@ constexpr long kMinInstanceId = 100000;
 // Points tried across an item's box, a grid of this many a side.
 constexpr int kGrid = 9;
 
-BaseItemScript* FindItem(const CitySceneManager& city, long id) {
+// The item of that instance id, or the first of that builder id that `fits`
+// (the first of them when none does).
+BaseItemScript* FindItem(const CitySceneManager& city, long id,
+                         const std::function<bool(BaseItemScript&)>& fits = {}) {
+  BaseItemScript* first = nullptr;
   for (BaseItemScript* item : city.GetAllItems()) {
     if (!item || !item->isActive) continue;
-    if (id >= kMinInstanceId ? item->instanceId == id : item->id() == id) return item;
+    if (id >= kMinInstanceId ? item->instanceId != id : item->id() != id) continue;
+    if (!fits || fits(*item)) return item;
+    if (!first) first = item;
   }
-  return nullptr;
+  return first;
 }
 
 std::string At(engine::Vector2 p) {
@@ -93,7 +99,7 @@ std::optional<engine::Vector2> FirstTaken(const std::vector<engine::Vector2>& po
 // The town's item `text`, once a town is shown and its camera takes taps
 // (or, `frozen`, whether it does or not).
 BaseItemScript* TappableItem(const std::string& text, bool frozen, CameraManager*& cm, engine::Camera*& cam,
-                             std::string* why) {
+                             std::string* why, const std::function<bool(BaseItemScript&)>& fits = {}) {
   CitySceneManager* city = CitySceneManager::Instance;
   cm = CameraManager::instance;
   cam = cm ? cm->Cam() : nullptr;
@@ -101,7 +107,7 @@ BaseItemScript* TappableItem(const std::string& text, bool frozen, CameraManager
     *why = "no town is shown";
     return nullptr;
   }
-  BaseItemScript* item = FindItem(*city, std::strtol(text.c_str(), nullptr, 10));
+  BaseItemScript* item = FindItem(*city, std::strtol(text.c_str(), nullptr, 10), fits);
   if (!item) {
     *why = "no map item " + text + " on this map";
     return nullptr;
@@ -151,7 +157,13 @@ std::optional<engine::Vector2> ItemButtonPoint(const std::string& text, int type
   const std::string name = type >= 0 && type < 4 ? kNames[type] : std::to_string(type);
   CameraManager* cm = nullptr;
   engine::Camera* cam = nullptr;
-  BaseItemScript* item = TappableItem(text, false, cm, cam, why);
+  // Of several items of one kind, the one whose widget shows the button (a bought copy lifted beside a placed one).
+  auto shown = [type](BaseItemScript& i) {
+    BaseItemSelectionUIScript* w = BaseItemSelectionUIScript::Of(i);
+    BaseItemSpriteButton* b = w ? w->Button(type) : nullptr;
+    return b && b->GetSceneObject().ActiveInHierarchy();
+  };
+  BaseItemScript* item = TappableItem(text, false, cm, cam, why, shown);
   if (!item) return std::nullopt;
   BaseItemSelectionUIScript* widget = BaseItemSelectionUIScript::Of(*item);
   BaseItemSpriteButton* button = widget ? widget->Button(type) : nullptr;

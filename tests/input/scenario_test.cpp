@@ -268,6 +268,14 @@ TEST_F(ScenarioTaps, ACountedNamePicksAmongObjectsOfOneName) {
   EXPECT_EQ(second->GetTransform().AsRect()->anchoredPosition().x, -400);
   EXPECT_EQ(Scenario::FindByPath("Root/Canvas/Row[2]"), nullptr);
   EXPECT_EQ(Scenario::FindByPath("Root[0]/Canvas/Go[0]/Label"), &Find("Canvas/Go/Label"));
+  // Any name, and of several that fit the first active one (a pooled row keeps its name).
+  EXPECT_EQ(Scenario::FindByPath("Root/Canvas/*/Label"), &Find("Canvas/Go/Label"));
+  EXPECT_EQ(Scenario::FindByPath("Root/Canvas/*/Nope"), nullptr);
+  Find("Canvas/Row").SetActive(false);
+  EXPECT_EQ(Scenario::FindByPath("Root/Canvas/Row"), second) << "the active one of two";
+  EXPECT_EQ(Scenario::FindByPath("Root/Canvas/Row[0]"), &Find("Canvas/Row")) << "a count counts inactive ones too";
+  second->SetActive(false);
+  EXPECT_EQ(Scenario::FindByPath("Root/Canvas/Row"), &Find("Canvas/Row")) << "none active: the first";
 }
 
 TEST_F(ScenarioTaps, AMapItemIsTappedWhereTheGameSaysOnceNothingMoves) {

@@ -364,22 +364,26 @@ std::optional<Scenario> Scenario::Parse(std::string_view text, std::string name,
         s.kind = Kind::Drag;
         s.targets.push_back({Step::Target::Kind::Object, rest[1]});
         for (std::size_t i = 4; i < rest.size(); ++i) s.targets.push_back({Step::Target::Kind::Item, rest[i]});
-      } else if (op == "tap") {
-        if (!ParseTarget(rest, TargetSet::Tap, t))
-          return bad("tap wants \"object PATH\", \"item ID\" (a builder or an instance id) with a button (confirm, "
-                     "cancel, action, remove) if you like, or \"gui CAPTION\", then \"within Ns\" if you like");
-        s.kind = Kind::Tap;
-        s.targets.push_back(t);
-      } else if (op == "down") {
-        if (!ParseTarget(rest, TargetSet::Press, t))
-          return bad("down wants X Y in pixels or a target: object PATH, item ID, gui CAPTION or gui cell X Z");
-        s.kind = Kind::Press;
-        s.targets.push_back(t);
-      } else if (op == "move") {
-        if (!ParseTarget(rest, TargetSet::Glide, t))
-          return bad("move wants X Y in pixels or a target: object PATH, item ID, gui CAPTION, gui cell X Z, "
-                     "by DX DY or cells DX DZ");
-        s.kind = Kind::Glide;
+      } else if (op != "until") {
+        // What each verb points at, and what it says when it cannot read it.
+        struct Verb {
+          const char* op;
+          TargetSet set;
+          Kind kind;
+          const char* wants;
+        };
+        static const Verb kVerbs[] = {
+            {"tap", TargetSet::Tap, Kind::Tap,
+             "tap wants \"object PATH\", \"item ID\" (a builder or an instance id) with a button (confirm, cancel, "
+             "action, remove) if you like, or \"gui CAPTION\", then \"within Ns\" if you like"},
+            {"down", TargetSet::Press, Kind::Press,
+             "down wants X Y in pixels or a target: object PATH, item ID, gui CAPTION or gui cell X Z"},
+            {"move", TargetSet::Glide, Kind::Glide,
+             "move wants X Y in pixels or a target: object PATH, item ID, gui CAPTION, gui cell X Z, by DX DY or "
+             "cells DX DZ"}};
+        const Verb& v = *std::find_if(std::begin(kVerbs), std::end(kVerbs), [&](const Verb& v) { return op == v.op; });
+        if (!ParseTarget(rest, v.set, t)) return bad(v.wants);
+        s.kind = v.kind;
         s.targets.push_back(t);
       } else if (n == 2 && w[1] == "still") {
         s.kind = Kind::UntilStill;
@@ -907,57 +911,74 @@ std::string Scenario::Unfinished() const {
   return "scenario " + name_ + ":" + std::to_string(at->line) + ": " + what;
 }
 
+namespace {
+// "Name[2]" is the third object of that name under its parent (destroyed ones
+// skipped): the name goes to *name, the count is answered (-1: none).
+int Segment(std::string_view seg, std::string_view& name) {
+  name = seg;
+  if (seg.size() < 4 || seg.back() != ']') return -1;
+  const std::size_t open = seg.rfind('[');
+  if (open == std::string_view::npos || open == 0 || open + 2 > seg.size() - 1) return -1;
+  int n = 0;
+  for (char c : seg.substr(open + 1, seg.size() - open - 2)) {
+    if (c < '0' || c > '9' || n > 100000) return -1;
+    n = n * 10 + (c - '0');
+  }
+  name = seg.substr(0, open);
+  return n;
+}
+
+// Where the rest of the path leads below `cur`: true once an object active in
+// the hierarchy is reached (it goes to *found); until then the first inactive
+// one reached goes there. A name several children share (pooled rows keep
+// theirs) and "*" (any name) try each child in turn.
+bool Reach(SceneObject& cur, std::string_view rest, SceneObject*& found) {
+  while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
+  if (rest.empty()) {
+    if (cur.ActiveInHierarchy()) {
+      found = &cur;
+      return true;
+    }
+    if (!found) found = &cur;
+    return false;
+  }
+  const std::size_t slash = rest.find('/');
+  const std::string_view after = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+  std::string_view name;
+  int index = Segment(rest.substr(0, slash), name);
+  for (Transform* c : cur.GetTransform().Children()) {
+    SceneObject& o = c->GetSceneObject();
+    if (o.IsDestroyed() || (name != "*" && o.Name() != name)) continue;
+    if (index > 0) {
+      --index;
+      continue;
+    }
+    if (Reach(o, after, found)) return true;
+    if (index == 0) break;  // the counted one
+  }
+  return false;
+}
+}  // namespace
+
 SceneObject* Scenario::FindByPath(std::string_view path) {
-  // "Name[2]" is the third object of that name under its parent (destroyed ones skipped).
-  auto segment = [](std::string_view seg, std::string_view& name) {
-    name = seg;
-    if (seg.size() < 4 || seg.back() != ']') return 0;
-    const std::size_t open = seg.rfind('[');
-    if (open == std::string_view::npos || open == 0 || open + 2 > seg.size() - 1) return 0;
-    int n = 0;
-    for (char c : seg.substr(open + 1, seg.size() - open - 2)) {
-      if (c < '0' || c > '9' || n > 100000) return 0;
-      n = n * 10 + (c - '0');
-    }
-    name = seg.substr(0, open);
-    return n;
-  };
-  // Below `from`, the rest of the path; null when a segment is missing.
-  auto walk = [&segment](SceneObject* cur, std::string_view rest) -> SceneObject* {
-    while (cur && !rest.empty()) {
-      const std::size_t slash = rest.find('/');
-      std::string_view name;
-      int index = segment(rest.substr(0, slash), name);
-      rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-      if (name.empty()) continue;
-      SceneObject* next = nullptr;
-      for (Transform* c : cur->GetTransform().Children()) {
-        SceneObject& o = c->GetSceneObject();
-        if (!o.IsDestroyed() && o.Name() == name && index-- == 0) {
-          next = &o;
-          break;
-        }
-      }
-      cur = next;
-    }
-    return cur;
-  };
   std::vector<SceneObject*> roots;
   detail::LoadedRoots(roots);
   const std::size_t slash = path.find('/');
   const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
   std::string_view name;
-  const int index = segment(path.substr(0, slash), name);
-  const bool counted = name.size() != path.substr(0, slash).size();
+  int index = Segment(path.substr(0, slash), name);
   // Roots of one name in several scenes: the first that holds the rest (or the counted one).
-  int seen = 0;
+  SceneObject* found = nullptr;
   for (SceneObject* r : roots) {
-    if (r->IsDestroyed() || r->Name() != name) continue;
-    if (counted && seen++ != index) continue;
-    if (SceneObject* found = walk(r, rest)) return found;
-    if (counted) break;
+    if (r->IsDestroyed() || (name != "*" && r->Name() != name)) continue;
+    if (index > 0) {
+      --index;
+      continue;
+    }
+    if (Reach(*r, rest, found)) return found;
+    if (index == 0) break;
   }
-  return nullptr;
+  return found;
 }
 
 std::string Scenario::DumpTree() {

@@ -129,7 +129,9 @@ class Scenario {
   // A named command for "command NAME ARGS..."; false from it fails the run.
   using CommandFn = std::function<bool(const std::vector<std::string>& args)>;
   [[nodiscard]] static HookToken RegisterCommand(const std::string& name, CommandFn command);
-  // By "Root/Child" path through the loaded scenes, inactive objects included.
+  // By "Root/Child" path through the loaded scenes, inactive objects included;
+  // "Row[2]" is the third child named Row, "*" any child. Where several
+  // objects fit (a name pooled rows share, a "*"), the first active one.
   static SceneObject* FindByPath(std::string_view path);
 
   // What the steps that name the game's things ask of the game; app/ installs
