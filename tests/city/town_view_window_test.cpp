@@ -254,7 +254,7 @@ TEST(TownView, TheWidestZoomShowsTheWholeIslandItsShipOnWaterAndItsLockedAreasDi
   std::string steps = kInTown + "move 640 360\n" + look("opening");
   steps += Wheel(3, 8) + look("close");
   steps += Wheel(-3, 24) + look("wide");
-  steps += "resize 720 1280\nwait 2s\nscreenshot " + (dir / "portrait.png").string() + "\nquit\n";
+  steps += "resize 720 1280\nuntil still within 30s\nscreenshot " + (dir / "portrait.png").string() + "\nquit\n";
   run.Play(steps, 100000);
   ASSERT_EQ(run.status, 0) << run.output;
   for (const char* name : {"opening", "close", "wide", "portrait"}) KeepShot(dir / (std::string(name) + ".png"));
@@ -332,7 +332,7 @@ TEST(TownView, ThePortraitViewWidensToTheWholeIslandAndClosesIn) {
     return "dump state city " + (dir / (name + ".json")).string() + "\nscreenshot " + (dir / (name + ".png")).string() +
            "\n";
   };
-  std::string steps = kInTown + "resize 720 1280\nwait 2s\nmove 360 640\n";
+  std::string steps = kInTown + "resize 720 1280\nuntil still within 30s\nmove 360 640\n";
   steps += Wheel(-3, 24) + look("portrait-wide");
   steps += Wheel(3, 30) + look("portrait-close") + "quit\n";
   run.Play(steps, 100000);
