@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,8 @@
 #include "engine/widgets/EventSystem.h"
 #include "map/camera/CameraManager.h"
 #include "mapitems/item/BaseItemScript.h"
+#include "mapitems/selection/BaseItemSelectionUIScript.h"
+#include "mapitems/selection/BaseItemSpriteButton.h"
 #include "ui/tween/Tweener.h"
 
 namespace {
@@ -24,12 +27,18 @@ constexpr long kMinInstanceId = 100000;
 // Points tried across an item's box, a grid of this many a side.
 constexpr int kGrid = 9;
 
-BaseItemScript* FindItem(const CitySceneManager& city, long id) {
+// The item of that instance id, or the first of that builder id that `fits`
+// (the first of them when none does).
+BaseItemScript* FindItem(const CitySceneManager& city, long id,
+                         const std::function<bool(BaseItemScript&)>& fits = {}) {
+  BaseItemScript* first = nullptr;
   for (BaseItemScript* item : city.GetAllItems()) {
     if (!item || !item->isActive) continue;
-    if (id >= kMinInstanceId ? item->instanceId == id : item->id() == id) return item;
+    if (id >= kMinInstanceId ? item->instanceId != id : item->id() != id) continue;
+    if (!fits || fits(*item)) return item;
+    if (!first) first = item;
   }
-  return nullptr;
+  return first;
 }
 
 std::string At(engine::Vector2 p) {
@@ -38,42 +47,20 @@ std::string At(engine::Vector2 p) {
   return b;
 }
 
-// The point nearest the middle of the item's pick box where a tap reaches the
-// item: on screen, under no widget and no bubble, and picked as the item.
-std::optional<engine::Vector2> ItemTapPoint(const std::string& text, std::string* why) {
-  CitySceneManager* city = CitySceneManager::Instance;
-  CameraManager* cm = CameraManager::instance;
-  engine::Camera* cam = cm ? cm->Cam() : nullptr;
-  if (!city || !city->initialized || !cam) {
-    *why = "no town is shown";
-    return std::nullopt;
-  }
-  const long id = std::strtol(text.c_str(), nullptr, 10);
-  BaseItemScript* item = FindItem(*city, id);
-  if (!item) {
-    *why = "no map item " + text + " on this map";
-    return std::nullopt;
-  }
-  if (!item->boxCollider) {
-    *why = "map item " + text + " has no pick box";
-    return std::nullopt;
-  }
-  if (cm->_isFreeze) {
-    *why = "the map takes no taps now";
-    return std::nullopt;
-  }
-  const engine::Bounds b = item->boxCollider->bounds();
+// Points across a box on screen, nearest its middle first, from the corners
+// of its bounds in the world.
+std::vector<engine::Vector2> PointsAcross(const engine::Camera& cam, const engine::Bounds& b) {
   float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
   for (int c = 0; c < 8; ++c) {
     const engine::Vector3 corner{c & 1 ? b.max().x : b.min().x, c & 2 ? b.max().y : b.min().y,
                                  c & 4 ? b.max().z : b.min().z};
-    const engine::Vector3 p = cam->WorldToScreenPoint(corner);
+    const engine::Vector3 p = cam.WorldToScreenPoint(corner);
     left = std::min(left, p.x);
     right = std::max(right, p.x);
     bottom = std::min(bottom, p.y);
     top = std::max(top, p.y);
   }
-  const engine::Vector3 mid = cam->WorldToScreenPoint(b.center);
+  const engine::Vector3 mid = cam.WorldToScreenPoint(b.center);
   std::vector<engine::Vector2> points;
   points.push_back({mid.x, mid.y});
   for (int i = 0; i < kGrid; ++i)
@@ -84,28 +71,136 @@ std::optional<engine::Vector2> ItemTapPoint(const std::string& text, std::string
     const float dc = (c.x - mid.x) * (c.x - mid.x) + (c.y - mid.y) * (c.y - mid.y);
     return da < dc;
   });
+  return points;
+}
+
+// The first of `points` on screen, under no widget (unless `overWidgets`),
+// that `takes` (else the reason it does not, in *no); the reason the first
+// point would not do goes to *first.
+std::optional<engine::Vector2> FirstTaken(const std::vector<engine::Vector2>& points, bool overWidgets,
+                                          const std::function<bool(engine::Vector2, std::string*)>& takes,
+                                          std::string* first) {
   const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
-  engine::SceneObject* wanted = &item->GetSceneObject();
-  std::string first;  // why the middle point would not do
   for (const engine::Vector2 p : points) {
     std::string no;
     engine::RaycastResult ui;
     if (p.x < 1 || p.y < 1 || p.x > w - 1 || p.y > h - 1) {
       no = "off screen";
-    } else if (engine::EventSystem::Raycast(p, ui) && ui.object) {
+    } else if (!overWidgets && engine::EventSystem::Raycast(p, ui) && ui.object) {
       no = "under \"" + ui.object->Name() + "\"";
-    } else if (cm->_TryGetRaycastHitSprite(p)) {
-      no = "under a bubble";
-    } else if (engine::SceneObject* picked = cm->_TryGetRaycastHitBaseItem(p, true); picked != wanted) {
-      BaseItemScript* other = picked ? picked->Locate<BaseItemScript>() : nullptr;
-      no = other ? "item " + std::to_string(other->instanceId) + " takes the tap" : "nothing is picked";
-    } else {
+    } else if (takes(p, &no)) {
       return p;
     }
-    if (first.empty()) first = no + " at " + At(p);
+    if (first->empty()) *first = no + " at " + At(p);
   }
-  *why = "no point of map item " + std::to_string(item->instanceId) + " takes a tap (its middle: " + first + ")";
   return std::nullopt;
+}
+
+// The town's item `text`, once a town is shown and its camera takes taps
+// (or, `frozen`, whether it does or not).
+BaseItemScript* TappableItem(const std::string& text, bool frozen, CameraManager*& cm, engine::Camera*& cam,
+                             std::string* why, const std::function<bool(BaseItemScript&)>& fits = {}) {
+  CitySceneManager* city = CitySceneManager::Instance;
+  cm = CameraManager::instance;
+  cam = cm ? cm->Cam() : nullptr;
+  if (!city || !city->initialized || !cam) {
+    *why = "no town is shown";
+    return nullptr;
+  }
+  BaseItemScript* item = FindItem(*city, std::strtol(text.c_str(), nullptr, 10), fits);
+  if (!item) {
+    *why = "no map item " + text + " on this map";
+    return nullptr;
+  }
+  if (cm->_isFreeze && !frozen) {
+    *why = "the map takes no taps now";
+    return nullptr;
+  }
+  return item;
+}
+
+// The point nearest the middle of the item's pick box where a tap reaches the
+// item: on screen, under no widget and no bubble, and picked as the item (the
+// lifted item by its own pick, which looks about the finger). A finger
+// passing over it mid-drag is not stopped by widgets, bubbles or a map that
+// takes no taps meanwhile (a dragged seed freezes it): only the pick counts.
+std::optional<engine::Vector2> ItemTapPoint(const std::string& text, bool passing, std::string* why) {
+  CameraManager* cm = nullptr;
+  engine::Camera* cam = nullptr;
+  BaseItemScript* item = TappableItem(text, passing, cm, cam, why);
+  if (!item) return std::nullopt;
+  if (!item->boxCollider) {
+    *why = "map item " + text + " has no pick box";
+    return std::nullopt;
+  }
+  engine::SceneObject* wanted = &item->GetSceneObject();
+  const bool lifted = cm->_dragBaseItem.Get() == wanted;
+  std::string first;
+  const auto p = FirstTaken(PointsAcross(*cam, item->boxCollider->bounds()), passing, [&](engine::Vector2 p, std::string* no) {
+    if (!lifted && !passing && cm->_TryGetRaycastHitSprite(p)) {
+      *no = "under a bubble";
+      return false;
+    }
+    engine::SceneObject* picked = lifted ? cm->_TryGetRaycastHitDragBaseItem(p) : cm->_TryGetRaycastHitBaseItem(p, true);
+    if (picked == wanted) return true;
+    BaseItemScript* other = picked ? picked->Locate<BaseItemScript>() : nullptr;
+    *no = other ? "item " + std::to_string(other->instanceId) + " takes the tap" : "nothing is picked";
+    return false;
+  }, &first);
+  if (!p) *why = "no point of map item " + std::to_string(item->instanceId) + " takes a tap (its middle: " + first + ")";
+  return p;
+}
+
+// Where a tap reaches a button of the item's lifted-item widget.
+std::optional<engine::Vector2> ItemButtonPoint(const std::string& text, int type, std::string* why) {
+  static const char* const kNames[] = {"confirm", "cancel", "action", "remove"};
+  const std::string name = type >= 0 && type < 4 ? kNames[type] : std::to_string(type);
+  CameraManager* cm = nullptr;
+  engine::Camera* cam = nullptr;
+  // Of several items of one kind, the one whose widget shows the button (a bought copy lifted beside a placed one).
+  auto shown = [type](BaseItemScript& i) {
+    BaseItemSelectionUIScript* w = BaseItemSelectionUIScript::Of(i);
+    BaseItemSpriteButton* b = w ? w->Button(type) : nullptr;
+    return b && b->GetSceneObject().ActiveInHierarchy();
+  };
+  BaseItemScript* item = TappableItem(text, false, cm, cam, why, shown);
+  if (!item) return std::nullopt;
+  BaseItemSelectionUIScript* widget = BaseItemSelectionUIScript::Of(*item);
+  BaseItemSpriteButton* button = widget ? widget->Button(type) : nullptr;
+  if (!button || !button->GetSceneObject().ActiveInHierarchy()) {
+    *why = "map item " + text + " shows no " + name + " button";
+    return std::nullopt;
+  }
+  if (!button->pickBox) {
+    *why = "the " + name + " button of map item " + text + " has no pick box";
+    return std::nullopt;
+  }
+  engine::SceneObject* wanted = &button->GetSceneObject();
+  std::string first;
+  const auto p = FirstTaken(PointsAcross(*cam, button->pickBox->bounds()), false, [&](engine::Vector2 p, std::string* no) {
+    if (cm->_TryGetRaycastHitSprite(p) == wanted) return true;
+    *no = "another sprite takes the tap";
+    return false;
+  }, &first);
+  if (!p) *why = "no point of the " + name + " button of map item " + text + " takes a tap (its middle: " + first + ")";
+  return p;
+}
+
+// The screen point over the ground (dx, dz) on from the ground under `from`.
+std::optional<engine::Vector2> GroundPoint(engine::Vector2 from, float dx, float dz, std::string* why) {
+  CameraManager* cm = CameraManager::instance;
+  engine::Camera* cam = cm ? cm->Cam() : nullptr;
+  if (!cam) {
+    *why = "no town is shown";
+    return std::nullopt;
+  }
+  const engine::Vector3 ground = cm->_TryGetRaycastHitBaseGround(from, true);
+  if (CameraManager::IsNoHit(ground)) {
+    *why = "no ground under the finger at " + At(from);
+    return std::nullopt;
+  }
+  const engine::Vector3 p = cam->WorldToScreenPoint(ground + engine::Vector3(dx, 0, dz));
+  return engine::Vector2{p.x, p.y};
 }
 
 std::string Moving() {
@@ -121,4 +216,6 @@ ScenarioQueries::ScenarioQueries() {
   engine::Scenario::Queries& q = engine::Scenario::queries();
   tokens_.push_back(q.itemTapPoint.Install(ItemTapPoint));
   tokens_.push_back(q.moving.Install(Moving));
+  tokens_.push_back(q.itemButtonPoint.Install(ItemButtonPoint));
+  tokens_.push_back(q.groundPoint.Install(GroundPoint));
 }

@@ -41,6 +41,18 @@ struct State {
   int fontVersion = 0;
   ImVector<ImWchar> ranges;
   std::vector<Rect> windows, drawnWindows;  // top-left pixels
+  // What a scenario taps by name: the pass's captioned controls and its grid.
+  struct Control {
+    std::string label;
+    Rect rect;
+  };
+  struct Grid {
+    Vector2 origin;
+    float cell = 0;
+    int width = 0, height = 0;
+  };
+  std::vector<Control> controls, drawnControls;
+  Grid grid, drawnGrid;
   std::array<bool, 3> held{}, upNext{};
   bool drawn = false;
 };
@@ -150,6 +162,8 @@ void RunPasses() {
   std::erase_if(s.passes, [](const Pass& p) { return !p.fn->IsSet(); });
   if (s.passes.empty()) {
     s.drawnWindows.clear();
+    s.drawnControls.clear();
+    s.drawnGrid = {};
     s.drawn = false;
     s.taken.Reset();
     return;
@@ -159,6 +173,8 @@ void RunPasses() {
   if (s.fontDirty) BuildFont(s);
   FeedInput(s);
   s.windows.clear();
+  s.controls.clear();
+  s.grid = {};
   ImGui::NewFrame();
   // A pass may drop its own token; run over a copy of the ids.
   std::vector<int> ids;
@@ -171,6 +187,8 @@ void RunPasses() {
   }
   ImGui::Render();
   s.drawnWindows.swap(s.windows);
+  s.drawnControls.swap(s.controls);
+  s.drawnGrid = s.grid;
   s.drawn = true;
 }
 
@@ -211,8 +229,17 @@ void DevGui::Begin(const std::string& title, Rect& rect, int id) {
 
 void DevGui::End() { ImGui::End(); }
 
+namespace {
+void NoteControl(const std::string& label) {
+  const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+  S().controls.push_back({label, Rect(a.x, a.y, b.x - a.x, b.y - a.y)});
+}
+}  // namespace
+
 bool DevGui::Button(const std::string& label, float width, float height) {
-  return ImGui::Button(label.c_str(), ImVec2(width, height));
+  const bool clicked = ImGui::Button(label.c_str(), ImVec2(width, height));
+  NoteControl(label);
+  return clicked;
 }
 
 void DevGui::Label(const std::string& text, float width, float height) {
@@ -256,8 +283,10 @@ bool DevGui::Field(const std::string& id, std::string& text, int maxChars, float
   };
   int max = maxChars;
   const std::string name = "##" + id;
-  if (!ImGui::InputText(name.c_str(), buf.data(), buf.size(), ImGuiInputTextFlags_CallbackEdit, &Limit::Filter, &max))
-    return false;
+  const bool edited =
+      ImGui::InputText(name.c_str(), buf.data(), buf.size(), ImGuiInputTextFlags_CallbackEdit, &Limit::Filter, &max);
+  NoteControl(id);
+  if (!edited) return false;
   text = buf.data();
   return true;
 }
@@ -279,6 +308,7 @@ bool DevGui::CellGrid(const std::vector<std::uint32_t>& colors, int width, int h
   const ImVec2 size(width * cell, height * cell);
   // One item over the grid, so a drag on it paints instead of moving the window.
   ImGui::InvisibleButton("##cells", size);
+  S().grid = {Vector2{o.x, o.y}, cell, width, height};
   ImDrawList* draw = ImGui::GetWindowDrawList();
   const std::size_t n = std::min(colors.size(), static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   for (std::size_t i = 0; i < n; ++i) {
@@ -342,6 +372,22 @@ bool DevGui::Covers(float x, float y) {
 
 int DevGui::WindowCount() { return static_cast<int>(S().drawnWindows.size()); }
 
+bool DevGui::ControlRect(std::string_view label, Rect* rect) {
+  for (const State::Control& c : S().drawnControls)
+    if (c.label == label) {
+      *rect = c.rect;
+      return true;
+    }
+  return false;
+}
+
+bool DevGui::GridCellCentre(int x, int z, Vector2* at) {
+  const State::Grid& g = S().drawnGrid;
+  if (g.cell <= 0 || x < 0 || z < 0 || x >= g.width || z >= g.height) return false;
+  *at = {g.origin.x + (x + 0.5f) * g.cell, g.origin.y + (g.height - 1 - z + 0.5f) * g.cell};
+  return true;
+}
+
 void* DevGui::DrawData() {
   State& s = S();
   if (!s.context || !s.drawn || s.drawnWindows.empty()) return nullptr;
@@ -362,6 +408,9 @@ void DevGui::Shutdown() {
   s.fontDirty = true;
   s.drawnWindows.clear();
   s.windows.clear();
+  s.controls.clear();
+  s.drawnControls.clear();
+  s.grid = s.drawnGrid = {};
   s.drawn = false;
   s.held = {};
   s.upNext = {};

@@ -69,6 +69,12 @@ class DevGui {
   static bool Covers(float x, float y);
   // Windows shown in the last pass.
   static int WindowCount();
+  // The last pass's button of that caption (or field of that id), in pixels
+  // from the top left; false when it showed none.
+  static bool ControlRect(std::string_view label, Rect* rect);
+  // The middle of cell x, z of the last pass's cell grid, in pixels from the
+  // top left; false when it showed no grid or the cell is outside it.
+  static bool GridCellCentre(int x, int z, Vector2* at);
   // The draw data of the last pass (an ImDrawData) for the window backend; null when none.
   static void* DrawData();
   // Grows each time the font is rebuilt, so a renderer reloads its texture.

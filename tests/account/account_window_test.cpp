@@ -120,48 +120,47 @@ quit
 // the account screen again, and a second login reaches the world.
 const char* kReturnSteps = R"(# a returning player: the account is filled in
 until state login /open true within 90s
-wait 20
-click 640 193
+tap object UIRoot/Canvas_MainFront/Login/StartBtn
 until state login /loginFace true within 10s
 until state login /account newplayer1 within 10s
 until state login /passwordFilled true within 5s
-wait 60
+until still within 30s
 screenshot SHOTS/8-returning.png
 # the agreement given at the first login is still ticked
 until state login /agreed true within 5s
-click 527 207
+tap object UIRoot/Canvas_MainFront/Login/LoginHolder/LoginPanel/LoginPanel_l/LoginBtn
 until state login /open false within 60s
 until state anti /waiting false within 30s
 until state city /map 30001 within 60s
 until state tasks /chains/0/index 15 within 30s
-wait 10
+until still within 30s
 screenshot SHOTS/9-town.png
-click 47 47
+tap object UIRoot/Canvas_MainFront/Menu/SettingBtn
 until state setting /open true within 10s
-wait 40
+until still within 30s
 screenshot SHOTS/10-settings.png
-click 773 473
+tap object UIRoot/Canvas_MainFront/UISetting/Box/MusicBtn
 until state setting /Music 1 within 5s
 until state setting /musicOn false within 5s
-wait 20
+until still within 30s
 screenshot SHOTS/11-music-off.png
-click 753 153
+tap object UIRoot/Canvas_MainFront/UISetting/Box/ExitLoginBtn
 until state login /open true within 30s
 until state login /account newplayer1 within 10s
-wait 20
+until still within 30s
 screenshot SHOTS/12-logged-out.png
-click 640 193
+tap object UIRoot/Canvas_MainFront/Login/StartBtn
 until state login /loginFace true within 10s
 until state login /passwordFilled true within 5s
-wait 60
+until still within 30s
 # the agreement given at the first login is still ticked
 until state login /agreed true within 5s
-click 527 207
+tap object UIRoot/Canvas_MainFront/Login/LoginHolder/LoginPanel/LoginPanel_l/LoginBtn
 until state login /open false within 60s
 until state anti /waiting false within 30s
 until state city /map 30001 within 60s
 until state tasks /chains/0/index 15 within 30s
-wait 30
+until still within 30s
 screenshot SHOTS/13-world-again.png
 dump state setting SHOTS/setting.json
 quit

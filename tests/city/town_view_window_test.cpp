@@ -3,9 +3,10 @@
 // zoomed all the way out, in landscape and in portrait, the whole island fits
 // the frame; the docked ship floats on water beside its pier, a locked area
 // reads darker than the village, no line shows where two background tiles meet
-// at any of those zooms, and a window turned to portrait is drawn to its top row. A second test holds a press on
-// the canteen and drags it in the same motion: the lifted building follows the
-// finger instead of the map panning. The pictures stay in the run's folder.
+// at any of those zooms, and a window turned to portrait is drawn to its top
+// row. A second test holds a press on the canteen and drags it in the same
+// motion: the lifted building follows the finger instead of the map panning.
+// The pictures stay in the run's folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -253,7 +254,7 @@ TEST(TownView, TheWidestZoomShowsTheWholeIslandItsShipOnWaterAndItsLockedAreasDi
   std::string steps = kInTown + "move 640 360\n" + look("opening");
   steps += Wheel(3, 8) + look("close");
   steps += Wheel(-3, 24) + look("wide");
-  steps += "resize 720 1280\nwait 2s\nscreenshot " + (dir / "portrait.png").string() + "\nquit\n";
+  steps += "resize 720 1280\nuntil still within 30s\nscreenshot " + (dir / "portrait.png").string() + "\nquit\n";
   run.Play(steps, 100000);
   ASSERT_EQ(run.status, 0) << run.output;
   for (const char* name : {"opening", "close", "wide", "portrait"}) KeepShot(dir / (std::string(name) + ".png"));
@@ -331,7 +332,7 @@ TEST(TownView, ThePortraitViewWidensToTheWholeIslandAndClosesIn) {
     return "dump state city " + (dir / (name + ".json")).string() + "\nscreenshot " + (dir / (name + ".png")).string() +
            "\n";
   };
-  std::string steps = kInTown + "resize 720 1280\nwait 2s\nmove 360 640\n";
+  std::string steps = kInTown + "resize 720 1280\nuntil still within 30s\nmove 360 640\n";
   steps += Wheel(-3, 24) + look("portrait-wide");
   steps += Wheel(3, 30) + look("portrait-close") + "quit\n";
   run.Play(steps, 100000);
@@ -349,31 +350,18 @@ TEST(TownView, AHeldPressLiftsTheCanteenAndTheSameDragMovesIt) {
   SeedTown(run);
   const fs::path& dir = run.dir;
 
-  // Where the canteen stands comes from a first look at the camera.
-  run.Play(kInTown + "dump state city " + (dir / "look.json").string() + "\nquit\n", 100000);
+  // The canteen pressed where a tap would select it and held: once the press
+  // has lifted it, the same finger drags it three cells along x.
+  std::ostringstream steps;
+  steps << kInTown << "until still within 30s\ndump state city " << (dir / "look.json").string() << "\n"
+        << "down item 100006\nuntil state selection /0/item 100006 within 10s\nuntil still within 30s\n"
+        << "move cells 3 0\ndump state city " << (dir / "held.json").string() << "\ndump state selection "
+        << (dir / "selection.json").string() << "\nscreenshot " << (dir / "held.png").string() << "\nquit\n";
+  run.Play(steps.str(), 100000);
   ASSERT_EQ(run.status, 0) << run.output;
   const auto look = ReadJson(dir / "look.json");
   ASSERT_TRUE(look.is_object() && look["camera"].is_object()) << run.output;
-  View view = ViewOf(look, kW, kH);
-  int fx, fy;
-  view.Cell(19.5, 23.5, 0.6, fx, fy);  // the canteen (5120, 3 by 3 from (18, 22)), on its front wall
-  ASSERT_TRUE(fx > 0 && fy > 0 && fx < kW && fy < kH) << "the canteen is off screen at " << fx << "," << fy;
-  // 3.6 cells along +x and 0.6 along +z (the item snaps to the cell under the
-  // offset's floor: three on in x, the same row in z), in screen pixels.
-  const double k = kH / (2 * view.size), s45 = std::sqrt(0.5);
-  const int tx = fx + static_cast<int>(std::lround(s45 * (3.6 - 0.6) * k));
-  const int ty = fy - static_cast<int>(std::lround(s45 * 0.5 * (3.6 + 0.6) * k));
-
-  // Scenario points count from the bottom left.
-  std::ostringstream steps;
-  steps << kInTown << "down " << fx << " " << kH - fy << "\nwait 1.5s\n";
-  for (int i = 1; i <= 12; ++i)
-    steps << "move " << fx + (tx - fx) * i / 12 << " " << kH - (fy + (ty - fy) * i / 12) << "\nwait 2\n";
-  steps << "wait 0.5s\ndump state city " << (dir / "held.json").string() << "\ndump state selection "
-        << (dir / "selection.json").string() << "\nscreenshot " << (dir / "held.png").string() << "\nup " << tx << " "
-        << kH - ty << "\nwait 0.5s\nquit\n";
-  run.Play(steps.str(), 100000);
-  ASSERT_EQ(run.status, 0) << run.output;
+  const View view = ViewOf(look, kW, kH);
 
   KeepShot(dir / "held.png");
   const auto held = ReadJson(dir / "held.json");

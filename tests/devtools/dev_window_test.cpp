@@ -2,7 +2,7 @@
 // offscreen window, as a developer uses them: the top bar's GM button opens
 // the GM panel, "确认修改钻石" adds its 100 diamonds and the top bar shows
 // them; a Ctrl-drag paints a row of cells in the terrain painter and its save
-// changes the map's file; the ragdoll demo falls when killed and stands up
+// changes the map's file (the buttons and cells are pressed by their names); the ragdoll demo falls when killed and stands up
 // again. Without --developer the GM button is not there.
 #include <gtest/gtest.h>
 
@@ -18,15 +18,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Clicks() {
-  // The login notice, then the GM button's place (top right, under the top bar) until the panel is up:
-  // the first taps land on the opening dialogs and move them on.
-  std::ostringstream s;
-  s << "wait 7s\nclick 550 260\n";
-  s << "until object \"UIRoot/Canvas_MainFront/UIMenuTop/GMButton\" active within 90s\n";
-  for (int i = 0; i < 30; ++i) s << "click 1249 639\nwait 0.4s\n";
-  return s.str();
+const std::string kContinue = "until object UIRoot/Canvas_MainFront/UIDialog/Root/DialogBG/ContinueTip active within 30s\n";
+
+// The opening dialog read to its end; once the first task has come up and
+// nothing moves, the GM button (top right, under the top bar).
+std::string ToPanel() {
+  std::string s = "until state tasks /dialog/showing true within 180s\n";
+  for (int line = 0; line < 3; ++line)
+    s += "until state tasks /dialog/order " + std::to_string(line) + " within 30s\n" + kContinue +
+         "tap object UIRoot/Canvas_MainFront/UIDialog/ContinueBtn\n";
+  return s + "until state guide /tutorialTips/0/instance 100010 within 30s\nuntil still within 30s\n"
+             "tap object UIRoot/Canvas_MainFront/UIMenuTop/GMButton\n";
 }
+
+// The painted row of the painter's grid (z counts up from the bottom: the
+// 11th row from the top of the 40 rows), its first and last column.
+constexpr int kRow = 40 - 1 - 10, kFromColumn = 5, kToColumn = 14;
 
 nlohmann::json ReadJson(const fs::path& p) {
   std::ifstream in(p);
@@ -38,19 +45,15 @@ TEST(DeveloperWindow, GMPanelTerrainPainterAndRagdollDemo) {
   run.extraArgs = " --developer";
   const fs::path& dir = run.dir;
   auto at = [&](const char* f) { return (dir / f).string(); };
-  // The painter's grid starts 8 px in and 36 px down from its window at (700, 40);
-  // cells of 6 px. Row 10 from the top, columns 5 to 14, on 1280 x 720 (y from the bottom).
-  const int gridLeft = 708, gridTop = 76, cell = 6;
-  const int rowY = 720 - (gridTop + cell * 10 + cell / 2);
   std::ostringstream s;
-  s << Clicks();
+  s << ToPanel();
   s << "until state gm /shown true within 30s\n"
     << "dump state topbar " << at("top1.json") << "\n"
     << "command gm Normal\n"
     // A press on "确认修改钻石" (its field holds 100), as a developer makes it.
-    << "move 133 309\nwait 2\ndown 133 309\nwait 2\nup 133 309\n"
+    << "tap gui 确认修改钻石 within 10s\n"
     << "until state topbar /diamond 104 within 10s\n"
-    << "wait 2\n"
+    << "until still within 30s\n"
     << "screenshot " << at("gm.png") << "\n"
     << "command gm 地形编辑\n"
     << "until state terrain /ready true within 10s\n"
@@ -58,14 +61,13 @@ TEST(DeveloperWindow, GMPanelTerrainPainterAndRagdollDemo) {
     << "until state terrain /saves 1 within 10s\n"
     << "command terrain \"区域 1\"\n"
     << "keydown LeftControl\n"
-    << "down " << gridLeft + cell * 5 + 3 << " " << rowY << "\n";
-  for (int c = 6; c <= 14; ++c) s << "wait 1\nmove " << gridLeft + cell * c + 3 << " " << rowY << "\n";
-  s << "wait 1\nup " << gridLeft + cell * 14 + 3 << " " << rowY << "\nwait 1\nkeyup LeftControl\n"
+    << "down gui cell " << kFromColumn << " " << kRow << " within 10s\n"
+    << "move gui cell " << kToColumn << " " << kRow << "\nup\nkeyup LeftControl\n"
     << "until state terrain /drawing false within 10s\n"
     << "dump state terrain " << at("terrain.json") << "\n"
     << "command terrain 保存\n"
     << "until state terrain /saves 2 within 10s\n"
-    << "wait 2\n"
+    << "until still within 30s\n"
     << "screenshot " << at("terrain.png") << "\n"
     << "command terrain x\n"
     << "command gm 布娃娃演示\n"
@@ -79,7 +81,7 @@ TEST(DeveloperWindow, GMPanelTerrainPainterAndRagdollDemo) {
     << "until state ragdoll /ragdoll false within 90s\n"
     << "quit\n";
   // Copies of the painter's file before and after the stroke are taken from its saves.
-  run.Play(s.str(), 5000);
+  run.Play(s.str(), 100000);
   if (run.NoWindow()) GTEST_SKIP() << run.output;
   ASSERT_EQ(run.status, 0) << run.output;
 
@@ -96,11 +98,10 @@ TEST(DeveloperWindow, GMPanelTerrainPainterAndRagdollDemo) {
   ASSERT_TRUE(std::getline(in, line)) << file;
   const auto terrain = nlohmann::json::parse(line, nullptr, false);
   ASSERT_TRUE(terrain.is_object()) << line.substr(0, 200);
-  const int height = terrain["height"];
-  const int row = height - 1 - 10;
+  ASSERT_EQ(terrain["height"], 40);
   int painted = 0;
   for (const auto& c : terrain["GroundData"])
-    if (c["z"] == row && c["x"] >= 5 && c["x"] <= 14 && c["a"] == 1) ++painted;
+    if (c["z"] == kRow && c["x"] >= kFromColumn && c["x"] <= kToColumn && c["a"] == 1) ++painted;
   EXPECT_EQ(painted, 10) << line.substr(0, 300);
   for (const char* png : {"gm.png", "terrain.png", "ragdoll.png"})
     if (fs::exists(dir / png)) fs::copy_file(dir / png, fs::path(DEV_SHOT_OUT) / png, fs::copy_options::overwrite_existing);

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/headless/Scenario.h"
+#include "engine/devgui/DevGui.h"
 #include "engine/device/OutputFile.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Gestures.h"
@@ -48,6 +51,17 @@ TEST(Scenario, RefusesBadLinesWithTheirNumber) {
       {"tap item 100010 within 5\n", "x.txt:1: tap wants"},
       {"drag object A/B item 5\n", "x.txt:1: drag wants"},
       {"drag object A/B to 100010\n", "x.txt:1: drag wants"},
+      {"drag object A/B to item 100010 x\n", "x.txt:1: drag wants"},
+      {"tap item 100010 sideways\n", "x.txt:1: tap wants"},
+      {"tap gui cell 1 2\n", "x.txt:1: tap wants"},
+      {"tap by 3 4\n", "x.txt:1: tap wants"},
+      {"down cells 1 2\n", "x.txt:1: down wants X Y"},
+      {"down gui cell -1 2\n", "x.txt:1: down wants X Y"},
+      {"down item 100010 confirm\n", "x.txt:1: down wants X Y"},
+      {"move cells 1\n", "x.txt:1: move wants"},
+      {"move by 1 inf\n", "x.txt:1: move wants"},
+      {"up 3\n", "x.txt:1: up wants"},
+      {"click object A\n", "x.txt:1: click wants"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -64,6 +78,25 @@ TEST(Scenario, RefusesBadLinesWithTheirNumber) {
   ASSERT_TRUE(ok) << error;
   ASSERT_EQ(ok->steps().size(), 6u);
   EXPECT_EQ(ok->steps()[2].text, "你好 世界");
+  auto targets = Scenario::Parse(
+      "tap item 5004 remove\ndown gui cell 5 29 within 3s\nmove cells -3 0.5\ntap gui \"区域 1\"\nup\n"
+      "drag object A to item 100008 100009 200001\n",
+      "t", &error);
+  ASSERT_TRUE(targets) << error;
+  using TK = Scenario::Step::Target::Kind;
+  const auto& st = targets->steps();
+  ASSERT_EQ(st.size(), 6u);
+  EXPECT_EQ(st[0].targets[0].kind, TK::Item);
+  EXPECT_EQ(st[0].targets[0].button, 3);
+  EXPECT_EQ(st[1].targets[0].kind, TK::GuiCell);
+  EXPECT_EQ(st[1].targets[0].y, 29);
+  EXPECT_EQ(st[1].withinS, 3);
+  EXPECT_EQ(st[2].targets[0].kind, TK::Cells);
+  EXPECT_EQ(st[2].targets[0].x, -3);
+  EXPECT_EQ(st[3].targets[0].name, "区域 1");
+  EXPECT_EQ(st[4].kind, Scenario::Step::Kind::Lift);
+  ASSERT_EQ(st[5].targets.size(), 4u);
+  EXPECT_EQ(st[5].targets[3].name, "200001");
   EXPECT_FALSE(Scenario::Load("/nonexistent/file.txt", &error));
 }
 
@@ -235,6 +268,14 @@ TEST_F(ScenarioTaps, ACountedNamePicksAmongObjectsOfOneName) {
   EXPECT_EQ(second->GetTransform().AsRect()->anchoredPosition().x, -400);
   EXPECT_EQ(Scenario::FindByPath("Root/Canvas/Row[2]"), nullptr);
   EXPECT_EQ(Scenario::FindByPath("Root[0]/Canvas/Go[0]/Label"), &Find("Canvas/Go/Label"));
+  // Any name, and of several that fit the first active one (a pooled row keeps its name).
+  EXPECT_EQ(Scenario::FindByPath("Root/Canvas/*/Label"), &Find("Canvas/Go/Label"));
+  EXPECT_EQ(Scenario::FindByPath("Root/Canvas/*/Nope"), nullptr);
+  Find("Canvas/Row").SetActive(false);
+  EXPECT_EQ(Scenario::FindByPath("Root/Canvas/Row"), second) << "the active one of two";
+  EXPECT_EQ(Scenario::FindByPath("Root/Canvas/Row[0]"), &Find("Canvas/Row")) << "a count counts inactive ones too";
+  second->SetActive(false);
+  EXPECT_EQ(Scenario::FindByPath("Root/Canvas/Row"), &Find("Canvas/Row")) << "none active: the first";
 }
 
 TEST_F(ScenarioTaps, AMapItemIsTappedWhereTheGameSaysOnceNothingMoves) {
@@ -243,8 +284,10 @@ TEST_F(ScenarioTaps, AMapItemIsTappedWhereTheGameSaysOnceNothingMoves) {
   bool askedWhileMoving = false;
   Scenario::Queries& q = Scenario::queries();
   HookToken moving = q.moving.Install([&] { return cameraFrames > 0 ? std::string("the camera") : std::string(); });
-  HookToken point = q.itemTapPoint.Install([&](const std::string& id, std::string* why) -> std::optional<Vector2> {
+  std::vector<bool> passing;  // whether each ask was for a finger already down
+  HookToken point = q.itemTapPoint.Install([&](const std::string& id, bool pass, std::string* why) -> std::optional<Vector2> {
     asked.push_back(id);
+    passing.push_back(pass);
     askedWhileMoving |= cameraFrames > 0;
     if (id == "100010") return Vector2{123, 45};
     *why = "no map item " + id;
@@ -279,6 +322,9 @@ TEST_F(ScenarioTaps, AMapItemIsTappedWhereTheGameSaysOnceNothingMoves) {
   EXPECT_EQ(tapped[0].x, 123);
   EXPECT_EQ(tapped[0].y, 45);
   EXPECT_EQ(asked.front(), "100010");
+  EXPECT_FALSE(passing.front()) << "a tap asks for a point that takes a tap";
+  EXPECT_TRUE(passing[std::find(asked.begin() + 1, asked.end(), "100010") - asked.begin()])
+      << "the drag's item is passed over by a finger already down";
   EXPECT_FALSE(askedWhileMoving) << "the item is looked for only once the camera rests";
   EXPECT_TRUE(endless->IsActive());
   endless->Kill();
@@ -289,6 +335,119 @@ TEST_F(ScenarioTaps, AMapItemIsTappedWhereTheGameSaysOnceNothingMoves) {
   ASSERT_TRUE(none) << error;
   EXPECT_EQ(RunSteps(*none, backend), Scenario::Status::Failed);
   EXPECT_EQ(none->error(), "scenario none:1: not reached within 0.1 s: no map items");
+}
+
+TEST_F(ScenarioTaps, AFingerIsPressedMovedAndLiftedByNamedTargets) {
+  Find("Canvas/Cover").SetActive(false);
+  Scenario::Queries& q = Scenario::queries();
+  std::vector<Vector2> groundFrom;  // where the finger stood when the ground was asked for
+  bool tapAsked = false;  // only a finger already down asks here
+  HookToken point = q.itemTapPoint.Install([&](const std::string& id, bool passing, std::string* why) -> std::optional<Vector2> {
+    tapAsked |= !passing;
+    if (id == "100008") return Vector2{100, 400};
+    if (id == "100009") return Vector2{300, 420};
+    *why = "no map item " + id;
+    return std::nullopt;
+  });
+  HookToken button = q.itemButtonPoint.Install([](const std::string& id, int type, std::string*) -> std::optional<Vector2> {
+    return Vector2{id == "100008" ? 700.0f : 0.0f, 100.0f + type};
+  });
+  // A cell is 40 px right and 20 px up on this screen.
+  HookToken ground = q.groundPoint.Install([&](Vector2 from, float dx, float dz, std::string*) -> std::optional<Vector2> {
+    groundFrom.push_back(from);
+    return Vector2{from.x + 40 * dx, from.y + 20 * dz};
+  });
+  std::vector<std::pair<InputEvent::Kind, Vector2>> events;
+  std::string error;
+  auto sc = Scenario::Parse(
+      "down object Root/Canvas/Go\nmove by 0 48\nmove item 100009\nmove cells 2 -1\nup\n"
+      "drag object Root/Canvas/Go to item 100008 100009\ntap item 100008 cancel\n",
+      "f", &error);
+  ASSERT_TRUE(sc) << error;
+  const Scenario::Status st = RunSteps(*sc, backend, [&](int) {
+    for (const InputEvent& e : Input::frameEvents())
+      if (e.kind == InputEvent::Kind::MouseDown || e.kind == InputEvent::Kind::MouseMove ||
+          e.kind == InputEvent::Kind::MouseUp)
+        events.push_back({e.kind, e.position});
+  });
+  ASSERT_EQ(st, Scenario::Status::Done) << sc->error();
+  EXPECT_FALSE(tapAsked);
+  using K = InputEvent::Kind;
+  auto nth = [&](K kind, int n) {
+    for (const auto& [k, at] : events)
+      if (k == kind && n-- == 0) return at;
+    return Vector2{-1, -1};
+  };
+  // Pressed on the widget's centre, up 48 px, to the item, then two cells
+  // right and one down (and half a cell more each way) from the first step
+  // 12 px on, where a drag starts; lifted there.
+  EXPECT_NEAR(nth(K::MouseDown, 0).x, 630, 1);
+  EXPECT_NEAR(nth(K::MouseDown, 0).y, 220, 1);
+  ASSERT_EQ(groundFrom.size(), 1u);
+  EXPECT_EQ(groundFrom[0].x, 300);
+  EXPECT_EQ(groundFrom[0].y, 420);
+  const float cellsX = 40 * 2.5f, cellsY = 20 * -0.5f, len = std::hypot(cellsX, cellsY);
+  EXPECT_NEAR(nth(K::MouseUp, 0).x, 300 + cellsX * (1 + 12 / len), 0.01);
+  EXPECT_NEAR(nth(K::MouseUp, 0).y, 420 + cellsY * (1 + 12 / len), 0.01);
+  // The glides go in short steps: no move jumps more than 25 px.
+  Vector2 last = nth(K::MouseDown, 0);
+  bool sawItem = false;
+  for (const auto& [k, at] : events) {
+    if (k == K::MouseDown) last = at;
+    if (k != K::MouseMove) continue;
+    EXPECT_LE(std::hypot(at.x - last.x, at.y - last.y), 25.f);
+    sawItem |= at.x == 300 && at.y == 420;
+    last = at;
+  }
+  EXPECT_TRUE(sawItem) << "the glide ends on the item";
+  // The drag passes over the first item on its way to the second, lifted there.
+  EXPECT_NEAR(nth(K::MouseDown, 1).x, 630, 1);
+  const auto firstItem = std::find_if(events.begin(), events.end(), [&](const auto& e) {
+    return e.first == K::MouseMove && e.second.x == 100 && e.second.y == 400;
+  });
+  EXPECT_NE(firstItem, events.end()) << "the drag went over item 100008";
+  EXPECT_EQ(nth(K::MouseUp, 1).x, 300);
+  EXPECT_EQ(nth(K::MouseUp, 1).y, 420);
+  // A lifted item's button: where the game says.
+  EXPECT_EQ(nth(K::MouseDown, 2).x, 700);
+  EXPECT_EQ(nth(K::MouseDown, 2).y, 101);
+  EXPECT_EQ(nth(K::MouseUp, 2).y, 101);
+}
+
+TEST(ScenarioGui, ADeveloperWindowsButtonIsClickedAndItsGridDraggedByName) {
+  Screen::ResetForTests();
+  HeadlessBackend backend;
+  HeadlessConfig config;
+  config.screenWidth = 800;
+  config.screenHeight = 600;
+  backend.Init(config);
+  int clicked = 0;
+  std::vector<std::pair<int, int>> painted;  // cells under a held pointer
+  Rect window(200, 50, 0, 0);
+  HookToken pass = DevGui::AddPass([&] {
+    DevGui::Begin("工具", window, 1);
+    if (DevGui::Button("确认修改钻石", 200, 0)) ++clicked;
+    int x = 0, z = 0;
+    if (DevGui::CellGrid(std::vector<std::uint32_t>(20 * 10, 0xff808080u), 20, 10, 6, x, z) && DevGui::PointerHeld())
+      if (painted.empty() || painted.back() != std::pair{x, z}) painted.push_back({x, z});
+    DevGui::End();
+  });
+  std::string error;
+  auto sc = Scenario::Parse("tap gui 确认修改钻石 within 10s\ndown gui cell 2 7\nmove gui cell 12 7\nup\n"
+                            "tap gui Nope within 0.2s\n",
+                            "g", &error);
+  ASSERT_TRUE(sc) << error;
+  const Scenario::Status st = RunSteps(*sc, backend);
+  EXPECT_EQ(clicked, 1);
+  ASSERT_FALSE(painted.empty());
+  EXPECT_EQ(painted.front(), (std::pair{2, 7}));
+  EXPECT_EQ(painted.back(), (std::pair{12, 7}));
+  for (const auto& [x, z] : painted) EXPECT_EQ(z, 7) << "the stroke keeps to its row";
+  EXPECT_EQ(st, Scenario::Status::Failed);
+  EXPECT_EQ(sc->error(), "scenario g:5: not reached within 0.2 s: no developer window shows \"Nope\"");
+  pass = {};
+  DevGui::Shutdown();
+  backend.Shutdown();
 }
 
 TEST(Scenario, ARunEndedBeforeItsStepsAreDoneSaysWhereItStood) {
@@ -305,6 +464,7 @@ TEST(Scenario, ARunEndedBeforeItsStepsAreDoneSaysWhereItStood) {
       {"wait 1s\n", 6, "scenario f:1: the run ended before this step was done"},
       {"wait 2\nquit\nwait 500\n", 6, ""},
       {"wait 2\nclick 1 1\n", 6, ""},
+      {"move by 200 0\n", 3, "scenario f:1: the run ended before this step was done"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.steps);

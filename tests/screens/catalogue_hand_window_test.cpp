@@ -4,22 +4,20 @@
 // there; it is stored from its selection, taken out of storage through the
 // 收纳 tab and placed again; then the map list changes the map.
 //
-// Every run is a login of its own on the same server. A tap's place comes
-// from the state dumps of the run before (the cards', tabs' and the lifted
-// item's buttons in screen pixels), so the scenario taps what a player sees.
+// Every run is a login of its own on the same server. Everything is tapped
+// by name: the main screen's buttons, a card by its place in the list and a
+// tab by its place in the tab row (both from the dumps of the run before),
+// the lifted item and its buttons by the item; the drag goes by cells.
 // The pictures are kept beside the test for a person to look at.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cmath>
 #include <cstdlib>
-#include <map>
-#include <utility>
-#include <vector>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/harness/TownRun.h"
 
@@ -31,17 +29,14 @@ using nlohmann::json;
 constexpr int kPavilion = 5004;  // 10 diamonds, at most 2
 constexpr int kBuildTab = 2001, kStoredTab = 2009;
 constexpr int kIsle = 30002;
-constexpr const char* kCameraAtRest = "until state play /cameraMoving false within 30s\n";
+const std::string kMenu = "UIRoot/Canvas_MainFront/Menu/";
+const std::string kShop = "UIRoot/Canvas_MainFront/UIShop/Root/";
+const std::string kMapList = "UIRoot/Canvas_MainFront/UIMap/Root/";
+const std::string kStill = "until still within 30s\n";
 
 json Dump(const fs::path& file) {
   std::ifstream in(file);
   return json::parse(in, nullptr, false);
-}
-
-// "x y" of a dumped [x, y] screen point, moved by (dx, dy).
-std::string At(const json& p, double dx = 0, double dy = 0) {
-  return std::to_string(static_cast<int>(std::lround(p[0].get<double>() + dx))) + " " +
-         std::to_string(static_cast<int>(std::lround(p[1].get<double>() + dy)));
 }
 
 // The dumped card of `item` in the open list, or null.
@@ -52,60 +47,27 @@ json CardOf(const json& catalogue, int item) {
   return nullptr;
 }
 
+// A card's button by the card's place in the list (the cells are named by it).
+std::string CardButton(const std::string& screen, const json& card, const std::string& button) {
+  return screen + "CardScrollView/Viewport/Content/" + std::to_string(card["index"].get<int>()) + "/" + button;
+}
+
+// The shop's tab `id` by its place in the tab row (the tabs stand in the order of their ids).
+std::string TabOf(const json& catalogue, int id) {
+  int place = 0;
+  for (const auto& [key, at] : catalogue["tabs"].items()) {
+    if (std::stoi(key) == id) return kShop + "TypeBtnScrollView/Viewport/Content/CardTab[" + std::to_string(place) + "]";
+    ++place;
+  }
+  return "no tab " + std::to_string(id);
+}
+
 // The lifted item's button of `type` (0 confirm, 1 cancel, 3 store), or null.
 json ButtonOf(const json& selection, int type) {
   if (!selection.is_array() || selection.empty()) return nullptr;
   for (const json& b : selection.back()["buttons"])
     if (b["type"] == type && b["shown"] == true) return b["screen"];
   return nullptr;
-}
-
-// The screen point of the map item `itd` in the "play" dump, or null.
-json ScreenOf(const json& play, int itd) {
-  for (const auto& [ind, i] : play["items"].items())
-    if (i["itd"] == itd) return json::array({i["screen"]["x"], i["screen"]["y"]});
-  return nullptr;
-}
-
-// The screen step of one cell along x, from the items of one kind on screen
-// (the "play" dump) and on the grid (the "city" dump): a least-squares fit of
-// screen = a·x + b·z + c over the kind with the most items.
-std::pair<double, double> CellStepX(const json& play, const json& city) {
-  std::map<int, std::vector<std::array<double, 4>>> byKind;  // x, z, sx, sy
-  for (const json& i : city["items"]) {
-    const std::string ind = std::to_string(i["ind"].get<int>());
-    if (!play["items"].contains(ind)) continue;
-    const json& s = play["items"][ind]["screen"];
-    byKind[i["itd"].get<int>()].push_back({i["x"].get<double>(), i["z"].get<double>(), s["x"].get<double>(),
-                                           s["y"].get<double>()});
-  }
-  const std::vector<std::array<double, 4>>* most = nullptr;
-  for (const auto& [itd, v] : byKind)
-    if (!most || v.size() > most->size()) most = &v;
-  if (!most || most->size() < 3) return {0, 0};
-  // Normal equations for [x z 1]; Cramer's rule on the 3x3.
-  double m[3][3] = {}, rx[3] = {}, ry[3] = {};
-  for (const auto& p : *most) {
-    const double r[3] = {p[0], p[1], 1};
-    for (int i = 0; i < 3; ++i) {
-      for (int j = 0; j < 3; ++j) m[i][j] += r[i] * r[j];
-      rx[i] += r[i] * p[2];
-      ry[i] += r[i] * p[3];
-    }
-  }
-  auto det = [](double a[3][3]) {
-    return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
-           a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
-  };
-  const double d = det(m);
-  if (std::abs(d) < 1e-9) return {0, 0};
-  auto first = [&](const double* rhs) {
-    double a[3][3];
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) a[i][j] = j == 0 ? rhs[i] : m[i][j];
-    return det(a) / d;
-  };
-  return {first(rx), first(ry)};
 }
 
 json ItemOf(const json& city, int itd) {
@@ -131,12 +93,10 @@ class CatalogueByHand : public ::testing::Test {
  protected:
   CatalogueByHand() : run("catalogue-hand") {}
   std::string File(const std::string& name) const { return (run.dir / name).string(); }
-  // One login playing `steps`; the world is ready when the HUD is and the
-  // camera has framed the town (a bought item is lifted at the screen's
-  // middle, so every run must start from the same view).
+  // One login playing `steps`, from the HUD up and the town at rest.
   void Play(const std::string& name, const std::string& steps) {
-    const std::string all = "until state catalogue /hud true within 120s\nwait 2s\n" + std::string(kCameraAtRest) + steps +
-                            "wait 2s\nscreenshot " + File(name + ".png") + "\nquit\n";
+    const std::string all = "until state catalogue /hud true within 120s\n" + kStill + steps + kStill + "screenshot " +
+                            File(name + ".png") + "\nquit\n";
     std::ofstream(run.dir / (name + ".txt")) << all;
     run.Play(all, 100000);
     std::ofstream(run.dir / (name + ".out")) << run.output;
@@ -151,12 +111,10 @@ TEST_F(CatalogueByHand, APavilionIsBoughtPlacedStoredTakenOutAndTheMapChanged) {
   Seed(run.StartServer());
   if (HasFatalFailure()) return;
 
-  // A first look: where the build button's shop shows the pavilion's card,
-  // and where the lifted pavilion and its buttons stand. Leaving the game
-  // with the pavilion still lifted pays and places nothing.
-  const std::string openShop = "click 1100 65\nuntil state catalogue /shop true within 10s\nwait 1s\n";
-  Play("look", openShop + "dump state catalogue " + File("look_shop.json") + "\nscreenshot " +
-                   File("look_shop.png") + "\n");
+  // A first look: the build button's shop shows the pavilion's card (its
+  // place in the list names it) and the tabs.
+  const std::string openShop = "tap object " + kMenu + "BuildBtn\nuntil state catalogue /shop true within 10s\n" + kStill;
+  Play("look", openShop + "dump state catalogue " + File("look_shop.json") + "\nscreenshot " + File("look_shop.png") + "\n");
   ASSERT_EQ(run.status, 0) << run.output;
   const json shop = Dump(run.dir / "look_shop.json");
   ASSERT_TRUE(shop.is_object()) << run.output;
@@ -165,31 +123,26 @@ TEST_F(CatalogueByHand, APavilionIsBoughtPlacedStoredTakenOutAndTheMapChanged) {
   ASSERT_TRUE(card.is_object() && card["button"].is_array()) << shop.dump();
   EXPECT_EQ(card["price"], "10");
   ASSERT_TRUE(shop["tabs"][std::to_string(kStoredTab)].is_array()) << shop.dump();
+  const std::string buy = "tap object " + CardButton(kShop, card, "BuyBtn") + "\n";
+  const std::string storedTab = "tap object " + TabOf(shop, kStoredTab) + "\nuntil state catalogue /shopTab " +
+                                std::to_string(kStoredTab) + " within 10s\n" + kStill;
 
-  Play("lift", openShop + "click " + At(card["button"]) +
-                   "\nuntil state catalogue /shop false within 10s\nwait 1.5s\n" + kCameraAtRest + "dump state selection " +
-                   File("lift_selection.json") + "\ndump state city " + File("lift_city.json") + "\ndump state play " +
-                   File("lift_play.json") + "\ndump state catalogue " + File("lift_catalogue.json") + "\n");
+  // Bought: lifted where the town puts it, with its buttons. Leaving the game
+  // with the pavilion still lifted pays and places nothing.
+  Play("lift", openShop + buy + "until state catalogue /shop false within 10s\n" + kStill + "dump state selection " +
+                   File("lift_selection.json") + "\ndump state city " + File("lift_city.json") + "\ndump state catalogue " +
+                   File("lift_catalogue.json") + "\n");
   ASSERT_EQ(run.status, 0) << run.output;
   const json lifted = Dump(run.dir / "lift_selection.json"), liftCity = Dump(run.dir / "lift_city.json");
-  const json confirm = ButtonOf(lifted, 0), cancel = ButtonOf(lifted, 1);
-  ASSERT_TRUE(confirm.is_array() && cancel.is_array()) << lifted.dump();
+  ASSERT_TRUE(ButtonOf(lifted, 0).is_array() && ButtonOf(lifted, 1).is_array()) << lifted.dump();
   EXPECT_EQ(Dump(run.dir / "lift_catalogue.json")["diamonds"], 100) << "nothing is paid while it is lifted";
   const json from = ItemOf(liftCity, kPavilion);
   ASSERT_TRUE(from.is_object()) << liftCity.dump();
-  const json middle = ScreenOf(Dump(run.dir / "lift_play.json"), kPavilion);
-  ASSERT_TRUE(middle.is_array());
 
   // Three cells along x or z, whichever way has no other item near where the
   // pavilion would stand (items are at most 3 cells wide; characters walk off);
   // failing those (resources spawn at random), two or four cells along one,
   // then a step along both.
-  // A cell along z is the mirror image of one along x on the screen. The item
-  // snaps to the cell under the pointer's way from where the drag began,
-  // rounded down: the pointer goes half a cell further along x and z, into
-  // the middle of the cell it aims at.
-  const auto [stepX, stepY] = CellStepX(Dump(run.dir / "lift_play.json"), liftCity);
-  ASSERT_GT(std::hypot(stepX, stepY), 10) << "a cell is some pixels wide";
   int cx = 0, cz = 0;
   std::vector<std::pair<int, int>> tries{{3, 0}, {-3, 0}, {0, 3}, {0, -3}};
   for (const int d : {2, 4}) tries.insert(tries.end(), {{d, 0}, {-d, 0}, {0, d}, {0, -d}});
@@ -210,29 +163,22 @@ TEST_F(CatalogueByHand, APavilionIsBoughtPlacedStoredTakenOutAndTheMapChanged) {
     }
   }
   ASSERT_TRUE(cx || cz) << "no free spot two to four cells away: " << liftCity.dump();
-  const double sx = stepX, sy = stepY;
-  auto screenOf = [sx, sy](double ax, double az) { return std::pair<double, double>{(ax - az) * sx, (ax + az) * sy}; };
-  const auto [dx, dy] = screenOf(cx, cz);
-  const auto [wayX, wayY] = screenOf(cx + 0.5, cz + 0.5);
-  const json grab = middle;
-  const double start = 12 / std::hypot(wayX, wayY);
-  // The lifted pavilion dragged to the free spot (where it is lifted may be
-  // taken: a weed may have spawned there).
-  std::ostringstream drag;
-  drag << "down " << At(grab) << "\nwait 3\nmove " << At(grab, wayX * start, wayY * start) << "\nwait 3\n";
-  for (int i = 1; i <= 6; ++i) drag << "move " << At(grab, wayX * i / 6, wayY * i / 6) << "\nwait 3\n";
-  drag << "wait 10\nup " << At(grab, wayX, wayY) << "\nwait 1s\n";
+  // The lifted pavilion pressed where a tap reaches it and dragged to the free
+  // spot (where it is lifted may be taken: a weed may have spawned there).
+  const std::string pavilion = std::to_string(kPavilion);
+  const std::string drag = "down item " + pavilion + "\nmove cells " + std::to_string(cx) + " " + std::to_string(cz) +
+                           "\nup\n" + kStill;
   std::ostringstream place;
   place << openShop << "dump state catalogue " << File("prebuy_shop.json") << "\ndump state city " << File("prebuy_city.json")
-        << "\nclick " << At(card["button"]) << "\nuntil state catalogue /shop false within 10s\nwait 1.5s\n"
-        << kCameraAtRest << "dump state city " << File("place_lift_city.json") << "\n"
-        << drag.str() << "screenshot " << File("dragged.png") << "\n"
+        << "\n" << buy << "until state catalogue /shop false within 10s\n" << kStill
+        << "dump state city " << File("place_lift_city.json") << "\n"
+        << drag << "screenshot " << File("dragged.png") << "\n"
         << "dump state selection " << File("dragged_selection.json") << "\n"
-        << "click " << At(confirm, dx, dy) << "\nuntil state catalogue /diamonds 90 within 10s\nwait 1.5s\n"
+        << "tap item " << pavilion << " confirm\nuntil state catalogue /diamonds 90 within 10s\n" << kStill
         // The town offers another copy at once; it is cancelled.
         << "dump state selection " << File("next_selection.json") << "\ndump state catalogue " << File("confirmed.json")
         << "\n"
-        << "click " << At(cancel) << "\nwait 1.5s\n"
+        << "tap item " << pavilion << " cancel\n" << kStill
         << "dump state catalogue " << File("placed.json") << "\ndump state city " << File("placed_city.json") << "\n";
   Play("place", place.str());
   ASSERT_EQ(run.status, 0) << run.output;
@@ -250,46 +196,43 @@ TEST_F(CatalogueByHand, APavilionIsBoughtPlacedStoredTakenOutAndTheMapChanged) {
   EXPECT_EQ(at["z"].get<int>() - from["z"].get<int>(), cz) << at.dump() << " from " << from.dump();
 
   // The next login: the pavilion is saved where it was put, and the camera
-  // frames the town anew. A held press there lifts it with its store button;
+  // frames the town anew. A held press on it lifts it with its store button;
   // leaving then keeps it where it was.
-  Play("find", "dump state city " + File("saved_city.json") + "\ndump state play " + File("saved_play.json") + "\n");
+  Play("find", "dump state city " + File("saved_city.json") + "\n");
   ASSERT_EQ(run.status, 0) << run.output;
   const json saved = ItemOf(Dump(run.dir / "saved_city.json"), kPavilion);
   ASSERT_TRUE(saved.is_object()) << "the placed pavilion came back with the login";
   EXPECT_EQ(saved["x"], at["x"]);
   EXPECT_EQ(saved["z"], at["z"]);
-  const json moved = ScreenOf(Dump(run.dir / "saved_play.json"), kPavilion);
-  ASSERT_TRUE(moved.is_array());
-  const std::string hold = "down " + At(moved) + "\nwait 1.5s\nup " + At(moved) + "\nwait 1s\n";
+  const std::string ind = std::to_string(saved["ind"].get<int>());
+  const std::string hold = "down item " + ind + "\nuntil state selection /0/item " + ind + " within 10s\nup\n" + kStill;
   Play("hold", hold + "dump state selection " + File("hold_selection.json") + "\nscreenshot " + File("hold.png") + "\n");
   ASSERT_EQ(run.status, 0) << run.output;
-  const json storeBtn = ButtonOf(Dump(run.dir / "hold_selection.json"), 3);
-  ASSERT_TRUE(storeBtn.is_array()) << Dump(run.dir / "hold_selection.json").dump();
+  ASSERT_TRUE(ButtonOf(Dump(run.dir / "hold_selection.json"), 3).is_array()) << Dump(run.dir / "hold_selection.json").dump();
 
   // Stored from its selection, then the 收纳 tab shows it.
-  Play("store", hold + "click " + At(storeBtn) + "\nuntil state catalogue /last/onMap 0 within 10s\nwait 1s\n" +
-                    "dump state city " + File("stored_city.json") + "\n" + openShop + "click " +
-                    At(shop["tabs"][std::to_string(kStoredTab)]) + "\nwait 1s\ndump state catalogue " +
+  Play("store", hold + "tap item " + ind + " remove\nuntil state catalogue /last/onMap 0 within 10s\n" + kStill +
+                    "dump state city " + File("stored_city.json") + "\n" + openShop + storedTab + "dump state catalogue " +
                     File("stored_tab.json") + "\nscreenshot " + File("stored_tab.png") + "\n");
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(ItemOf(Dump(run.dir / "stored_city.json"), kPavilion).is_null()) << "stored: off the map";
-  const json storedTab = Dump(run.dir / "stored_tab.json");
-  EXPECT_EQ(storedTab["shopTab"], kStoredTab);
-  const json storedCard = CardOf(storedTab, kPavilion);
-  ASSERT_TRUE(storedCard.is_object() && storedCard["button"].is_array()) << storedTab.dump();
+  const json storedTabDump = Dump(run.dir / "stored_tab.json");
+  EXPECT_EQ(storedTabDump["shopTab"], kStoredTab);
+  const json storedCard = CardOf(storedTabDump, kPavilion);
+  ASSERT_TRUE(storedCard.is_object() && storedCard["button"].is_array()) << storedTabDump.dump();
   EXPECT_EQ(storedCard["owned"], 1) << "still owned";
   EXPECT_EQ(storedCard["count"], "1") << "one in storage";
 
   // Taken out of storage: lifted where a bought one is, put where the bought
   // one was (free again now that it is stored), confirmed, nothing paid.
+  const std::string openMaps = "tap object " + kMenu + "MapBtn\nuntil state catalogue /map true within 10s\n" + kStill;
   std::ostringstream takeOut;
-  takeOut << openShop << "click " << At(shop["tabs"][std::to_string(kStoredTab)]) << "\nwait 1s\n"
-          << "click " << At(storedCard["button"]) << "\nuntil state catalogue /shop false within 10s\nwait 1.5s\n"
-          << kCameraAtRest << drag.str() << "dump state selection " << File("out_selection.json") << "\n"
-          << "click " << At(confirm, dx, dy) << "\nuntil state catalogue /last/onMap 1 within 10s\nwait 1.5s\n"
+  takeOut << openShop << storedTab << "tap object " << CardButton(kShop, storedCard, "UseBtn")
+          << "\nuntil state catalogue /shop false within 10s\n" << kStill << drag << "dump state selection "
+          << File("out_selection.json") << "\n"
+          << "tap item " << pavilion << " confirm\nuntil state catalogue /last/onMap 1 within 10s\n" << kStill
           << "dump state catalogue " << File("out.json") << "\ndump state city " << File("out_city.json") << "\n"
-          << "click 865 65\nuntil state catalogue /map true within 10s\nwait 1s\n"
-          << "dump state catalogue " << File("maps.json") << "\nscreenshot " << File("maps.png") << "\n";
+          << openMaps << "dump state catalogue " << File("maps.json") << "\nscreenshot " << File("maps.png") << "\n";
   Play("take_out", takeOut.str());
   ASSERT_EQ(run.status, 0) << run.output;
   const json out = Dump(run.dir / "out.json");
@@ -302,8 +245,8 @@ TEST_F(CatalogueByHand, APavilionIsBoughtPlacedStoredTakenOutAndTheMapChanged) {
   ASSERT_TRUE(isle.is_object() && isle["button"].is_array()) << maps.dump();
 
   // The map list's isle card takes the player there.
-  Play("change_map", "click 865 65\nuntil state catalogue /map true within 10s\nwait 1s\nclick " + At(isle["button"]) +
-                         "\nuntil state city /map 30002 within 60s\nwait 2s\ndump state catalogue " +
+  Play("change_map", openMaps + "tap object " + CardButton(kMapList, isle, "UseBtn") +
+                         "\nuntil state city /map 30002 within 60s\n" + kStill + "dump state catalogue " +
                          File("isle.json") + "\n");
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(Dump(run.dir / "isle.json")["curMap"], kIsle);

@@ -30,13 +30,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Canvas 1920 x 1080 drawn into 1280 x 720: a point of a panel scaled by s
-// around the centre lands at 640 + x * s * 2/3 (y from the bottom likewise).
-std::string At(float x, float y, float s) {
-  const int px = static_cast<int>(640 + x * s * 2 / 3), py = static_cast<int>(360 + y * s * 2 / 3);
-  return std::to_string(px) + " " + std::to_string(py);
-}
-constexpr float kFriends = 0.8f, kChat = 0.84f;
+// The screens' widgets, tapped by name; a row of a list by what it shows
+// ("*": the row of whatever name whose button is shown), a friend's chat
+// button by the friend's player id.
+const std::string kFront = "UIRoot/Canvas_MainFront/";
+const std::string kFriends = kFront + "UIFriend/ScreenAdaptation/";
+const std::string kRight = kFriends + "RightPanel/";
+const std::string kAddPanel = kFriends + "LeftPanel/AddFriendBtn";
+const std::string kFriendList = kFriends + "LeftPanel/FriendListBtn";
+const std::string kRequests = kRight + "BtnTwo";
+const std::string kSearchField = kRight + "AddFriendPanel/AddFriendInput";
+const std::string kSearch = kRight + "AddFriendPanel/SearchBtn";
+const std::string kFoundRow = kRight + "AddFriendPanel/RecommendFriendListRootSV/Viewport/RecommendFriendListRoot/*/";
+const std::string kRequestRow = kRight + "ChecklFriendPanel/ChecklFriendListRootSV/Viewport/ChecklFriendListRoot/*/";
+const std::string kFriendRow = kRight + "FriendListPanel/FriendListRootSV/Viewport/FriendListRoot/*/";
+const std::string kChat = kFront + "UIChat/";
+const std::string kChatField = kChat + "ScreenAdaptation/Bottom/MsgInputField";
+const std::string kGiftClaim = kChat + "ScreenAdaptation/MsgsRrecordMsgSVoot/Viewport/MsgsRoot/*/MsgType/Bubble/GetPowerBtn";
+const std::string kProfile = kFront + "PlayerInfo/";
+std::string Tap(const std::string& path) { return "tap object " + path + "\n"; }
+// The chat button of the friend with that player id (its row names it so).
+std::string ChatWith(int playerId) { return kFriendRow + std::to_string(playerId) + "_ChatBtn"; }
+
 constexpr const char* kInWorld = "until state game /state STATE_WORLD within 120s\nuntil state city /map 30001 within 60s\n";
 // The main screen's buttons answer once the story list has started where the seed put it.
 constexpr const char* kPastOpening = "until state tasks /chains/0/index 15 within 30s\n";
@@ -45,9 +60,9 @@ constexpr const char* kPassword = "cityfarm-e2e-2026";
 // A player seeded past the opening logs in to a town whose main screen
 // answers at once: the world, then the friends screen.
 std::string ToFriends(const fs::path& dir, const std::string& who) {
-  std::string s = std::string(kInWorld) + kPastOpening + "wait 1s\n";
+  std::string s = std::string(kInWorld) + kPastOpening + "until still within 30s\n";
   s += "screenshot " + (dir / (who + "-world.png")).string() + "\n";
-  s += "click 1213 320\nuntil state social /friends/open true within 10s\nwait 0.5s\n";
+  s += Tap(kFront + "Menu/FriendBtn") + "until state social /friends/open true within 10s\nuntil still within 30s\n";
   return s;
 }
 
@@ -100,19 +115,21 @@ struct Player {
 // On the profile from the main screen: the head icon opens the picker, the
 // second icon is saved (the server stores it), then a rename to "麦田" is asked.
 std::string Profile(const fs::path& dir) {
-  std::string s = std::string(kInWorld) + kPastOpening + "wait 1s\n";
-  s += "click 52 668\nuntil state social /profile/open true within 10s\nwait 0.5s\n";
-  s += "click " + At(-280, 40, 1) + "\nwait 0.5s\n";          // the head icon opens the picker
-  s += "click " + At(-115, 160, 1) + "\nuntil state social /profile/chosen 2 within 5s\n";  // the second icon
+  std::string s = std::string(kInWorld) + kPastOpening + "until still within 30s\n";
+  s += Tap(kFront + "UIMenuTop/PlayerInfoBtn") + "until state social /profile/open true within 10s\nuntil still within 30s\n";
+  s += Tap(kProfile + "Root/IconBtn") + "until still within 30s\n";  // the head icon opens the picker
+  s += Tap(kProfile + "ChangeIconPanel/ChangeIconScrollView/IconItem[1]/ClickBtn") +
+       "until state social /profile/chosen 2 within 5s\n";  // the second icon
   s += "screenshot " + (dir / "picker.png").string() + "\n";
-  s += "click " + At(180, -300, 1) + "\nuntil state social /profile/headId 2 within 20s\nwait 0.5s\n";
+  s += Tap(kProfile + "ChangeIconPanel/ChangeIconSaveBtn") + "until state social /profile/headId 2 within 20s\n"
+       "until still within 30s\n";
   s += "dump state social " + (dir / "icon.json").string() + "\n";
-  s += "click " + At(220, -120, 1) + "\nwait 0.5s\n";         // rename
+  s += Tap(kProfile + "Root/NameBtn") + "until still within 30s\n";  // rename
   // Twice, as in the chat: the field takes the text once it has the focus.
-  s += "click " + At(0, 40, 1) + "\nwait 0.3s\nclick " + At(0, 40, 1) + "\nwait 0.3s\ntext 麦田\n";
-  s += "until state social /profile/nameInput 麦田 within 5s\nwait 0.3s\n";
+  s += Tap(kProfile + "ChangeNamePanel/ChangeNameField") + Tap(kProfile + "ChangeNamePanel/ChangeNameField") + "text 麦田\n";
+  s += "until state social /profile/nameInput 麦田 within 5s\n";
   s += "screenshot " + (dir / "rename.png").string() + "\n";
-  s += "click " + At(160, -160, 1) + "\n";
+  s += Tap(kProfile + "ChangeNamePanel/ConfirmChangeNameBtn");
   return s;
 }
 
@@ -137,57 +154,56 @@ TEST(SocialEndToEnd, TwoPlayersBefriendChatAndGiftEnergy) {
   }
   std::string bs = ToFriends(b.dir, "b");
   bs += "until state social /friends/requestCount 1 within 120s\n";
-  bs += "click " + At(-600, 340, kFriends) + "\nuntil state social /friends/curPanel AddFriendPanel within 10s\n";
-  bs += "click " + At(40, 400, kFriends) + "\nuntil state social /friends/curPanel ChecklFriendPanel within 10s\n";
-  bs += "until state social /friends/rowCount 1 within 10s\nwait 0.5s\n";
+  bs += Tap(kAddPanel) + "until state social /friends/curPanel AddFriendPanel within 10s\n";
+  bs += Tap(kRequests) + "until state social /friends/curPanel ChecklFriendPanel within 10s\n";
+  bs += "until state social /friends/rowCount 1 within 10s\nuntil still within 30s\n";
   bs += "screenshot " + (b.dir / "requests.png").string() + "\n";
-  bs += "click " + At(130 + 500 - 228.1f, 130 - 70 + 41.3f, kFriends) + "\n";  // the row's accept button
+  bs += Tap(kRequestRow + "AcceptFriendBtn");
   bs += "until state social /friends/friendCount 1 within 20s\n";
-  bs += "click " + At(-600, 220, kFriends) + "\nuntil state social /friends/rowCount 1 within 10s\n";
-  bs += "until state social /friends/privateLines 2 within 120s\nwait 0.5s\n";
-  bs += "click " + At(130 + 500 - 228.1f, 130 - 70 + 41.3f, kFriends) + "\n";  // the row's chat button
-  bs += "until state social /chat/gifts 1 within 20s\nwait 0.5s\n";
+  bs += Tap(kFriendList) + "until state social /friends/rowCount 1 within 10s\n";
+  bs += "until state social /friends/privateLines 2 within 120s\nuntil still within 30s\n";
+  bs += Tap(ChatWith(2));  // A registered second: player 2
+  bs += "until state social /chat/gifts 1 within 20s\nuntil still within 30s\n";
   bs += "dump state social " + (b.dir / "before.json").string() + "\n";
   bs += "screenshot " + (b.dir / "chat.png").string() + "\n";
   // The gift is the second line: its claim button in the bubble.
-  bs += "click " + At(40 + 190, 340 - 105 - 220 - 30 + 25, kChat) + "\n";
-  bs += "until state social /chat/giftsGrey 1 within 10s\nwait 0.5s\n";
+  bs += Tap(kGiftClaim);
+  bs += "until state social /chat/giftsGrey 1 within 10s\nuntil still within 30s\n";
   bs += "dump state social " + (b.dir / "after.json").string() + "\n";
   bs += "screenshot " + (b.dir / "claimed.png").string() + "\n";
   // A quits: B's row of A says so at once, and keeps its chat button.
-  bs += "until state social /friends/shown/0/online false within 120s\nwait 0.5s\n";
+  bs += "until state social /friends/shown/0/online false within 120s\nuntil still within 30s\n";
   bs += "dump state social " + (b.dir / "offline.json").string() + "\nquit\n";
   b.Write(bs, "e2e_b");
 
   std::string as = ToFriends(a.dir, "a");
-  as += "click " + At(-600, 340, kFriends) + "\nuntil state social /friends/curPanel AddFriendPanel within 10s\n";
-  as += "click " + At(130 - 230, -60 + 330, kFriends) + "\nwait 0.3s\ntext 玩家1\n";
-  as += "click " + At(130 + 150, -60 + 330, kFriends) + "\nuntil state social /friends/rowCount 1 within 20s\nwait 0.5s\n";
+  as += Tap(kAddPanel) + "until state social /friends/curPanel AddFriendPanel within 10s\nuntil still within 30s\n";
+  as += Tap(kSearchField) + "text 玩家1\n";
+  as += Tap(kSearch) + "until state social /friends/rowCount 1 within 20s\nuntil still within 30s\n";
   as += "screenshot " + (a.dir / "found.png").string() + "\n";
-  as += "click " + At(130 + 500 - 98.3f, 130 - 70 + 41.3f, kFriends) + "\n";  // the row's add button
+  as += Tap(kFoundRow + "AddFriendBtn");
   as += "until state social /friends/shown/0/add 已申请 within 10s\n";
   as += "dump state social " + (a.dir / "sent.json").string() + "\n";
   as += "screenshot " + (a.dir / "sent.png").string() + "\n";
   as += "until state social /friends/friendCount 1 within 120s\n";
-  as += "click " + At(-600, 220, kFriends) + "\nuntil state social /friends/rowCount 1 within 10s\nwait 0.5s\n";
+  as += Tap(kFriendList) + "until state social /friends/rowCount 1 within 10s\nuntil still within 30s\n";
   as += "screenshot " + (a.dir / "friends.png").string() + "\n";
-  as += "click " + At(130 + 500 - 228.1f, 130 - 70 + 41.3f, kFriends) + "\n";
-  as += "until state social /chat/open true within 10s\nwait 1s\n";
+  as += Tap(ChatWith(1));  // B registered first: player 1
+  as += "until state social /chat/open true within 10s\nuntil still within 30s\n";
   // Twice: a second tap on a focused field only moves its caret.
-  as += "click " + At(-220, -415, kChat) + "\nwait 0.3s\nclick " + At(-220, -415, kChat) +
-        "\nwait 0.3s\ntext 你好<size=80>朋友\n";
+  as += Tap(kChatField) + Tap(kChatField) + "text 你好<size=80>朋友\n";
   as += "until state social /chat/input 你好<size=80>朋友 within 5s\n";
-  as += "click " + At(200, -415, kChat) + "\nuntil state social /chat/lines 1 within 20s\n";
-  as += "click " + At(420, -401, kChat) + "\nwait 0.5s\n";
-  as += "click " + At(120 * 1.5f, -90 * 1.5f, 1) + "\n";  // the confirmation's give button (scaled 1.5)
-  as += "until state social /chat/gifts 1 within 20s\nwait 0.5s\n";
+  as += Tap(kChat + "ScreenAdaptation/Bottom/SendBtn") + "until state social /chat/lines 1 within 20s\n";
+  as += Tap(kChat + "ScreenAdaptation/Bottom/SendPowerBtn") + "until still within 30s\n";
+  as += Tap(kChat + "PowerTip/PTConfirmBtn");  // the confirmation's give button
+  as += "until state social /chat/gifts 1 within 20s\nuntil still within 30s\n";
   as += "dump state social " + (a.dir / "end.json").string() + "\n";
   as += "screenshot " + (a.dir / "chat.png").string() + "\n";
-  as += "until state social /friends/privateLines 2 within 5s\nwait 8s\nquit\n";
+  // Both lines are in A's record of the chat; A leaves (B answers an offline friend).
+  as += "until state social /friends/privateLines 2 within 5s\nquit\n";
   a.Write(as, "e2e_a");
 
   std::thread tb([&] { b.Run(server.port()); });
-  std::this_thread::sleep_for(std::chrono::seconds(6));
   std::thread ta([&] { a.Run(server.port()); });
   ta.join();
   tb.join();
@@ -229,7 +245,7 @@ TEST(SocialEndToEnd, TwoPlayersBefriendChatAndGiftEnergy) {
     c.Send(MsgBaseDataReq{});
     c.Expect<MsgBaseDataRsp>(5000);
   }
-  a.Write(Profile(a.dir) + "until state social /profile/roleName 麦田 within 20s\nwait 0.5s\ndump state social " +
+  a.Write(Profile(a.dir) + "until state social /profile/roleName 麦田 within 20s\nuntil still within 30s\ndump state social " +
               (a.dir / "renamed.json").string() + "\nscreenshot " + (a.dir / "renamed.png").string() + "\nquit\n",
           "e2e_a");
   a.Run(server.port());
@@ -256,7 +272,7 @@ TEST(SocialEndToEnd, APlayerPicksAHeadIconAndARenameItCannotPayIsRefused) {
   Player p("p", root / "p");
   if (!p.FirstVisit(server, "e2e_p")) GTEST_SKIP() << p.output;
   ASSERT_FALSE(::testing::Test::HasFailure());
-  std::string s = Profile(p.dir) + "wait 1s\n";
+  std::string s = Profile(p.dir) + "until still within 30s\n";
   s += "dump state social " + (p.dir / "end.json").string() + "\n";
   s += "screenshot " + (p.dir / "refused.png").string() + "\nquit\n";
   p.Write(s, "e2e_p");

@@ -3,11 +3,10 @@
 // the ship's set is handed in and its gifts come in the reward popup; an
 // altar order is filled, its slot is marked and the story's altar task pays
 // a reward that flies to the counters. Every run is a login of its own on
-// the same server; where the ship, the altar and the cards' buttons are comes
-// from the dumps of the runs before. The pictures are kept for a person to look at.
+// the same server; the ship, the altar and the cards' buttons are tapped by
+// name. The pictures are kept for a person to look at.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -15,7 +14,6 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <utility>
 
 #include "tests/harness/TownRun.h"
 
@@ -34,35 +32,9 @@ json_t Read(const fs::path& file) {
   return json_t::parse(in, nullptr, false);
 }
 
-std::string Xy(const json_t& p) {
-  return std::to_string(p[0].get<int>()) + " " + std::to_string(p[1].get<int>());
-}
-
-json_t ScreenOfItem(const json_t& play, int itd) {
-  if (!play.is_object()) return nullptr;
-  for (const auto& [ind, i] : play["items"].items())
-    if (i["itd"] == itd) return json_t::array({i["screen"]["x"], i["screen"]["y"]});
-  return nullptr;
-}
-
-// Slow left drags that move the town by the step from `from` to the
-// screen's middle: strokes of at most 400 pixels about the middle, away from
-// the main screen's buttons, each held still before the release so nothing
-// glides on.
-std::string Pan(const json_t& from) {
-  const int dx = 640 - from[0].get<int>(), dy = 360 - from[1].get<int>();
-  const int strokes = 1 + static_cast<int>(std::hypot(dx, dy) / 400);
-  auto xy = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
-  std::string s;
-  for (int k = 0; k < strokes; ++k) {
-    const int sx = dx / strokes, sy = dy / strokes;
-    const int x0 = 640 - sx / 2, y0 = 360 - sy / 2;
-    s += "move " + xy(x0, y0) + "\ndown " + xy(x0, y0) + "\nwait 3\n";
-    for (int i = 1; i <= 10; ++i) s += "move " + xy(x0 + sx * i / 10, y0 + sy * i / 10) + "\nwait 2\n";
-    s += "wait 20\nup " + xy(x0 + sx, y0 + sy) + "\nwait 0.5s\n";
-  }
-  return s + "until state play /cameraMoving false within 30s\n";
-}
+// The boards' cards in the order they stand.
+const std::string kShipCard = "UIRoot/Canvas_MainFront/UIShipTrade/BG/TradeCardSV/Viewport/OrderContent/TradeItem";
+const std::string kAltarCard = "UIRoot/Canvas_MainFront/UIAltarTrade/BG/TradeCardSV/Viewport/OrderContent/AltarItem";
 
 // The player past the opening, at level 10, with the east woods open, whose
 // story waits for an altar order. The ship has three orders of its set of four
@@ -94,8 +66,7 @@ void SeedBoards(uint16_t port, bool altar) {
 
 }  // namespace
 
-// The end of a ship's order set and an altar order, by hand. Where the ship,
-// the altar and the cards' buttons are comes from the dumps of a first look.
+// The end of a ship's order set and an altar order, by hand.
 TEST(TradeWindow, TheLastShipOrderPaysTheGiftsAndAnAltarOrderIsFilledByHand) {
   harness::TownRun run("trade-hand");
   auto at = [&](const char* f) { return (run.dir / f).string(); };
@@ -105,58 +76,26 @@ TEST(TradeWindow, TheLastShipOrderPaysTheGiftsAndAnAltarOrderIsFilledByHand) {
   SeedBoards(run.StartServer(), true);
   if (::testing::Test::HasFatalFailure()) return;
 
-  // Each run taps where an earlier run saw the ship or the altar, so each
-  // starts from the framed view, the camera at rest.
-  const std::string inWorld =
-      "until state city /map 30001 within 90s\nwait 4s\nuntil state play /cameraMoving false within 30s\n";
-  run.Play(inWorld + "dump state play " + at("look_play.json") + "\nscreenshot " + at("look.png") + "\nquit\n", 100000);
-  ASSERT_EQ(run.status, 0) << run.output;
-  const json_t play = Read(run.dir / "look_play.json");
-  const json_t shipAt = ScreenOfItem(play, 5019), altarAt = ScreenOfItem(play, 5020);
-  ASSERT_TRUE(shipAt.is_array() && altarAt.is_array()) << play.dump();
-  // The town is dragged until the ship or the altar stands clear of the main
-  // screen's buttons (a drag does not move the town exactly as far as the
-  // pointer, so each try starts where the last one left it); then it is tapped there.
-  auto reach = [&](int itd, json_t from, const std::string& name) -> std::pair<std::string, json_t> {
-    std::string pan;
-    for (int tries = 0; tries < 3; ++tries) {
-      const bool clear = from[0] > 80 && from[0] < 1120 && from[1] > 140 && from[1] < 600;
-      if (clear) return {pan, from};
-      pan += Pan(from);
-      const std::string file = at((name + "_panned.json").c_str());
-      run.Play(inWorld + pan + "dump state play " + file + "\nscreenshot " + at((name + "_panned.png").c_str()) +
-                   "\nquit\n",
-               100000);
-      if (run.status != 0) break;
-      from = ScreenOfItem(Read(file), itd);
-      if (!from.is_array()) break;
-    }
-    return {pan, nullptr};
-  };
-  const auto [shipPan, shipPoint] = reach(5019, shipAt, "ship");
-  ASSERT_TRUE(shipPoint.is_array()) << run.output;
-  const std::string toShip = inWorld + shipPan + "click " + Xy(shipPoint) + "\n";
+  // Each run starts from the framed view, the camera at rest, and taps the
+  // ship or the altar where a tap reaches it.
+  const std::string inWorld = "until state city /map 30001 within 90s\nuntil still within 30s\n";
+  const std::string toShip = inWorld + "tap item 5019\nuntil state ship_board /open true within 20s\nuntil still within 30s\n";
 
-  // A look at the board for its buttons; the look changes nothing that counts.
-  run.Play(toShip + "until state ship_board /open true within 20s\nwait 1s\ndump state ship_board " + at("ship_look.json") +
-               "\nquit\n",
+  // The board as it stands, then the last order handed in: the board closes
+  // and the gifts of slots 2, 3 and 4 (their fixed and drawn parts) come in
+  // the reward popup.
+  run.Play(toShip + "dump state ship_board " + at("ship_look.json") + "\ntap object " + kShipCard + "[3]/TradeBtn\n" +
+               "until state board_reward /popup true within 10s\nuntil still within 30s\n" +
+               "dump state board_reward " + at("ship_reward.json") + "\ndump state ship_board " + at("ship_after.json") +
+               "\nscreenshot " + at("ship_reward.png") + "\nquit\n",
            100000);
   ASSERT_EQ(run.status, 0) << run.output;
   const json_t shipLook = Read(run.dir / "ship_look.json");
   ASSERT_EQ(shipLook["cards"].size(), 4u) << shipLook.dump();
   const json_t lastOrder = shipLook["cards"][3];
   EXPECT_EQ(lastOrder["item"], 3001);
-  ASSERT_TRUE(lastOrder["deliver"].is_array()) << shipLook.dump();
+  EXPECT_TRUE(lastOrder["deliver"].is_array()) << "the last order offers its hand-in: " << shipLook.dump();
   EXPECT_EQ(shipLook["slots"], json_t({"finished", "finished", "finished", ""}));
-
-  // The last order handed in: the board closes and the gifts of slots 2, 3
-  // and 4 (their fixed and drawn parts) come in the reward popup.
-  run.Play(toShip + "until state ship_board /open true within 20s\nwait 1s\nclick " +
-               Xy(lastOrder["deliver"]) + "\nuntil state board_reward /popup true within 10s\nwait 1.5s\n" +
-               "dump state board_reward " + at("ship_reward.json") + "\ndump state ship_board " + at("ship_after.json") +
-               "\nscreenshot " + at("ship_reward.png") + "\nquit\n",
-           100000);
-  ASSERT_EQ(run.status, 0) << run.output;
   const json_t reward = Read(run.dir / "ship_reward.json");
   EXPECT_EQ(reward["title"], "商人给你的礼物");
   // 102×10, 101×5; 103×2, 3001×5; 103×3, 5509×1; drawn 3003×2, 3001×1, 5506×1.
@@ -167,19 +106,16 @@ TEST(TradeWindow, TheLastShipOrderPaysTheGiftsAndAnAltarOrderIsFilledByHand) {
 
   SeedBoards(run.StartServer(), false);
   if (::testing::Test::HasFatalFailure()) return;
-  const auto [altarPan, altarPoint] = reach(5020, altarAt, "altar");
-  ASSERT_TRUE(altarPoint.is_array()) << run.output;
-  const std::string toAltar = inWorld + altarPan + "click " + Xy(altarPoint) + "\n";
-  run.Play(toAltar + "until state altar_board /open true within 20s\nwait 1s\ndump state altar_board " + at("altar_look.json") +
-               "\nquit\n",
-           100000);
+  const std::string toAltar =
+      inWorld + "tap item 5020\nuntil state altar_board /open true within 20s\nuntil still within 30s\n";
+  // A look at the board the altar deals; the look changes nothing that counts.
+  run.Play(toAltar + "dump state altar_board " + at("altar_look.json") + "\nquit\n", 100000);
   ASSERT_EQ(run.status, 0) << run.output;
   const json_t altarLook = Read(run.dir / "altar_look.json");
   ASSERT_FALSE(altarLook["cards"].empty()) << altarLook.dump();
   const json_t order = altarLook["cards"][0];
   // Short of the goods the card offers to buy them, else to hand them in, in one place.
-  const json_t button = order["buy"].is_array() ? order["buy"] : order["deliver"];
-  ASSERT_TRUE(button.is_array()) << altarLook.dump();
+  ASSERT_TRUE(order["buy"].is_array() || order["deliver"].is_array()) << altarLook.dump();
 
   // The goods of the first order, three more than it asks, come in (from the
   // fields, as far as the altar knows); the card then offers to hand them in.
@@ -193,17 +129,16 @@ TEST(TradeWindow, TheLastShipOrderPaysTheGiftsAndAnAltarOrderIsFilledByHand) {
   // The order handed in: the story's altar task ends with it, its next step
   // takes the screen (the board closes) and the task's reward flies to the
   // counters.
-  run.Play(toAltar + "until state altar_board /open true within 20s\nwait 1s\nscreenshot " + at("altar_board.png") +
-               "\ndump state altar_board " + at("altar_stocked.json") + "\nclick " + Xy(button) +
-               "\ndump state altar_board " + at("altar_after.json") +
+  run.Play(toAltar + "screenshot " + at("altar_board.png") + "\ndump state altar_board " + at("altar_stocked.json") +
+               "\ntap object " + kAltarCard + "[0]/TradeBtn\ndump state altar_board " + at("altar_after.json") +
                "\nscreenshot " + at("altar_handed_in.png") +
                "\nuntil state board_reward /inFlight true within 20s\nscreenshot " + at("altar_fly.png") +
-               "\ndump state board_reward " + at("altar_fly.json") + "\nwait 3s\nquit\n",
+               "\ndump state board_reward " + at("altar_fly.json") + "\nuntil state board_reward /inFlight false within 30s\nquit\n",
            100000);
   ASSERT_EQ(run.status, 0) << run.output;
   const json_t stocked = Read(run.dir / "altar_stocked.json");
   EXPECT_EQ(stocked["cards"][0]["item"], order["item"]) << "the board is the one dealt before";
-  EXPECT_EQ(stocked["cards"][0]["deliver"], button) << "the tap was on the hand-in button";
+  EXPECT_TRUE(stocked["cards"][0]["deliver"].is_array()) << "stocked, the card offers its hand-in: " << stocked.dump();
   EXPECT_GT(Read(run.dir / "altar_fly.json")["flying"].get<int>(), 0);
   // What the server holds now: the order's goods gone, the task's 3 diamonds
   // in, and the altar's first order handed in.

@@ -89,17 +89,19 @@ TEST(TradeWindow, APlayerHandsInAShipOrderByHand) {
   };
   seed();
 
-  // The town is zoomed out as a player would with the wheel; the ship is tapped by name.
-  const std::string zoomOut = "until state city /map 30001 within 90s\nwait 4s\nmove 640 360\nwheel -3\nwait 0.5s\n"
-                              "wheel -3\nwait 0.5s\nwheel -3\nwait 2s\n";
-  // The deliver button of the first card: (570, 325) of the 1920 x 1080 layout, from the bottom left.
+  // The town is zoomed out as a player would with the wheel (about the
+  // screen's middle); the ship and the first card's hand-in button are tapped by name.
+  const std::string zoomOut = "until state city /map 30001 within 90s\nuntil still within 30s\nmove 640 360\n"
+                              "wheel -3\nwait 0.5s\nwheel -3\nwait 0.5s\nwheel -3\nuntil still within 30s\n";
+  const std::string firstCard = "UIRoot/Canvas_MainFront/UIShipTrade/BG/TradeCardSV/Viewport/OrderContent/TradeItem";
   const fs::path opened = dir / "ship_board.png", handed = dir / "ship_handed_in.png";
   std::ostringstream steps;
   steps << zoomOut << "tap item 5019\n"
-        << "until state ship_board /open true within 20s\nwait 1s\n"
+        << "until state ship_board /open true within 20s\nuntil still within 30s\n"
         << "dump state ship_board " << (dir / "before.json").string() << "\n"
         << "screenshot " << opened.string() << "\n"
-        << "click 380 217\nuntil state ship_board /finishedOrderNum 1 within 10s\nwait 1s\n"
+        << "tap object " << firstCard << "/TradeBtn\nuntil state ship_board /finishedOrderNum 1 within 10s\n"
+        << "until still within 30s\n"
         << "dump state ship_board " << (dir / "after.json").string() << "\n"
         << "screenshot " << handed.string() << "\nquit\n";
   const GameRun second = PlayGame(dir, server, "second", steps.str(), 100000);

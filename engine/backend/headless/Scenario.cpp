@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/devgui/DevGui.h"
 #include "engine/device/Log.h"
 #include "engine/device/OutputFile.h"
 #include "engine/device/Screen.h"
@@ -33,6 +34,8 @@ using Kind = Scenario::Step::Kind;
 
 // How long nothing must have moved, in simulated milliseconds, for "still".
 constexpr double kSettleMs = 600;
+// The first step of a glide by cells: just past a drag's 10 px threshold.
+constexpr float kFirstStep = 12;
 // Long runs of waiting are a typo more often than a plan; a day of frames is plenty.
 constexpr double kMaxWaitFrames = 60.0 * 60 * 60 * 24;
 
@@ -69,6 +72,44 @@ bool WholeId(const std::string& s) {
   for (char c : s)
     if (c < '0' || c > '9') return false;
   return true;
+}
+
+// Which targets a verb takes.
+enum class TargetSet { Tap, Press, Glide };
+
+bool WholeCell(const std::string& s, float& out) {
+  return Number(s, out) && out >= 0 && out <= 100000 && out == std::floor(out);
+}
+
+// One target from the words after the verb (and before "within").
+bool ParseTarget(const std::vector<std::string>& w, TargetSet set, Scenario::Step::Target& t) {
+  using TK = Scenario::Step::Target::Kind;
+  if (w.size() == 2 && w[0] == "object" && !w[1].empty()) {
+    t = {TK::Object, w[1]};
+    return true;
+  }
+  if ((w.size() == 2 || (w.size() == 3 && set == TargetSet::Tap)) && w[0] == "item" && WholeId(w[1])) {
+    t = {TK::Item, w[1]};
+    if (w.size() == 2) return true;
+    // Their order is the buttons' type numbers.
+    static const char* const kButtons[] = {"confirm", "cancel", "action", "remove"};
+    const auto* b = std::find(std::begin(kButtons), std::end(kButtons), w[2]);
+    t.button = static_cast<int>(b - std::begin(kButtons));
+    return b != std::end(kButtons);
+  }
+  if (w.size() == 4 && w[0] == "gui" && w[1] == "cell" && set != TargetSet::Tap) {
+    t = {TK::GuiCell, {}};
+    return WholeCell(w[2], t.x) && WholeCell(w[3], t.y);
+  }
+  if (w.size() == 2 && w[0] == "gui" && !w[1].empty()) {
+    t = {TK::Gui, w[1]};
+    return true;
+  }
+  if (w.size() == 3 && (w[0] == "by" || w[0] == "cells") && set == TargetSet::Glide) {
+    t = {w[0] == "by" ? TK::By : TK::Cells, {}};
+    return Number(w[1], t.x) && Number(w[2], t.y) && std::fabs(t.x) <= 16384 && std::fabs(t.y) <= 16384;
+  }
+  return false;
 }
 
 std::string PathOf(const SceneObject& o) {
@@ -256,9 +297,14 @@ std::optional<Scenario> Scenario::Parse(std::string_view text, std::string name,
         return bad("wait wants a whole number of frames or a number of seconds such as 1.5s");
       s.kind = seconds ? Kind::WaitSeconds : Kind::WaitFrames;
       s.x = n;
-    } else if (op == "down" || op == "move" || op == "up" || op == "click") {
-      if (!args(2) || !Number(w[1], s.x) || !Number(w[2], s.y)) return bad(op + " wants X Y in pixels");
+    } else if ((op == "down" || op == "move" || op == "up" || op == "click") && args(2) && Number(w[1], s.x) &&
+               Number(w[2], s.y)) {
       s.kind = op == "down" ? Kind::Down : op == "move" ? Kind::Move : op == "up" ? Kind::Up : Kind::Click;
+    } else if (op == "click") {
+      return bad("click wants X Y in pixels");
+    } else if (op == "up") {
+      if (!args(0)) return bad("up wants X Y in pixels, or nothing (where the finger is)");
+      s.kind = Kind::Lift;
     } else if (op == "wheel") {
       if (!args(1) || !Number(w[1], s.y)) return bad("wheel wants a number of notches");
       s.kind = Kind::Wheel;
@@ -299,7 +345,7 @@ std::optional<Scenario> Scenario::Parse(std::string_view text, std::string name,
           s.x < 16 || s.y < 16 || s.x > 16384 || s.y > 16384)
         return bad("resize wants a width and a height in whole pixels (16 to 16384)");
       s.kind = Kind::Resize;
-    } else if (op == "until" || op == "tap" || op == "drag") {
+    } else if (op == "until" || op == "tap" || op == "drag" || op == "down" || op == "move") {
       std::size_t n = w.size();
       if (n >= 2 && w[n - 1].size() > 1 && w[n - 1].back() == 's' && n >= 4 && w[n - 2] == "within") {
         float sec = 0;
@@ -309,24 +355,36 @@ std::optional<Scenario> Scenario::Parse(std::string_view text, std::string name,
         s.withinS = sec;
         n -= 2;
       }
+      const std::vector<std::string> rest(w.begin() + 1, w.begin() + static_cast<std::ptrdiff_t>(n));
+      Step::Target t;
       if (op == "drag") {
-        if (n == 6 && w[1] == "object" && !w[2].empty() && w[3] == "to" && w[4] == "item" && WholeId(w[5])) {
-          s.kind = Kind::DragObject;
-          s.text = w[2];
-          s.value = w[5];
-        } else {
-          return bad("drag wants \"object PATH to item ID\", then \"within Ns\" if you like");
-        }
-      } else if (op == "tap") {
-        if (n == 3 && w[1] == "object" && !w[2].empty()) {
-          s.kind = Kind::TapObject;
-          s.text = w[2];
-        } else if (n == 3 && w[1] == "item" && WholeId(w[2])) {
-          s.kind = Kind::TapItem;
-          s.text = w[2];
-        } else {
-          return bad("tap wants \"object PATH\" or \"item ID\" (a builder or an instance id), then \"within Ns\" if you like");
-        }
+        const bool fine = rest.size() >= 5 && rest[0] == "object" && !rest[1].empty() && rest[2] == "to" &&
+                          rest[3] == "item" && std::all_of(rest.begin() + 4, rest.end(), WholeId);
+        if (!fine) return bad("drag wants \"object PATH to item ID\" (more ids to pass over them in turn), then \"within Ns\" if you like");
+        s.kind = Kind::Drag;
+        s.targets.push_back({Step::Target::Kind::Object, rest[1]});
+        for (std::size_t i = 4; i < rest.size(); ++i) s.targets.push_back({Step::Target::Kind::Item, rest[i]});
+      } else if (op != "until") {
+        // What each verb points at, and what it says when it cannot read it.
+        struct Verb {
+          const char* op;
+          TargetSet set;
+          Kind kind;
+          const char* wants;
+        };
+        static const Verb kVerbs[] = {
+            {"tap", TargetSet::Tap, Kind::Tap,
+             "tap wants \"object PATH\", \"item ID\" (a builder or an instance id) with a button (confirm, cancel, "
+             "action, remove) if you like, or \"gui CAPTION\", then \"within Ns\" if you like"},
+            {"down", TargetSet::Press, Kind::Press,
+             "down wants X Y in pixels or a target: object PATH, item ID, gui CAPTION or gui cell X Z"},
+            {"move", TargetSet::Glide, Kind::Glide,
+             "move wants X Y in pixels or a target: object PATH, item ID, gui CAPTION, gui cell X Z, by DX DY or "
+             "cells DX DZ"}};
+        const Verb& v = *std::find_if(std::begin(kVerbs), std::end(kVerbs), [&](const Verb& v) { return op == v.op; });
+        if (!ParseTarget(rest, v.set, t)) return bad(v.wants);
+        s.kind = v.kind;
+        s.targets.push_back(t);
       } else if (n == 2 && w[1] == "still") {
         s.kind = Kind::UntilStill;
       } else if (n >= 3 && n <= 4 && w[1] == "object" && (n == 3 || w[3] == "active")) {
@@ -411,6 +469,13 @@ bool Scenario::Still(std::string* why) {
   return true;
 }
 
+bool Scenario::HeldStill(const float box[4]) {
+  const bool held = hasLastBox_ && std::equal(box, box + 4, lastBox_);
+  std::copy(box, box + 4, lastBox_);
+  hasLastBox_ = true;
+  return held;
+}
+
 bool Scenario::WidgetPoint(const std::string& path, std::string* why, Vector2* at) {
   SceneObject* o = FindByPath(path);
   if (!o || !o->ActiveInHierarchy()) {
@@ -425,11 +490,8 @@ bool Scenario::WidgetPoint(const std::string& path, std::string* why, Vector2* a
   }
   const Rect box = WidgetSystem::ScreenRect(*r);
   const float now[4] = {box.x, box.y, box.width, box.height};
-  const bool held = hasLastBox_ && std::equal(now, now + 4, lastBox_);
-  std::copy(now, now + 4, lastBox_);
-  hasLastBox_ = true;
   const Vector2 centre{box.x + box.width / 2, box.y + box.height / 2};
-  if (!held) {
+  if (!HeldStill(now)) {
     *why = "object \"" + path + "\" is moving";
     return false;
   }
@@ -451,43 +513,112 @@ bool Scenario::WidgetPoint(const std::string& path, std::string* why, Vector2* a
   return true;
 }
 
-bool Scenario::Met(const Step& s, std::string* why, Vector2* tap, Vector2* to) {
+bool Scenario::GuiPoint(const std::string& caption, std::string* why, Vector2* at) {
+  Rect r;
+  if (!DevGui::ControlRect(caption, &r)) {
+    *why = "no developer window shows \"" + caption + "\"";
+    hasLastBox_ = false;
+    return false;
+  }
+  const float now[4] = {r.x, r.y, r.width, r.height};
+  // The developer windows count from the top.
+  const Vector2 centre{r.x + r.width / 2, static_cast<float>(Screen::height()) - (r.y + r.height / 2)};
+  if (!HeldStill(now)) {
+    *why = "\"" + caption + "\" is moving";
+    return false;
+  }
+  if (!DevGui::Covers(centre.x, centre.y)) {
+    *why = "\"" + caption + "\" lies outside its window at " + Pixels(centre);
+    return false;
+  }
+  hasLastBox_ = false;
+  *at = centre;
+  return true;
+}
+
+bool Scenario::Settled(std::string* why) {
   // Nothing moving now and for a while: a game often starts a move a moment
   // after the last one ended (a task's delay, then its camera move).
-  auto settled = [this, why] {
-    if (!Still(why)) {
-      stillSinceMs_ = -1;
-      return false;
+  if (!Still(why)) {
+    stillSinceMs_ = -1;
+    return false;
+  }
+  if (stillSinceMs_ < 0) stillSinceMs_ = nowMs_;
+  if (nowMs_ - stillSinceMs_ + 1e-3 < kSettleMs) {
+    *why = "nothing moves, but only for a moment";
+    return false;
+  }
+  return true;
+}
+
+bool Scenario::TargetPoint(const Step::Target& t, bool settle, bool passing, std::string* why, Vector2* at) {
+  using TK = Step::Target::Kind;
+  switch (t.kind) {
+    case TK::Object: return WidgetPoint(t.name, why, at);
+    case TK::Gui: return GuiPoint(t.name, why, at);
+    case TK::GuiCell: {
+      Vector2 top;
+      if (!DevGui::GridCellCentre(static_cast<int>(t.x), static_cast<int>(t.y), &top)) {
+        char b[64];
+        std::snprintf(b, sizeof b, "no developer window shows a grid cell %.0f, %.0f", t.x, t.y);
+        *why = b;
+        return false;
+      }
+      *at = {top.x, static_cast<float>(Screen::height()) - top.y};
+      return true;
     }
-    if (stillSinceMs_ < 0) stillSinceMs_ = nowMs_;
-    if (nowMs_ - stillSinceMs_ + 1e-3 < kSettleMs) {
-      *why = "nothing moves, but only for a moment";
-      return false;
+    case TK::By: *at = Finger() + Vector2{t.x, t.y}; return true;
+    case TK::Cells: {
+      if (!queries().groundPoint.IsSet()) {
+        *why = "no map items";
+        return false;
+      }
+      // Half a cell on, so whole cells rounded down land on the ones asked for.
+      const std::optional<Vector2> p = queries().groundPoint(Finger(), t.x + 0.5f, t.y + 0.5f, why);
+      if (p) *at = *p;
+      return p.has_value();
     }
-    return true;
-  };
-  if (s.kind == Kind::UntilStill) return settled();
-  if (s.kind == Kind::TapItem) {
-    if (!settled()) return false;
-    if (!queries().itemTapPoint.IsSet()) {
-      *why = "no map items";
-      return false;
+    case TK::Item: {
+      if (settle && !Settled(why)) return false;
+      const bool button = t.button >= 0;
+      if (button ? !queries().itemButtonPoint.IsSet() : !queries().itemTapPoint.IsSet()) {
+        *why = "no map items";
+        return false;
+      }
+      const std::optional<Vector2> p =
+          button ? queries().itemButtonPoint(t.name, t.button, why) : queries().itemTapPoint(t.name, passing, why);
+      if (p) *at = *p;
+      return p.has_value();
     }
-    const std::optional<Vector2> p = queries().itemTapPoint(s.text, why);
-    if (!p) return false;
-    *tap = *p;
+  }
+  return false;
+}
+
+bool Scenario::Met(const Step& s, std::string* why, std::vector<Vector2>* points) {
+  points->clear();
+  if (s.kind == Kind::UntilStill) return Settled(why);
+  if (s.kind == Kind::Tap || s.kind == Kind::Press || s.kind == Kind::Glide) {
+    Vector2 at;
+    const bool glide = s.kind == Kind::Glide;
+    if (!TargetPoint(s.targets.front(), !glide, glide, why, &at)) return false;
+    points->push_back(at);
     return true;
   }
-  if (s.kind == Kind::TapObject) return WidgetPoint(s.text, why, tap);
-  if (s.kind == Kind::DragObject) {
-    if (!WidgetPoint(s.text, why, tap)) return false;
+  if (s.kind == Kind::Drag) {
+    Vector2 from;
+    if (!WidgetPoint(s.targets.front().name, why, &from)) return false;
     // The widget must hold still while the map comes to rest too.
     hasLastBox_ = true;
-    Step item = s;
-    item.kind = Kind::TapItem;
-    item.text = s.value;
-    Vector2 unused;
-    return Met(item, why, to, &unused);
+    points->push_back(from);
+    // The items are passed over by the finger once it is down.
+    bool settle = true;
+    for (auto t = s.targets.begin() + 1; t != s.targets.end(); ++t) {
+      Vector2 to;
+      if (!TargetPoint(*t, settle, true, why, &to)) return false;
+      settle = false;  // one rest for them all
+      points->push_back(to);
+    }
+    return true;
   }
   if (s.kind == Kind::UntilObject) {
     SceneObject* o = FindByPath(s.text);
@@ -533,14 +664,98 @@ bool Scenario::Met(const Step& s, std::string* why, Vector2* tap, Vector2* to) {
   return false;
 }
 
+void Scenario::QueuePointer(int kind, Vector2 at) {
+  Input::Queue({static_cast<InputEvent::Kind>(kind), {at.x, at.y}, 0, {}});
+  finger_ = at;
+  fingerKnown_ = true;
+}
+
+Vector2 Scenario::Finger() const {
+  if (fingerKnown_) return finger_;
+  const Vector3 p = Input::mousePosition();
+  return {p.x, p.y};
+}
+
+bool Scenario::Act(const Step& s, const std::vector<Vector2>& points) {
+  using K = InputEvent::Kind;
+  constexpr int down = static_cast<int>(K::MouseDown), move = static_cast<int>(K::MouseMove),
+                up = static_cast<int>(K::MouseUp);
+  gesture_.clear();
+  gestureNext_ = 0;
+  gestureWait_ = 0;
+  // Moves from `from` to `to` in steps of at most 24 px, each `frames` after the last.
+  auto glide = [this](Vector2 from, Vector2 to, int frames) {
+    const float dx = to.x - from.x, dy = to.y - from.y;
+    const int steps = std::max(1, static_cast<int>(std::ceil(std::hypot(dx, dy) / 24)));
+    for (int i = 1; i <= steps; ++i)
+      gesture_.push_back({frames, move, {from.x + dx * i / steps, from.y + dy * i / steps}});
+  };
+  const bool gui = !s.targets.empty() && (s.targets.front().kind == Step::Target::Kind::Gui ||
+                                          s.targets.front().kind == Step::Target::Kind::GuiCell);
+  switch (s.kind) {
+    case Kind::Tap:
+    case Kind::Press:
+      if (gui) {
+        // The developer windows see the pointer over a control a frame before the press.
+        gesture_.push_back({0, move, points[0]});
+        gesture_.push_back({2, down, points[0]});
+        if (s.kind == Kind::Tap) gesture_.push_back({2, up, points[0]});
+        break;
+      }
+      QueuePointer(down, points[0]);
+      if (s.kind == Kind::Tap) {
+        releasePending_ = true;
+        releaseX_ = points[0].x;
+        releaseY_ = points[0].y;
+      }
+      return true;
+    case Kind::Glide: {
+      const Vector2 from = Finger();
+      Vector2 to = points[0];
+      const float len = std::hypot(to.x - from.x, to.y - from.y);
+      if (s.targets.front().kind == Step::Target::Kind::Cells && len > kFirstStep) {
+        // A drag from rest starts past its threshold, at this first step: the
+        // cells count from there.
+        const Vector2 dir = (to - from) / len;
+        gesture_.push_back({0, move, from + dir * kFirstStep});
+        glide(from + dir * kFirstStep, to + dir * kFirstStep, 2);
+        break;
+      }
+      glide(from, to, 2);
+      break;
+    }
+    case Kind::Drag: {
+      // Pressed on the widget, moved in steps three frames apart (the first few
+      // straight up, so a scrolling row does not take it for a scroll) over
+      // each item in turn, held a moment at the last, lifted there.
+      const Vector2 from = points[0];
+      gesture_.push_back({0, down, from});
+      Vector2 at = from;
+      for (int i = 1; i <= 4; ++i) {
+        at = {from.x, from.y + 8.0f * i};
+        gesture_.push_back({2, move, at});
+      }
+      for (std::size_t i = 1; i < points.size(); ++i) {
+        glide(at, points[i], 2);
+        at = points[i];
+      }
+      gesture_.push_back({4, up, at});
+      break;
+    }
+    default: return false;
+  }
+  return true;
+}
+
 bool Scenario::Run(const Step& s, const ScreenshotFn& screenshot, const ResizeFn& resize) {
   using K = InputEvent::Kind;
   switch (s.kind) {
-    case Kind::Down: Input::Queue({K::MouseDown, {s.x, s.y}, 0, {}}); break;
-    case Kind::Move: Input::Queue({K::MouseMove, {s.x, s.y}, 0, {}}); break;
-    case Kind::Up: Input::Queue({K::MouseUp, {s.x, s.y}, 0, {}}); break;
+    case Kind::Down: QueuePointer(static_cast<int>(K::MouseDown), {s.x, s.y}); break;
+    case Kind::Move: QueuePointer(static_cast<int>(K::MouseMove), {s.x, s.y}); break;
+    case Kind::Up: QueuePointer(static_cast<int>(K::MouseUp), {s.x, s.y}); break;
+    case Kind::Lift: QueuePointer(static_cast<int>(K::MouseUp), Finger()); break;
     case Kind::Click:
-      Input::Queue({K::MouseDown, {s.x, s.y}, 0, {}});
+      QueuePointer(static_cast<int>(K::MouseDown), {s.x, s.y});
       releasePending_ = true;
       releaseX_ = s.x;
       releaseY_ = s.y;
@@ -597,18 +812,18 @@ Scenario::Status Scenario::BeforeFrame(double nowMs, const ScreenshotFn& screens
   nowMs_ = nowMs;
   if (releasePending_) {
     // The click's press had its frame; release it in the next.
-    Input::Queue({InputEvent::Kind::MouseUp, {releaseX_, releaseY_}, 0, {}});
+    QueuePointer(static_cast<int>(InputEvent::Kind::MouseUp), {releaseX_, releaseY_});
     releasePending_ = false;
     return Status::Running;
   }
-  if (gestureNext_ < gesture_.size()) {
-    // A drag's finger: each event after its frames.
+  if (Gesturing()) {
+    // A gesture's finger: each event after its frames.
     if (gestureWait_ > 0) {
       --gestureWait_;
       return Status::Running;
     }
     const Pending& e = gesture_[gestureNext_++];
-    Input::Queue({static_cast<InputEvent::Kind>(e.kind), {e.at.x, e.at.y}, 0, {}});
+    QueuePointer(e.kind, e.at);
     if (gestureNext_ < gesture_.size()) gestureWait_ = gesture_[gestureNext_].framesBefore;
     return Status::Running;
   }
@@ -620,36 +835,20 @@ Scenario::Status Scenario::BeforeFrame(double nowMs, const ScreenshotFn& screens
     if (nowMs + 1e-3 < waitEndMs_) return Status::Running;  // float seconds are not exact
     waitEndMs_ = -1;
   }
-  auto press = [this](Vector2 at) {
-    Input::Queue({InputEvent::Kind::MouseDown, {at.x, at.y}, 0, {}});
-    releasePending_ = true;
-    releaseX_ = at.x;
-    releaseY_ = at.y;
-  };
-  // Pressed at `from`, moved in steps of about 24 px three frames apart (the
-  // first few straight up, so a scrolling row does not take it for a scroll),
-  // held a moment at `to`, lifted there.
-  auto drag = [this](Vector2 from, Vector2 to) {
-    using K = InputEvent::Kind;
-    gesture_.clear();
-    gestureNext_ = 0;
-    gestureWait_ = 0;
-    gesture_.push_back({0, static_cast<int>(K::MouseDown), from});
-    Vector2 at = from;
-    for (int i = 1; i <= 4; ++i) {
-      at = {from.x, from.y + 8.0f * i};
-      gesture_.push_back({2, static_cast<int>(K::MouseMove), at});
+  // A gesture's first event goes at once, in this frame.
+  auto start = [this](const Step& s, const std::vector<Vector2>& points) {
+    if (!Act(s, points)) return false;
+    if (Gesturing()) {
+      gestureWait_ = 0;
+      const Pending& e = gesture_[gestureNext_++];
+      QueuePointer(e.kind, e.at);
+      if (gestureNext_ < gesture_.size()) gestureWait_ = gesture_[gestureNext_].framesBefore;
     }
-    const float dx = to.x - at.x, dy = to.y - at.y;
-    const int steps = std::max(1, static_cast<int>(std::hypot(dx, dy) / 24));
-    const Vector2 start = at;
-    for (int i = 1; i <= steps; ++i)
-      gesture_.push_back({2, static_cast<int>(K::MouseMove), {start.x + dx * i / steps, start.y + dy * i / steps}});
-    gesture_.push_back({4, static_cast<int>(K::MouseUp), to});
+    return true;
   };
+  std::vector<Vector2> points;
   if (until_) {
-    Vector2 tap, to;
-    if (!Met(*until_, &untilWhy_, &tap, &to)) {
+    if (!Met(*until_, &untilWhy_, &points)) {
       if (std::chrono::steady_clock::now() < untilDeadline_) return Status::Running;
       char bound[32];
       std::snprintf(bound, sizeof bound, "%g", until_->withinS);
@@ -657,16 +856,9 @@ Scenario::Status Scenario::BeforeFrame(double nowMs, const ScreenshotFn& screens
       until_ = nullptr;
       return Status::Failed;
     }
-    const Kind kind = until_->kind;
+    const Step& met = *until_;
     until_ = nullptr;
-    if (kind == Kind::TapObject || kind == Kind::TapItem) {
-      press(tap);
-      return Status::Running;
-    }
-    if (kind == Kind::DragObject) {
-      drag(tap, to);
-      return Status::Running;
-    }
+    if (start(met, points)) return Status::Running;
   }
   while (next_ < steps_.size()) {
     const Step& s = steps_[next_++];
@@ -685,15 +877,13 @@ Scenario::Status Scenario::BeforeFrame(double nowMs, const ScreenshotFn& screens
       return Status::Running;
     }
     if (s.kind == Kind::UntilObject || s.kind == Kind::UntilState || s.kind == Kind::UntilStill ||
-        s.kind == Kind::TapObject || s.kind == Kind::TapItem || s.kind == Kind::DragObject) {
+        s.kind == Kind::Tap || s.kind == Kind::Press || s.kind == Kind::Glide || s.kind == Kind::Drag) {
       // A widget must hold still over two looks, so a tap on one never starts met.
       hasLastBox_ = false;
       stillSinceMs_ = -1;
       untilWhy_.clear();
-      Vector2 tap, to;
-      if (Met(s, &untilWhy_, &tap, &to)) {
-        if (s.kind != Kind::TapItem) continue;
-        press(tap);
+      if (Met(s, &untilWhy_, &points)) {
+        if (!start(s, points)) continue;
         return Status::Running;
       }
       until_ = &s;
@@ -713,7 +903,7 @@ std::string Scenario::Unfinished() const {
   if (!error_.empty()) return error_;
   if (Finished()) return {};
   const Step* at = until_;
-  if (!at && (waitFrames_ > 0 || waitEndMs_ >= 0) && next_ > 0) at = &steps_[next_ - 1];
+  if (!at && (waitFrames_ > 0 || waitEndMs_ >= 0 || Gesturing()) && next_ > 0) at = &steps_[next_ - 1];
   if (!at && next_ < steps_.size()) at = &steps_[next_];
   if (!at) return {};
   std::string what = "the run ended before this step was done";
@@ -721,57 +911,74 @@ std::string Scenario::Unfinished() const {
   return "scenario " + name_ + ":" + std::to_string(at->line) + ": " + what;
 }
 
+namespace {
+// "Name[2]" is the third object of that name under its parent (destroyed ones
+// skipped): the name goes to *name, the count is answered (-1: none).
+int Segment(std::string_view seg, std::string_view& name) {
+  name = seg;
+  if (seg.size() < 4 || seg.back() != ']') return -1;
+  const std::size_t open = seg.rfind('[');
+  if (open == std::string_view::npos || open == 0 || open + 2 > seg.size() - 1) return -1;
+  int n = 0;
+  for (char c : seg.substr(open + 1, seg.size() - open - 2)) {
+    if (c < '0' || c > '9' || n > 100000) return -1;
+    n = n * 10 + (c - '0');
+  }
+  name = seg.substr(0, open);
+  return n;
+}
+
+// Where the rest of the path leads below `cur`: true once an object active in
+// the hierarchy is reached (it goes to *found); until then the first inactive
+// one reached goes there. A name several children share (pooled rows keep
+// theirs) and "*" (any name) try each child in turn.
+bool Reach(SceneObject& cur, std::string_view rest, SceneObject*& found) {
+  while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
+  if (rest.empty()) {
+    if (cur.ActiveInHierarchy()) {
+      found = &cur;
+      return true;
+    }
+    if (!found) found = &cur;
+    return false;
+  }
+  const std::size_t slash = rest.find('/');
+  const std::string_view after = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+  std::string_view name;
+  int index = Segment(rest.substr(0, slash), name);
+  for (Transform* c : cur.GetTransform().Children()) {
+    SceneObject& o = c->GetSceneObject();
+    if (o.IsDestroyed() || (name != "*" && o.Name() != name)) continue;
+    if (index > 0) {
+      --index;
+      continue;
+    }
+    if (Reach(o, after, found)) return true;
+    if (index == 0) break;  // the counted one
+  }
+  return false;
+}
+}  // namespace
+
 SceneObject* Scenario::FindByPath(std::string_view path) {
-  // "Name[2]" is the third object of that name under its parent (destroyed ones skipped).
-  auto segment = [](std::string_view seg, std::string_view& name) {
-    name = seg;
-    if (seg.size() < 4 || seg.back() != ']') return 0;
-    const std::size_t open = seg.rfind('[');
-    if (open == std::string_view::npos || open == 0 || open + 2 > seg.size() - 1) return 0;
-    int n = 0;
-    for (char c : seg.substr(open + 1, seg.size() - open - 2)) {
-      if (c < '0' || c > '9' || n > 100000) return 0;
-      n = n * 10 + (c - '0');
-    }
-    name = seg.substr(0, open);
-    return n;
-  };
-  // Below `from`, the rest of the path; null when a segment is missing.
-  auto walk = [&segment](SceneObject* cur, std::string_view rest) -> SceneObject* {
-    while (cur && !rest.empty()) {
-      const std::size_t slash = rest.find('/');
-      std::string_view name;
-      int index = segment(rest.substr(0, slash), name);
-      rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-      if (name.empty()) continue;
-      SceneObject* next = nullptr;
-      for (Transform* c : cur->GetTransform().Children()) {
-        SceneObject& o = c->GetSceneObject();
-        if (!o.IsDestroyed() && o.Name() == name && index-- == 0) {
-          next = &o;
-          break;
-        }
-      }
-      cur = next;
-    }
-    return cur;
-  };
   std::vector<SceneObject*> roots;
   detail::LoadedRoots(roots);
   const std::size_t slash = path.find('/');
   const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
   std::string_view name;
-  const int index = segment(path.substr(0, slash), name);
-  const bool counted = name.size() != path.substr(0, slash).size();
+  int index = Segment(path.substr(0, slash), name);
   // Roots of one name in several scenes: the first that holds the rest (or the counted one).
-  int seen = 0;
+  SceneObject* found = nullptr;
   for (SceneObject* r : roots) {
-    if (r->IsDestroyed() || r->Name() != name) continue;
-    if (counted && seen++ != index) continue;
-    if (SceneObject* found = walk(r, rest)) return found;
-    if (counted) break;
+    if (r->IsDestroyed() || (name != "*" && r->Name() != name)) continue;
+    if (index > 0) {
+      --index;
+      continue;
+    }
+    if (Reach(*r, rest, found)) return found;
+    if (index == 0) break;
   }
-  return nullptr;
+  return found;
 }
 
 std::string Scenario::DumpTree() {

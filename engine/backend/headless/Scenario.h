@@ -30,13 +30,31 @@
 //                     a tap at the centre of the widget's rectangle on screen, once
 //                     the widget is active, has held still for a frame and takes a
 //                     tap there (nothing over it)
-//   tap item ID [within Ns]
+//   tap item ID [BUTTON] [within Ns]
 //                     once nothing moves, a tap where a tap selects the map item
-//                     (Queries().itemTapPoint: a builder id or an instance id)
-//   drag object PATH to item ID [within Ns]
+//                     (Queries().itemTapPoint: a builder id or an instance id);
+//                     with BUTTON (confirm, cancel, action or remove), on that
+//                     button of the item's lifted-item widget instead
+//   tap gui CAPTION [within Ns]
+//                     a click on the developer windows' button of that caption
+//                     (or field of that id), once it has held still for a frame
+//   down TARGET [within Ns]
+//                     the finger pressed where a tap would be (object PATH, item
+//                     ID, gui CAPTION) or on a cell of the developer windows'
+//                     grid (gui cell X Z, z up); it stays down
+//   move TARGET [within Ns]
+//                     the finger glides in steps of at most 24 px three frames apart
+//                     to a target of down (an item where the finger would pick it,
+//                     the map moving or frozen or not), by DX DY (pixels on from the finger), or cells DX DZ
+//                     (a first step of 12 px, where a drag from rest starts, then
+//                     over the ground DX DZ cells on from the ground under that
+//                     step, and half a cell more each way: a lifted item, which
+//                     moves by whole cells rounded down, goes DX DZ cells)
+//   up                the finger lifted where it is
+//   drag object PATH to item ID [ID...] [within Ns]
 //                     a finger pressed on the widget (as tap object finds it), moved
 //                     in short steps a few frames apart to where a tap would select
-//                     the map item, and lifted there
+//                     each map item in turn, and lifted at the last
 //                     These waits, like the untils, are bounded on the real clock.
 //   command NAME ARGS...  runs a command the game registered (RegisterCommand);
 //                     a command that answers false fails the run
@@ -68,7 +86,15 @@ class Scenario {
   struct Step {
     enum class Kind { WaitFrames, WaitSeconds, Down, Move, Up, Click, Wheel, Key, KeyDown, KeyUp, Text,
                       Screenshot, DumpTree, DumpObject, DumpState, Resize, UntilObject, UntilState, UntilStill,
-                      TapObject, TapItem, DragObject, Command, Quit };
+                      Tap, Press, Glide, Lift, Drag, Command, Quit };
+    // Where a tap, a press, a glide or a drag goes.
+    struct Target {
+      enum class Kind { Object, Item, Gui, GuiCell, By, Cells };
+      Kind kind = Kind::Object;
+      std::string name;    // the object's path, the item's id, the caption
+      int button = -1;     // an item's lifted-item button (0 confirm, 1 cancel, 2 action, 3 remove)
+      float x = 0, y = 0;  // the grid's cell, the pixels or the cells on
+    };
     Kind kind = Kind::WaitFrames;
     int line = 0;
     float x = 0, y = 0;
@@ -78,6 +104,7 @@ class Scenario {
     bool active = false;         // until object: active in the hierarchy too
     double withinS = 30;         // until: bound on real time
     std::vector<std::string> args;  // command: its words after the name
+    std::vector<Target> targets;    // tap, down, move: one; drag: the widget, then the items
   };
   enum class Status { Running, Done, Failed };
 
@@ -102,19 +129,29 @@ class Scenario {
   // A named command for "command NAME ARGS..."; false from it fails the run.
   using CommandFn = std::function<bool(const std::vector<std::string>& args)>;
   [[nodiscard]] static HookToken RegisterCommand(const std::string& name, CommandFn command);
-  // By "Root/Child" path through the loaded scenes, inactive objects included.
+  // By "Root/Child" path through the loaded scenes, inactive objects included;
+  // "Row[2]" is the third child named Row, "*" any child. Where several
+  // objects fit (a name pooled rows share, a "*"), the first active one.
   static SceneObject* FindByPath(std::string_view path);
 
   // What the steps that name the game's things ask of the game; app/ installs
-  // them. Unset, "tap item" waits with "no map items" and "until still" sees
-  // only the engine's own tweens and animations.
+  // them. Unset, "tap item" and "move cells" wait with "no map items" and
+  // "until still" sees only the engine's own tweens and animations.
   struct Queries {
     // Where a tap selects the map item `id` now, in pixels from the bottom
     // left; nothing (with the reason in *why) when no point of it takes a tap.
-    Hook<std::optional<Vector2>(const std::string& id, std::string* why)> itemTapPoint{Need::required,
-                                                                                "Scenario::Queries::itemTapPoint"};
+    // `passing`: a finger already down passes over it (a dragged seed), so
+    // a map that takes no taps meanwhile and widgets do not count.
+    Hook<std::optional<Vector2>(const std::string& id, bool passing, std::string* why)> itemTapPoint{
+        Need::required, "Scenario::Queries::itemTapPoint"};
     // What of the game is moving (the camera, a panel's tween); "" when nothing.
     Hook<std::string()> moving{Need::required, "Scenario::Queries::moving"};
+    // Where a tap reaches button `button` of the map item's lifted-item widget.
+    Hook<std::optional<Vector2>(const std::string& id, int button, std::string* why)> itemButtonPoint{
+        Need::required, "Scenario::Queries::itemButtonPoint"};
+    // The screen point over the ground `dx`, `dz` units on from the ground under `from`.
+    Hook<std::optional<Vector2>(Vector2 from, float dx, float dz, std::string* why)> groundPoint{
+        Need::required, "Scenario::Queries::groundPoint"};
   };
   static Queries& queries();
   // Nothing moving now; what moves goes to *why.
@@ -124,8 +161,10 @@ class Scenario {
 
   // True once every step has run (a click's release may still be due).
   // Every step taken but a closing pause: a game that quits during it ended its run itself.
-  bool OnlyAPauseLeft() const { return error_.empty() && !until_ && next_ >= steps_.size(); }
-  bool Finished() const { return done_ || (error_.empty() && next_ >= steps_.size() && !until_ && waitFrames_ <= 0 && waitEndMs_ < 0); }
+  bool OnlyAPauseLeft() const { return error_.empty() && !until_ && !Gesturing() && next_ >= steps_.size(); }
+  bool Finished() const {
+    return done_ || (error_.empty() && next_ >= steps_.size() && !until_ && !Gesturing() && waitFrames_ <= 0 && waitEndMs_ < 0);
+  }
   // "scenario FILE:LINE: ..." for the step the run stands at, when it ends unfinished.
   std::string Unfinished() const;
 
@@ -135,9 +174,21 @@ class Scenario {
   bool Fail(const Step& step, const std::string& what);
   bool Run(const Step& step, const ScreenshotFn& screenshot, const ResizeFn& resize);
   // The until step's condition, now; the reason it is not met goes to *why.
-  // A tap step's point goes to *tap when it is met (a drag's end to *to).
-  bool Met(const Step& step, std::string* why, Vector2* tap, Vector2* to);
+  // A targeted step's points go to *points when it is met.
+  bool Met(const Step& step, std::string* why, std::vector<Vector2>* points);
+  // Nothing moving now and for a while.
+  bool Settled(std::string* why);
+  // `settle`: once nothing moves; `passing`: for a finger already down (see itemTapPoint).
+  bool TargetPoint(const Step::Target& t, bool settle, bool passing, std::string* why, Vector2* at);
   bool WidgetPoint(const std::string& path, std::string* why, Vector2* at);
+  bool GuiPoint(const std::string& caption, std::string* why, Vector2* at);
+  // A box must read the same over two looks before it is tapped.
+  bool HeldStill(const float box[4]);
+  // The input a met step sends; false when it sends none.
+  bool Act(const Step& step, const std::vector<Vector2>& points);
+  void QueuePointer(int kind, Vector2 at);
+  Vector2 Finger() const;
+  bool Gesturing() const { return gestureNext_ < gesture_.size(); }
   // Pointer events still to send, each after its count of frames.
   struct Pending {
     int framesBefore;
@@ -162,6 +213,8 @@ class Scenario {
   float lastBox_[4] = {};
   bool releasePending_ = false;
   float releaseX_ = 0, releaseY_ = 0;
+  bool fingerKnown_ = false;   // where the last pointer event went
+  Vector2 finger_{};
   std::string error_;
 };
 

@@ -1,17 +1,16 @@
 // The building screens played by hand in the game binary against a real
 // game-server, for a player past the opening: a first run logs in and saves
 // the town; the server then holds a third field, the goods the screens need
-// and the story past its tutorials. A look run learns where the camera stands
-// at start and once a field is tapped; the play runs then tap and drag where a
-// player would: seed three fields with one drag of the wheat and harvest them
-// with one of the sickle; bake bread, finish it at once and collect it;
-// upgrade the house with its materials and feed the characters at the canteen. The pictures stay beside the test (or in
-// $UI_TEST_SHOTS) for a person to look at.
+// and the story past its tutorials. The play runs tap and drag what a player
+// would, by name: seed three fields with one drag of the wheat and harvest
+// them with one of the sickle; bake bread, finish it at once and collect it;
+// upgrade the house with its materials and feed the characters at the
+// canteen. The pictures stay beside the test (or in $UI_TEST_SHOTS) for a
+// person to look at.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -27,72 +26,28 @@ namespace fs = std::filesystem;
 using harness::Client;
 using nlohmann::json;
 
-// Instance ids of the layout's house and canteen, its two fields, and
-// the field the player bought (above every layout id).
-constexpr int kHouse = 100004, kCanteen = 100006, kFieldA = 100008, kFieldB = 100009,
+// Instance ids of the layout's house, kitchen and canteen, its two fields,
+// and the field the player bought (above every layout id).
+constexpr int kHouse = 100004, kKitchen = 100005, kCanteen = 100006, kFieldA = 100008, kFieldB = 100009,
               kFieldC = 200001;
 
-// Cell corners and footprint sizes on map 30001.
-struct Footprint {
-  double x, z, size;
-  double cx() const { return x + size / 2; }
-  double cz() const { return z + size / 2; }
-};
-constexpr Footprint kHouseCells{10, 22, 3}, kKitchenCells{14, 22, 3}, kCanteenCells{18, 22, 3},
-    kFieldACells{8, 12, 2}, kFieldBCells{11, 12, 2}, kFieldCCells{14, 12, 2};
-
-// Panel points (canvas units x 2/3, from the bottom left): the wheat, first
-// seed of the farm panel, and the sickle over a ripe field; the manufactory's first product's make button, its
-// first queue slot, the advert option of the finish-now tip, its exit.
-constexpr const char* kWheatSeed = "450 147";
-constexpr const char* kSickle = "640 106";
-constexpr const char* kMakeBread = "1064 611";
-constexpr const char* kFirstSlot = "221 547";
-constexpr const char* kAdvertOption = "627 193";
-constexpr const char* kManufactoryExit = "1130 673";
-// The upgrade screen: the hand-in button of the first of its two material
-// cards, the upgrade button. The canteen: the first food's put-on-table
-// button, the eat button.
-constexpr const char* kFirstCardUse = "505 84";
-constexpr const char* kUpgrade = "1046 160";
-constexpr const char* kServeFirstFood = "1064 620";
-constexpr const char* kStartEating = "224 187";
-
-struct View {
-  double x = 0, y = 0, size = 1;
-};
-
-// A ground point's place in the camera's view plane (30° down, turned 45°).
-void ViewPlane(double x, double z, double& right, double& up) {
-  const double s45 = std::sqrt(0.5), s30 = 0.5;
-  right = s45 * (x - z);
-  up = s45 * s30 * (x + z);
-}
-
-// The screen point (from the bottom left of the 1280 x 720 window) of a
-// ground point, `lift` view units above it (a building's body stands above
-// its footprint).
-std::string Point(const View& v, double x, double z, double lift = 0) {
-  double right, up;
-  ViewPlane(x, z, right, up);
-  const double k = 720 / (2 * v.size);
-  const int sx = static_cast<int>(std::lround(640 + (right - v.x) * k));
-  const int sy = static_cast<int>(std::lround(360 + (up + lift - v.y) * k));
-  return std::to_string(sx) + " " + std::to_string(sy);
-}
-std::string Centre(const View& v, const Footprint& f, double lift = 0) { return Point(v, f.cx(), f.cz(), lift); }
-
-View CameraOf(const fs::path& cityDump) {
-  std::ifstream in(cityDump);
-  const json city = json::parse(in, nullptr, false);
-  View v;
-  if (city.is_object() && city["camera"].is_object()) {
-    v.x = city["camera"]["x"];
-    v.y = city["camera"]["y"];
-    v.size = city["camera"]["size"];
-  }
-  return v;
-}
+// The screens' widgets: the farm panel's wheat (its first seed) and the
+// sickle over a ripe field; the manufactory's first product's make button,
+// its first queue slot (its speed-up and collect buttons), the advert option
+// of the finish-now tip, its exit;
+// the upgrade screen's first material card's hand-in button and its upgrade
+// button; the canteen's first food's put-on-table button and its eat button.
+const std::string kFront = "UIRoot/Canvas_MainFront/";
+const std::string kWheatSeed = kFront + "UIFarm/StaticRoot/PlantPanel/ScrollView/Viewport/ScrollViewContainer/FarmItem";
+const std::string kSickle = kFront + "UIFarm/StaticRoot/CollectPanel/CollectRoot/FarmItem";
+const std::string kMakeBread = kFront + "UIManufactory/SVLeftBG/SVLeft/Viewport/ScrollViewLeft/entry_300011/MakeBtn";
+const std::string kFirstSlot = kFront + "UIManufactory/SVRightBG/SVRight/Viewport/ScrollViewRight/entry_300012[0]/Info/";
+const std::string kAdvertOption = kFront + "UIManufactory/Tip/AccelateTipSV/Viewport/AccelateTipRoot/entry_300029[1]/Btn";
+const std::string kManufactoryExit = kFront + "UIManufactory/ExitBtn";
+const std::string kFirstCardUse = kFront + "UIBuilding/BG/BuildingItemRoot/entry_300002[0]/UseBtn";
+const std::string kUpgrade = kFront + "UIBuilding/BG/UpdateBtn";
+const std::string kServeFirstFood = kFront + "UICanteen/SVLeftBG/SVLeft/Viewport/ScrollViewLeft/entry_300009/EatBtn";
+const std::string kStartEating = kFront + "UICanteen/EatPanel/StartEatBtn";
 
 json Load(const fs::path& file) {
   std::ifstream in(file);
@@ -106,7 +61,9 @@ class BuildingsWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     shots = std::getenv("UI_TEST_SHOTS") ? fs::path(std::getenv("UI_TEST_SHOTS")) : run.dir;
-    run.extraArgs = " --frames 30000";
+    // The game's clock starts now, so a run can move it past a timer.
+    start = static_cast<long long>(std::time(nullptr));
+    run.extraArgs = " --frames 30000 --clock-start " + std::to_string(start);
   }
   void TearDown() override {
     if (!HasFailure()) fs::remove_all(run.dir);
@@ -115,32 +72,15 @@ class BuildingsWindow : public ::testing::Test {
   std::string Dump(const std::string& what, const std::string& file) const {
     return "dump state " + what + " " + (run.dir / file).string() + "\n";
   }
-  static std::string Click(const std::string& at) { return "click " + at + "\n"; }
-  // Press, then moves in short steps to each point in turn, release at the
-  // last: first straight up, so the panel's row does not take it for a scroll.
-  static std::string Drag(const std::string& from, const std::vector<std::string>& over) {
-    int x, y;
-    std::istringstream(from) >> x >> y;
-    std::string s = "down " + from + "\nwait 2\n";
-    for (int i = 1; i <= 4; ++i) s += "move " + std::to_string(x) + " " + std::to_string(y + 8 * i) + "\nwait 2\n";
-    y += 32;
-    for (const std::string& at : over) {
-      int tx, ty;
-      std::istringstream(at) >> tx >> ty;
-      const int steps = std::max(1, static_cast<int>(std::hypot(tx - x, ty - y) / 24));
-      for (int i = 1; i <= steps; ++i)
-        s += "move " + std::to_string(x + (tx - x) * i / steps) + " " + std::to_string(y + (ty - y) * i / steps) +
-             "\nwait 2\n";
-      x = tx;
-      y = ty;
-    }
-    return s + "wait 3\nup " + over.back() + "\nwait 2\n";
-  }
-  // The town on screen, zoomed out as a player would with the wheel so the
-  // houses and the fields are all in view (five notches: from 8 to about 12).
+  static std::string Tap(const std::string& path) { return "tap object " + path + "\n"; }
+  static std::string TapItem(int id) { return "tap item " + std::to_string(id) + "\n"; }
+  // The town on screen, zoomed out as a player would with the wheel about the
+  // screen's middle, so the houses and the fields are all in view (five
+  // notches: from 8 to about 12).
   static constexpr const char* kSettle =
-      "until state play /world true within 90s\nuntil state play /cameraMoving false within 30s\nmove 640 360\nwheel -3\n"
-      "wait 0.5s\nwheel -2\nwait 1\nuntil state play /cameraMoving false within 30s\n";
+      "until state play /world true within 90s\nuntil still within 30s\nmove 640 360\nwheel -3\n"
+      "wait 0.5s\nwheel -2\nuntil still within 30s\n";
+  static constexpr const char* kStill = "until still within 30s\n";
 
   // The town saved by a first login, then what a player past the opening owns.
   void Seed() {
@@ -162,68 +102,52 @@ class BuildingsWindow : public ::testing::Test {
     ASSERT_GT(c.Expect<MsgBaseDataRsp>(5000).lenArray, 0) << "the saves went in before the reply";
   }
 
-  // Logs in once (the server saves the town), seeds it, and learns the camera
-  // at start and (`field`) once field A is tapped: the tap centres the field.
-  void Prepare(bool field) {
+  // Logs in once (the server saves the town) and seeds it.
+  void Prepare() {
     run.Play("until state city /map 30001 within 90s\nwait 3s\nquit\n", 100000);
     if (run.NoWindow()) GTEST_SKIP() << run.output;
     ASSERT_EQ(run.status, 0) << Tail(run.output);
     Seed();
-    if (HasFatalFailure()) return;
-    run.Play(std::string(kSettle) + Dump("city", "start.json") + Shot("town.png") + "quit\n", 100000);
-    ASSERT_EQ(run.status, 0) << Tail(run.output);
-    start = CameraOf(run.dir / "start.json");
-    ASSERT_GT(start.size, 0.5);
-    if (!field) return Seed();
-    run.Play(std::string(kSettle) + Click(Centre(start, kFieldACells)) +
-                 "until state farm /open true within 20s\nwait 1.5s\n" + Dump("city", "field.json") +
-                 Shot("farm-look.png") + "quit\n",
-             100000);
-    ASSERT_EQ(run.status, 0) << Tail(run.output);
-    onField = CameraOf(run.dir / "field.json");
-    ASSERT_GT(onField.size, 0.5);
-    Seed();  // what the look runs saved is put back
   }
 
   harness::TownRun run{"buildings-window"};
   fs::path shots;
-  View start, onField;
+  long long start = 0;
 };
 
 TEST_F(BuildingsWindow, SeedThreeFieldsAndBakeBreadByHand) {
-  Prepare(true);
+  Prepare();
   if (IsSkipped() || HasFatalFailure()) return;
+  const std::string fields = std::to_string(kFieldA) + " " + std::to_string(kFieldB) + " " + std::to_string(kFieldC);
 
-  // The field: tap, then the wheat seed across all three (the tap centred the field).
+  // The field: tap, then the wheat seed across all three.
   std::ostringstream farm;
-  farm << kSettle << Click(Centre(start, kFieldACells)) << "until state farm /open true within 20s\nwait 1.5s\n"
-       << Dump("farm", "seeds.json") << Shot("farm-seeds.png")
-       << Drag(kWheatSeed, {Centre(onField, kFieldACells), Centre(onField, kFieldBCells), Centre(onField, kFieldCCells)})
-       << "until state farm /open false within 10s\nwait 1s\n" << Dump("farm", "planted.json")
+  farm << kSettle << TapItem(kFieldA) << "until state farm /open true within 20s\n" << kStill
+       << Dump("farm", "seeds.json") << Shot("farm-seeds.png") << "drag object " << kWheatSeed << " to item " << fields
+       << "\nuntil state farm /open false within 10s\n" << kStill << Dump("farm", "planted.json")
        << Shot("farm-planted.png");
-  // Ripe once the game's clock has run 30 s (the wheat's time): a tap shows
-  // the sickle, dragged across all three.
-  farm << "wait 31s\nuntil state farm /ripe/" << kFieldC << " true within 30s\nwait 1s\n" << Shot("farm-ripe.png")
-       << Click(Centre(onField, kFieldACells)) << "until state farm /open true within 20s\nwait 1.5s\n"
-       << Dump("farm", "sickle.json") << Shot("farm-sickle.png")
-       << Drag(kSickle, {Centre(onField, kFieldACells), Centre(onField, kFieldBCells), Centre(onField, kFieldCCells)})
-       << "until state farm /open false within 10s\nwait 1s\n" << Dump("farm", "harvested.json")
+  // Ripe once the game's clock has passed the wheat's 30 s: a tap shows the
+  // sickle, dragged across all three.
+  farm << "command clock " << start + 3600 << "\nuntil state farm /ripe/" << kFieldC << " true within 30s\n" << kStill
+       << Shot("farm-ripe.png") << TapItem(kFieldA) << "until state farm /open true within 20s\n" << kStill
+       << Dump("farm", "sickle.json") << Shot("farm-sickle.png") << "drag object " << kSickle << " to item " << fields
+       << "\nuntil state farm /open false within 10s\n" << kStill << Dump("farm", "harvested.json")
        << Shot("farm-harvested.png") << "quit\n";
   run.Play(farm.str(), 100000);
   ASSERT_EQ(run.status, 0) << Tail(run.output);
 
   // The kitchen: make bread, finish it at once, collect it.
   std::ostringstream s;
-  s << kSettle << Click(Centre(start, kKitchenCells)) << "until state manufactory /open true within 20s\nwait 1s\n"
+  s << kSettle << TapItem(kKitchen) << "until state manufactory /open true within 20s\n" << kStill
     << Dump("manufactory", "kitchen.json") << Shot("manufactory.png");
-  s << Click(kMakeBread) << "until state manufactory /queue/0 5501 within 10s\nwait 1s\n"
+  s << Tap(kMakeBread) << "until state manufactory /queue/0 5501 within 10s\n" << kStill
     << Dump("manufactory", "made.json") << Shot("manufactory-made.png");
-  s << Click(kFirstSlot) << "until state manufactory /tip true within 10s\nwait 1s\n" << Shot("manufactory-tip.png");
-  s << Click(kAdvertOption) << "until state manufactory /slots/0/state done within 10s\nwait 1s\n"
+  s << Tap(kFirstSlot + "AccelerateBtn") << "until state manufactory /tip true within 10s\n" << kStill << Shot("manufactory-tip.png");
+  s << Tap(kAdvertOption) << "until state manufactory /slots/0/state done within 10s\n" << kStill
     << Shot("manufactory-done.png");
-  s << Click(kFirstSlot) << "until state manufactory /slots/0/state empty within 10s\nwait 1s\n"
+  s << Tap(kFirstSlot + "FinishedBtn") << "until state manufactory /slots/0/state empty within 10s\n" << kStill
     << Dump("manufactory", "collected.json") << Shot("manufactory-collected.png");
-  s << Click(kManufactoryExit) << "until state manufactory /open false within 10s\nwait 1s\n" << Shot("kitchen-closed.png")
+  s << Tap(kManufactoryExit) << "until state manufactory /open false within 10s\n" << kStill << Shot("kitchen-closed.png")
     << "quit\n";
   run.Play(s.str(), 100000);
   ASSERT_EQ(run.status, 0) << Tail(run.output);
@@ -251,29 +175,28 @@ TEST_F(BuildingsWindow, SeedThreeFieldsAndBakeBreadByHand) {
 }
 
 TEST_F(BuildingsWindow, UpgradeTheHouseAndFeedTheCharactersByHand) {
-  Prepare(false);
+  Prepare();
   if (IsSkipped() || HasFatalFailure()) return;
   const std::string house = std::to_string(kHouse);
   std::ostringstream s;
   s << kSettle;
   // The house: the planks handed in from storage, then the upgrade button
   // hands in the stone and starts the upgrade (the screen closes).
-  s << Click(Centre(start, kHouseCells)) << "until state upgrade /open true within 20s\nwait 1s\n"
-    << Dump("upgrade", "house.json") << Shot("upgrade.png");
-  s << Click(kFirstCardUse) << "until state upgrade /cards/0/done true within 10s\nwait 1s\n"
+  s << TapItem(kHouse) << "until state upgrade /open true within 20s\n" << kStill << Dump("upgrade", "house.json")
+    << Shot("upgrade.png");
+  s << Tap(kFirstCardUse) << "until state upgrade /cards/0/done true within 10s\n" << kStill
     << Dump("upgrade", "handed.json") << Shot("upgrade-handed.png");
-  s << Click(kUpgrade) << "until state upgrade /saved/" << house << "/uplv 1 within 10s\nwait 2s\n"
+  s << Tap(kUpgrade) << "until state upgrade /saved/" << house << "/uplv 1 within 10s\n" << kStill
     << Dump("upgrade", "upgrading.json") << Shot("upgrade-started.png");
   // The canteen: a loaf on the table, then the meal.
-  s << Click(Centre(start, kCanteenCells)) << "until state canteen /open true within 20s\nwait 1s\n"
-    << Dump("canteen", "canteen.json") << Shot("canteen.png");
-  s << Click(kServeFirstFood) << "until state canteen /table/0 5501 within 10s\nwait 1s\n"
+  s << TapItem(kCanteen) << "until state canteen /open true within 20s\n" << kStill << Dump("canteen", "canteen.json")
+    << Shot("canteen.png");
+  s << Tap(kServeFirstFood) << "until state canteen /table/0 5501 within 10s\n" << kStill
     << Dump("canteen", "served.json") << Shot("canteen-served.png");
-  s << Click(kStartEating) << "until state canteen /energy 65 within 60s\nwait 1s\n" << Dump("canteen", "fed.json")
+  s << Tap(kStartEating) << "until state canteen /energy 65 within 60s\n" << kStill << Dump("canteen", "fed.json")
     << Shot("canteen-fed.png") << "quit\n";
   run.Play(s.str(), 100000);
   ASSERT_EQ(run.status, 0) << Tail(run.output);
-
   const json opened = Load(run.dir / "house.json");
   ASSERT_TRUE(opened.is_object()) << Tail(run.output);
   EXPECT_EQ(opened["building"], kHouse);
