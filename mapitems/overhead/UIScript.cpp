@@ -1,12 +1,20 @@
 #include "mapitems/overhead/UIScript.h"
 
+#include <algorithm>
+#include <limits>
+#include <nlohmann/json.hpp>
+
 #include "engine/device/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "mapitems/item/BaseItemScript.h"
 #include "mapitems/overhead/BaseItemAutoProducterUIScript.h"
 #include "mapitems/overhead/BaseItemCollectNotificationUIScript.h"
 #include "mapitems/overhead/BaseItemProductUIScript.h"
 #include "mapitems/overhead/BaseItemTimerScript.h"
 #include "mapitems/overhead/OverheadMarks.h"
+#include "mapitems/render/BaseItemModelScript.h"
 #include "mapitems/render/BaseItemRendererScript.h"
 #include "mapitems/render/MapItemPool.h"
 #include "mapitems/selection/BaseItemSelectionUIScript.h"
@@ -170,3 +178,70 @@ void UIScript::DoDestory() {
 }
 
 void UIScript::OnDisable() { DoDestory(); }
+
+namespace {
+// The box on screen of the shown renderers of kind R at or below `root`.
+template <class R>
+nlohmann::json BoxOf(const engine::SceneObject* root, const engine::Camera& cam) {
+  if (!root || !root->ActiveInHierarchy()) return nullptr;
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  float x0 = kInf, y0 = kInf, x1 = -kInf, y1 = -kInf;
+  for (R* r : root->LocateAllInTree<R>(false)) {
+    if (!r->engine::Component::Enabled() || !r->GetSceneObject().ActiveInHierarchy()) continue;
+    const engine::Bounds b = r->bounds();
+    const engine::Vector3 lo = b.min(), hi = b.max();
+    for (int k = 0; k < 8; ++k) {
+      const engine::Vector3 corner{k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z};
+      const engine::Vector3 s = cam.WorldToScreenPoint(corner);
+      x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+    }
+  }
+  if (x0 > x1) return nullptr;
+  return {{"x", x0}, {"y", y0}, {"w", x1 - x0}, {"h", y1 - y0}};
+}
+}  // namespace
+
+nlohmann::json UIScript::ScreenBoxOf(const engine::SceneObject* root, const engine::Camera& cam) {
+  return BoxOf<engine::Renderer>(root, cam);
+}
+
+namespace {
+// A character's or animal's frame as its model quad shows it: the frame's
+// corners seen by the model's own camera, laid onto the quad, seen by `cam`.
+nlohmann::json ModelBox(const BaseItemScript& item, const engine::Camera& cam) {
+  engine::SceneObject* stage = item.ModelContainer.Get();
+  engine::SceneObject* quad = item.renderer ? item.renderer->_renderMeshObject.Get() : nullptr;
+  auto* model = stage ? stage->LocateInTree<BaseItemModelScript>() : nullptr;
+  auto* frames = model ? model->Locate<ModelFrameScript>() : nullptr;
+  if (!quad || !model || !model->RenderCamera || !frames || !frames->body || !frames->body->sprite) return nullptr;
+  const engine::Sprite& frame = *frames->body->sprite;
+  const float w = frame.rect().width / frame.pixelsPerUnit(), h = frame.rect().height / frame.pixelsPerUnit();
+  const engine::Transform& body = frames->body->GetTransform();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  float x0 = kInf, y0 = kInf, x1 = -kInf, y1 = -kInf;
+  for (int k = 0; k < 4; ++k) {
+    const engine::Vector3 v = model->RenderCamera->WorldToViewportPoint(
+        body.TransformPoint({k & 1 ? w * 0.5f : -w * 0.5f, k & 2 ? h * 0.5f : -h * 0.5f, 0}));
+    const engine::Vector3 s = cam.WorldToScreenPoint(quad->GetTransform().TransformPoint({v.x - 0.5f, v.y - 0.5f, 0}));
+    x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+  }
+  return {{"x", x0}, {"y", y0}, {"w", x1 - x0}, {"h", y1 - y0}};
+}
+}  // namespace
+
+nlohmann::json UIScript::ScreenBoxes(const BaseItemScript& item, const engine::Camera& cam) {
+  nlohmann::json out{{"item", ScreenBoxOf(item.RendererContainer.Get(), cam)}};
+  if (nlohmann::json model = ModelBox(item, cam); !model.is_null()) out["model"] = std::move(model);
+  const UIScript* ui = Find(item);
+  if (!ui) return out;
+  auto add = [&out, &cam](const char* kind, const engine::Component* widget) {
+    // Their pictures: the labels lie on them.
+    if (widget) out[kind] = BoxOf<engine::SpriteRenderer>(&widget->GetSceneObject(), cam);
+  };
+  add("notification", ui->collectNotificationUIInstance.Get());
+  add("product", ui->productUIInstance.Get());
+  add("auto", ui->autoProductUIInstance.Get());
+  add("timer", ui->timerUIInstance.Get());
+  add("pointTip", ui->pointTipUIInstance.Get());
+  return out;
+}
