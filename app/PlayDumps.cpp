@@ -48,6 +48,8 @@ std::string PlayState() {
       e["grows"] = field->grow ? field->g_id : 0;
       // Read, not ripened: the field itself finishes its growth when it is next looked at.
       e["ripe"] = field->grow && (field->is_grow_finish || playerdata::models::Now() - field->g_st >= field->p_cost_time);
+      // The sparkle that tells a person so.
+      e["mature"] = static_cast<bool>(item->FarmMatureEffect);
     }
     items[std::to_string(item->instanceId)] = std::move(e);
   }

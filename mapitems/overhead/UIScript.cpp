@@ -1,6 +1,8 @@
 #include "mapitems/overhead/UIScript.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -180,30 +182,58 @@ void UIScript::DoDestory() {
 void UIScript::OnDisable() { DoDestory(); }
 
 namespace {
-// The box on screen of the shown renderers of kind R at or below `root`.
-template <class R>
-nlohmann::json BoxOf(const engine::SceneObject* root, const engine::Camera& cam) {
-  if (!root || !root->ActiveInHierarchy()) return nullptr;
-  constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// A box on screen grown point by point.
+struct ScreenRect {
   float x0 = kInf, y0 = kInf, x1 = -kInf, y1 = -kInf;
-  for (R* r : root->LocateAllInTree<R>(false)) {
-    if (!r->engine::Component::Enabled() || !r->GetSceneObject().ActiveInHierarchy()) continue;
-    const engine::Bounds b = r->bounds();
-    const engine::Vector3 lo = b.min(), hi = b.max();
-    for (int k = 0; k < 8; ++k) {
-      const engine::Vector3 corner{k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z};
-      const engine::Vector3 s = cam.WorldToScreenPoint(corner);
-      x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
-    }
+  void Add(engine::Vector3 s) { x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y); }
+  nlohmann::json Json() const {
+    if (x0 > x1) return nullptr;
+    return {{"x", x0}, {"y", y0}, {"w", x1 - x0}, {"h", y1 - y0}};
   }
-  if (x0 > x1) return nullptr;
-  return {{"x", x0}, {"y", y0}, {"w", x1 - x0}, {"h", y1 - y0}};
+};
+
+// The four corners of a sprite's picture where it is drawn: its flat quad,
+// not the world box around a turned one, which is taller on screen.
+void AddCorners(const engine::SpriteRenderer& r, ScreenRect& out, const std::function<engine::Vector3(engine::Vector3)>& see) {
+  if (!r.sprite) return;
+  const engine::Sprite& s = *r.sprite;
+  const bool simple = r.drawMode == engine::SpriteDrawMode::Simple;
+  const float w = simple ? s.rect().width / s.pixelsPerUnit() : std::fabs(r.size.x);
+  const float h = simple ? s.rect().height / s.pixelsPerUnit() : std::fabs(r.size.y);
+  const float cx = (0.5f - s.pivot()[0]) * w, cy = (0.5f - s.pivot()[1]) * h;
+  for (int k = 0; k < 4; ++k)
+    out.Add(see(r.GetTransform().TransformPoint({cx + (k & 1 ? 0.5f : -0.5f) * w, cy + (k & 2 ? 0.5f : -0.5f) * h, 0})));
 }
+
+bool Shown(const engine::Renderer& r) { return r.engine::Component::Enabled() && r.GetSceneObject().ActiveInHierarchy(); }
 }  // namespace
 
 nlohmann::json UIScript::ScreenBoxOf(const engine::SceneObject* root, const engine::Camera& cam) {
-  return BoxOf<engine::Renderer>(root, cam);
+  if (!root || !root->ActiveInHierarchy()) return nullptr;
+  ScreenRect box;
+  for (const engine::Renderer* r : root->LocateAllInTree<engine::Renderer>(false)) {
+    if (!Shown(*r)) continue;
+    const engine::Bounds b = r->bounds();
+    const engine::Vector3 lo = b.min(), hi = b.max();
+    for (int k = 0; k < 8; ++k)
+      box.Add(cam.WorldToScreenPoint({k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z}));
+  }
+  return box.Json();
 }
+
+namespace {
+// The pictures of a widget (its labels lie on them).
+nlohmann::json PicturesBox(const engine::SceneObject* root, const engine::Camera& cam) {
+  if (!root || !root->ActiveInHierarchy()) return nullptr;
+  ScreenRect box;
+  const auto see = [&cam](engine::Vector3 world) { return cam.WorldToScreenPoint(world); };
+  for (const engine::SpriteRenderer* r : root->LocateAllInTree<engine::SpriteRenderer>(false))
+    if (Shown(*r)) AddCorners(*r, box, see);
+  return box.Json();
+}
+}  // namespace
 
 namespace {
 // A character's or animal's frame as its model quad shows it: the frame's
@@ -214,18 +244,14 @@ nlohmann::json ModelBox(const BaseItemScript& item, const engine::Camera& cam) {
   auto* model = stage ? stage->LocateInTree<BaseItemModelScript>() : nullptr;
   auto* frames = model ? model->Locate<ModelFrameScript>() : nullptr;
   if (!quad || !model || !model->RenderCamera || !frames || !frames->body || !frames->body->sprite) return nullptr;
-  const engine::Sprite& frame = *frames->body->sprite;
-  const float w = frame.rect().width / frame.pixelsPerUnit(), h = frame.rect().height / frame.pixelsPerUnit();
-  const engine::Transform& body = frames->body->GetTransform();
-  constexpr float kInf = std::numeric_limits<float>::infinity();
-  float x0 = kInf, y0 = kInf, x1 = -kInf, y1 = -kInf;
-  for (int k = 0; k < 4; ++k) {
-    const engine::Vector3 v = model->RenderCamera->WorldToViewportPoint(
-        body.TransformPoint({k & 1 ? w * 0.5f : -w * 0.5f, k & 2 ? h * 0.5f : -h * 0.5f, 0}));
-    const engine::Vector3 s = cam.WorldToScreenPoint(quad->GetTransform().TransformPoint({v.x - 0.5f, v.y - 0.5f, 0}));
-    x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
-  }
-  return {{"x", x0}, {"y", y0}, {"w", x1 - x0}, {"h", y1 - y0}};
+  ScreenRect box;
+  const engine::Camera& filming = *model->RenderCamera;
+  const engine::Transform& onQuad = quad->GetTransform();
+  AddCorners(*frames->body, box, [&](engine::Vector3 world) {
+    const engine::Vector3 v = filming.WorldToViewportPoint(world);
+    return cam.WorldToScreenPoint(onQuad.TransformPoint({v.x - 0.5f, v.y - 0.5f, 0}));
+  });
+  return box.Json();
 }
 }  // namespace
 
@@ -236,7 +262,7 @@ nlohmann::json UIScript::ScreenBoxes(const BaseItemScript& item, const engine::C
   if (!ui) return out;
   auto add = [&out, &cam](const char* kind, const engine::Component* widget) {
     // Their pictures: the labels lie on them.
-    if (widget) out[kind] = BoxOf<engine::SpriteRenderer>(&widget->GetSceneObject(), cam);
+    if (widget) out[kind] = PicturesBox(&widget->GetSceneObject(), cam);
   };
   add("notification", ui->collectNotificationUIInstance.Get());
   add("product", ui->productUIInstance.Get());
