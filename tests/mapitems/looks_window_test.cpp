@@ -1,10 +1,11 @@
 // What a new player looks for in the town, in the game binary against a real
 // game-server, with the saved town seeded beforehand: the task tip opened from
 // its entry stands clear of the warehouse it frames and of that warehouse's
-// upgrade timer; the chick and the sheep stand drawn at a good part of a
-// person's height with their bubbles over them; a ripe field sparkles and an
-// empty field's seeds wiggle in the farm panel; the level-up popup lists its
-// rewards. Pictures go to the run's folder (and UI_TEST_SHOTS when set).
+// upgrade timer, and of every bubble in the town; the chick and the sheep
+// stand drawn at more than half a person's height with their bubbles over
+// them; a ripe field sparkles and an empty field's seeds wiggle in the farm
+// panel; the level-up popup lists its rewards. Pictures go to the run's
+// folder (and UI_TEST_SHOTS when set).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -122,6 +123,11 @@ TEST_F(Looks, TheTaskTipStandsClearOfTheWarehouseAndItsTimer) {
   ASSERT_TRUE(guide.is_object()) << run.output;
   for (const json& ring : guide["tutorialTips"])
     EXPECT_FALSE(Overlap(tip, ring["screen"])) << "the tip " << tip << " covers the ring " << ring["screen"];
+  // Nor does it cover any other bubble in the town (the chick's and the sheep's).
+  for (const auto& [ind, item] : play["items"].items())
+    for (const char* kind : {"notification", "product", "auto", "timer"})
+      if (item.contains("boxes") && item["boxes"].contains(kind))
+        EXPECT_FALSE(Overlap(tip, item["boxes"][kind])) << "the tip covers the " << kind << " of " << ind;
   // The warehouse stands where the camera framed it: its middle is right of the tip.
   const json at = play["items"][std::to_string(kWarehouse)]["screen"];
   EXPECT_GT(at["x"].get<double>(), tip["x"].get<double>() + tip["w"].get<double>()) << at << " " << tip;
