@@ -7,6 +7,7 @@
 #include "city/scene/CitySceneManager.h"
 #include "engine/backend/headless/Scenario.h"
 #include "mapitems/item/BaseItemScript.h"
+#include "mapitems/overhead/UIScript.h"
 #include "playerdata/models/FarmlandData.h"
 #include "playerdata/models/ModelTools.h"
 #include "playerdata/models/RoleData.h"
@@ -29,6 +30,8 @@ std::string PlayState() {
     if (cam) {
       const engine::Vector3 p = cam->WorldToScreenPoint(item->GetCenterPosition(false));
       e["screen"] = {{"x", static_cast<int>(p.x)}, {"y", static_cast<int>(p.y)}};
+      // Its pictures and the widgets over it as boxes on screen.
+      e["boxes"] = UIScript::ScreenBoxes(*item, *cam);
     }
     if (RoleData* role = item->CurRoleData.get()) {
       collectors += role->collect_baseItem != nullptr;
@@ -45,6 +48,8 @@ std::string PlayState() {
       e["grows"] = field->grow ? field->g_id : 0;
       // Read, not ripened: the field itself finishes its growth when it is next looked at.
       e["ripe"] = field->grow && (field->is_grow_finish || playerdata::models::Now() - field->g_st >= field->p_cost_time);
+      // The sparkle that tells a person so.
+      e["mature"] = static_cast<bool>(item->FarmMatureEffect);
     }
     items[std::to_string(item->instanceId)] = std::move(e);
   }

@@ -1,10 +1,19 @@
 #include "app/WorldHooks.h"
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/device/Screen.h"
+#include "engine/widgets/Selectable.h"
+
 #include "city/collect/CityTargets.h"
 #include "city/scene/CitySceneManager.h"
 #include "platform/audio/WAudioManager.h"
 #include "playerdata/models/ModelItem.h"
 #include "mapitems/item/BaseItemScript.h"
+#include "mapitems/selection/BaseItemSelectionUIScript.h"
+#include "screens/menu/UIMenuTop.h"
+#include "ui/manager/ScreenBox.h"
 #include "playerdata/models/ProducterData.h"
 #include "tasks/chains/TaskWorld.h"
 
@@ -20,6 +29,17 @@ ProducterData* ProducerModel(int instanceId) {
 
 std::vector<engine::HookToken> InstallWorldHooks() {
   std::vector<engine::HookToken> tokens;
+  // A lifted item's buttons keep below the top bar: its lowest edge on screen.
+  tokens.push_back(BaseItemSelectionUIScript::clearTop.Install([]() -> float {
+    float top = static_cast<float>(engine::Screen::height());
+    if (!UIMenuTop::HasInstance()) return top;
+    const UIMenuTop& bar = UIMenuTop::Instance();
+    for (const engine::Button* b : {bar.PlayerInfoBtn.Get(), bar.EnergyBtn.Get(), bar.DiamondBtn.Get()}) {
+      const nlohmann::json box = b ? ScreenBox(&b->GetSceneObject()) : nlohmann::json();
+      if (box.is_object()) top = std::min(top, box["y"].get<float>());
+    }
+    return top;
+  }));
   tokens.push_back(TaskWorld::finishAllProduction.Install([](int instanceId) {
     if (ProducterData* p = ProducerModel(instanceId)) p->FinishedAllProducingProduct();
   }));

@@ -303,12 +303,16 @@ def crate(p):
 
 
 def shadow_blob(p):
-    c = _canvas(p, 1, 1, 0.1)
-    cx, cy = c.p(0.5, 0, 0.5)
+    """A soft shadow on the footprint. `height` (units) is how tall the one who
+    stands on it is drawn: the picture reaches that high, clear above the
+    shadow, so the widgets over the item stand above its model."""
+    sx, sz = _grid(p, "grid", (1, 1))
+    c = _canvas(p, sx, sz, float(p.get("height", 0.1)))
+    cx, cy = c.p(sx / 2.0, 0, sz / 2.0)
     g = c.uid("s")
     c.defs.append('<radialGradient id="%s"><stop offset="0" stop-color="#000" stop-opacity="0.45"/>'
                   '<stop offset="1" stop-color="#000" stop-opacity="0"/></radialGradient>' % g)
-    c.ellipse(cx, cy, 60, 26, "url(#%s)" % g)
+    c.ellipse(cx, cy, 60 * (sx + sz) / 2.0, 26 * (sx + sz) / 2.0, "url(#%s)" % g)
     return c.svg()
 
 

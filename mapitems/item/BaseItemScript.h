@@ -128,6 +128,8 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
   // What the models see of this item (IModelItem / IRoleItem).
   std::shared_ptr<MapItemModelLink> modelLink;
   engine::Ref<engine::SceneObject> SurplusItemGlowEffect, SurplusItemCollectEffect;
+  // The sparkle over a ripe field, kept until it is harvested.
+  engine::Ref<engine::SceneObject> FarmMatureEffect;
   // Overhead widgets due (the widgets themselves come with the overhead holder).
   bool animalNotificationShown = false, productBubbleShown = false;
 

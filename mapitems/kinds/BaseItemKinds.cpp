@@ -248,6 +248,10 @@ void BaseItemScript::KindsTearDown() {
     MapItemPool::Recycle(SurplusItemCollectEffect);
     SurplusItemCollectEffect = {};
   }
+  if (FarmMatureEffect) {
+    MapItemPool::Recycle(FarmMatureEffect);
+    FarmMatureEffect = {};
+  }
   if (SurplusWaveEffect) {
     MapItemPool::Recycle(SurplusWaveEffect);
     SurplusWaveEffect = {};

@@ -61,6 +61,21 @@ void MapItemModelLink::RemoveGlowEffect() {
   item_->SurplusItemGlowEffect = {};
 }
 void MapItemModelLink::PlayTapUpBounce() { item_->PlayTapUp(); }
+bool MapItemModelLink::HasMatureEffect() const { return static_cast<bool>(item_->FarmMatureEffect); }
+void MapItemModelLink::SetMatureEffect(bool on) {
+  constexpr int kMatureAsset = 400014;
+  if (!on) {
+    if (item_->FarmMatureEffect) MapItemPool::Recycle(item_->FarmMatureEffect);
+    item_->FarmMatureEffect = {};
+    return;
+  }
+  if (item_->FarmMatureEffect) return;
+  item_->FarmMatureEffect = MapItemPool::Spawn(kMatureAsset, &item_->GetTransform());
+  if (!item_->FarmMatureEffect) return;
+  engine::Transform& t = item_->FarmMatureEffect->GetTransform();
+  t.SetLocalRotation(engine::Quaternion::identity());
+  t.SetLocalPosition({1, 0.3f, 1});
+}
 
 bool MapItemModelLink::HasWalker() const { return item_->Walker != nullptr; }
 bool MapItemModelLink::IsWalking() const { return item_->Walker && item_->Walker->isWalking; }

@@ -51,6 +51,9 @@ class MapItemModelLink : public IRoleItem, public IRoleModelHost {
   void CreateOverBox(const IntDict& over_items) override;
   bool CollectFinish(bool useDiam) override;
   void RemoveGlowEffect() override;
+  // The ripe field's sparkle (asset 400014), a child of the item.
+  bool HasMatureEffect() const override;
+  void SetMatureEffect(bool on) override;
   void PlayTapUpBounce() override;
 
   bool HasWalker() const override;

@@ -1,12 +1,22 @@
 #include "mapitems/overhead/UIScript.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <nlohmann/json.hpp>
+
 #include "engine/device/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "mapitems/item/BaseItemScript.h"
 #include "mapitems/overhead/BaseItemAutoProducterUIScript.h"
 #include "mapitems/overhead/BaseItemCollectNotificationUIScript.h"
 #include "mapitems/overhead/BaseItemProductUIScript.h"
 #include "mapitems/overhead/BaseItemTimerScript.h"
 #include "mapitems/overhead/OverheadMarks.h"
+#include "mapitems/render/BaseItemModelScript.h"
 #include "mapitems/render/BaseItemRendererScript.h"
 #include "mapitems/render/MapItemPool.h"
 #include "mapitems/selection/BaseItemSelectionUIScript.h"
@@ -170,3 +180,94 @@ void UIScript::DoDestory() {
 }
 
 void UIScript::OnDisable() { DoDestory(); }
+
+namespace {
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// A box on screen grown point by point.
+struct ScreenRect {
+  float x0 = kInf, y0 = kInf, x1 = -kInf, y1 = -kInf;
+  void Add(engine::Vector3 s) { x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y); }
+  nlohmann::json Json() const {
+    if (x0 > x1) return nullptr;
+    return {{"x", x0}, {"y", y0}, {"w", x1 - x0}, {"h", y1 - y0}};
+  }
+};
+
+// The four corners of a sprite's picture where it is drawn: its flat quad,
+// not the world box around a turned one, which is taller on screen.
+void AddCorners(const engine::SpriteRenderer& r, ScreenRect& out, const std::function<engine::Vector3(engine::Vector3)>& see) {
+  if (!r.sprite) return;
+  const engine::Sprite& s = *r.sprite;
+  const bool simple = r.drawMode == engine::SpriteDrawMode::Simple;
+  const float w = simple ? s.rect().width / s.pixelsPerUnit() : std::fabs(r.size.x);
+  const float h = simple ? s.rect().height / s.pixelsPerUnit() : std::fabs(r.size.y);
+  const float cx = (0.5f - s.pivot()[0]) * w, cy = (0.5f - s.pivot()[1]) * h;
+  for (int k = 0; k < 4; ++k)
+    out.Add(see(r.GetTransform().TransformPoint({cx + (k & 1 ? 0.5f : -0.5f) * w, cy + (k & 2 ? 0.5f : -0.5f) * h, 0})));
+}
+
+bool Shown(const engine::Renderer& r) { return r.engine::Component::Enabled() && r.GetSceneObject().ActiveInHierarchy(); }
+}  // namespace
+
+nlohmann::json UIScript::ScreenBoxOf(const engine::SceneObject* root, const engine::Camera& cam) {
+  if (!root || !root->ActiveInHierarchy()) return nullptr;
+  ScreenRect box;
+  for (const engine::Renderer* r : root->LocateAllInTree<engine::Renderer>(false)) {
+    if (!Shown(*r)) continue;
+    const engine::Bounds b = r->bounds();
+    const engine::Vector3 lo = b.min(), hi = b.max();
+    for (int k = 0; k < 8; ++k)
+      box.Add(cam.WorldToScreenPoint({k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z}));
+  }
+  return box.Json();
+}
+
+namespace {
+// The pictures of a widget (its labels lie on them).
+nlohmann::json PicturesBox(const engine::SceneObject* root, const engine::Camera& cam) {
+  if (!root || !root->ActiveInHierarchy()) return nullptr;
+  ScreenRect box;
+  const auto see = [&cam](engine::Vector3 world) { return cam.WorldToScreenPoint(world); };
+  for (const engine::SpriteRenderer* r : root->LocateAllInTree<engine::SpriteRenderer>(false))
+    if (Shown(*r)) AddCorners(*r, box, see);
+  return box.Json();
+}
+}  // namespace
+
+namespace {
+// A character's or animal's frame as its model quad shows it: the frame's
+// corners seen by the model's own camera, laid onto the quad, seen by `cam`.
+nlohmann::json ModelBox(const BaseItemScript& item, const engine::Camera& cam) {
+  engine::SceneObject* stage = item.ModelContainer.Get();
+  engine::SceneObject* quad = item.renderer ? item.renderer->_renderMeshObject.Get() : nullptr;
+  auto* model = stage ? stage->LocateInTree<BaseItemModelScript>() : nullptr;
+  auto* frames = model ? model->Locate<ModelFrameScript>() : nullptr;
+  if (!quad || !model || !model->RenderCamera || !frames || !frames->body || !frames->body->sprite) return nullptr;
+  ScreenRect box;
+  const engine::Camera& filming = *model->RenderCamera;
+  const engine::Transform& onQuad = quad->GetTransform();
+  AddCorners(*frames->body, box, [&](engine::Vector3 world) {
+    const engine::Vector3 v = filming.WorldToViewportPoint(world);
+    return cam.WorldToScreenPoint(onQuad.TransformPoint({v.x - 0.5f, v.y - 0.5f, 0}));
+  });
+  return box.Json();
+}
+}  // namespace
+
+nlohmann::json UIScript::ScreenBoxes(const BaseItemScript& item, const engine::Camera& cam) {
+  nlohmann::json out{{"item", ScreenBoxOf(item.RendererContainer.Get(), cam)}};
+  if (nlohmann::json model = ModelBox(item, cam); !model.is_null()) out["model"] = std::move(model);
+  const UIScript* ui = Find(item);
+  if (!ui) return out;
+  auto add = [&out, &cam](const char* kind, const engine::Component* widget) {
+    // Their pictures: the labels lie on them.
+    if (widget) out[kind] = PicturesBox(&widget->GetSceneObject(), cam);
+  };
+  add("notification", ui->collectNotificationUIInstance.Get());
+  add("product", ui->productUIInstance.Get());
+  add("auto", ui->autoProductUIInstance.Get());
+  add("timer", ui->timerUIInstance.Get());
+  add("pointTip", ui->pointTipUIInstance.Get());
+  return out;
+}

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -20,6 +22,9 @@ class BaseItemAutoProducterUIScript;
 class BaseItemTimerScript;
 class BaseItemPointTipsUI;
 class BaseItemOverUI;
+namespace engine {
+class Camera;
+}
 
 class UIScript : public engine::Component {
  public:
@@ -62,6 +67,14 @@ class UIScript : public engine::Component {
   void OnPointTipRecycled(const BaseItemPointTipsUI& tip);
 
   void OnDisable() override;
+
+  // What a person sees of the item through `cam`: its own pictures' box, the
+  // drawn frame of a character or animal ("model") and each shown widget's
+  // box, in pixels from the bottom left ({x, y, w, h}), by kind
+  // ("notification", "product", "auto", "timer", "pointTip").
+  static nlohmann::json ScreenBoxes(const BaseItemScript& item, const engine::Camera& cam);
+  // The box of every shown renderer at or below `root`; null when none is shown.
+  static nlohmann::json ScreenBoxOf(const engine::SceneObject* root, const engine::Camera& cam);
 
  private:
   template <class W>

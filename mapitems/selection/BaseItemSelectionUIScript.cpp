@@ -3,6 +3,7 @@
 #include "framework/core/EventDefine.h"
 
 #include <algorithm>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "map/camera/CameraManager.h"
@@ -33,6 +34,27 @@ float SpriteScale() {
   CameraManager* cm = CameraManager::instance;
   return cm ? cm->GetSpriteScaleFactorBySize() : 1.0f;
 }
+
+// The lowest and highest screen rows (pixels from the bottom) of the shown renderers in `parts`.
+template <class Parts, class Get>
+bool ScreenRows(const engine::Camera& cam, const Parts& parts, Get renderer, float& low, float& high) {
+  low = std::numeric_limits<float>::infinity();
+  high = -low;
+  for (const auto& p : parts) {
+    const engine::Renderer* r = renderer(p);
+    if (!r || !r->GetSceneObject().ActiveInHierarchy()) continue;
+    const engine::Bounds b = r->bounds();
+    for (int k = 0; k < 8; ++k) {
+      const engine::Vector3 lo = b.min(), hi = b.max();
+      const float y = cam.WorldToScreenPoint({k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z}).y;
+      low = std::min(low, y);
+      high = std::max(high, y);
+    }
+  }
+  return low <= high;
+}
+// Pixels between the buttons' row and the edge they keep clear of.
+constexpr float kClearMargin = 8;
 }  // namespace
 
 void BaseItemSelectionUIScript::ReadFields(const engine::FieldReader& fields) {
@@ -95,6 +117,35 @@ void BaseItemSelectionUIScript::Init(BaseItemScript& item) {
   SetSpritesOrder();
   SpriteBtns(item.GetInstanceId());
   BlockDoInit();
+}
+
+void BaseItemSelectionUIScript::LateUpdate() {
+  engine::SceneObject* c = Container.Get();
+  CameraManager* cm = CameraManager::instance;
+  engine::Camera* cam = cm ? cm->Cam() : nullptr;
+  if (!baseitem || !c || !cam) return;
+  // Over the item first, as every widget over an item stands; only a row
+  // the top bar would cover goes under the grid instead.
+  const float h = baseitem->renderer ? baseitem->renderer->GetHeight() : 1.0f;
+  engine::Transform& t = c->GetTransform();
+  t.SetLocalPosition({0, h, 0});
+  below_ = false;
+  if (!clearTop) return;
+  float low = 0, high = 0, gridLow = 0, gridHigh = 0;
+  const auto button = [](const BaseItemSpriteButton* b) { return b->GetSceneObject().Locate<engine::SpriteRenderer>(); };
+  if (!ScreenRows(*cam, _baseItemSpriteBtnsList, button, low, high)) return;
+  if (high <= clearTop() - kClearMargin) return;
+  const std::vector<engine::SpriteRenderer*> grid{Grid};
+  if (!ScreenRows(*cam, grid, [](const engine::SpriteRenderer* g) { return g; }, gridLow, gridHigh)) return;
+  const engine::Transform* root = t.Parent();
+  if (!root) return;
+  // Pixels one unit up the item's axis spans on screen.
+  const float perUnit = cam->WorldToScreenPoint(root->TransformPoint({0, 1, 0})).y -
+                        cam->WorldToScreenPoint(root->TransformPoint({0, 0, 0})).y;
+  if (perUnit <= 0) return;
+  const float drop = high - (gridLow - kClearMargin);
+  t.SetLocalPosition({0, h - drop / perUnit, 0});
+  below_ = true;
 }
 
 void BaseItemSelectionUIScript::RefreshSpriteButton(bool isPositionPlacable) {
@@ -233,7 +284,13 @@ std::string BaseItemSelectionUIScript::DumpShown() {
                          {"shown", b->GetSceneObject().ActiveInHierarchy()},
                          {"screen", screen}});
     }
-    out.push_back({{"item", w->baseitem->GetInstanceId()}, {"green", w->green_}, {"buttons", buttons}});
+    json e{{"item", w->baseitem->GetInstanceId()}, {"green", w->green_}, {"below", w->below_}, {"buttons", buttons}};
+    // The row the buttons reach up to, and the one the top bar covers down to.
+    float low = 0, high = 0;
+    const auto button = [](const BaseItemSpriteButton* b) { return b->GetSceneObject().Locate<engine::SpriteRenderer>(); };
+    if (cam && ScreenRows(*cam, w->_baseItemSpriteBtnsList, button, low, high)) e["buttonsTop"] = high;
+    if (clearTop) e["clearTop"] = clearTop();
+    out.push_back(std::move(e));
   }
   return out.dump(1);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Hook.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -34,6 +35,14 @@ class BaseItemSelectionUIScript : public engine::Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  // Keeps the buttons in the clear view: over the item, or under its grid
+  // when over it they would stand behind the top bar.
+  void LateUpdate() override;
+  bool ButtonsBelow() const { return below_; }
+
+  // The lowest screen row (pixels from the bottom) that the main screen's top
+  // bar covers; the town is seen below it. Unset: nothing covers the top.
+  static inline engine::Hook<float()> clearTop{engine::Need::optional, "BaseItemSelectionUIScript::clearTop"};
 
   void Init(BaseItemScript& item);
   void RefreshSpriteButton(bool isPositionPlacable);
@@ -64,5 +73,6 @@ class BaseItemSelectionUIScript : public engine::Component {
  private:
   void Listen(int id, void (BaseItemSelectionUIScript::*fn)(const ZVK::EventArgs&), bool on);
   bool green_ = true;
+  bool below_ = false;
   bool listeningBlock_ = false, listeningZoom_ = false;
 };

@@ -260,10 +260,12 @@ void UITaskControl::DrawTip(int processID, bool isShowEffect) {
     if (item && item->node) {
       engine::Transform& e = item->node->GetTransform();
       const engine::RectTransform* er = e.AsRect();
-      const float halfEntry = (er ? er->rect().width : kEntrySize.x) * 0.5f * e.lossyScale().x;
-      const float halfTip = r->rect().width * 0.5f * t.lossyScale().x;
-      const engine::Vector3 at = e.position();
-      t.SetPosition({at.x + halfEntry + kTipGap * t.lossyScale().x + halfTip, at.y, t.position().z});
+      const float entryWidth = (er ? er->rect().width : kEntrySize.x) * e.lossyScale().x;
+      const float entryRight = e.position().x + (1.0f - (er ? er->pivot().x : 0.5f)) * entryWidth;
+      // The tip's own pivot stands where its left edge meets the gap, so the
+      // box reaches no further into the town than its width.
+      const float left = entryRight + kTipGap * t.lossyScale().x;
+      t.SetPosition({left + r->pivot().x * r->rect().width * t.lossyScale().x, e.position().y, t.position().z});
     }
   }
   engine::SceneObject* lines = FindDeep(*tip, "TaskInfoTipRoot");

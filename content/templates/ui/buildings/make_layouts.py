@@ -400,8 +400,12 @@ def farm():
     root["components"][0] = binds(bind_list(root, kinds))
     write("UIFarm", root)
     # The dragged cell follows the finger: its cell turns the follower on when the drag begins.
+    # A cell's picture wiggles now and then: it is there to be dragged onto a field.
+    shake = {"type": "Animator", "clips": [{"name": "FarmItemShake", "length": 1.6, "loop": True, "tracks": [
+        {"path": "Icon", "property": "anchoredPosition.x",
+         "keys": [[0, 0], [0.08, -7], [0.16, 7], [0.24, -6], [0.32, 5], [0.4, -3], [0.48, 0], [1.6, 0]]}]}]}
     write("FarmItem", entry("FarmItem", (150, 180), [image(WHITE, "UI/Common/dialog_bg", True, sliced=True),
-                                                     {"type": "FollowDragPos", "enabled": False}], [
+                                                     {"type": "FollowDragPos", "enabled": False}, shake], [
         icon("Icon", (0, 20), 110),
         label("Name", "", (0, -55), (150, 36), 24),
         node("ItemCount", (45, 55), (60, 36), [image("#8D6E63FF", "UI/Common/bar_bg", sliced=True)],
