@@ -43,13 +43,14 @@
 //                     ID, gui CAPTION) or on a cell of the developer windows'
 //                     grid (gui cell X Z, z up); it stays down
 //   move TARGET [within Ns]
-//                     the finger glides in steps of at most 24 px three frames apart
-//                     to a target of down (an item where the finger would pick it,
-//                     the map moving or frozen or not), by DX DY (pixels on from the finger), or cells DX DZ
-//                     (a first step of 12 px, where a drag from rest starts, then
-//                     over the ground DX DZ cells on from the ground under that
-//                     step, and half a cell more each way: a lifted item, which
-//                     moves by whole cells rounded down, goes DX DZ cells)
+//                     the finger glides in steps of at most 24 px three frames
+//                     apart to a target of down (an item where the finger would
+//                     pick it, the map moving or frozen or not), by DX DY (pixels
+//                     on from the finger), or cells DX DZ (a first step of 12 px,
+//                     where a drag from rest starts, then over the ground DX DZ
+//                     cells on from the ground under that step, and half a cell
+//                     more each way: a lifted item, which moves by whole cells
+//                     rounded down, goes DX DZ cells)
 //   up                the finger lifted where it is
 //   drag object PATH to item ID [ID...] [within Ns]
 //                     a finger pressed on the widget (as tap object finds it), moved
