@@ -11,20 +11,7 @@ namespace {
 
 // Requests that have a reply of their own (or get the error record); uploads
 // and the heartbeat answer do not.
-bool ExpectsReply(uint16_t id) {
-  switch (id) {
-    case ProtoCodeDef::MsgBaseDataSave:
-    case ProtoCodeDef::MsgDetailDataSave:
-    case ProtoCodeDef::MsgItemDataSave:
-    case ProtoCodeDef::MsgTaskDataSave:
-    case ProtoCodeDef::MsgSceneDataSave:
-    case ProtoCodeDef::MsgDeleteDataSave:
-    case ProtoCodeDef::CGHeartBeatReturnReq:
-      return false;
-    default:
-      return true;
-  }
-}
+bool ExpectsReply(uint16_t id) { return !ProtoCodeDef::IsSaveMessage(id) && id != ProtoCodeDef::CGHeartBeatReturnReq; }
 
 }  // namespace
 
@@ -122,14 +109,8 @@ std::optional<Deferred> GameService::Handle(Peer& peer, const net::Frame& f) {
 }
 
 void GameService::HandleLoggedIn(Peer& peer, const net::Frame& f) {
+  if (ProtoCodeDef::IsSaveMessage(f.msgId)) return OnSave(peer, f);
   switch (f.msgId) {
-    case ProtoCodeDef::MsgBaseDataSave:
-    case ProtoCodeDef::MsgDetailDataSave:
-    case ProtoCodeDef::MsgItemDataSave:
-    case ProtoCodeDef::MsgTaskDataSave:
-    case ProtoCodeDef::MsgSceneDataSave:
-    case ProtoCodeDef::MsgDeleteDataSave:
-      return OnSave(peer, f);
     case ProtoCodeDef::MsgBaseDataReq:
     case ProtoCodeDef::MsgDetailDataReq:
     case ProtoCodeDef::MsgItemDataReq:

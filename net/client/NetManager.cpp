@@ -31,19 +31,7 @@ uint16_t MsgIdOf(const std::vector<uint8_t>& frame) {
                                                                : 0;
 }
 
-bool IsUpload(uint16_t id) {
-  switch (id) {
-    case ProtoCodeDef::MsgBaseDataSave:
-    case ProtoCodeDef::MsgDetailDataSave:
-    case ProtoCodeDef::MsgItemDataSave:
-    case ProtoCodeDef::MsgTaskDataSave:
-    case ProtoCodeDef::MsgSceneDataSave:
-    case ProtoCodeDef::MsgDeleteDataSave:
-      return true;
-    default:
-      return false;
-  }
-}
+bool IsUpload(uint16_t id) { return ProtoCodeDef::IsSaveMessage(id); }
 
 // The server's error codes that name an upload (see the server's ErrorCode).
 constexpr int32_t kSaveFailed = 5;

@@ -77,4 +77,14 @@ class ProtoCodeDef {
 
   // The error record's id; it has no constant of its own in the catalogue.
   static constexpr uint16_t MsgErrorId = 104;
+
+  // The uploads of saved data: the server stores them and answers none; the
+  // client keeps each until a later ping is answered.
+  static constexpr uint16_t kSaveMessages[] = {MsgBaseDataSave, MsgDetailDataSave, MsgItemDataSave,
+                                               MsgTaskDataSave, MsgSceneDataSave,  MsgDeleteDataSave};
+  static constexpr bool IsSaveMessage(uint16_t id) {
+    for (uint16_t save : kSaveMessages)
+      if (id == save) return true;
+    return false;
+  }
 };

@@ -119,6 +119,19 @@ TEST(Records, ClientAndServerTypes) {
   EXPECT_EQ(MsgClearAllDataReq::msgId, MsgClearPlayerReq::msgId);
 }
 
+// The one list of uploads that client and server share: each id is a record
+// the client sends, listed once.
+TEST(Records, SaveMessagesAreClientRecords) {
+  size_t listed = 0;
+  net::AllRecords::ForEach([&]<class R>() {
+    if (!ProtoCodeDef::IsSaveMessage(R::msgId)) return;
+    EXPECT_EQ(R::type, net::kClientType) << R::msgId;
+    ++listed;
+  });
+  EXPECT_EQ(listed, std::size(ProtoCodeDef::kSaveMessages));
+  EXPECT_FALSE(ProtoCodeDef::IsSaveMessage(ProtoCodeDef::MsgBaseDataReq));
+}
+
 TEST(Records, FriendRecordSizes) {
   PlayerFriend empty;
   net::WireSizer z;
