@@ -2,8 +2,10 @@
 // row into its record) beside simdjson on the same rows written as JSON:
 // parsing alone, and parsing and building the same records into the same
 // dictionary (like with like). The limit is a memcpy of the table file's
-// bytes in the same run. Goals: the load at least 10x faster than simdjson
-// building the same records on one thread, and our parse (every row's values
+// bytes in the same run. Goals: the load on one thread at least 10x faster
+// than simdjson building the same records (simdjson ÷ ours ≥ 10; simdjson
+// runs on one thread, so the load's one-thread row is the like of it; the
+// load on all threads is shown beside it), and our parse (every row's values
 // read where they stand, nothing built) within 3x of the memcpy. Beside
 // them, to show where the time goes: the rows found without their values,
 // and the records built from values already decoded (what both loads pay for
@@ -651,7 +653,7 @@ int main(int argc, char** argv) {
     if (load != reporter.seconds.end() && load->second > 0)
       std::printf("%s rows: simdjson building the same records / the table load: %.2fx\n", rows, simd->second / load->second);
     if (one != reporter.seconds.end() && one->second > 0)
-      std::printf("%s rows: simdjson building the same records / the load on one thread: %.2fx\n", rows,
+      std::printf("%s rows: simdjson building the same records / the load on one thread (the goal's): %.2fx\n", rows,
                   simd->second / one->second);
   }
   benchmark::Shutdown();
