@@ -242,8 +242,9 @@ BENCHMARK(BM_LoginThroughput)->Iterations(1)->UseManualTime()->Unit(benchmark::k
 // `threads` threads taking password checks from one queue, each check arriving
 // at its time: ms from each arrival until its check is done. What the server's
 // hash pool would give with no network, no service and no database around it.
-std::vector<double> BarePool(int threads, const std::vector<Clock::time_point>& arrivals) {
-  const std::string stored = server::HashPassword("reference password", server::ScryptCost{});
+// `stored` is made before the arrivals are set, as the server's accounts are:
+// made here, its own hash would delay the first arrivals of every block.
+std::vector<double> BarePool(int threads, const std::string& stored, const std::vector<Clock::time_point>& arrivals) {
   std::mutex m;
   std::condition_variable cv;
   std::deque<size_t> queue;
@@ -337,6 +338,7 @@ void BM_ServeWithIdle(benchmark::State& state) {
       }
       return out;
     };
+    const std::string bareStored = server::HashPassword("reference password", server::ScryptCost{});
     std::vector<double> bareMs, hashMs;
     std::vector<LoginTimes> times(kLogins);
     double faults = 0;
@@ -345,7 +347,7 @@ void BM_ServeWithIdle(benchmark::State& state) {
       // one look before it moved by half with the machine's load.
       const std::vector<double> alone = HashTimes(3);
       hashMs.insert(hashMs.end(), alone.begin(), alone.end());
-      const std::vector<double> bare = BarePool(threads, schedule());
+      const std::vector<double> bare = BarePool(threads, bareStored, schedule());
       bareMs.insert(bareMs.end(), bare.begin(), bare.end());
       const std::vector<Clock::time_point> arrivals = schedule();
       const double faultsBefore = MinorFaults(srv.pid());
