@@ -70,7 +70,10 @@ bool ItemData::CheckCanSave(int curLevel) const {
 bool ItemData::CheckCanDelect(int curLevel) const {
   auto row = CSVData_info::GetData_info(itd);
   if (!row || curLevel < row->data_unlock_level) return false;
-  return HasDataType(row, ItemDataType::LayoutRemovalRecorded) && UserData::Instance().CheckInOriginalScene(ind);
+  // A cleared fog patch is recorded too: the layout would bring it back at
+  // the next login, and nothing but a delete record keeps it gone.
+  const bool recorded = HasDataType(row, ItemDataType::LayoutRemovalRecorded) || HasDataType(row, ItemDataType::Fog);
+  return recorded && UserData::Instance().CheckInOriginalScene(ind);
 }
 
 bool ItemData::CheckCanReStore() const { return HasDataType(itd, ItemDataType::RecordByItemId); }

@@ -152,6 +152,26 @@ TEST_F(Scene, RemovingALayoutDecorationRecordsItsDeletionOnce) {
   EXPECT_FALSE(store->SceneDataDic.find(30001)->contains(100007));
 }
 
+// A fog patch is neither a decoration nor scene data the server keeps once
+// gone: without its delete record the layout put it back at every login.
+TEST_F(Scene, AClearedLayoutFogStaysClearedAtTheNextLogin) {
+  ServeLayout(30001, {Item(100003, 5001, 6, 22), Item(100019, 9201, 24, 11)});
+  FirstLogin();
+  ASSERT_TRUE(store->SetCurSceneData(30001));
+  store->NetInit();
+  ItemDataPtr fog = *store->SceneDataDic.find(30001)->find(100019);
+  store->RemoveItemData(true, false, fog);
+  EXPECT_EQ(store->DelectData, std::vector<int>{100019});
+  ASSERT_TRUE(store->tempDelectData.find(30001));
+  EXPECT_EQ(*store->tempDelectData.find(30001), std::vector<int>{100019});
+
+  store->DoDestory();
+  store->ProcessDelectData(30001, {100019});
+  Login();
+  EXPECT_FALSE(store->SceneDataDic.find(30001)->contains(100019));
+  EXPECT_TRUE(store->SceneDataDic.find(30001)->contains(100003));
+}
+
 TEST_F(Scene, RemovingABuildingDropsItsRecordButNotOneKeptByItemId) {
   FirstLogin();
   ASSERT_TRUE(store->SetCurSceneData(30001));
