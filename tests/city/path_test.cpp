@@ -323,3 +323,56 @@ TEST(PathFinder, KeepsToThePlainSearchOnRandomGrids) {
   }
   EXPECT_GT(found, 200);
 }
+
+// One finder and one path kept across searches of every length, found or not,
+// on maps that change between them: each answer is the fresh search's.
+TEST(PathFinder, AReusedFinderKeepsToThePlainSearch) {
+  std::mt19937 rng(11);
+  constexpr int w = 30, h = 24;
+  PathFinder finder(w, h);
+  std::vector<Vec2i> kept;  // a caller's path, written over by each search
+  int found = 0, shorter = 0;
+  std::size_t last = 0;
+  for (int round = 0; round < 300; ++round) {
+    const int walls = static_cast<int>(rng() % 50);
+    BoolGrid map(w, h, 1);
+    for (int x = 0; x < w; ++x)
+      for (int y = 0; y < h; ++y)
+        if (static_cast<int>(rng() % 100) < walls) map[x][y] = 0;
+    const Vec2i s{static_cast<int>(rng() % w), static_cast<int>(rng() % h)};
+    const Vec2i e{static_cast<int>(rng() % w), static_cast<int>(rng() % h)};
+    map[s.x][s.y] = map[e.x][e.y] = 1;
+    finder.Set(SearchParameters({static_cast<float>(s.x), static_cast<float>(s.y)},
+                                {static_cast<float>(e.x), static_cast<float>(e.y)}, &map));
+    const std::vector<Vec2i>& ours = finder.FindPath(false);
+    kept.assign(ours.begin(), ours.end());
+    ASSERT_EQ(kept, PlainSearch(map, s, e)) << "round " << round;
+    found += !kept.empty();
+    shorter += !kept.empty() && kept.size() < last;
+    last = kept.size();
+  }
+  EXPECT_GT(found, 100);
+  EXPECT_GT(shorter, 30) << "the table should hold short walks after longer ones";
+}
+
+TEST_F(Paths, AKeptPathHoldsOnlyTheLatestWalk) {
+  struct Case {
+    const char* name;
+    Vec3i firstFrom, firstTo, from, to;
+  };
+  const Case cases[] = {
+      {"a short walk after a long one", {0, 0, 0}, {5, 0, 3}, {2, 0, 2}, {3, 0, 2}},
+      {"no walk after a long one", {0, 0, 0}, {5, 0, 3}, {2, 0, 2}, {2, 0, 2}},
+      {"a goal off the grid after a long one", {0, 0, 3}, {5, 0, 0}, {1, 0, 1}, {9, 0, 1}},
+      {"a long walk after a short one", {2, 0, 2}, {3, 0, 2}, {5, 0, 0}, {0, 0, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GroundGrid::Path kept;
+    grid.GetPath(finder, parameters, c.firstFrom, c.firstTo, true, kept);
+    grid.GetPath(finder, parameters, c.from, c.to, true, kept);
+    PathFinder fresh(6, 4);
+    SearchParameters freshParameters;
+    EXPECT_EQ(kept.nodes, grid.GetPath(fresh, freshParameters, c.from, c.to, true).nodes);
+  }
+}
