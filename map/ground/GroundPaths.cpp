@@ -27,6 +27,7 @@ void GroundGrid::PathOnGrid(PathFinder& pathFinder, SearchParameters& searchPara
   pathFinder.Set(searchParameter);
   const std::vector<Vec2i>& found = pathFinder.FindPath(false);
   // Sized once: a walker's path keeps its storage from one search to the next.
+  ReserveDoubling(out.nodes, found.size());
   out.nodes.resize(found.size());
   for (std::size_t i = 0; i < found.size(); ++i) out.nodes[i] = {found[i].x, 0, found[i].y};
 }

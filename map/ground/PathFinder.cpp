@@ -33,6 +33,13 @@ PathFinder::PathFinder(int w, int h) {
   stamps.assign(count, 0);
   cells.resize(count);
   tempNodes.assign(count, 0);
+  // Room for the searches of a city's walks from the start, so the first
+  // strolls do not grow the lists; a rare longer one grows them for good.
+  const std::size_t across = static_cast<std::size_t>(width) + static_cast<std::size_t>(height);
+  open.reserve(std::min(count, 4 * across));
+  openNode.reserve(std::min(count, 4 * across));
+  chain.reserve(64);
+  result.reserve(across);
 }
 
 int PathFinder::HOf(int index) const {
@@ -233,6 +240,7 @@ void PathFinder::GeneratePath() {
   const Cell* const cell = cells.data();
   std::size_t length = 0;
   for (int node = endNode; node != startNode && node >= 0 && length < cells.size(); node = cell[node].parent) ++length;
+  ReserveDoubling(result, length);
   result.resize(length);
   int node = endNode;
   for (std::size_t i = length; i-- > 0; node = cell[node].parent) {
