@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/astar_search.hpp>
 #include <cstdio>
@@ -333,6 +334,49 @@ void BM_BoostAstar(benchmark::State& state) {
 }
 BENCHMARK(BM_BoostAstar)->Unit(benchmark::kMillisecond);
 
+// Ours and Boost's in turn within each iteration, so a machine whose load
+// drifts between rows cannot tilt the ratio: GetPath over every pair, then
+// Boost over every pair with its set-up and its search timed apart.
+struct SideBySide {
+  double ours = 0, boostSetUp = 0, boostSearch = 0;
+} g_sideBySide;
+
+void BM_SideBySide(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  City& city = TheCity();
+  BoostCity& boostCity = TheBoostCity();
+  PathFinder finder(kSide, kSide);
+  SearchParameters parameters;
+  GroundGrid::Path path;
+  for (const auto& [a, b] : city.pairs) {  // warm-up
+    city.grid.GetPath(finder, parameters, a, b, true, path);
+    boostCity.Search(a, b);
+  }
+  Clock::duration ours{}, setUp{}, search{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    for (const auto& [a, b] : city.pairs) {
+      city.grid.GetPath(finder, parameters, a, b, true, path);
+      benchmark::DoNotOptimize(path.nodes.data());
+    }
+    ours += Clock::now() - t0;
+    for (const auto& [a, b] : city.pairs) {
+      const auto t1 = Clock::now();
+      boostCity.SetUp(a, b);
+      const auto t2 = Clock::now();
+      benchmark::DoNotOptimize(boostCity.SearchPrepared(a, b));
+      const auto t3 = Clock::now();
+      setUp += t2 - t1;
+      search += t3 - t2;
+    }
+  }
+  g_sideBySide = {std::chrono::duration<double>(ours).count(), std::chrono::duration<double>(setUp).count(),
+                  std::chrono::duration<double>(search).count()};
+  state.counters["boost_search_per_ours"] = g_sideBySide.boostSearch / g_sideBySide.ours;
+  state.counters["boost_whole_per_ours"] = (g_sideBySide.boostSetUp + g_sideBySide.boostSearch) / g_sideBySide.ours;
+}
+BENCHMARK(BM_SideBySide)->Unit(benchmark::kMillisecond);
+
 void BM_GroundCheckPath(benchmark::State& state) {
   City& city = TheCity();
   for (const auto& [a, b] : city.pairs) city.grid.CheckPath(a, b, true, false);
@@ -431,6 +475,10 @@ int main(int argc, char** argv) {
                 reporter.Median("BM_BoostGraphBuild") * static_cast<double>(city.pairs.size()) /
                     reporter.Median("BM_BoostAstar"));
   ratio("BM_PlainBfs", "BM_GroundCheckPath");
+  if (g_sideBySide.ours > 0)
+    std::printf("side by side (last run): Boost's search only / GetPath: %.2f; with its set-up: %.2f\n",
+                g_sideBySide.boostSearch / g_sideBySide.ours,
+                (g_sideBySide.boostSetUp + g_sideBySide.boostSearch) / g_sideBySide.ours);
   benchmark::Shutdown();
   return 0;
 }
