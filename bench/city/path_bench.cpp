@@ -2,16 +2,20 @@
 // cell to 4 x 3), over a thousand start/goal pairs of city lengths: the
 // ground grid's own search beside Boost.Graph's astar_search on the same
 // grid, costs and pairs; and the grid's reachability test beside a plain BFS.
-// Allocations are counted per search after a warm-up. The run ends with the
-// ratios.
+// Boost's per-search set-up (its maps over every vertex) and its graph build
+// have rows of their own, so its search alone can be set against ours, as can
+// our finder without GetPath's copy of the grid. Allocations are counted per
+// search after a warm-up. The run ends with the ratios.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/astar_search.hpp>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <new>
 #include <random>
@@ -20,10 +24,6 @@
 
 #include "bench/common/AllocationCount.h"
 #include "map/ground/GroundGrid.h"
-
-// ---------------------------------------------------------------- allocation counter
-
-
 
 namespace {
 
@@ -124,6 +124,15 @@ struct BoostCity {
   std::vector<boost::default_color_type> color;
 
   explicit BoostCity(const BoolGrid& map) {
+    Build(graph, map);
+    predecessor.resize(kSide * kSide);
+    distance.resize(kSide * kSide);
+    cost.resize(kSide * kSide);
+    color.resize(kSide * kSide);
+  }
+
+  // The graph of a grid: an edge to each walkable neighbour of a walkable cell.
+  static void Build(Graph& g, const BoolGrid& map) {
     static constexpr int kEight[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}};
     for (int x = 0; x < kSide; ++x)
       for (int z = 0; z < kSide; ++z) {
@@ -132,29 +141,43 @@ struct BoostCity {
           const int nx = x + o[0], nz = z + o[1];
           if (nx < 0 || nz < 0 || nx >= kSide || nz >= kSide || !map[nx][nz]) continue;
           boost::add_edge(static_cast<Vertex>(x * kSide + z), static_cast<Vertex>(nx * kSide + nz),
-                          (o[0] && o[1]) ? 14 : 10, graph);
+                          (o[0] && o[1]) ? 14 : 10, g);
         }
       }
-    predecessor.resize(kSide * kSide);
-    distance.resize(kSide * kSide);
-    cost.resize(kSide * kSide);
-    color.resize(kSide * kSide);
   }
 
-  // The cost of the cheapest walk; -1 when none.
-  int Search(Vec3i a, Vec3i b) {
+  // What astar_search does before its search: every vertex white, unreached
+  // and its own predecessor; the start at zero.
+  void SetUp(Vec3i a, Vec3i b) {
+    const Vertex start = static_cast<Vertex>(a.x * kSide + a.z), goal = static_cast<Vertex>(b.x * kSide + b.z);
+    std::fill(color.begin(), color.end(), boost::white_color);
+    std::fill(distance.begin(), distance.end(), std::numeric_limits<int>::max());
+    std::fill(cost.begin(), cost.end(), std::numeric_limits<int>::max());
+    for (std::size_t v = 0; v < predecessor.size(); ++v) predecessor[v] = v;
+    distance[start] = 0;
+    cost[start] = Octile(goal)(start);
+  }
+
+  // The search alone, after SetUp; the cost of the cheapest walk, -1 when none.
+  int SearchPrepared(Vec3i a, Vec3i b) {
     const Vertex start = static_cast<Vertex>(a.x * kSide + a.z), goal = static_cast<Vertex>(b.x * kSide + b.z);
     try {
-      boost::astar_search(graph, start, Octile(goal),
-                          boost::predecessor_map(predecessor.data())
-                              .distance_map(distance.data())
-                              .rank_map(cost.data())
-                              .color_map(color.data())
-                              .visitor(GoalVisitor(goal)));
+      boost::astar_search_no_init(graph, start, Octile(goal),
+                                  boost::predecessor_map(predecessor.data())
+                                      .distance_map(distance.data())
+                                      .rank_map(cost.data())
+                                      .color_map(color.data())
+                                      .visitor(GoalVisitor(goal)));
     } catch (const FoundGoal&) {
       return distance[goal];
     }
     return -1;
+  }
+
+  // astar_search as a whole: the set-up, then the search.
+  int Search(Vec3i a, Vec3i b) {
+    SetUp(a, b);
+    return SearchPrepared(a, b);
   }
 };
 
@@ -232,6 +255,62 @@ void BM_GroundGetPath(benchmark::State& state) {
 }
 BENCHMARK(BM_GroundGetPath)->Unit(benchmark::kMillisecond);
 
+// The finder alone on the grid as it stands (every pair's ends are walkable),
+// without GetPath's copy of the grid and its cells forced open.
+void BM_FinderSearch(benchmark::State& state) {
+  City& city = TheCity();
+  PathFinder finder(kSide, kSide);
+  auto search = [&](Vec3i a, Vec3i b) -> const std::vector<Vec2i>& {
+    finder.Set(SearchParameters(engine::Vector2(static_cast<float>(a.x), static_cast<float>(a.z)),
+                                engine::Vector2(static_cast<float>(b.x), static_cast<float>(b.z)),
+                                &city.grid.walkableNodes));
+    return finder.FindPath(false);
+  };
+  for (const auto& [a, b] : city.pairs) search(a, b);  // warm-up
+  long long searches = 0, found = 0;
+  const long long before = bench::Allocations();
+  for (auto _ : state) {
+    for (const auto& [a, b] : city.pairs) {
+      const std::vector<Vec2i>& path = search(a, b);
+      benchmark::DoNotOptimize(path.data());
+      ++searches;
+      if (!path.empty()) ++found;
+    }
+  }
+  state.SetItemsProcessed(searches);
+  state.counters["allocs_per_search"] =
+      static_cast<double>(bench::Allocations() - before) / static_cast<double>(searches);
+  state.counters["found"] = static_cast<double>(found) / static_cast<double>(searches);
+}
+BENCHMARK(BM_FinderSearch)->Unit(benchmark::kMillisecond);
+
+// Boost's per-search set-up alone (its maps over every vertex), so the ratio
+// can be taken against its search only.
+void BM_BoostSetUp(benchmark::State& state) {
+  City& city = TheCity();
+  BoostCity& boostCity = TheBoostCity();
+  for (auto _ : state) {
+    for (const auto& [a, b] : city.pairs) {
+      boostCity.SetUp(a, b);
+      benchmark::DoNotOptimize(boostCity.cost.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long long>(city.pairs.size()));
+}
+BENCHMARK(BM_BoostSetUp)->Unit(benchmark::kMillisecond);
+
+// Building Boost's graph from the grid, which a search would need again
+// whenever the map changed (the searches above share one).
+void BM_BoostGraphBuild(benchmark::State& state) {
+  City& city = TheCity();
+  for (auto _ : state) {
+    Graph g(kSide * kSide);
+    BoostCity::Build(g, city.grid.walkableNodes);
+    benchmark::DoNotOptimize(&g);
+  }
+}
+BENCHMARK(BM_BoostGraphBuild)->Unit(benchmark::kMillisecond);
+
 void BM_BoostAstar(benchmark::State& state) {
   City& city = TheCity();
   BoostCity& boostCity = TheBoostCity();
@@ -254,6 +333,49 @@ void BM_BoostAstar(benchmark::State& state) {
   state.counters["mean_cost"] = static_cast<double>(totalCost) / static_cast<double>(city.pairs.size());
 }
 BENCHMARK(BM_BoostAstar)->Unit(benchmark::kMillisecond);
+
+// Ours and Boost's in turn within each iteration, so a machine whose load
+// drifts between rows cannot tilt the ratio: GetPath over every pair, then
+// Boost over every pair with its set-up and its search timed apart.
+struct SideBySide {
+  double ours = 0, boostSetUp = 0, boostSearch = 0;
+} g_sideBySide;
+
+void BM_SideBySide(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  City& city = TheCity();
+  BoostCity& boostCity = TheBoostCity();
+  PathFinder finder(kSide, kSide);
+  SearchParameters parameters;
+  GroundGrid::Path path;
+  for (const auto& [a, b] : city.pairs) {  // warm-up
+    city.grid.GetPath(finder, parameters, a, b, true, path);
+    boostCity.Search(a, b);
+  }
+  Clock::duration ours{}, setUp{}, search{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    for (const auto& [a, b] : city.pairs) {
+      city.grid.GetPath(finder, parameters, a, b, true, path);
+      benchmark::DoNotOptimize(path.nodes.data());
+    }
+    ours += Clock::now() - t0;
+    for (const auto& [a, b] : city.pairs) {
+      const auto t1 = Clock::now();
+      boostCity.SetUp(a, b);
+      const auto t2 = Clock::now();
+      benchmark::DoNotOptimize(boostCity.SearchPrepared(a, b));
+      const auto t3 = Clock::now();
+      setUp += t2 - t1;
+      search += t3 - t2;
+    }
+  }
+  g_sideBySide = {std::chrono::duration<double>(ours).count(), std::chrono::duration<double>(setUp).count(),
+                  std::chrono::duration<double>(search).count()};
+  state.counters["boost_search_per_ours"] = g_sideBySide.boostSearch / g_sideBySide.ours;
+  state.counters["boost_whole_per_ours"] = (g_sideBySide.boostSetUp + g_sideBySide.boostSearch) / g_sideBySide.ours;
+}
+BENCHMARK(BM_SideBySide)->Unit(benchmark::kMillisecond);
 
 void BM_GroundCheckPath(benchmark::State& state) {
   City& city = TheCity();
@@ -293,7 +415,8 @@ void BM_PlainBfs(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainBfs)->Unit(benchmark::kMillisecond);
 
-// Keeps every repetition's time per iteration for the ratios at the end, which
+// Keeps every repetition's time per iteration (in the benchmark's own unit, so
+// every row here is in milliseconds) for the ratios at the end, which
 // take each benchmark's median (with --benchmark_repetitions, not the last one).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -338,7 +461,24 @@ int main(int argc, char** argv) {
     std::printf("%s / %s median time: %.2f (%s is %.2fx as fast)\n", slow, fast, s / f, fast, s / f);
   };
   ratio("BM_BoostAstar", "BM_GroundGetPath");
+  ratio("BM_BoostAstar", "BM_FinderSearch");
+  // Boost's search only: its whole search less its set-up, from the same run.
+  const double boostSearch = reporter.Median("BM_BoostAstar") - reporter.Median("BM_BoostSetUp");
+  for (const char* ours : {"BM_GroundGetPath", "BM_FinderSearch"}) {
+    const double o = reporter.Median(ours);
+    if (boostSearch > 0 && o > 0 && reporter.Median("BM_BoostSetUp") > 0)
+      std::printf("Boost's search only (BM_BoostAstar - BM_BoostSetUp) / %s median time: %.2f\n", ours,
+                  boostSearch / o);
+  }
+  if (reporter.Median("BM_BoostGraphBuild") > 0 && reporter.Median("BM_BoostAstar") > 0)
+    std::printf("Boost's graph build / one of its searches with set-up: %.2f\n",
+                reporter.Median("BM_BoostGraphBuild") * static_cast<double>(city.pairs.size()) /
+                    reporter.Median("BM_BoostAstar"));
   ratio("BM_PlainBfs", "BM_GroundCheckPath");
+  if (g_sideBySide.ours > 0)
+    std::printf("side by side (last run): Boost's search only / GetPath: %.2f; with its set-up: %.2f\n",
+                g_sideBySide.boostSearch / g_sideBySide.ours,
+                (g_sideBySide.boostSetUp + g_sideBySide.boostSearch) / g_sideBySide.ours);
   benchmark::Shutdown();
   return 0;
 }

@@ -11,12 +11,14 @@
 namespace {
 std::atomic<long long> g_allocations{0};
 std::atomic<long long> g_stacksLeft{-1};  // -1: not read from the environment yet
+std::atomic<long long> g_skipLeft{0};     // traced allocations still to pass over unprinted
 std::atomic<bool> g_tracing{false};
 thread_local bool t_inTrace = false;
 
 void Trace() {
   if (t_inTrace || !g_tracing.load(std::memory_order_relaxed) || g_stacksLeft.load(std::memory_order_relaxed) <= 0)
     return;
+  if (g_skipLeft.load(std::memory_order_relaxed) > 0 && g_skipLeft.fetch_sub(1, std::memory_order_relaxed) > 0) return;
   if (g_stacksLeft.fetch_sub(1, std::memory_order_relaxed) <= 0) return;
   t_inTrace = true;
   void* frames[24];
@@ -40,6 +42,8 @@ void bench::TraceAllocations(bool on) {
     const char* v = std::getenv("BENCH_ALLOC_STACKS");
     const long long budget = v ? std::max(0LL, std::atoll(v)) : 0LL;
     g_stacksLeft.store(budget, std::memory_order_relaxed);
+    const char* skip = std::getenv("BENCH_ALLOC_SKIP");
+    g_skipLeft.store(skip ? std::max(0LL, std::atoll(skip)) : 0LL, std::memory_order_relaxed);
     if (budget > 0) {
       // Load what backtrace needs before the first traced allocation.
       void* warm[1];

@@ -9,6 +9,8 @@ long long Allocations();
 // With BENCH_ALLOC_STACKS=N in the environment, the first N allocations made
 // between TraceAllocations(true) and (false), over the whole run, print their
 // call stack to stderr (to find what a steady frame allocates). Without it, nothing.
+// BENCH_ALLOC_SKIP=M passes over the first M of them unprinted, so the stacks
+// come from after the warm-up's growth.
 void TraceAllocations(bool on);
 
 }  // namespace bench

@@ -25,7 +25,11 @@ void GroundGrid::PathOnGrid(PathFinder& pathFinder, SearchParameters& searchPara
   searchParameter.endLocation = engine::Vector2(static_cast<float>(endPoint.x), static_cast<float>(endPoint.z));
   searchParameter.map = &grid;
   pathFinder.Set(searchParameter);
-  for (const Vec2i& cell : pathFinder.FindPath(false)) out.nodes.push_back({cell.x, 0, cell.y});
+  const std::vector<Vec2i>& found = pathFinder.FindPath(false);
+  // Sized once: a walker's path keeps its storage from one search to the next.
+  ReserveDoubling(out.nodes, found.size());
+  out.nodes.resize(found.size());
+  for (std::size_t i = 0; i < found.size(); ++i) out.nodes[i] = {found[i].x, 0, found[i].y};
 }
 
 void GroundGrid::GetPath(PathFinder& pathFinder, SearchParameters& searchParameter, Vec3i startPoint,

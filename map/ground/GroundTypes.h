@@ -2,10 +2,18 @@
 // Small value types of the ground grid: an integer cell position and a dense
 // width x height array indexed [x][z] (x first), stored flat so a rebuild is
 // one allocation and a lookup is one multiply.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+// Makes room for n elements, at least doubling: lists kept from one search to
+// the next (walks, open lists) then grow seldom as the searches lengthen.
+template <class T>
+void ReserveDoubling(std::vector<T>& v, std::size_t n) {
+  if (v.capacity() < n) v.reserve(std::max(n, 2 * v.capacity()));
+}
 
 // A cell (x, 0, z) of the current map; y is carried along but never counts.
 struct Vec3i {

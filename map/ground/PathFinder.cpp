@@ -33,6 +33,13 @@ PathFinder::PathFinder(int w, int h) {
   stamps.assign(count, 0);
   cells.resize(count);
   tempNodes.assign(count, 0);
+  // Room for the searches of a city's walks from the start, so the first
+  // strolls do not grow the lists; a rare longer one grows them for good.
+  const std::size_t across = static_cast<std::size_t>(width) + static_cast<std::size_t>(height);
+  open.reserve(std::min(count, 4 * across));
+  openNode.reserve(std::min(count, 4 * across));
+  chain.reserve(64);
+  result.reserve(across);
 }
 
 int PathFinder::HOf(int index) const {
@@ -91,11 +98,11 @@ void PathFinder::Set(const SearchParameters& parameters) {
   SetState(startNode, NodeState::Open);
 }
 
-void PathFinder::AppendOpen(int index, int h) {
+// Inlined: it sits in the neighbour loop.
+[[gnu::always_inline]] inline void PathFinder::AppendOpen(int index, int h) {
   Cell& c = cells[static_cast<std::size_t>(index)];
   c.openSlot = static_cast<int>(openNode.size());
-  openF.push_back(c.G + h);
-  openH.push_back(h);
+  open.push_back({c.G + h, h});
   openNode.push_back(index);
   ++openLive;
 }
@@ -103,22 +110,19 @@ void PathFinder::AppendOpen(int index, int h) {
 void PathFinder::CompactOpen() {
   std::size_t to = 0;
   for (std::size_t from = 0; from < openNode.size(); ++from) {
-    if (openF[from] == kGap) continue;
-    openF[to] = openF[from];
-    openH[to] = openH[from];
+    if (open[from].F == kGap) continue;
+    open[to] = open[from];
     openNode[to] = openNode[from];
     cells[static_cast<std::size_t>(openNode[to])].openSlot = static_cast<int>(to);
     ++to;
   }
-  openF.resize(to);
-  openH.resize(to);
+  open.resize(to);
   openNode.resize(to);
 }
 
 const std::vector<Vec2i>& PathFinder::FindPath(bool consider_bias) {
   result.clear();
-  openF.clear();
-  openH.clear();
+  open.clear();
   openNode.clear();
   openLive = 0;
   if (!valid) return result;
@@ -128,6 +132,12 @@ const std::vector<Vec2i>& PathFinder::FindPath(bool consider_bias) {
   static constexpr int kFour[4][2] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
   const int (*offsets)[2] = consider_bias ? kFour : kEight;
   const int offsetCount = consider_bias ? 4 : 8;
+  // The same neighbours as steps in the node array, and what each step costs.
+  int indexStep[8], stepCost[8];
+  for (int k = 0; k < offsetCount; ++k) {
+    indexStep[k] = offsets[k][0] * height + offsets[k][1];
+    stepCost[k] = (offsets[k][0] != 0 && offsets[k][1] != 0) ? 14 : 10;
+  }
 
   AppendOpen(startNode, HOf(startNode));
   chain.assign(1, Link{-1, kGap, kGap});
@@ -137,13 +147,13 @@ const std::vector<Vec2i>& PathFinder::FindPath(bool consider_bias) {
     // replaces it when its F is at most the choice's and its H is strictly
     // lower; a lower F alone does not. The sentinel gives way to the first
     // live entry, gaps never win.
-    const std::size_t count = openF.size();
-    const int* f = openF.data();
-    const int* h = openH.data();
+    const std::size_t count = open.size();
+    const Entry* entry = open.data();
     Link top = chain.back();
+    auto wins = [&](std::size_t i) { return (entry[i].F <= top.F) & (entry[i].H < top.H); };
     for (std::size_t i = scanned; i < count; ++i) {
-      if (f[i] <= top.F && h[i] < top.H) {
-        top = Link{static_cast<int>(i), f[i], h[i]};
+      if (wins(i)) {
+        top = Link{static_cast<int>(i), entry[i].F, entry[i].H};
         chain.push_back(top);
       }
     }
@@ -151,19 +161,18 @@ const std::vector<Vec2i>& PathFinder::FindPath(bool consider_bias) {
     const int current = openNode[chosenAt];
     Cell& from = cells[static_cast<std::size_t>(current)];
     from.openSlot = -1;
-    openF[chosenAt] = openH[chosenAt] = kGap;
+    open[chosenAt] = {kGap, kGap};
     --openLive;
     // Entries after the choice were compared with it; they are compared
     // again with the link before it.
     chain.pop_back();
     scanned = chosenAt + 1;
-    while (!openF.empty() && openF.back() == kGap) {
-      openF.pop_back();
-      openH.pop_back();
+    while (!open.empty() && open.back().F == kGap) {
+      open.pop_back();
       openNode.pop_back();
     }
-    if (scanned > openF.size()) scanned = openF.size();
-    if (openF.size() > 64 && openF.size() > 2 * static_cast<std::size_t>(openLive)) {
+    if (scanned > open.size()) scanned = open.size();
+    if (open.size() > 64 && open.size() > 2 * static_cast<std::size_t>(openLive)) {
       CompactOpen();
       chain.resize(1);
       scanned = 0;
@@ -180,10 +189,12 @@ const std::vector<Vec2i>& PathFinder::FindPath(bool consider_bias) {
     Cell* const cell = cells.data();
     const std::uint8_t* const map = searchParameters.map->Data();
     const std::uint32_t current_search = searchNumber << 2;
+    // Away from the edges every neighbour is inside: no bounds to test.
+    const bool edge = fx == 0 || fy == 0 || fx == width - 1 || fy == height - 1;
     for (int k = 0; k < offsetCount; ++k) {
       const int x = fx + offsets[k][0], y = fy + offsets[k][1];
-      if (x < 0 || y < 0 || x >= width || y >= height) continue;
-      const int index = Index(x, y);
+      if (edge && (x < 0 || y < 0 || x >= width || y >= height)) continue;
+      const int index = current + indexStep[k];
       NodeState state;
       if ((stamp[index] & ~3u) == current_search) {
         state = static_cast<NodeState>(stamp[index] & 3u);
@@ -194,7 +205,7 @@ const std::vector<Vec2i>& PathFinder::FindPath(bool consider_bias) {
       }
       // Not walkable, or closed: passed over.
       if (state == NodeState::Closed) continue;
-      const int g = fromG + ((offsets[k][0] != 0 && offsets[k][1] != 0) ? 14 : 10);
+      const int g = fromG + stepCost[k];
       Cell& node = cell[index];
       if (state == NodeState::Open) {
         if (node.G <= g) continue;
@@ -206,7 +217,7 @@ const std::vector<Vec2i>& PathFinder::FindPath(bool consider_bias) {
       // Removed nodes stay Open and come back whenever a cheaper way shows up.
       if (node.openSlot >= 0) {
         const std::size_t slot = static_cast<std::size_t>(node.openSlot);
-        openF[slot] = g + openH[slot];
+        open[slot].F = g + open[slot].H;
         if (slot < scanned) {
           // The chain before this entry stands; from here on it is scanned again.
           while (chain.back().slot >= static_cast<int>(slot)) chain.pop_back();
@@ -224,14 +235,18 @@ const std::vector<Vec2i>& PathFinder::FindPath(bool consider_bias) {
 void PathFinder::GeneratePath() {
   result.clear();
   if (endNode < 0) return;
-  // G falls strictly along the parents, so the chain ends; the bound is a guard.
+  // G falls strictly along the parents, so the chain ends; the bound is a
+  // guard. Counted first, so the list is sized once and filled from its end.
+  const Cell* const cell = cells.data();
+  std::size_t length = 0;
+  for (int node = endNode; node != startNode && node >= 0 && length < cells.size(); node = cell[node].parent) ++length;
+  ReserveDoubling(result, length);
+  result.resize(length);
   int node = endNode;
-  std::size_t guard = cells.size();
-  while (node != startNode && node >= 0 && guard-- > 0) {
-    result.push_back({node / height, node % height});
-    node = cells[static_cast<std::size_t>(node)].parent;
+  for (std::size_t i = length; i-- > 0; node = cell[node].parent) {
+    const int x = node / height;
+    result[i] = {x, node - x * height};
   }
-  std::reverse(result.begin(), result.end());
 }
 
 bool PathFinder::CheckPath() {

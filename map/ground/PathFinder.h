@@ -95,11 +95,15 @@ class PathFinder {
   int endX = 0, endY = 0;
   bool endOnCell = true;  // the goal has whole coordinates (the integer cost serves)
 
-  // The open list in its order, as parallel arrays so the choice scan reads
-  // two packed ints per entry. A removed entry stays as a gap (F and H at
-  // the maximum, which never wins a choice) until the gaps are compacted, so
-  // the order of the others never changes.
-  std::vector<int> openF, openH, openNode;
+  // The open list in its order: F and H side by side, so the choice scan
+  // reads one packed pair per entry, and the nodes apart. A removed entry
+  // stays as a gap (F and H at the maximum, which never wins a choice) until
+  // the gaps are compacted, so the order of the others never changes.
+  struct Entry {
+    int F, H;
+  };
+  std::vector<Entry> open;
+  std::vector<int> openNode;
   int openLive = 0;
   // The choice scan kept from one pick to the next: the chain of entries that
   // replaced the choice in list order (a sentinel first) and how far the list

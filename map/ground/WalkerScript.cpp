@@ -53,6 +53,9 @@ void WalkerScript::SetData(WalkerItem* baseItem, GroundGrid* grid) {
   searchParameter = std::make_unique<SearchParameters>();
   const int width = ground ? ground->nodeWidth() : 0, height = ground ? ground->nodeHeight() : 0;
   pathFinder = std::make_unique<PathFinder>(width, height);
+  // Room for a city walk from the first stroll on.
+  foundPath_.nodes.reserve(static_cast<std::size_t>(width + height));
+  _path.nodes.reserve(static_cast<std::size_t>(width + height));
 }
 
 void WalkerScript::DoDestory() { CancelWalk(false); }
@@ -118,7 +121,11 @@ bool WalkerScript::WalkThePath(const GroundGrid::Path& path, std::function<void(
       return false;
     }
     ++walkSerial;
-    _path = path;
+    // Copied into storage the walker keeps, not a new list.
+    if (&path != &_path) {
+      ReserveDoubling(_path.nodes, path.nodes.size());
+      _path.nodes.assign(path.nodes.begin(), path.nodes.end());
+    }
     _currentNodeIndex = 0;
     if (ground) ground->UpdateBaseItemNodes(*_baseItem, GroundGrid::Action::REMOVE, false, false);
     MoveToPosition(_path.nodes[0], is_run, true);

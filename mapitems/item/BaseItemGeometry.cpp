@@ -91,7 +91,7 @@ bool BaseItemScript::HasDataType(int type) const {
   return false;
 }
 
-bool BaseItemScript::InGroup(const std::vector<int>& group) const {
+bool BaseItemScript::InGroup(std::span<const int> group) const {
   if (!CSVDataInfo) return false;
   for (int t : CSVDataInfo->data_type)
     for (int g : group)

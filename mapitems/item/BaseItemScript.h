@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "tables/CSVManager.h"
@@ -362,7 +363,8 @@ class BaseItemScript : public engine::Component, public WalkerItem, public Rende
   static const std::vector<std::pair<float, Common::Direction>>& AngleToDirection();
 
  private:
-  bool InGroup(const std::vector<int>& group) const;
+  // A span, so a table's own list is read in place rather than copied.
+  bool InGroup(std::span<const int> group) const;
   const ItemKindProcs* kind_ = &itemkinds::Of(ItemKind::Decoration);
   bool walkWaiting_ = false;
   float walkLeft_ = 0;

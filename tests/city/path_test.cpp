@@ -299,6 +299,29 @@ std::vector<Vec2i> PlainSearch(const BoolGrid& map, Vec2i s, Vec2i e) {
   return {};
 }
 
+// A w x h map walled at random (up to maxWalls percent), with open start and goal.
+struct RandomCase {
+  BoolGrid map;
+  Vec2i s, e;
+};
+RandomCase MakeRandomCase(std::mt19937& rng, int w, int h, int maxWalls) {
+  const int walls = static_cast<int>(rng() % static_cast<unsigned>(maxWalls));
+  RandomCase c{BoolGrid(w, h, 1), {}, {}};
+  for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y)
+      if (static_cast<int>(rng() % 100) < walls) c.map[x][y] = 0;
+  c.s = {static_cast<int>(rng() % w), static_cast<int>(rng() % h)};
+  c.e = {static_cast<int>(rng() % w), static_cast<int>(rng() % h)};
+  c.map[c.s.x][c.s.y] = c.map[c.e.x][c.e.y] = 1;
+  return c;
+}
+
+const std::vector<Vec2i>& FindOn(PathFinder& finder, const RandomCase& c) {
+  finder.Set(SearchParameters({static_cast<float>(c.s.x), static_cast<float>(c.s.y)},
+                              {static_cast<float>(c.e.x), static_cast<float>(c.e.y)}, &c.map));
+  return finder.FindPath(false);
+}
+
 }  // namespace
 
 TEST(PathFinder, KeepsToThePlainSearchOnRandomGrids) {
@@ -306,20 +329,55 @@ TEST(PathFinder, KeepsToThePlainSearchOnRandomGrids) {
   int found = 0;
   for (int round = 0; round < 400; ++round) {
     const int w = 4 + static_cast<int>(rng() % 40), h = 4 + static_cast<int>(rng() % 40);
-    const int walls = static_cast<int>(rng() % 45);
-    BoolGrid map(w, h, 1);
-    for (int x = 0; x < w; ++x)
-      for (int y = 0; y < h; ++y)
-        if (static_cast<int>(rng() % 100) < walls) map[x][y] = 0;
-    const Vec2i s{static_cast<int>(rng() % w), static_cast<int>(rng() % h)};
-    const Vec2i e{static_cast<int>(rng() % w), static_cast<int>(rng() % h)};
-    map[s.x][s.y] = map[e.x][e.y] = 1;
+    const RandomCase c = MakeRandomCase(rng, w, h, 45);
     PathFinder finder(w, h);
-    finder.Set(SearchParameters({static_cast<float>(s.x), static_cast<float>(s.y)},
-                                {static_cast<float>(e.x), static_cast<float>(e.y)}, &map));
-    const std::vector<Vec2i> ours = finder.FindPath(false);
-    ASSERT_EQ(ours, PlainSearch(map, s, e)) << "round " << round << " " << w << "x" << h;
+    const std::vector<Vec2i> ours = FindOn(finder, c);
+    ASSERT_EQ(ours, PlainSearch(c.map, c.s, c.e)) << "round " << round << " " << w << "x" << h;
     found += !ours.empty();
   }
   EXPECT_GT(found, 200);
+}
+
+// One finder and one path kept across searches of every length, found or not,
+// on maps that change between them: each answer is the fresh search's.
+TEST(PathFinder, AReusedFinderKeepsToThePlainSearch) {
+  std::mt19937 rng(11);
+  constexpr int w = 30, h = 24;
+  PathFinder finder(w, h);
+  std::vector<Vec2i> kept;  // a caller's path, written over by each search
+  int found = 0, shorter = 0;
+  std::size_t last = 0;
+  for (int round = 0; round < 300; ++round) {
+    const RandomCase c = MakeRandomCase(rng, w, h, 50);
+    const std::vector<Vec2i>& ours = FindOn(finder, c);
+    kept.assign(ours.begin(), ours.end());
+    ASSERT_EQ(kept, PlainSearch(c.map, c.s, c.e)) << "round " << round;
+    found += !kept.empty();
+    shorter += !kept.empty() && kept.size() < last;
+    last = kept.size();
+  }
+  EXPECT_GT(found, 100);
+  EXPECT_GT(shorter, 30) << "the rounds should hold short walks after longer ones";
+}
+
+TEST_F(Paths, AKeptPathHoldsOnlyTheLatestWalk) {
+  struct Case {
+    const char* name;
+    Vec3i firstFrom, firstTo, from, to;
+  };
+  const Case cases[] = {
+      {"a short walk after a long one", {0, 0, 0}, {5, 0, 3}, {2, 0, 2}, {3, 0, 2}},
+      {"no walk after a long one", {0, 0, 0}, {5, 0, 3}, {2, 0, 2}, {2, 0, 2}},
+      {"a goal off the grid after a long one", {0, 0, 3}, {5, 0, 0}, {1, 0, 1}, {9, 0, 1}},
+      {"a long walk after a short one", {2, 0, 2}, {3, 0, 2}, {5, 0, 0}, {0, 0, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GroundGrid::Path kept;
+    grid.GetPath(finder, parameters, c.firstFrom, c.firstTo, true, kept);
+    grid.GetPath(finder, parameters, c.from, c.to, true, kept);
+    PathFinder fresh(6, 4);
+    SearchParameters freshParameters;
+    EXPECT_EQ(kept.nodes, grid.GetPath(fresh, freshParameters, c.from, c.to, true).nodes);
+  }
 }
