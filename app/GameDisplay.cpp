@@ -8,6 +8,7 @@
 #include "engine/device/Screen.h"
 #include "engine/render/FrameReplay.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/SoftwareRaster.h"
 #ifdef GAME_HAS_AUDIO
 #include "engine/backend/loader/DesktopAudio.h"
@@ -43,8 +44,10 @@ GameDisplay::GameDisplay(bool wantWindow, int width, int height) {
 //   command frame-rate start        counts the frames shown from here
 //   command frame-rate stop NAME    "frame-rate NAME F fps (N frames, M ms a frame)"
 //   command unseen-targets on|off   cameras into textures draw whether or not anything shows them
+//   command clear-items on|off      the window draws items that leave no pixel too
 //   command replay N NAME           the last frame's list drawn N times by our renderer and by a
-//                                   raw GL loop: "replay NAME ours A ms raw B ms (C / D draw calls, P passes, I items)"
+//                                   raw GL loop: "replay NAME ours A ms raw B ms (C / D draw calls, P passes, I items)",
+//                                   then a line a pass
 void GameDisplay::RegisterMeasures() {
   commands_.push_back(engine::Scenario::RegisterCommand("frame-rate", [this](const std::vector<std::string>& args) {
     if (args.size() == 1 && args[0] == "start") {
@@ -65,6 +68,11 @@ void GameDisplay::RegisterMeasures() {
     engine::RenderSystem::SetDrawUnseenTargets(args[0] == "on");
     return true;
   }));
+  commands_.push_back(engine::Scenario::RegisterCommand("clear-items", [](const std::vector<std::string>& args) {
+    if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) return false;
+    engine::RenderSystem::SetDrawClearItems(args[0] == "on");
+    return true;
+  }));
   commands_.push_back(engine::Scenario::RegisterCommand("replay", [](const std::vector<std::string>& args) {
     const int frames = args.size() == 2 ? std::atoi(args[0].c_str()) : 0;
     if (frames < 1) return false;
@@ -74,6 +82,11 @@ void GameDisplay::RegisterMeasures() {
     std::printf("replay %s ours %.2f ms raw %.2f ms (%d / %d draw calls, %zu passes, %zu items)\n", args[1].c_str(),
                 times->oursMs, times->rawMs, times->oursDrawCalls, times->rawDrawCalls, list.passes().size(),
                 list.ItemCount());
+    for (const engine::DrawPass& pass : list.passes())
+      std::printf("  pass %s %dx%d%s: %zu items\n", pass.target ? pass.target->name().c_str() : "screen",
+                  pass.target ? pass.target->width() : engine::Screen::width(),
+                  pass.target ? pass.target->height() : engine::Screen::height(), pass.depthOnly ? " depth" : "",
+                  pass.size());
     std::fflush(stdout);
     return true;
   }));

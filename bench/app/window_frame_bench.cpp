@@ -2,8 +2,9 @@
 // game-server of its own, under Mesa's llvmpipe: offscreen (SDL's offscreen
 // driver) and, where xvfb-run is installed, in an X window under Xvfb. One run
 // of the game per display, past the opening story, waiting in the town:
-//  - before: frames a second over a steady stretch with every camera into a
-//    texture drawing whether or not anything shows it (as the renderer did);
+//  - before: frames a second over a steady stretch drawn as the renderer did:
+//    every camera into a texture drawing whether or not anything shows it, and
+//    items that leave no pixel (clear tap catchers) drawn;
 //  - after: the same stretch as the game draws now;
 //  - the raw replay: the frame's draw list, held still, drawn again by our
 //    renderer and by a minimal raw GL loop (the same textures, quads and passes,
@@ -11,6 +12,8 @@
 // Prints each figure and the ratios: after over before, and the game's frame
 // over the raw replay's (the window's frame is meant to stay within 2x of it).
 // Frames are unpaced (--fast); each stretch is one run's, beside the others.
+// WINDOW_FRAME_BENCH_KEEP=1 keeps each run's folder (the town's save, the game's
+// output) under the temporary folder.
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -86,9 +89,9 @@ Figures Measure(const std::string& display) {
   const std::string n = std::to_string(kStretchFrames);
   out = PlayGame(display, run.dir, port,
                  kInTown + "wait 60\n"
-                 "command unseen-targets on\nwait 30\ncommand frame-rate start\nwait " + n +
+                 "command unseen-targets on\ncommand clear-items on\nwait 30\ncommand frame-rate start\nwait " + n +
                      "\ncommand frame-rate stop before\n"
-                     "command unseen-targets off\nwait 30\ncommand frame-rate start\nwait " + n +
+                     "command unseen-targets off\ncommand clear-items off\nwait 30\ncommand frame-rate start\nwait " + n +
                      "\ncommand frame-rate stop after\n"
                      "command replay " + std::to_string(kReplayFrames) + " town\n");
   std::smatch m;
@@ -103,7 +106,7 @@ Figures Measure(const std::string& display) {
     f.items = std::stoi(m[6]);
   }
   if (f.beforeFps <= 0 || f.afterFps <= 0 || f.rawReplayMs <= 0) f.error = "the run gave no figures:\n" + out;
-  else std::filesystem::remove_all(run.dir);
+  else if (!std::getenv("WINDOW_FRAME_BENCH_KEEP")) std::filesystem::remove_all(run.dir);
   return f;
 }
 
@@ -115,7 +118,7 @@ void Report(const std::string& display, const Figures& f) {
   }
   const double beforeMs = 1000.0 / f.beforeFps, afterMs = 1000.0 / f.afterFps;
   std::printf("  the frame: %d passes, %d items\n", f.passes, f.items);
-  std::printf("  before (unseen targets drawn)  %7.2f fps  %7.2f ms a frame\n", f.beforeFps, beforeMs);
+  std::printf("  before (unseen, clear drawn)   %7.2f fps  %7.2f ms a frame\n", f.beforeFps, beforeMs);
   std::printf("  after                          %7.2f fps  %7.2f ms a frame\n", f.afterFps, afterMs);
   std::printf("  replay, our renderer           %7.2f fps  %7.2f ms  (%d draw calls)\n", 1000.0 / f.oursReplayMs,
               f.oursReplayMs, f.oursCalls);

@@ -11,6 +11,7 @@
 
 #include "engine/backend/sdl/SdlFonts.h"
 #include "engine/device/Log.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/resources/Asset.h"
 
@@ -386,10 +387,16 @@ void GlRenderer::Draw(const DrawList& list, int fbW, int fbH, int screenW, int s
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_STREAM_DRAW);
   }
   if (vBytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vBytes), verts.data());
+  // Items that leave no pixel are left out: a clear full-screen panel would cost a
+  // screen of fragments on a software rasterizer.
   indices_.clear();
+  shown_.clear();
+  const bool drawClear = RenderSystem::DrawsClearItems();
   for (const DrawPass& pass : list.passes())
     for (std::size_t i = 0; i < pass.size(); ++i) {
       const DrawItem& item = pass.Sorted(i);
+      shown_.push_back(drawClear || pass.Shows(item));
+      if (!shown_.back()) continue;
       for (std::uint32_t k : pass.Indices(item)) indices_.push_back(k + item.firstVertex);
     }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
@@ -422,7 +429,10 @@ void GlRenderer::Draw(const DrawList& list, int fbW, int fbH, int screenW, int s
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   std::size_t cursor = 0;  // into indices_
+  std::size_t passFirst = 0;  // the pass's first item in shown_
   for (const DrawPass& pass : list.passes()) {
+    const std::uint8_t* shown = shown_.data() + passFirst;
+    passFirst += pass.size();
     // Screen pixels to framebuffer pixels (1:1 unless the game lowered its resolution).
     float kx = 1, ky = 1;
     if (pass.target) {
@@ -479,11 +489,19 @@ void GlRenderer::Draw(const DrawList& list, int fbW, int fbH, int screenW, int s
 
     std::size_t i = 0;
     while (i < pass.size()) {
-      // A batch: consecutive items that draw alike.
+      if (!shown[i]) {
+        ++i;
+        continue;
+      }
+      // A batch: consecutive items that draw alike (those left out between them break nothing).
       const DrawState& first = pass.Sorted(i).state;
       std::size_t count = pass.Sorted(i).indexCount;
       std::size_t j = i + 1;
       while (j < pass.size()) {
+        if (!shown[j]) {
+          ++j;
+          continue;
+        }
         const DrawState& s = pass.Sorted(j).state;
         if (!(s.texture == first.texture) || s.shader != first.shader || s.clip != first.clip ||
             (s.clip && s.clipRect != first.clipRect) || s.screenUv != first.screenUv ||

@@ -73,6 +73,7 @@ class GlRenderer {
   Target screen_;                             // the frame as drawn
   std::vector<unsigned> glyphPages_;
   std::vector<std::uint32_t> indices_;  // reused every frame
+  std::vector<std::uint8_t> shown_;     // per sorted item of every pass: whether it leaves a pixel
   std::size_t vboBytes_ = 0, iboBytes_ = 0;
   SdlFonts* fonts_ = nullptr;
   int drawCalls_ = 0;

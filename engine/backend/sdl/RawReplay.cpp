@@ -157,6 +157,7 @@ bool RawReplay::Prepare(const DrawList& list, SdlFonts* fonts, int width, int he
       for (int r = 0; r < 4; ++r) p.matrix[c * 4 + r] = pass.viewProjection.m[r][c];
     for (std::size_t i = 0; i < pass.size(); ++i) {
       const DrawItem& item = pass.Sorted(i);
+      if (!pass.Shows(item)) continue;
       const unsigned tex = TextureOf(item.state.texture);
       const bool coverage = item.state.texture.glyphPage >= 0;
       if (p.batches.empty() || p.batches.back().texture != tex || p.batches.back().coverage != coverage ||

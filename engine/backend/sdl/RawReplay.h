@@ -2,7 +2,7 @@
 // A frame's draw list drawn again through a minimal raw GL loop prepared once, as
 // the yardstick for our renderer: the same decoded textures, the same quads in the
 // same order and passes, into a framebuffer of the window's size blitted to the
-// window. One plain shader (glyph coverage and depth-only aside): what a mirror's
+// window; items that leave no pixel are left out, as our renderer leaves them. One plain shader (glyph coverage and depth-only aside): what a mirror's
 // screen-placed uv, shadows and clip planes add is left out. A context must be
 // current; its GL objects go with it (or with the replay).
 #include <map>
