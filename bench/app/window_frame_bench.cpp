@@ -1,7 +1,8 @@
 // The game binary's own window frame in the sample town, logged in to a
 // game-server of its own, under Mesa's llvmpipe: offscreen (SDL's offscreen
 // driver) and, where xvfb-run is installed, in an X window under Xvfb. One run
-// of the game per display, past the opening story, waiting in the town:
+// of the game per display, past the opening story, waiting in the town, where
+// before and after take turns over three rounds (medians reported):
 //  - before: frames a second over a steady stretch drawn as the renderer did:
 //    every camera into a texture drawing whether or not anything shows it, and
 //    items that leave no pixel (clear tap catchers) drawn;
@@ -16,6 +17,7 @@
 // output) under the temporary folder.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +26,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "tests/harness/TownRun.h"
 
@@ -31,15 +34,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kStretchFrames = 300;  // a stretch, each side
+// Before and after take turns, so a machine that others share slows both alike.
+constexpr int kRounds = 3;
+constexpr int kStretchFrames = 150;  // a stretch, each side
 constexpr int kReplayFrames = 100;
 
 struct Figures {
-  double beforeFps = 0, afterFps = 0;
+  std::vector<double> before, after;  // fps of each round's stretch
+  double beforeFps = 0, afterFps = 0;  // their medians
   double oursReplayMs = 0, rawReplayMs = 0;
   int oursCalls = 0, rawCalls = 0, passes = 0, items = 0;
   std::string error;
 };
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
 
 std::string Read(const fs::path& p) {
   std::ifstream in(p);
@@ -87,16 +99,19 @@ Figures Measure(const std::string& display) {
     return f;
   }
   const std::string n = std::to_string(kStretchFrames);
-  out = PlayGame(display, run.dir, port,
-                 kInTown + "wait 60\n"
-                 "command unseen-targets on\ncommand clear-items on\nwait 30\ncommand frame-rate start\nwait " + n +
-                     "\ncommand frame-rate stop before\n"
-                     "command unseen-targets off\ncommand clear-items off\nwait 30\ncommand frame-rate start\nwait " + n +
-                     "\ncommand frame-rate stop after\n"
-                     "command replay " + std::to_string(kReplayFrames) + " town\n");
+  std::string steps = kInTown + "wait 60\n";
+  for (int round = 0; round < kRounds; ++round)
+    steps += "command unseen-targets on\ncommand clear-items on\nwait 30\ncommand frame-rate start\nwait " + n +
+             "\ncommand frame-rate stop before\n"
+             "command unseen-targets off\ncommand clear-items off\nwait 30\ncommand frame-rate start\nwait " + n +
+             "\ncommand frame-rate stop after\n";
+  out = PlayGame(display, run.dir, port, steps + "command replay " + std::to_string(kReplayFrames) + " town\n");
+  const std::regex rate(R"(frame-rate (before|after) ([0-9.]+) fps)");
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), rate); it != std::sregex_iterator(); ++it)
+    ((*it)[1] == "before" ? f.before : f.after).push_back(std::stod((*it)[2]));
+  f.beforeFps = Median(f.before);
+  f.afterFps = Median(f.after);
   std::smatch m;
-  if (std::regex_search(out, m, std::regex(R"(frame-rate before ([0-9.]+) fps)"))) f.beforeFps = std::stod(m[1]);
-  if (std::regex_search(out, m, std::regex(R"(frame-rate after ([0-9.]+) fps)"))) f.afterFps = std::stod(m[1]);
   if (std::regex_search(out, m, std::regex(R"(replay town ours ([0-9.]+) ms raw ([0-9.]+) ms \((\d+) / (\d+) draw calls, (\d+) passes, (\d+) items\))"))) {
     f.oursReplayMs = std::stod(m[1]);
     f.rawReplayMs = std::stod(m[2]);
@@ -118,8 +133,19 @@ void Report(const std::string& display, const Figures& f) {
   }
   const double beforeMs = 1000.0 / f.beforeFps, afterMs = 1000.0 / f.afterFps;
   std::printf("  the frame: %d passes, %d items\n", f.passes, f.items);
-  std::printf("  before (unseen, clear drawn)   %7.2f fps  %7.2f ms a frame\n", f.beforeFps, beforeMs);
-  std::printf("  after                          %7.2f fps  %7.2f ms a frame\n", f.afterFps, afterMs);
+  auto rounds = [](const std::vector<double>& v) {
+    std::string s;
+    char b[16];
+    for (double x : v) {
+      std::snprintf(b, sizeof b, " %.1f", x);
+      s += b;
+    }
+    return s;
+  };
+  std::printf("  before (unseen, clear drawn)   %7.2f fps  %7.2f ms a frame  (rounds:%s)\n", f.beforeFps, beforeMs,
+              rounds(f.before).c_str());
+  std::printf("  after                          %7.2f fps  %7.2f ms a frame  (rounds:%s)\n", f.afterFps, afterMs,
+              rounds(f.after).c_str());
   std::printf("  replay, our renderer           %7.2f fps  %7.2f ms  (%d draw calls)\n", 1000.0 / f.oursReplayMs,
               f.oursReplayMs, f.oursCalls);
   std::printf("  replay, raw GL                 %7.2f fps  %7.2f ms  (%d draw calls)\n", 1000.0 / f.rawReplayMs,
