@@ -18,6 +18,10 @@ namespace engine {
 
 class SdlFonts;
 
+// DrawVertex as attributes 0 (position), 1 (uv) and 2 (colour) of the bound vertex
+// array, read from the bound array buffer.
+void DescribeDrawVertices();
+
 class GlRenderer {
  public:
   GlRenderer();
