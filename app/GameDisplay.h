@@ -1,8 +1,11 @@
 #pragma once
 // Where the game's frames go: a window when one opens (with sound), else
 // nowhere but the draw list that a screenshot or a pick asks for. Scenarios
-// resize and photograph through it the same way in both cases.
+// resize and photograph through it the same way in both cases. It also answers the
+// scenario commands that measure the window's frame (see the constructor).
+#include <chrono>
 #include <filesystem>
+#include <vector>
 
 #include "engine/backend/headless/Scenario.h"
 #ifdef GAME_HAS_WINDOW
@@ -27,6 +30,11 @@ class GameDisplay {
   void Close();
 
  private:
+  void RegisterMeasures();
+  std::vector<engine::HookToken> commands_;
+  long long presented_ = 0;  // frames shown
+  long long rateFrom_ = -1;  // frame-rate start: frames shown then, and when
+  std::chrono::steady_clock::time_point rateStart_;
 #ifdef GAME_HAS_WINDOW
   engine::DesktopWindow window_;
 #endif

@@ -17,6 +17,7 @@
 
 #include "bench/common/AllocationCount.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/GlRenderer.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -142,12 +143,7 @@ void BM_RawGlLoop(benchmark::State& state) {
   glGenBuffers(1, &ibo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, idx.size() * 4, idx.data(), GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), reinterpret_cast<void*>(offsetof(DrawVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), reinterpret_cast<void*>(offsetof(DrawVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(DrawVertex), reinterpret_cast<void*>(offsetof(DrawVertex, color)));
+  DescribeDrawVertices();
   // The raw loop samples textures of its own, uploaded once.
   std::vector<GLuint> texs(groups.size());
   glGenTextures(static_cast<int>(texs.size()), texs.data());

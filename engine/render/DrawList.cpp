@@ -76,6 +76,12 @@ std::span<const std::uint32_t> DrawPass::Indices(const DrawItem& item) const {
   return {list_->indices_.data() + item.firstIndex, item.indexCount};
 }
 
+bool DrawPass::Shows(const DrawItem& item) const {
+  for (const DrawVertex& v : Vertices(item))
+    if (v.color >> 24) return true;
+  return false;
+}
+
 void DrawPass::NoteSample(const RenderTexture* texture) {
   if (!texture || std::find(samples_.begin(), samples_.end(), texture) != samples_.end()) return;
   samples_.push_back(texture);

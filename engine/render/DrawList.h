@@ -108,6 +108,9 @@ class DrawPass {
 
   std::span<const DrawVertex> Vertices(const DrawItem& item) const;
   std::span<const std::uint32_t> Indices(const DrawItem& item) const;
+  // False when none of the item's vertices has any alpha: every shader multiplies
+  // the vertex colour in, so it leaves no pixel (a clear panel that only takes taps).
+  bool Shows(const DrawItem& item) const;
   void Sort();
 
   // The render textures this pass's items sample (each once, in first use order),

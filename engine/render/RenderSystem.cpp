@@ -55,6 +55,7 @@ struct State {
   std::vector<const RenderTexture*> sampled;
   std::vector<std::uint32_t> order;
   bool drawUnseen = false;
+  bool drawClear = false;
 };
 
 State& S() {
@@ -97,6 +98,7 @@ void RenderSystem::EnsureInstalled() {
     S().builtAt = -1;
     S().everyFrame = true;
     S().drawUnseen = false;
+    S().drawClear = false;
     RenderTexture::ClearPool();
   }, 100);
 }
@@ -125,6 +127,8 @@ const DrawList& RenderSystem::LastFrame() {
 
 void RenderSystem::SetBuildEveryFrame(bool every) { S().everyFrame = every; }
 void RenderSystem::SetDrawUnseenTargets(bool draw) { S().drawUnseen = draw; }
+void RenderSystem::SetDrawClearItems(bool draw) { S().drawClear = draw; }
+bool RenderSystem::DrawsClearItems() { return S().drawClear; }
 unsigned RenderSystem::FrameCount() { return S().frames; }
 
 RenderSystem::Presenter RenderSystem::SetPresenter(Presenter presenter) {

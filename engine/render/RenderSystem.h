@@ -45,6 +45,10 @@ class RenderSystem {
   // true: every enabled camera into a texture draws, seen or not (benchmarks set
   // it beside the default, false, to measure what the unseen passes cost).
   static void SetDrawUnseenTargets(bool draw);
+  // true: the window draws items that leave no pixel too (see DrawPass::Shows), as
+  // it did (benchmarks' rows from before). Default false.
+  static void SetDrawClearItems(bool draw);
+  static bool DrawsClearItems();
   // Builds the list now (the render phase calls it; tests may too).
   static void BuildFrame();
   // Renders a camera once (see Camera::Render).

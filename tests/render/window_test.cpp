@@ -202,6 +202,33 @@ TEST_F(WindowTest, BatchesConsecutiveQuadsOfOneTexture) {
   EXPECT_EQ(window.drawCalls(), 3);
 }
 
+TEST_F(WindowTest, AClearQuadIsLeftOutAndBreaksNoBatch) {
+  auto camObj = SceneObject::Create("Main Camera");
+  camObj->GetTransform().SetPosition({0, 0, -10});
+  auto* cam = camObj->AddComponent<Camera>();
+  cam->orthographic = true;
+  cam->orthographicSize = H / 200.0f;  // one unit is 100 pixels
+  auto red = Png("red3", 40, 40, [](int, int) { return 0xff0000ffu; });
+  auto green = Png("green3", W, H, [](int, int) { return 0x00ff00ffu; });
+  // red, a clear screen-wide panel (a tap catcher), red: one draw call, and no green.
+  AddSprite("under", red, {-0.3f, 0, 0}, "Default")->sortingOrder = 0;
+  SpriteRenderer* panel = AddSprite("panel", green, {0, 0, 0}, "Default");
+  panel->sortingOrder = 1;
+  panel->color = Color::clear();
+  AddSprite("over", red, {0.3f, 0, 0}, "Default")->sortingOrder = 2;
+  backend.Frame();
+  EXPECT_EQ(window.drawCalls(), 1);
+  int w = 0, h = 0;
+  ASSERT_TRUE(window.ReadPixels(pixels, w, h));
+  ExpectColour(W / 2 - 30, H / 2, {255, 0, 0});
+  ExpectColour(W / 2 + 30, H / 2, {255, 0, 0});
+  ExpectColour(10, 10, {49, 77, 120});  // the camera's background, untouched by the panel
+  // Seen at all, the panel draws.
+  panel->color = Color{1, 1, 1, 0.5f};
+  backend.Frame();
+  EXPECT_EQ(window.drawCalls(), 3);
+}
+
 TEST_F(WindowTest, ResizingTheWindowResizesTheScreen) {
   window.SetSize(200, 400);
   for (int i = 0; i < 10 && Screen::width() != 200; ++i) {

@@ -11,6 +11,7 @@
 
 #include "engine/backend/sdl/SdlFonts.h"
 #include "engine/device/Log.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/resources/Asset.h"
 
@@ -122,6 +123,15 @@ void ToGl(const Matrix4x4& m, float out[16]) {
 }
 }  // namespace
 
+void DescribeDrawVertices() {
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), reinterpret_cast<void*>(offsetof(DrawVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), reinterpret_cast<void*>(offsetof(DrawVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(DrawVertex), reinterpret_cast<void*>(offsetof(DrawVertex, color)));
+}
+
 GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
@@ -219,12 +229,7 @@ bool GlRenderer::Init() {
   glGenBuffers(1, &ibo_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), reinterpret_cast<void*>(offsetof(DrawVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex), reinterpret_cast<void*>(offsetof(DrawVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(DrawVertex), reinterpret_cast<void*>(offsetof(DrawVertex, color)));
+  DescribeDrawVertices();
 
   const std::uint32_t white = 0xffffffffu;
   white_ = MakeTexture(1, 1, &white, true);
@@ -386,10 +391,16 @@ void GlRenderer::Draw(const DrawList& list, int fbW, int fbH, int screenW, int s
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_STREAM_DRAW);
   }
   if (vBytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vBytes), verts.data());
+  // Items that leave no pixel are left out: a clear full-screen panel would cost a
+  // screen of fragments on a software rasterizer.
   indices_.clear();
+  shown_.clear();
+  const bool drawClear = RenderSystem::DrawsClearItems();
   for (const DrawPass& pass : list.passes())
     for (std::size_t i = 0; i < pass.size(); ++i) {
       const DrawItem& item = pass.Sorted(i);
+      shown_.push_back(drawClear || pass.Shows(item));
+      if (!shown_.back()) continue;
       for (std::uint32_t k : pass.Indices(item)) indices_.push_back(k + item.firstVertex);
     }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
@@ -422,7 +433,10 @@ void GlRenderer::Draw(const DrawList& list, int fbW, int fbH, int screenW, int s
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   std::size_t cursor = 0;  // into indices_
+  std::size_t passFirst = 0;  // the pass's first item in shown_
   for (const DrawPass& pass : list.passes()) {
+    const std::uint8_t* shown = shown_.data() + passFirst;
+    passFirst += pass.size();
     // Screen pixels to framebuffer pixels (1:1 unless the game lowered its resolution).
     float kx = 1, ky = 1;
     if (pass.target) {
@@ -479,11 +493,19 @@ void GlRenderer::Draw(const DrawList& list, int fbW, int fbH, int screenW, int s
 
     std::size_t i = 0;
     while (i < pass.size()) {
-      // A batch: consecutive items that draw alike.
+      if (!shown[i]) {
+        ++i;
+        continue;
+      }
+      // A batch: consecutive items that draw alike (those left out between them break nothing).
       const DrawState& first = pass.Sorted(i).state;
       std::size_t count = pass.Sorted(i).indexCount;
       std::size_t j = i + 1;
       while (j < pass.size()) {
+        if (!shown[j]) {
+          ++j;
+          continue;
+        }
         const DrawState& s = pass.Sorted(j).state;
         if (!(s.texture == first.texture) || s.shader != first.shader || s.clip != first.clip ||
             (s.clip && s.clipRect != first.clipRect) || s.screenUv != first.screenUv ||

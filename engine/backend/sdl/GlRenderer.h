@@ -18,6 +18,10 @@ namespace engine {
 
 class SdlFonts;
 
+// DrawVertex as attributes 0 (position), 1 (uv) and 2 (colour) of the bound vertex
+// array, read from the bound array buffer.
+void DescribeDrawVertices();
+
 class GlRenderer {
  public:
   GlRenderer();
@@ -73,6 +77,7 @@ class GlRenderer {
   Target screen_;                             // the frame as drawn
   std::vector<unsigned> glyphPages_;
   std::vector<std::uint32_t> indices_;  // reused every frame
+  std::vector<std::uint8_t> shown_;     // per sorted item of every pass: whether it leaves a pixel
   std::size_t vboBytes_ = 0, iboBytes_ = 0;
   SdlFonts* fonts_ = nullptr;
   int drawCalls_ = 0;

@@ -1,11 +1,14 @@
 #include "engine/backend/sdl/SdlWindow.h"
 
+#include <chrono>
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <epoxy/gl.h>
 
 #include "engine/backend/sdl/DevGuiGl.h"
 #include "engine/backend/sdl/GlRenderer.h"
+#include "engine/backend/sdl/RawReplay.h"
 #include "engine/backend/sdl/SdlFonts.h"
 #include "engine/device/Log.h"
 #include "engine/device/Screen.h"
@@ -92,14 +95,20 @@ bool SdlWindow::Open(const WindowConfig& config) {
         devGui_->Draw();
         gl_->PresentTo(drawW_, drawH_);
       });
+  previousReplayer_ = FrameReplay::Install(
+      [this](const DrawList& list, int frames) -> std::optional<ReplayTimes> { return Replay(list, frames); });
   Log(LogLevel::Info, std::string("Window: ") + std::to_string(drawW_) + "x" + std::to_string(drawH_) + " on " +
                           SDL_GetCurrentVideoDriver() + ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   return true;
 }
 
 void SdlWindow::Close() {
-  if (gl_) RenderSystem::SetPresenter(std::move(previous_));
+  if (gl_) {
+    RenderSystem::SetPresenter(std::move(previous_));
+    FrameReplay::Install(std::move(previousReplayer_));
+  }
   previous_ = nullptr;
+  previousReplayer_ = nullptr;
   devGui_.reset();
   gl_.reset();
   if (fonts_) Fonts::Install(nullptr);
@@ -186,6 +195,40 @@ void SdlWindow::SetSize(int width, int height) {
 
 void SdlWindow::Present() {
   if (window_) SDL_GL_SwapWindow(window_);
+}
+
+ReplayTimes SdlWindow::Replay(const DrawList& list, int frames) {
+  ReplayTimes times;
+  // Each stretch ends with glFinish, so the GPU's queue is in its time.
+  auto stretch = [&](auto&& frame) {
+    for (int i = 0; i < 3; ++i) frame();
+    glFinish();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) {
+      frame();
+      SDL_GL_SwapWindow(window_);
+    }
+    glFinish();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
+  };
+  times.oursMs = stretch([&] {
+    gl_->Draw(list, drawW_, drawH_, Screen::width(), Screen::height());
+    devGui_->Draw();
+    gl_->PresentTo(drawW_, drawH_);
+  });
+  times.oursDrawCalls = gl_->drawCalls();
+  {
+    RawReplay raw;
+    if (raw.Prepare(list, fonts_.get(), drawW_, drawH_)) {
+      times.rawMs = stretch([&] { raw.Draw(); });
+      times.rawDrawCalls = static_cast<int>(raw.DrawCalls());
+    } else {
+      Log(LogLevel::Error, "Replay: the raw loop's shader does not build");
+    }
+  }
+  // The raw loop leaves its own bindings: our renderer's next frame sets its state anew.
+  gl_->Draw(list, drawW_, drawH_, Screen::width(), Screen::height());
+  return times;
 }
 
 int SdlWindow::drawCalls() const { return gl_ ? gl_->drawCalls() : 0; }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/backend/loader/WindowConfig.h"
+#include "engine/render/FrameReplay.h"
 #include "engine/render/RenderSystem.h"
 
 typedef struct SDL_Window SDL_Window;
@@ -45,6 +46,10 @@ class SdlWindow {
   // The last frame drawn again, as RGBA rows top first (tests).
   bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
+  // The held list drawn `frames` times by our renderer, then by a raw GL loop, each
+  // shown in the window as a frame is (see FrameReplay).
+  ReplayTimes Replay(const DrawList& list, int frames);
+
   // Resizes the window (as a person dragging its edge would); the screen follows at the next PumpEvents.
   void SetSize(int width, int height);
   int drawableWidth() const { return drawW_; }
@@ -64,6 +69,7 @@ class SdlWindow {
   std::unique_ptr<SdlFonts> fonts_;
   std::unique_ptr<DevGuiGl> devGui_;
   RenderSystem::Presenter previous_;
+  FrameReplay::Replayer previousReplayer_;
   std::string error_;
   int drawW_ = 0, drawH_ = 0, winW_ = 0, winH_ = 0;
   bool quit_ = false;
