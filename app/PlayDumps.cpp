@@ -55,6 +55,7 @@ std::string PlayState() {
   }
   return json{{"world", true},
               {"map", UserData::Instance().CurMapId},
+              {"level", UserData::Level()},
               {"exp", UserData::Exp()},
               {"energy", UserData::Power()},
               {"clock", static_cast<long long>(ZVK::TimeUtil::GetTimeStemp())},

@@ -15,6 +15,7 @@
 #include "engine/scene/Object.h"
 #include "engine/widgets/EventSystem.h"
 #include "map/camera/CameraManager.h"
+#include "map/ground/GroundManager.h"
 #include "mapitems/item/BaseItemScript.h"
 #include "mapitems/selection/BaseItemSelectionUIScript.h"
 #include "mapitems/selection/BaseItemSpriteButton.h"
@@ -151,23 +152,29 @@ std::optional<engine::Vector2> ItemTapPoint(const std::string& text, bool passin
   return p;
 }
 
-// Where a tap reaches a button of the item's lifted-item widget.
+// The button of that type the item shows: its lifted-item widget's, else a
+// bubble's over it (a chick's feed, a rock's cost) that takes taps.
+BaseItemSpriteButton* ShownButton(BaseItemScript& item, int type) {
+  BaseItemSelectionUIScript* w = BaseItemSelectionUIScript::Of(item);
+  if (BaseItemSpriteButton* b = w ? w->Button(type) : nullptr; b && b->GetSceneObject().ActiveInHierarchy()) return b;
+  for (BaseItemSpriteButton* b : engine::FindAllInScenes<BaseItemSpriteButton>())
+    if (b->InstanceId == item.instanceId && b->Type == type && b->isActive && b->GetSceneObject().ActiveInHierarchy())
+      return b;
+  return nullptr;
+}
+
+// Where a tap reaches a button of the item's lifted-item widget or bubble.
 std::optional<engine::Vector2> ItemButtonPoint(const std::string& text, int type, std::string* why) {
   static const char* const kNames[] = {"confirm", "cancel", "action", "remove"};
   const std::string name = type >= 0 && type < 4 ? kNames[type] : std::to_string(type);
   CameraManager* cm = nullptr;
   engine::Camera* cam = nullptr;
-  // Of several items of one kind, the one whose widget shows the button (a bought copy lifted beside a placed one).
-  auto shown = [type](BaseItemScript& i) {
-    BaseItemSelectionUIScript* w = BaseItemSelectionUIScript::Of(i);
-    BaseItemSpriteButton* b = w ? w->Button(type) : nullptr;
-    return b && b->GetSceneObject().ActiveInHierarchy();
-  };
+  // Of several items of one kind, the one that shows the button (a bought copy lifted beside a placed one).
+  auto shown = [type](BaseItemScript& i) { return ShownButton(i, type) != nullptr; };
   BaseItemScript* item = TappableItem(text, false, cm, cam, why, shown);
   if (!item) return std::nullopt;
-  BaseItemSelectionUIScript* widget = BaseItemSelectionUIScript::Of(*item);
-  BaseItemSpriteButton* button = widget ? widget->Button(type) : nullptr;
-  if (!button || !button->GetSceneObject().ActiveInHierarchy()) {
+  BaseItemSpriteButton* button = ShownButton(*item, type);
+  if (!button) {
     *why = "map item " + text + " shows no " + name + " button";
     return std::nullopt;
   }
@@ -203,6 +210,30 @@ std::optional<engine::Vector2> GroundPoint(engine::Vector2 from, float dx, float
   return engine::Vector2{p.x, p.y};
 }
 
+// The cells from where the lifted item stands to the free place nearest
+// (x, z) where it fits, ringing out from there.
+std::optional<engine::Vector2> FitCells(int x, int z, std::string* why) {
+  CameraManager* cm = CameraManager::instance;
+  GroundManager* ground = GroundManager::HasInstance() ? GroundManager::Instance() : nullptr;
+  engine::SceneObject* lifted = cm ? cm->_dragBaseItem.Get() : nullptr;
+  BaseItemScript* item = lifted ? lifted->Locate<BaseItemScript>() : nullptr;
+  if (!ground || !item) {
+    *why = ground ? "no map item is lifted" : "no town is shown";
+    return std::nullopt;
+  }
+  const Vec3i size = item->GetSizeInt(), at = item->GetPositionInt();
+  constexpr int kReach = 8;
+  for (int r = 0; r <= kReach; ++r)
+    for (int dx = -r; dx <= r; ++dx)
+      for (int dz = -r; dz <= r; ++dz)
+        if (std::max(std::abs(dx), std::abs(dz)) == r &&
+            ground->CheckRangePosActive({x + dx, 0, z + dz}, size.x, size.z, -1, item->instanceId, false))
+          return engine::Vector2{static_cast<float>(x + dx - at.x), static_cast<float>(z + dz - at.z)};
+  *why = "no free place for map item " + std::to_string(item->instanceId) + " near (" + std::to_string(x) + ", " +
+         std::to_string(z) + ")";
+  return std::nullopt;
+}
+
 std::string Moving() {
   if (CameraManager* cm = CameraManager::instance; cm && cm->IsCameraMoving()) return "the camera";
   for (const TweenAni::Tweener* t : engine::FindAllInScenes<TweenAni::Tweener>())
@@ -218,4 +249,5 @@ ScenarioQueries::ScenarioQueries() {
   tokens_.push_back(q.moving.Install(Moving));
   tokens_.push_back(q.itemButtonPoint.Install(ItemButtonPoint));
   tokens_.push_back(q.groundPoint.Install(GroundPoint));
+  tokens_.push_back(q.fitCells.Install(FitCells));
 }

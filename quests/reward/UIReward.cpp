@@ -28,6 +28,9 @@ void UIReward::Init(int type, const std::optional<IntDict>& _rewards, const std:
   view.rewardsShown = false;
   view.level = UserData::Level();
   view.continueShown = true;
+  // A level-up over a gift page still showing takes the popup back to its
+  // first page: the gift's icons and exit button would stand over 继续.
+  HideRewardsPage();
   Mirror();
 }
 
@@ -81,16 +84,24 @@ void Scale(engine::SceneObject* o, float v) {
 engine::SceneObject* NodeOf(engine::Transform* t) { return t ? &t->GetSceneObject() : nullptr; }
 }  // namespace
 
-void UIReward::DoStart(UIWidgetBinds* binds) {
-  mono = engine::Ref<UIWidgetBinds>(binds);
+void UIReward::HideRewardsPage() {
   ClearIcons();
+  UIWidgetBinds* binds = mono.Get();
   if (!binds) return;
   Scale(NodeOf(binds->Widget<engine::Transform>("SecondPage")), 0);
   Scale(NodeOf(binds->Widget<engine::Transform>("TitleLayout")), 0);
   if (auto* b = binds->Widget<engine::Button>("ExitBtn")) {
+    engine::Tweens::Kill(&b->GetSceneObject());
     Scale(&b->GetSceneObject(), 0);
-    b->onClick.AddListener([] { UIReward::Instance().ExitUI(); });
   }
+}
+
+void UIReward::DoStart(UIWidgetBinds* binds) {
+  mono = engine::Ref<UIWidgetBinds>(binds);
+  HideRewardsPage();
+  if (!binds) return;
+  if (auto* b = binds->Widget<engine::Button>("ExitBtn"))
+    b->onClick.AddListener([] { UIReward::Instance().ExitUI(); });
   if (auto* b = binds->Widget<engine::Button>("ContinueBtn")) {
     b->GetSceneObject().SetActive(false);
     b->onClick.AddListener([] { UIReward::Instance().ShowReward(); });

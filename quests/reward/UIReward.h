@@ -57,6 +57,8 @@ class UIReward : public Singleton<UIReward> {
   void Mirror();
   void PlaceIcons();
   void ClearIcons();
+  // The rewards page, its banner and the exit button at scale 0, no icons.
+  void HideRewardsPage();
   View view;
   engine::Ref<UIWidgetBinds> mono;
   std::vector<engine::Ref<engine::SceneObject>> icons;

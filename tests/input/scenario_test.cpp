@@ -60,6 +60,10 @@ TEST(Scenario, RefusesBadLinesWithTheirNumber) {
       {"down item 100010 confirm\n", "x.txt:1: down wants X Y"},
       {"move cells 1\n", "x.txt:1: move wants"},
       {"move by 1 inf\n", "x.txt:1: move wants"},
+      {"move fit 3\n", "x.txt:1: move wants"},
+      {"move fit -1 4\n", "x.txt:1: move wants"},
+      {"move fit 2.5 4\n", "x.txt:1: move wants"},
+      {"down fit 2 4\n", "x.txt:1: down wants X Y"},
       {"up 3\n", "x.txt:1: up wants"},
       {"click object A\n", "x.txt:1: click wants"},
   };
@@ -271,6 +275,15 @@ TEST_F(ScenarioTaps, ACountedNamePicksAmongObjectsOfOneName) {
   // Any name, and of several that fit the first active one (a pooled row keeps its name).
   EXPECT_EQ(Scenario::FindByPath("Root/Canvas/*/Label"), &Find("Canvas/Go/Label"));
   EXPECT_EQ(Scenario::FindByPath("Root/Canvas/*/Nope"), nullptr);
+  // A widget scaled to nothing is passed over for a shown one (a card's
+  // buttons hide by scale); of alternatives, the first shown, else the first found.
+  for (SceneObject* row : {&Find("Canvas/Row"), second}) row->GetTransform().AsRect()->SetSizeDelta({100, 40});
+  Find("Canvas/Row").GetTransform().SetLocalScale({0, 0, 0});
+  EXPECT_EQ(Scenario::FindByPath("Root/Canvas/Row"), second) << "the shown one of two";
+  EXPECT_EQ(Scenario::FindByPath("Root/Canvas/Row[0]|Root/Canvas/Go"), &Find("Canvas/Go"));
+  EXPECT_EQ(Scenario::FindByPath("Root/Canvas/Go|Root/Canvas/Row[1]"), &Find("Canvas/Go"));
+  EXPECT_EQ(Scenario::FindByPath("Root/Canvas/Nope|Root/Canvas/Row[0]"), &Find("Canvas/Row"));
+  EXPECT_EQ(Scenario::FindByPath("Root/Canvas/Nope|Root/Canvas/None"), nullptr);
   Find("Canvas/Row").SetActive(false);
   EXPECT_EQ(Scenario::FindByPath("Root/Canvas/Row"), second) << "the active one of two";
   EXPECT_EQ(Scenario::FindByPath("Root/Canvas/Row[0]"), &Find("Canvas/Row")) << "a count counts inactive ones too";
@@ -412,6 +425,45 @@ TEST_F(ScenarioTaps, AFingerIsPressedMovedAndLiftedByNamedTargets) {
   EXPECT_EQ(nth(K::MouseDown, 2).x, 700);
   EXPECT_EQ(nth(K::MouseDown, 2).y, 101);
   EXPECT_EQ(nth(K::MouseUp, 2).y, 101);
+}
+
+// A lifted item taken to where it fits: as many cells on as the game says
+// take it to the free place nearest the cell asked for, counted as "cells"
+// counts them; a place off screen is waited on, the town would pan.
+TEST_F(ScenarioTaps, ALiftedItemGoesToTheFreePlaceNearestACell) {
+  Find("Canvas/Cover").SetActive(false);
+  Scenario::Queries& q = Scenario::queries();
+  HookToken point = q.itemTapPoint.Install([](const std::string&, bool, std::string*) -> std::optional<Vector2> {
+    return Vector2{300, 420};
+  });
+  HookToken ground = q.groundPoint.Install([](Vector2 from, float dx, float dz, std::string*) -> std::optional<Vector2> {
+    return Vector2{from.x + 40 * dx, from.y + 20 * dz};
+  });
+  std::vector<std::pair<int, int>> asked;
+  HookToken fit = q.fitCells.Install([&](int x, int z, std::string* why) -> std::optional<Vector2> {
+    asked.push_back({x, z});
+    if (x == 24) return Vector2{2, -1};
+    if (x == 90) return Vector2{30, 0};
+    *why = "no free place";
+    return std::nullopt;
+  });
+  std::string error;
+  auto sc = Scenario::Parse("down item 5107\nmove fit 24 20\nup\nmove fit 90 0 within 0.2s\n", "fit", &error);
+  ASSERT_TRUE(sc) << error;
+  std::vector<Vector2> ups;
+  const Scenario::Status st = RunSteps(*sc, backend, [&](int) {
+    for (const InputEvent& e : Input::frameEvents())
+      if (e.kind == InputEvent::Kind::MouseUp) ups.push_back(e.position);
+  });
+  EXPECT_EQ(st, Scenario::Status::Failed);
+  EXPECT_EQ(sc->error().rfind("scenario fit:4: not reached within 0.2 s: the place to fit at lies off screen at (16", 0), 0u)
+      << sc->error();
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.front(), std::make_pair(24, 20));
+  ASSERT_EQ(ups.size(), 1u);
+  const float cellsX = 40 * 2.5f, cellsY = 20 * -0.5f, len = std::hypot(cellsX, cellsY);
+  EXPECT_NEAR(ups[0].x, 300 + cellsX * (1 + 12 / len), 0.01);
+  EXPECT_NEAR(ups[0].y, 420 + cellsY * (1 + 12 / len), 0.01);
 }
 
 TEST(ScenarioGui, ADeveloperWindowsButtonIsClickedAndItsGridDraggedByName) {

@@ -30,6 +30,8 @@ using nlohmann::json;
 // The game's clock at the start, local seconds (2026-03-02 09:00 UTC): steps
 // that wait on a timer move it on with "command clock" to CLOCK+N.
 constexpr long long kClockStart = 1772442000;
+// The grass that springs up about the town over time.
+constexpr int kSpawnedGrass = 4050;
 
 std::string ReadFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -102,41 +104,82 @@ class Story : public ::testing::Test {
   std::string output;
 };
 
+// The storage box opened from the menu and dumped, then closed: the goods the
+// player holds, card by card.
+std::string StorageDump(const std::string& file) {
+  return "until still\ntap object UIRoot/Canvas_MainFront/Menu/StoreBoxBtn\n"
+         "until state catalogue /storebox true within 20s\nuntil still\ndump state catalogue DUMPS/" + file + "\n"
+         "tap object UIRoot/Canvas_MainFront/UIStoreBox/Root/ExitBtn\nuntil state catalogue /storebox false within 10s\n";
+}
+
+// Each card's item and how many the player owns, by item.
+json Owned(const json& catalogue) {
+  json owned = json::object();
+  if (catalogue.is_object() && catalogue["list"].is_object())
+    for (const json& c : catalogue["list"]["cards"]) owned[std::to_string(c.value("id", 0))] = c.value("owned", -1);
+  return owned;
+}
+
 // What must be the same at the next login: the map's items where they stand,
-// the player's level, experience and goods, and where the story stands.
-json Kept(const json& play, const json& city, const json& tasks) {
+// the player's level, experience, diamonds and goods, and where the story stands.
+json Kept(const json& play, const json& city, const json& tasks, const json& store) {
   json items = json::object();
   if (city.is_object() && city["items"].is_array())
     for (const json& i : city["items"])
-      items[std::to_string(i.value("ind", 0))] = {i.value("itd", 0), i.value("x", 0), i.value("z", 0), i.value("state", 0)};
+      // Not the people, who walk about, nor the grass, which springs up anew with the day gone by.
+      if (i.value("layer", 0) != 3 && i.value("itd", 0) != kSpawnedGrass)
+        items[std::to_string(i.value("ind", 0))] = {i.value("itd", 0), i.value("x", 0), i.value("z", 0), i.value("state", 0)};
   json chains = json::array();
   if (tasks.is_object() && tasks["chains"].is_array())
     for (const json& c : tasks["chains"]) chains.push_back({c.value("chain", 0), c.value("index", 0), c.value("subTask", 0)});
-  return {{"map", play.value("map", 0)}, {"exp", play.value("exp", -1)}, {"items", items}, {"chains", chains}};
+  return {{"map", play.value("map", 0)},
+          {"level", play.value("level", -1)},
+          {"exp", play.value("exp", -1)},
+          {"items", items},
+          {"chains", chains},
+          {"diamonds", store.is_object() ? store.value("diamonds", -1) : -1},
+          {"goods", Owned(store)}};
 }
 
 TEST_F(Story, ANewPlayerPlaysTheStoryAndFindsItKeptAtTheNextLogin) {
   harness::ServerProcess server((dir / "server.db").string());
   std::string steps;
   for (const fs::path& f : StepFiles()) steps += "# ---- " + f.filename().string() + "\n" + ReadFile(f);
-  steps += "dump state play DUMPS/left-play.json\ndump state city DUMPS/left-city.json\n"
+  steps += StorageDump("left-store.json") +
+           "dump state play DUMPS/left-play.json\ndump state city DUMPS/left-city.json\n"
            "dump state tasks DUMPS/left-tasks.json\nquit\n";
   const int status = Play(server, "story", Fill(steps, shots, dir), kClockStart);
   if (output.find("no window") != std::string::npos) GTEST_SKIP() << output;
   ASSERT_EQ(status, 0) << Tail(output);
-  const json left = Kept(Load(dir / "left-play.json"), Load(dir / "left-city.json"), Load(dir / "left-tasks.json"));
+  const json left = Kept(Load(dir / "left-play.json"), Load(dir / "left-city.json"), Load(dir / "left-tasks.json"),
+                         Load(dir / "left-store.json"));
   ASSERT_FALSE(left["items"].empty()) << Tail(output);
-
+  ASSERT_FALSE(left["goods"].empty()) << Tail(output);
+  EXPECT_GE(left["level"], 3) << "the ship's order made level 3";
+  // The workshop bought in the shop stands where it was put; the chain is done.
+  bool workshop = false;
+  for (const auto& [ind, item] : left["items"].items()) workshop |= item[0] == 5107;
+  EXPECT_TRUE(workshop) << left["items"].dump();
+  EXPECT_EQ(left["chains"][0], json::array({1, -2, 1000012})) << left["chains"].dump();
+  // The map list showed the isle.
+  bool isle = false;
+  if (const json maps = Load(dir / "maps.json"); maps.is_object() && maps["list"].is_object())
+    for (const json& c : maps["list"]["cards"]) isle |= c.value("id", 0) == 30002;
+  EXPECT_TRUE(isle) << Load(dir / "maps.json").dump();
   // A day later on the same device: the account screen has the account, the login goes through.
-  const std::string back = ReadFile(fs::path(STORY_DIR) / "return.txt") +
+  const std::string back = ReadFile(fs::path(STORY_DIR) / "return.txt") + StorageDump("back-store.json") +
                            "dump state play DUMPS/back-play.json\ndump state city DUMPS/back-city.json\n"
                            "dump state tasks DUMPS/back-tasks.json\nquit\n";
   const int again = Play(server, "return", Fill(back, shots, dir), kClockStart + 86400);
   ASSERT_EQ(again, 0) << Tail(output);
-  const json found = Kept(Load(dir / "back-play.json"), Load(dir / "back-city.json"), Load(dir / "back-tasks.json"));
+  const json found = Kept(Load(dir / "back-play.json"), Load(dir / "back-city.json"), Load(dir / "back-tasks.json"),
+                          Load(dir / "back-store.json"));
   EXPECT_EQ(found["map"], left["map"]);
+  EXPECT_EQ(found["level"], left["level"]);
   EXPECT_EQ(found["exp"], left["exp"]);
   EXPECT_EQ(found["chains"], left["chains"]);
+  EXPECT_EQ(found["diamonds"], left["diamonds"]);
+  EXPECT_EQ(found["goods"], left["goods"]);
   for (const auto& [ind, item] : left["items"].items()) {
     SCOPED_TRACE("item " + ind);
     ASSERT_TRUE(found["items"].contains(ind)) << "gone at the next login";

@@ -70,6 +70,43 @@ TEST_F(RewardPopupPanel, LayoutBindsAndShowsTheRewardsOnTheGrid) {
   EXPECT_EQ(UIReward::Instance().IconCount(), 0u);
 }
 
+// A level-up while a gift page still shows (a board's bonus, then the level
+// its experience makes) turns the popup back to its first page: 继续 is not
+// under the gift page's exit button, and the level's rewards follow it.
+TEST_F(RewardPopupPanel, ALevelUpOverAGiftPageStartsFromItsFirstPage) {
+  const engine::HookToken panel = UIReward::RegisterPanel();
+  Panel(EUIType::UIReward, Read("templates/ui/panels/UIReward.prefab"));
+  layouts[UIReward::kRewardIconAsset] = Read("templates/ui/UIRewardIcon.prefab");
+  ui()->OpenUI(EUIType::UIReward);
+  Frames(2);
+  IntDict gifts;
+  for (int id : {102, 101, 4001}) gifts.insert(id, 5);
+  UIReward::Instance().Init(1, gifts, "商人给你的礼物");
+  Frames(60);
+  auto* binds = dynamic_cast<UIWidgetBinds*>(ui()->GetUIByType(EUIType::UIReward));
+  ASSERT_NE(binds, nullptr);
+  auto scale = [&](const char* name) { return binds->Widget<engine::Transform>(name)->localScale().x; };
+  auto exitScale = [&] { return binds->Widget<engine::Button>("ExitBtn")->GetTransform().localScale().x; };
+  ASSERT_NEAR(exitScale(), 1, 1e-3f) << "the gift page is done";
+  EXPECT_EQ(ui()->OpenUI(EUIType::UIReward), nullptr) << "the level-up finds the popup open";
+  IntDict level;
+  level.insert(103, 2);
+  UIReward::Instance().Init(0, level, "升级奖励");
+  Frames(2);
+  EXPECT_TRUE(UIReward::Instance().GetView().firstPage);
+  EXPECT_TRUE(binds->Widget<engine::Button>("ContinueBtn")->GetSceneObject().ActiveInHierarchy());
+  EXPECT_EQ(exitScale(), 0) << "no exit button over 继续";
+  EXPECT_EQ(scale("SecondPage"), 0);
+  EXPECT_EQ(scale("TitleLayout"), 0);
+  EXPECT_EQ(UIReward::Instance().IconCount(), 0u) << "the gift's icons went with its page";
+  UIReward::Instance().ShowReward();
+  Frames(60);
+  EXPECT_EQ(UIReward::Instance().IconCount(), 1u);
+  EXPECT_NEAR(exitScale(), 1, 1e-3f);
+  ui()->CloseUI(EUIType::UIReward);
+  Frames(2);
+}
+
 // Each icon chimes as it pops, the banner grows in, and the top bar is told
 // to show what was credited once the last icon is in; a popup closed early
 // stops the rest.

@@ -109,6 +109,10 @@ bool ParseTarget(const std::vector<std::string>& w, TargetSet set, Scenario::Ste
     t = {w[0] == "by" ? TK::By : TK::Cells, {}};
     return Number(w[1], t.x) && Number(w[2], t.y) && std::fabs(t.x) <= 16384 && std::fabs(t.y) <= 16384;
   }
+  if (w.size() == 3 && w[0] == "fit" && set == TargetSet::Glide) {
+    t = {TK::Fit, {}};
+    return WholeCell(w[1], t.x) && WholeCell(w[2], t.y);
+  }
   return false;
 }
 
@@ -379,8 +383,8 @@ std::optional<Scenario> Scenario::Parse(std::string_view text, std::string name,
             {"down", TargetSet::Press, Kind::Press,
              "down wants X Y in pixels or a target: object PATH, item ID, gui CAPTION or gui cell X Z"},
             {"move", TargetSet::Glide, Kind::Glide,
-             "move wants X Y in pixels or a target: object PATH, item ID, gui CAPTION, gui cell X Z, by DX DY or "
-             "cells DX DZ"}};
+             "move wants X Y in pixels or a target: object PATH, item ID, gui CAPTION, gui cell X Z, by DX DY, "
+             "cells DX DZ or fit X Z"}};
         const Verb& v = *std::find_if(std::begin(kVerbs), std::end(kVerbs), [&](const Verb& v) { return op == v.op; });
         if (!ParseTarget(rest, v.set, t)) return bad(v.wants);
         s.kind = v.kind;
@@ -568,15 +572,28 @@ bool Scenario::TargetPoint(const Step::Target& t, bool settle, bool passing, std
       return true;
     }
     case TK::By: *at = Finger() + Vector2{t.x, t.y}; return true;
-    case TK::Cells: {
-      if (!queries().groundPoint.IsSet()) {
+    case TK::Cells:
+    case TK::Fit: {
+      if (!queries().groundPoint.IsSet() || (t.kind == TK::Fit && !queries().fitCells.IsSet())) {
         *why = "no map items";
         return false;
       }
+      Vector2 cells{t.x, t.y};
+      if (t.kind == TK::Fit) {
+        const std::optional<Vector2> on = queries().fitCells(static_cast<int>(t.x), static_cast<int>(t.y), why);
+        if (!on) return false;
+        cells = *on;
+      }
       // Half a cell on, so whole cells rounded down land on the ones asked for.
-      const std::optional<Vector2> p = queries().groundPoint(Finger(), t.x + 0.5f, t.y + 0.5f, why);
-      if (p) *at = *p;
-      return p.has_value();
+      const std::optional<Vector2> p = queries().groundPoint(Finger(), cells.x + 0.5f, cells.y + 0.5f, why);
+      if (!p) return false;
+      // Off screen the town would pan under the finger.
+      if (t.kind == TK::Fit && (p->x < 1 || p->y < 1 || p->x > Screen::width() - 1 || p->y > Screen::height() - 1)) {
+        *why = "the place to fit at lies off screen at " + Pixels(*p);
+        return false;
+      }
+      *at = *p;
+      return true;
     }
     case TK::Item: {
       if (settle && !Settled(why)) return false;
@@ -713,7 +730,8 @@ bool Scenario::Act(const Step& s, const std::vector<Vector2>& points) {
       const Vector2 from = Finger();
       Vector2 to = points[0];
       const float len = std::hypot(to.x - from.x, to.y - from.y);
-      if (s.targets.front().kind == Step::Target::Kind::Cells && len > kFirstStep) {
+      const Step::Target::Kind aim = s.targets.front().kind;
+      if ((aim == Step::Target::Kind::Cells || aim == Step::Target::Kind::Fit) && len > kFirstStep) {
         // A drag from rest starts past its threshold, at this first step: the
         // cells count from there.
         const Vector2 dir = (to - from) / len;
@@ -928,19 +946,31 @@ int Segment(std::string_view seg, std::string_view& name) {
   return n;
 }
 
-// Where the rest of the path leads below `cur`: true once an object active in
-// the hierarchy is reached (it goes to *found); until then the first inactive
-// one reached goes there. A name several children share (pooled rows keep
+// How well an object answers a path: shown (active, and a widget with some
+// size on screen: a card's buttons hide by scale), active, or merely there.
+int Rank(const SceneObject& o) {
+  if (!o.ActiveInHierarchy()) return 0;
+  const RectTransform* r = o.GetTransform().AsRect();
+  if (!r) return 2;
+  const Rect box = WidgetSystem::ScreenRect(*r);
+  return box.width >= 1 && box.height >= 1 ? 2 : 1;
+}
+
+struct Reached {
+  SceneObject* object = nullptr;
+  int rank = -1;
+};
+
+// Where the rest of the path leads below `cur`: true once a shown object is
+// reached (it goes to *found); until then the best reached so far goes there,
+// the first of its rank. A name several children share (pooled rows keep
 // theirs) and "*" (any name) try each child in turn.
-bool Reach(SceneObject& cur, std::string_view rest, SceneObject*& found) {
+bool Reach(SceneObject& cur, std::string_view rest, Reached& found) {
   while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
   if (rest.empty()) {
-    if (cur.ActiveInHierarchy()) {
-      found = &cur;
-      return true;
-    }
-    if (!found) found = &cur;
-    return false;
+    const int rank = Rank(cur);
+    if (rank > found.rank) found = {&cur, rank};
+    return rank == 2;
   }
   const std::size_t slash = rest.find('/');
   const std::string_view after = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
@@ -958,9 +988,8 @@ bool Reach(SceneObject& cur, std::string_view rest, SceneObject*& found) {
   }
   return false;
 }
-}  // namespace
 
-SceneObject* Scenario::FindByPath(std::string_view path) {
+Reached ReachPath(std::string_view path) {
   std::vector<SceneObject*> roots;
   detail::LoadedRoots(roots);
   const std::size_t slash = path.find('/');
@@ -968,7 +997,7 @@ SceneObject* Scenario::FindByPath(std::string_view path) {
   std::string_view name;
   int index = Segment(path.substr(0, slash), name);
   // Roots of one name in several scenes: the first that holds the rest (or the counted one).
-  SceneObject* found = nullptr;
+  Reached found;
   for (SceneObject* r : roots) {
     if (r->IsDestroyed() || (name != "*" && r->Name() != name)) continue;
     if (index > 0) {
@@ -979,6 +1008,21 @@ SceneObject* Scenario::FindByPath(std::string_view path) {
     if (index == 0) break;
   }
   return found;
+}
+
+}  // namespace
+
+SceneObject* Scenario::FindByPath(std::string_view path) {
+  // "A|B": the best of the paths, the first of its rank (a card shows one of two buttons).
+  Reached best;
+  for (std::size_t from = 0;;) {
+    const std::size_t bar = path.find('|', from);
+    const Reached r = ReachPath(path.substr(from, bar == std::string_view::npos ? bar : bar - from));
+    if (r.rank > best.rank) best = r;
+    if (best.rank == 2 || bar == std::string_view::npos) break;
+    from = bar + 1;
+  }
+  return best.object;
 }
 
 std::string Scenario::DumpTree() {

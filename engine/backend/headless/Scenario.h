@@ -34,7 +34,7 @@
 //                     once nothing moves, a tap where a tap selects the map item
 //                     (Queries().itemTapPoint: a builder id or an instance id);
 //                     with BUTTON (confirm, cancel, action or remove), on that
-//                     button of the item's lifted-item widget instead
+//                     button of the item's lifted-item widget or bubble instead
 //   tap gui CAPTION [within Ns]
 //                     a click on the developer windows' button of that caption
 //                     (or field of that id), once it has held still for a frame
@@ -50,7 +50,9 @@
 //                     where a drag from rest starts, then over the ground DX DZ
 //                     cells on from the ground under that step, and half a cell
 //                     more each way: a lifted item, which moves by whole cells
-//                     rounded down, goes DX DZ cells)
+//                     rounded down, goes DX DZ cells), or fit X Z (as cells, as many
+//                     as take the lifted item to the free place nearest cell X Z
+//                     where it fits, Queries().fitCells)
 //   up                the finger lifted where it is
 //   drag object PATH to item ID [ID...] [within Ns]
 //                     a finger pressed on the widget (as tap object finds it), moved
@@ -90,11 +92,11 @@ class Scenario {
                       Tap, Press, Glide, Lift, Drag, Command, Quit };
     // Where a tap, a press, a glide or a drag goes.
     struct Target {
-      enum class Kind { Object, Item, Gui, GuiCell, By, Cells };
+      enum class Kind { Object, Item, Gui, GuiCell, By, Cells, Fit };
       Kind kind = Kind::Object;
       std::string name;    // the object's path, the item's id, the caption
       int button = -1;     // an item's lifted-item button (0 confirm, 1 cancel, 2 action, 3 remove)
-      float x = 0, y = 0;  // the grid's cell, the pixels or the cells on
+      float x = 0, y = 0;  // the grid's cell, the pixels, the cells on or the cell to fit at
     };
     Kind kind = Kind::WaitFrames;
     int line = 0;
@@ -131,8 +133,10 @@ class Scenario {
   using CommandFn = std::function<bool(const std::vector<std::string>& args)>;
   [[nodiscard]] static HookToken RegisterCommand(const std::string& name, CommandFn command);
   // By "Root/Child" path through the loaded scenes, inactive objects included;
-  // "Row[2]" is the third child named Row, "*" any child. Where several
-  // objects fit (a name pooled rows share, a "*"), the first active one.
+  // "Row[2]" is the third child named Row, "*" any child, "A|B" either path.
+  // Where several objects fit (a name pooled rows share, a "*", a "|"), the
+  // first shown one (active, and a widget with some size on screen: a card's
+  // buttons hide by scale), else the first active one, else the first.
   static SceneObject* FindByPath(std::string_view path);
 
   // What the steps that name the game's things ask of the game; app/ installs
@@ -153,6 +157,10 @@ class Scenario {
     // The screen point over the ground `dx`, `dz` units on from the ground under `from`.
     Hook<std::optional<Vector2>(Vector2 from, float dx, float dz, std::string* why)> groundPoint{
         Need::required, "Scenario::Queries::groundPoint"};
+    // The cells (dx, dz) from where the lifted item stands to the free place
+    // nearest cell (x, z) where it fits.
+    Hook<std::optional<Vector2>(int x, int z, std::string* why)> fitCells{Need::required,
+                                                                         "Scenario::Queries::fitCells"};
   };
   static Queries& queries();
   // Nothing moving now; what moves goes to *why.
