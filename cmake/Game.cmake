@@ -88,6 +88,20 @@ function(game_window_turns name)
   math(EXPR count "${count} + 1")
   set_property(GLOBAL PROPERTY GAME_WINDOW_TESTS ${count})
   set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "window_run_${slot}")
+  # Once the folder has set the test's timeout, its scenarios hear of it (the
+  # name is put in now: a deferred call reads its variables when it runs).
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL game_window_timeout [[${name}]])")
+endfunction()
+
+# The game's real-time bounds stay inside the test's CTest timeout
+# (SCENARIO_TEST_TIMEOUT), so a wait that is not met fails with its
+# scenario line instead of the whole test timing out.
+function(game_window_timeout name)
+  get_test_property(${name} TIMEOUT timeout)
+  if(NOT timeout)
+    set(timeout 1500)
+  endif()
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "SCENARIO_TEST_TIMEOUT=${timeout}")
 endfunction()
 
 # game_test(<name> SOURCES ... [LIBS ...] [LABELS ...])

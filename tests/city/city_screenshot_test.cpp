@@ -1,7 +1,8 @@
 // The town after login in the offscreen window: the game logs in to a real
 // server, and the screenshot shows known buildings and the lead character
-// where the camera's projection puts them (not the grass there). The login
-// tip is closed first (its confirm button), as a player would.
+// where the camera's projection puts them (not the grass there), once the
+// first-play notice has gone (the development account's real name passes the
+// gate) and the opening's camera has come to rest at its first dialog.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,7 +33,9 @@ TEST(CityScreenshot, TownAfterLoginShowsItsBuildingsAndTheLead) {
   const fs::path& dir = run.dir;
   const fs::path png = dir / "town.png", dump = dir / "city.json";
   // The login takes what the server takes: wait for the town on the real clock.
-  run.Play("until state city /map 30001 within 120s\nwait 12s\nclick 550 260\nwait 1s\nuntil state play /cameraMoving false within 30s\ndump state city " + dump.string() + "\nscreenshot " + png.string() + "\n",
+  run.Play("until state city /map 30001 within 120s\nuntil state anti /firstPlay false within 60s\n"
+           "until state tasks /dialog/showing true within 60s\nuntil still within 30s\ndump state city " +
+               dump.string() + "\nscreenshot " + png.string() + "\n",
            5000);
   const std::string& output = run.output;
   if (run.NoWindow()) GTEST_SKIP() << output;

@@ -1,7 +1,7 @@
 // The game binary headless with no server to reach, on its first start (the
 // bundle copy's restart, then the loading screen): the no-network dialog is
-// drawn (its panel and 刷新 button in the CPU screenshot), and a tap on 刷新 at
-// its place on screen connects again.
+// drawn (its panel and 刷新 button in the CPU screenshot), and a tap on 刷新
+// connects again.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -27,12 +27,13 @@ TEST(NoNetworkHeadless, TheDialogIsDrawnAndItsRefreshButtonAnswersATap) {
   const fs::path dir = fs::temp_directory_path() / ("nonet-headless-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  // 刷新 sits left of centre, a fifth of the height below it (1280 x 720, y from the bottom).
+  // The dialog grown to its size, drawn, its 刷新 tapped; the tap closes it and
+  // the failed connect brings it back.
   std::ofstream(dir / "steps.txt") << "until state login /tip 无法检测到网络链接 within 60s\n"
-                                   << "wait 1s\n"
+                                   << "until still within 30s\n"
                                    << "screenshot " << (dir / "nonet.png").string() << "\n"
-                                   << "click 551 260\n"
-                                   << "wait 0.5s\n"
+                                   << "tap object UIRoot/Canvas_MainFront/UITipSimple/Tip/ConfirmBtn\n"
+                                   << "until still within 30s\n"
                                    << "until state login /tip 无法检测到网络链接 within 30s\n"
                                    << "quit\n";
   // Port 1 on loopback: nothing listens, every connect is refused at once.

@@ -4,12 +4,11 @@
 // altar comes into service with a board of orders that is saved and dealt
 // again at the next login, the board opens although the player is far below
 // level 10, an order handed in ends the chain and the second chain begins.
-// Every run is a login of its own on the same server; where the altar and the
-// buttons are comes from the dumps of the runs before. A second case starts
-// from a save where the altar was repaired but its task never finished.
+// Every run is a login of its own on the same server; the altar and the
+// buttons are tapped by name. A second case starts from a save where the altar
+// was repaired but its task never finished.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -17,7 +16,6 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <utility>
 
 #include "tests/harness/TownRun.h"
 
@@ -36,33 +34,12 @@ json_t Read(const fs::path& file) {
   return json_t::parse(in, nullptr, false);
 }
 
-std::string Xy(const json_t& p) { return std::to_string(p[0].get<int>()) + " " + std::to_string(p[1].get<int>()); }
-
-json_t ScreenOfItem(const json_t& play, int itd) {
-  if (!play.is_object() || !play.contains("items")) return nullptr;
-  for (const auto& [ind, i] : play["items"].items())
-    if (i["itd"] == itd && i.contains("screen")) return json_t::array({i["screen"]["x"], i["screen"]["y"]});
-  return nullptr;
+const std::string kFront = "UIRoot/Canvas_MainFront/";
+// The repair's material cards, one per material, in the order the upgrade dump lists them.
+std::string UseButton(std::size_t card) {
+  return kFront + "UIBuilding/BG/BuildingItemRoot/entry_300002[" + std::to_string(card) + "]/UseBtn";
 }
-
-// Slow left drags that move the town by the step from `from` to the screen's
-// middle, each held still before the release so nothing glides on.
-std::string Pan(const json_t& from) {
-  const int dx = 640 - from[0].get<int>(), dy = 360 - from[1].get<int>();
-  const int strokes = 1 + static_cast<int>(std::hypot(dx, dy) / 400);
-  auto xy = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
-  std::string s;
-  for (int k = 0; k < strokes; ++k) {
-    const int sx = dx / strokes, sy = dy / strokes;
-    const int x0 = 640 - sx / 2, y0 = 360 - sy / 2;
-    s += "move " + xy(x0, y0) + "\ndown " + xy(x0, y0) + "\nwait 3\n";
-    for (int i = 1; i <= 10; ++i) s += "move " + xy(x0 + sx * i / 10, y0 + sy * i / 10) + "\nwait 2\n";
-    s += "wait 20\nup " + xy(x0 + sx, y0 + sy) + "\nwait 0.5s\n";
-  }
-  return s + "until state play /cameraMoving false within 30s\n";
-}
-
-bool Clear(const json_t& p) { return p.is_array() && p[0] > 80 && p[0] < 1120 && p[1] > 140 && p[1] < 560; }
+const std::string kFirstOrder = kFront + "UIAltarTrade/BG/TradeCardSV/Viewport/OrderContent/AltarItem[0]";
 
 // What the server holds for the account: values, the altar's record and the chains.
 struct Saved {
@@ -119,50 +96,34 @@ class AltarStory : public ::testing::Test {
     run.Play(kInWorld + steps + "quit\n", 100000);
     ASSERT_EQ(run.status, 0) << run.output;
   }
-  // Looks for the altar and drags the town until it stands clear of the main
-  // screen's buttons; afterwards `toAltar` taps it from a fresh login. The
-  // town's first view follows the story (a task may frame its target), so a
-  // look follows every change of the story.
-  void FindTheAltar() {
-    Login("dump state play " + At("look.json") + "\nscreenshot " + At("look.png") + "\n");
-    json_t at = ScreenOfItem(Read(run.dir / "look.json"), kAltar);
-    std::string pan;
-    for (int tries = 0; tries < 3 && at.is_array() && !Clear(at); ++tries) {
-      pan += Pan(at);
-      Login(pan + "dump state play " + At("panned.json") + "\n");
-      at = ScreenOfItem(Read(run.dir / "panned.json"), kAltar);
-    }
-    ASSERT_TRUE(Clear(at)) << "the altar never came clear: " << at.dump() << run.output;
-    toAltar = pan + "click " + Xy(at) + "\n";
-  }
   // Taps the altar and hands in every material of its repair.
   void Repair() {
-    Login(toAltar + "until state upgrade /open true within 20s\nwait 1s\ndump state upgrade " + At("repair.json") +
+    Login(toAltar + "until state upgrade /open true within 20s\nuntil still within 30s\ndump state upgrade " + At("repair.json") +
           "\nscreenshot " + At("repair.png") + "\n");
     const json_t repair = Read(run.dir / "repair.json");
     ASSERT_TRUE(repair.is_object() && repair["cards"].is_array()) << repair.dump() << run.output;
     ASSERT_EQ(repair["cards"].size(), 2u) << repair.dump();
     std::string handIn;
-    for (const auto& card : repair["cards"]) {
-      ASSERT_TRUE(card["use"].is_array()) << "the material is there to hand in: " << repair.dump();
-      handIn += "click " + Xy(card["use"]) + "\nwait 1s\n";
+    for (std::size_t i = 0; i < repair["cards"].size(); ++i) {
+      ASSERT_TRUE(repair["cards"][i]["use"].is_array()) << "the material is there to hand in: " << repair.dump();
+      handIn += "tap object " + UseButton(i) + "\nwait 1s\n";
     }
     // The last material starts the repair, which an altar finishes at once.
-    Login(toAltar + "until state upgrade /open true within 20s\nwait 1s\n" + handIn +
+    Login(toAltar + "until state upgrade /open true within 20s\nuntil still within 30s\n" + handIn +
           "until state upgrade /open false within 20s\nwait 4s\ndump state tasks " + At("repaired_tasks.json") +
           "\nscreenshot " + At("repaired.png") + "\n");
   }
   // A login that opens the board and dumps it.
   json_t OpenBoard(const std::string& name, const std::string& then = {}) {
-    Login(toAltar + "until state altar_board /open true within 20s\nwait 1s\ndump state altar_board " +
+    Login(toAltar + "until state altar_board /open true within 20s\nuntil still within 30s\ndump state altar_board " +
           At(name + ".json") + "\nscreenshot " + At(name + ".png") + "\n" + then);
     return Read(run.dir / (name + ".json"));
   }
 
   static constexpr const char* kInWorld =
       "until state city /map 30001 within 120s\nwait 4s\nuntil state play /cameraMoving false within 30s\n";
+  const std::string toAltar = "tap item " + std::to_string(kAltarInstance) + "\n";
   harness::TownRun run{"altar-story"};
-  std::string toAltar;
 };
 
 const json_t* Entry(const json_t& tasks, int chain) {
@@ -175,8 +136,6 @@ const json_t* Entry(const json_t& tasks, int chain) {
 TEST_F(AltarStory, TheRepairedAltarOpensItsBoardAndTheOpeningEndsIntoTheSecondChain) {
   Start(false);
   if (IsSkipped() || HasFatalFailure()) return;
-  FindTheAltar();
-  if (HasFatalFailure()) return;
   Repair();
   if (HasFatalFailure()) return;
 
@@ -196,8 +155,6 @@ TEST_F(AltarStory, TheRepairedAltarOpensItsBoardAndTheOpeningEndsIntoTheSecondCh
   EXPECT_LT(saved.values[100], 10) << "the board must open below level 10";
 
   // The next login opens the board saved, not a new one.
-  FindTheAltar();
-  if (HasFatalFailure()) return;
   const json_t board = OpenBoard("board");
   ASSERT_TRUE(board.is_object()) << run.output;
   EXPECT_EQ(board["open"], true);
@@ -221,13 +178,12 @@ TEST_F(AltarStory, TheRepairedAltarOpensItsBoardAndTheOpeningEndsIntoTheSecondCh
     ASSERT_GT(c.Expect<MsgBaseDataRsp>(5000).lenArray, 0);
   }
   // Short of the goods the card offers to buy them, else to hand them in, in one place.
-  const json_t button = order["buy"].is_array() ? order["buy"] : order["deliver"];
-  ASSERT_TRUE(button.is_array()) << board.dump();
-  OpenBoard("stocked", "click " + Xy(button) + "\nuntil state altar_board /open false within 20s\nwait 5s\n" +
+  ASSERT_TRUE(order["buy"].is_array() || order["deliver"].is_array()) << board.dump();
+  OpenBoard("stocked", "tap object " + kFirstOrder + "/TradeBtn\nuntil state altar_board /open false within 20s\nwait 5s\n" +
                            "dump state tasks " + At("second.json") + "\nscreenshot " + At("second.png") + "\n");
   const json_t stocked = Read(run.dir / "stocked.json");
   ASSERT_TRUE(stocked.is_object() && !stocked["cards"].empty()) << run.output;
-  EXPECT_EQ(stocked["cards"][0]["deliver"], button) << "the tap was on the hand-in button";
+  EXPECT_TRUE(stocked["cards"][0]["deliver"].is_array()) << "the tap was on the hand-in button: " << stocked.dump();
   const json_t second = Read(run.dir / "second.json");
   const json_t* next = Entry(second, 2);
   ASSERT_NE(next, nullptr) << "the second chain is listed: " << second.dump() << run.output;
@@ -238,7 +194,7 @@ TEST_F(AltarStory, TheRepairedAltarOpensItsBoardAndTheOpeningEndsIntoTheSecondCh
   EXPECT_EQ(saved.values[order["item"].get<int>()], 0) << "the order's goods went";
 
   if (const char* keep = std::getenv("UI_TEST_SHOTS"))
-    for (const char* shot : {"look.png", "repair.png", "repaired.png", "board.png", "second.png"})
+    for (const char* shot : {"repair.png", "repaired.png", "board.png", "second.png"})
       if (fs::exists(run.dir / shot))
         fs::copy_file(run.dir / shot, fs::path(keep) / (std::string("altar-story-") + shot),
                       fs::copy_options::overwrite_existing);
@@ -251,13 +207,12 @@ TEST_F(AltarStory, TheRepairedAltarOpensItsBoardAndTheOpeningEndsIntoTheSecondCh
 TEST_F(AltarStory, AnAltarRepairedInAnOlderSaveFinishesItsTaskAtTheNextLogin) {
   Start(true);
   if (IsSkipped() || HasFatalFailure()) return;
-  FindTheAltar();
+  // A login that only looks: the game finds the task done.
+  Login("until still within 30s\nscreenshot " + At("look.png") + "\n");
   if (HasFatalFailure()) return;
   Saved saved = Fetch(run.StartServer());
   EXPECT_EQ(saved.chains[1].value("PSubTaskID", 0), 1000012) << saved.chains[1].dump() << run.output;
   EXPECT_EQ(saved.altar.value("state", -9), 1) << saved.altar.dump();
-  FindTheAltar();
-  if (HasFatalFailure()) return;
   const json_t board = OpenBoard("old_board");
   ASSERT_TRUE(board.is_object()) << run.output;
   EXPECT_EQ(board["open"], true) << run.output;

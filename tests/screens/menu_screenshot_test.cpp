@@ -1,5 +1,5 @@
 // The town after login in the offscreen window, with the HUD and the top bar:
-// the game logs in to a real server and the login notice is confirmed; of the
+// the game logs in to a real server and the first-play notice goes; of the
 // frames taken while the opening view plays, before the first dialog hides the
 // HUD, the first one that shows the shop button is checked for the HUD's parts
 // where the layouts put them. The picture is kept beside the test for a person
@@ -35,10 +35,11 @@ TEST(MenuScreenshot, TownAfterLoginShowsTheHudAndTheTopBar) {
   constexpr int kShots = 46;  // the town's first 23 s
   std::ostringstream steps;
   // The login takes what the server takes: wait for the town on the real clock.
-  steps << "until state city /map 30001 within 120s\n";
-  // The login notice is confirmed as a player would (its confirm button); later taps land on the town.
+  // The development account's real name passes the gate, so the first-play
+  // notice goes by itself; the frames start once it has.
+  steps << "until state city /map 30001 within 120s\nuntil state anti /firstPlay false within 60s\n";
   for (int i = 0; i < kShots; ++i)
-    steps << "click 550 260\nwait 0.5s\nscreenshot " << (dir / ("s" + std::to_string(i) + ".png")).string() << "\n";
+    steps << "screenshot " << (dir / ("s" + std::to_string(i) + ".png")).string() << "\nwait 0.5s\n";
   run.Play(steps.str(), 3000);
   const std::string& output = run.output;
   if (run.NoWindow()) GTEST_SKIP() << output;
@@ -53,7 +54,7 @@ TEST(MenuScreenshot, TownAfterLoginShowsTheHudAndTheTopBar) {
     SDL_Surface* s = IMG_Load(png.string().c_str());
     if (!s) continue;
     const Rgb p = PixelAt(s, shop.x, shop.y);
-    // The login notice's box fills the middle while it is up.
+    // The first-play notice's box fills the middle while it is up.
     const Rgb middle = PixelAt(s, 640, 300);
     const bool notice = middle.r > 220 && middle.g > 210 && middle.b > 180;
     if (!notice && p.r > 200 && p.g > 90 && p.g < 200 && p.b < 90) {

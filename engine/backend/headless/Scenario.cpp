@@ -438,9 +438,24 @@ double Scenario::TimeScale() {
       if (end && *end == 0 && v >= 1 && v <= 100) return v;
       Log(LogLevel::Warning, std::string("scenario: SCENARIO_TIME_SCALE wants a number from 1 to 100, not ") + e);
     }
-    const double measured = std::clamp(MeasureSlowness(), 1.0, 20.0);
-    char line[96];
-    std::snprintf(line, sizeof line, "scenario: real-time bounds scaled by %.1f for this build and machine", measured);
+    // The middle of a few short samples: one preemption while the game
+    // loads does not make every bound of the run twenty times longer.
+    double samples[5];
+    for (double& s : samples) s = MeasureSlowness();
+    std::nth_element(std::begin(samples), samples + 2, std::end(samples));
+    double cap = 20;
+    // Under a test with a timeout, a wait of two minutes (a login's, the
+    // longest most runs have) that is never met fails within half of it, so
+    // the test's output names the step rather than the test timing out.
+    if (const char* t = std::getenv("SCENARIO_TEST_TIMEOUT"); t && *t) {
+      char* end = nullptr;
+      const double timeout = std::strtod(t, &end);
+      if (end && *end == 0 && timeout > 0) cap = std::clamp(timeout / (2 * 120.0), 1.0, cap);
+    }
+    const double measured = std::clamp(samples[2], 1.0, cap);
+    char line[128];
+    std::snprintf(line, sizeof line, "scenario: real-time bounds scaled by %.1f for this build and machine (at most %.1f)",
+                  measured, cap);
     Log(LogLevel::Info, line);
     return measured;
   }();

@@ -64,7 +64,8 @@
 //   quit              end here
 // Real-time bounds are multiplied by TimeScale(): SCENARIO_TIME_SCALE when set,
 // else how much slower than a plain release build on a quiet machine a short
-// measured workload ran at the first wait (never below 1).
+// measured workload ran at the first wait (1 to 20, and under a test's
+// SCENARIO_TEST_TIMEOUT no more than keeps a two-minute wait in half of it).
 // A file is outside input: a bad line is refused with its number, and a step that
 // cannot be done (an unknown object, an unwritable file) fails the run.
 #include <chrono>
