@@ -78,6 +78,11 @@ function(game_pch_scan libs out_opts out_tables)
       set(link_only ON)
     endif()
     if(NOT TARGET ${l})
+      # A package's target made inside a folder (pkg-config's) is not visible
+      # from here: its options are unknown, so assume it has some.
+      if(l MATCHES "::" AND NOT link_only)
+        set(opts ON)
+      endif()
       continue()
     endif()
     get_target_property(aliased ${l} ALIASED_TARGET)
