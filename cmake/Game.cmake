@@ -21,7 +21,9 @@ if(GAME_SANITIZE)
   add_compile_options(-gline-tables-only)
   # Fixed addresses need no dynamic relocations, and compressed line tables
   # still symbolise: each sanitized program is a third smaller.
-  add_link_options(-no-pie -Wl,--compress-debug-sections=zlib)
+  # -no-pie only where it means something: a shared object is always
+  # position-independent and the linker warns at the flag.
+  add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>" -Wl,--compress-debug-sections=zlib)
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     # clang 14 cannot emit coroutine frames with the function-type check and
     # coverage together ("Cannot represent a difference across sections").
@@ -48,6 +50,7 @@ find_package(libzip QUIET)
 find_package(CURL QUIET)
 find_package(SQLite3 QUIET)
 find_package(OpenSSL QUIET)
+find_package(ICU QUIET COMPONENTS uc)
 if(GAME_BENCH)
   find_package(benchmark REQUIRED)
 endif()

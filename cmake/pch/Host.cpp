@@ -1,0 +1,1 @@
+// The host of the shared precompiled header (cmake/Pch.cmake).
