@@ -462,6 +462,30 @@ double Scenario::TimeScale() {
   return scale;
 }
 
+namespace {
+// When the program started: a test's timeout counts from about then.
+const auto kProgramStart = std::chrono::steady_clock::now();
+}  // namespace
+
+std::chrono::steady_clock::time_point Scenario::WaitDeadline(double withinS) {
+  using Clock = std::chrono::steady_clock;
+  const auto seconds = [](double s) {
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
+  };
+  const Clock::time_point now = Clock::now();
+  Clock::time_point deadline = now + seconds(withinS * TimeScale());
+  // A scaled wait never outlasts the test around it, so a wait that is never
+  // met names its step instead of the test being killed first; the step still
+  // gets its own unscaled bound.
+  if (const char* t = std::getenv("SCENARIO_TEST_TIMEOUT"); t && *t) {
+    char* end = nullptr;
+    const double timeout = std::strtod(t, &end);
+    if (end && *end == 0 && timeout > 0)
+      deadline = std::max(now + seconds(withinS), std::min(deadline, kProgramStart + seconds(timeout * 0.9)));
+  }
+  return deadline;
+}
+
 bool Scenario::Still(std::string* why) {
   if (const std::size_t n = Tweens::MovingCount()) {
     *why = std::to_string(n) + " tween" + (n == 1 ? " is" : "s are") + " running";
@@ -920,9 +944,7 @@ Scenario::Status Scenario::BeforeFrame(double nowMs, const ScreenshotFn& screens
         return Status::Running;
       }
       until_ = &s;
-      untilDeadline_ = std::chrono::steady_clock::now() +
-                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                           std::chrono::duration<double>(s.withinS * TimeScale()));
+      untilDeadline_ = WaitDeadline(s.withinS);
       return Status::Running;
     }
     if (!Run(s, screenshot, resize)) return Status::Failed;

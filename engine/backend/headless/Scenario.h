@@ -168,6 +168,9 @@ class Scenario {
   static bool Still(std::string* why);
   // The factor on every real-time bound (see above).
   static double TimeScale();
+  // When a wait of withinS real seconds gives up: scaled, and kept inside the
+  // test's own timeout (SCENARIO_TEST_TIMEOUT) where one is set.
+  static std::chrono::steady_clock::time_point WaitDeadline(double withinS);
 
   // True once every step has run (a click's release may still be due).
   // Every step taken but a closing pause: a game that quits during it ended its run itself.
