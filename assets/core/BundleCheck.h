@@ -27,7 +27,7 @@ class BundleCheck {
     std::string why;
     // The symbolic link on the way to the bundle, when there is one: what a
     // repair removes (the link itself, never what it points at).
-    std::filesystem::path link;
+    std::filesystem::path link = {};
   };
 
   // Every damaged entry of the list, in list order; empty when all is well.

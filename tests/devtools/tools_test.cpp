@@ -169,8 +169,8 @@ TEST_F(Tools, ATapOnASeagullMakesTheModelDance) {
     o->AddComponent<engine::BoxCollider>();
     return o;
   };
-  auto gull = place("Seagull", {0, 0, 0});
-  auto crow = place("Crow", {3, 0, 0});
+  [[maybe_unused]] auto gull = place("Seagull", {0, 0, 0});
+  [[maybe_unused]] auto crow = place("Crow", {3, 0, 0});
   auto& model = Add<TempModelAni>();
   backend.Frame();
   ASSERT_TRUE(model.ani) << "an animator is added when the object has none";

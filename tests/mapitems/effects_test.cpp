@@ -170,7 +170,7 @@ TEST_F(EffectsTest, EveryActionKindDoesItsStep) {
     s.ear = s.target->AddComponent<Ear>();
     s.animator = s.target->AddComponent<engine::Animator>();
     s.animator->clips = {{"idle", 1, true, {}, {}}, {"run", 1, true, {}, {}}};
-    s.animator->states = {{"idle", "idle"}, {"run", "run"}};
+    s.animator->states = {{"idle", "idle", 1, ""}, {"run", "run", 1, ""}};
     s.animator->defaultState = "idle";
     s.animator->Play("idle");
     s.params = s.target->AddComponent<AnimatorParameters>();

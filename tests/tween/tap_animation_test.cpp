@@ -28,7 +28,7 @@ class TapAnimation : public ::testing::Test {
     auto go = engine::SceneObject::Create(name);
     go->GetTransform().SetLocalScale(scale);
     objects.push_back(go);
-    return {go.Get(), go};
+    return {go.Get(), go, std::nullopt};
   }
   engine::HeadlessBackend backend;
   std::vector<engine::Ref<engine::SceneObject>> objects;

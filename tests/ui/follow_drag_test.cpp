@@ -76,15 +76,15 @@ TEST(FollowDragPos, AWidgetFollowsTheFingerOnlyWhileItsFollowerIsOn) {
     return canvas->CanvasToScreen({local.x, local.y});
   };
   auto drag = [&](engine::Vector2 from, engine::Vector2 to) {
-    engine::Input::Queue({engine::InputEvent::Kind::MouseDown, from, 0});
+    engine::Input::Queue({engine::InputEvent::Kind::MouseDown, from, 0, ""});
     backend.Frame();
     for (int i = 1; i <= 8; ++i) {
-      engine::Input::Queue({engine::InputEvent::Kind::MouseMove, from + (to - from) * (i / 8.0f), 0});
+      engine::Input::Queue({engine::InputEvent::Kind::MouseMove, from + (to - from) * (i / 8.0f), 0, ""});
       backend.Frame();
     }
   };
   auto release = [&](engine::Vector2 at) {
-    engine::Input::Queue({engine::InputEvent::Kind::MouseUp, at, 0});
+    engine::Input::Queue({engine::InputEvent::Kind::MouseUp, at, 0, ""});
     backend.Frame();
   };
   const engine::Vector2 rest = onScreen();

@@ -144,7 +144,7 @@ TEST_F(ScrollListTest, JumpsPutTheRowAtTheTopTheBottomOrTheCentre) {
 
 TEST_F(ScrollListTest, AnimatedScrollStopsNearItsRow) {
   for (int i = 0; i < 30; ++i) list->Add(i);
-  sv->onValueChanged.AddListener([this](engine::Vector2) {});
+  sv->onValueChanged.AddListener([](engine::Vector2) {});
   list->ScrollToIndex(10);
   backend.RunUntil([&] { return !list->IsScrolling(); }, 600, 16);
   EXPECT_FALSE(list->IsScrolling());
