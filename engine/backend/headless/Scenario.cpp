@@ -430,6 +430,21 @@ Scenario::Queries& Scenario::queries() {
   return q;
 }
 
+namespace {
+// The timeout of the test running this program (SCENARIO_TEST_TIMEOUT, seconds), if any.
+std::optional<double> TestTimeout() {
+  static const std::optional<double> timeout = []() -> std::optional<double> {
+    const char* t = std::getenv("SCENARIO_TEST_TIMEOUT");
+    if (!t || !*t) return std::nullopt;
+    char* end = nullptr;
+    const double v = std::strtod(t, &end);
+    if (end && *end == 0 && v > 0) return v;
+    return std::nullopt;
+  }();
+  return timeout;
+}
+}  // namespace
+
 double Scenario::TimeScale() {
   static const double scale = [] {
     if (const char* e = std::getenv("SCENARIO_TIME_SCALE"); e && *e) {
@@ -447,11 +462,7 @@ double Scenario::TimeScale() {
     // Under a test with a timeout, a wait of two minutes (a login's, the
     // longest most runs have) that is never met fails within half of it, so
     // the test's output names the step rather than the test timing out.
-    if (const char* t = std::getenv("SCENARIO_TEST_TIMEOUT"); t && *t) {
-      char* end = nullptr;
-      const double timeout = std::strtod(t, &end);
-      if (end && *end == 0 && timeout > 0) cap = std::clamp(timeout / (2 * 120.0), 1.0, cap);
-    }
+    if (const std::optional<double> timeout = TestTimeout()) cap = std::clamp(*timeout / (2 * 120.0), 1.0, cap);
     const double measured = std::clamp(samples[2], 1.0, cap);
     char line[128];
     std::snprintf(line, sizeof line, "scenario: real-time bounds scaled by %.1f for this build and machine (at most %.1f)",
@@ -477,12 +488,8 @@ std::chrono::steady_clock::time_point Scenario::WaitDeadline(double withinS) {
   // A scaled wait never outlasts the test around it, so a wait that is never
   // met names its step instead of the test being killed first; the step still
   // gets its own unscaled bound.
-  if (const char* t = std::getenv("SCENARIO_TEST_TIMEOUT"); t && *t) {
-    char* end = nullptr;
-    const double timeout = std::strtod(t, &end);
-    if (end && *end == 0 && timeout > 0)
-      deadline = std::max(now + seconds(withinS), std::min(deadline, kProgramStart + seconds(timeout * 0.9)));
-  }
+  if (const std::optional<double> timeout = TestTimeout())
+    deadline = std::max(now + seconds(withinS), std::min(deadline, kProgramStart + seconds(*timeout * 0.9)));
   return deadline;
 }
 
