@@ -137,6 +137,11 @@ void InstallGameServices() {
     CitySceneManager* m = CitySceneManager::Instance;
     return m && m->GenerateAnimal(id);
   }));
+  // Collect tasks count what this map's scene lost, not the store's tally of every map.
+  tokens.push_back(TaskWorld::resourceOffset.Install([](int id) {
+    CitySceneManager* m = CitySceneManager::Instance;
+    return m ? m->GetItemNumOffsetCompareToOrigalData(id) : 0;
+  }));
   tokens.push_back(TaskWorld::createRole.Install([](int id) {
     CitySceneManager* m = CitySceneManager::Instance;
     if (!m) return false;

@@ -120,6 +120,17 @@ BaseItemScript* TappableItem(const std::string& text, bool frozen, CameraManager
   return item;
 }
 
+// TappableItem's item, when it has a pick box to find it on screen by.
+BaseItemScript* BoxedItem(const std::string& text, bool frozen, CameraManager*& cm, engine::Camera*& cam,
+                          std::string* why) {
+  BaseItemScript* item = TappableItem(text, frozen, cm, cam, why);
+  if (item && !item->boxCollider) {
+    *why = "map item " + text + " has no pick box";
+    return nullptr;
+  }
+  return item;
+}
+
 // The point nearest the middle of the item's pick box where a tap reaches the
 // item: on screen, under no widget and no bubble, and picked as the item (the
 // lifted item by its own pick, which looks about the finger). A finger
@@ -128,12 +139,8 @@ BaseItemScript* TappableItem(const std::string& text, bool frozen, CameraManager
 std::optional<engine::Vector2> ItemTapPoint(const std::string& text, bool passing, std::string* why) {
   CameraManager* cm = nullptr;
   engine::Camera* cam = nullptr;
-  BaseItemScript* item = TappableItem(text, passing, cm, cam, why);
+  BaseItemScript* item = BoxedItem(text, passing, cm, cam, why);
   if (!item) return std::nullopt;
-  if (!item->boxCollider) {
-    *why = "map item " + text + " has no pick box";
-    return std::nullopt;
-  }
   engine::SceneObject* wanted = &item->GetSceneObject();
   const bool lifted = cm->_dragBaseItem.Get() == wanted;
   std::string first;
@@ -234,6 +241,44 @@ std::optional<engine::Vector2> FitCells(int x, int z, std::string* why) {
   return std::nullopt;
 }
 
+// The middle of the item's pick box on screen, wherever that is.
+std::optional<engine::Vector2> ItemScreenPoint(const std::string& text, std::string* why) {
+  CameraManager* cm = nullptr;
+  engine::Camera* cam = nullptr;
+  BaseItemScript* item = BoxedItem(text, false, cm, cam, why);
+  if (!item) return std::nullopt;
+  const engine::Vector3 p = cam->WorldToScreenPoint(item->boxCollider->bounds().center);
+  return engine::Vector2{p.x, p.y};
+}
+
+// A press there reaches the ground itself: on screen, under no widget, bubble or item.
+bool OpenGround(engine::Vector2 at, std::string* why) {
+  CameraManager* cm = CameraManager::instance;
+  std::string no;
+  const auto p = FirstTaken({at}, false, [&](engine::Vector2 p, std::string* no) {
+    if (!cm || !cm->Cam()) {
+      *no = "no town is shown";
+      return false;
+    }
+    if (cm->_TryGetRaycastHitSprite(p)) {
+      *no = "a bubble";
+      return false;
+    }
+    if (engine::SceneObject* picked = cm->_TryGetRaycastHitBaseItem(p, true)) {
+      BaseItemScript* other = picked->Locate<BaseItemScript>();
+      *no = other ? "item " + std::to_string(other->instanceId) : "an item";
+      return false;
+    }
+    if (CameraManager::IsNoHit(cm->_TryGetRaycastHitBaseGround(p, true))) {
+      *no = "no ground";
+      return false;
+    }
+    return true;
+  }, &no);
+  if (!p && why) *why = no;
+  return p.has_value();
+}
+
 std::string Moving() {
   if (CameraManager* cm = CameraManager::instance; cm && cm->IsCameraMoving()) return "the camera";
   for (const TweenAni::Tweener* t : engine::FindAllInScenes<TweenAni::Tweener>())
@@ -250,4 +295,6 @@ ScenarioQueries::ScenarioQueries() {
   tokens_.push_back(q.itemButtonPoint.Install(ItemButtonPoint));
   tokens_.push_back(q.groundPoint.Install(GroundPoint));
   tokens_.push_back(q.fitCells.Install(FitCells));
+  tokens_.push_back(q.itemScreenPoint.Install(ItemScreenPoint));
+  tokens_.push_back(q.openGround.Install(OpenGround));
 }

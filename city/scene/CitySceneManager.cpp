@@ -25,6 +25,7 @@
 #include "mapitems/selection/BaseItemSelectionUIScript.h"
 #include "playerdata/models/RandomSpawns.h"
 #include "playerdata/store/UserData.h"
+#include "tables/CSVResource_info.h"
 #include "tables/CSVBuild_info.h"
 #include "tables/CSVExmap_info.h"
 #include "tables/GlobalValues.h"
@@ -383,6 +384,19 @@ BaseItemScript* CitySceneManager::AddItem(int itemId, int num, int layer, int po
                                                                 progress, true);
   if (!record) return nullptr;
   return AddItem(record, false);
+}
+
+int CitySceneManager::GetItemNumOffsetCompareToOrigalData(int itd) const {
+  const auto own = _itemitdNum.find(itd);
+  int count = own == _itemitdNum.end() ? 0 : own->second;
+  for (const auto& [id, n] : _itemitdNum) {
+    if (n < 1) continue;
+    if (const auto row = CSVResource_info::GetResource_info(id);
+        row && std::find(row->divisionItems.begin(), row->divisionItems.end(), itd) != row->divisionItems.end())
+      count += n;
+  }
+  const UserData& user = UserData::Instance();
+  return std::abs(count - user.GetOriginalItemDataNum(user.CurMapId, itd));
 }
 
 void CitySceneManager::RemoveItem(BaseItemScript* item, bool clear_all) {

@@ -99,6 +99,9 @@ class CitySceneManager : public engine::Component {
   void CreateRole(int itd);
   // An animal at its table cell (map 30001 only); true when one was placed.
   bool GenerateAnimal(int itd);
+  // How far this map's count of `itd` (resources that divide into it counted
+  // in) is from its first layout's: what a collect task counts as cleared.
+  int GetItemNumOffsetCompareToOrigalData(int itd) const;
   // After a confirmed placement: the next item of the same id from the shop or storage, lifted.
   void CheckandPostNextShopItem(BaseItemScript* last_item, int last_progress);
   // Developer actions: the ship back in port, and a re-projection of the layout.

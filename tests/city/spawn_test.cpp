@@ -382,4 +382,17 @@ TEST_F(Placing, ClickedBuildingBouncesAndEndsAtItsRestScale) {
   EXPECT_NEAR(box.localScale().z, 1.2f, 1e-4f);
 }
 
+// ---------------------------------------------------------------- what a collect task counts
+
+// The saplings gone from this map since its layout: its own scene's saplings
+// and big trees (each of which splits into one), not the store's tally, which
+// counts every loaded map's saplings together.
+TEST_F(Placing, ClearedSaplingsAreCountedOnThisMapAlone) {
+  Load({kMainAt16_14, Rec(100012, 4203, 10, 10), Rec(100013, 4203, 12, 10), Rec(100014, 4204, 14, 4)});
+  UserData& user = UserData::Instance();
+  user.OriginalItemDataNum[30001][4203] = 6 + 1;  // six saplings and the big tree's one in the layout
+  user.ItemDataNumDic[4203] = 2 + 4;              // these two and the isle's four
+  EXPECT_EQ(city->GetItemNumOffsetCompareToOrigalData(4203), 7 - (2 + 1));
+}
+
 }  // namespace

@@ -66,6 +66,11 @@ TEST(Scenario, RefusesBadLinesWithTheirNumber) {
       {"down fit 2 4\n", "x.txt:1: down wants X Y"},
       {"up 3\n", "x.txt:1: up wants"},
       {"click object A\n", "x.txt:1: click wants"},
+      {"pan item\n", "x.txt:1: pan wants"},
+      {"pan object A/B\n", "x.txt:1: pan wants"},
+      {"tap item 100010 until state farm\n", "x.txt:1: tap ... until wants"},
+      {"tap item 100010 until state farm open true\n", "x.txt:1: tap ... until wants"},
+      {"tap until state farm /open true\n", "x.txt:1: tap wants"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -464,6 +469,104 @@ TEST_F(ScenarioTaps, ALiftedItemGoesToTheFreePlaceNearestACell) {
   const float cellsX = 40 * 2.5f, cellsY = 20 * -0.5f, len = std::hypot(cellsX, cellsY);
   EXPECT_NEAR(ups[0].x, 300 + cellsX * (1 + 12 / len), 0.01);
   EXPECT_NEAR(ups[0].y, 420 + cellsY * (1 + 12 / len), 0.01);
+}
+
+// A tap the game missed is tapped again, a second apart, until the game
+// answers; one it has answered already is not tapped at all.
+TEST_F(ScenarioTaps, ATapIsRepeatedUntilTheGameAnswers) {
+  Find("Canvas/Cover").SetActive(false);
+  Scenario::Queries& q = Scenario::queries();
+  HookToken point = q.itemTapPoint.Install([](const std::string&, bool, std::string*) -> std::optional<Vector2> {
+    return Vector2{123, 45};
+  });
+  auto farm = Scenario::RegisterStateDump("farm", [&] { return tapped.size() >= 2 ? "{\"open\": true}" : "{\"open\": false}"; });
+  std::vector<int> tapFrames;
+  std::string error;
+  auto sc = Scenario::Parse("tap item 100008 until state farm /open true within 10s\n"
+                            "tap item 100008 until state farm /open true within 10s\n",
+                            "again", &error);
+  ASSERT_TRUE(sc) << error;
+  const std::size_t before = tapped.size();
+  const Scenario::Status st = RunSteps(*sc, backend, [&](int f) {
+    if (tapped.size() > before + tapFrames.size()) tapFrames.push_back(f);
+  });
+  EXPECT_EQ(st, Scenario::Status::Done) << sc->error();
+  ASSERT_EQ(tapped.size(), 2u) << "the first tap missed, the second opened it, the next step saw it open";
+  EXPECT_EQ(tapped[1].x, 123);
+  ASSERT_EQ(tapFrames.size(), 2u);
+  EXPECT_GE((tapFrames[1] - tapFrames[0]) * 20, 1000) << "a second between the taps";
+
+  auto never = Scenario::Parse("tap item 100008 until state farm /open false within 0.3s\n", "never", &error);
+  ASSERT_TRUE(never) << error;
+  EXPECT_EQ(RunSteps(*never, backend), Scenario::Status::Failed);
+  EXPECT_EQ(never->error(), "scenario never:1: not reached within 0.3 s: farm/open reads true, not false");
+}
+
+// An item off screen is brought to the middle by dragging the map from open
+// ground; at the map's edge, where a drag no longer moves it, it is left on screen.
+TEST_F(ScenarioTaps, AMapItemIsPannedToTheMiddleByDraggingOpenGround) {
+  Find("Canvas/Cover").SetActive(false);
+  // The map under the finger: the item moves as the finger does while it is down,
+  // up to the map's edge at x 700 on screen.
+  Vector2 item{1900, 100};
+  float edge = -1e9f;
+  bool down = false;
+  Vector2 last{};
+  std::vector<Vector2> presses;
+  Scenario::Queries& q = Scenario::queries();
+  HookToken screen = q.itemScreenPoint.Install([&](const std::string& id, std::string* why) -> std::optional<Vector2> {
+    if (id != "100035") {
+      *why = "no map item " + id;
+      return std::nullopt;
+    }
+    return item;
+  });
+  // Ground only right of the middle: a button bar stands over the left.
+  HookToken open = q.openGround.Install([](Vector2 at, std::string* why) {
+    if (at.x >= 480) return true;
+    if (why) *why = "under \"Menu\"";
+    return false;
+  });
+  auto follow = [&](int) {
+    for (const InputEvent& e : Input::frameEvents()) {
+      if (e.kind == InputEvent::Kind::MouseDown) {
+        down = true;
+        presses.push_back(e.position);
+      } else if (e.kind == InputEvent::Kind::MouseMove && down) {
+        item = item + (e.position - last);
+        item.x = std::max(item.x, edge);
+      } else if (e.kind == InputEvent::Kind::MouseUp) {
+        down = false;
+      }
+      last = e.position;
+    }
+  };
+  std::string error;
+  auto sc = Scenario::Parse("pan item 100035 within 20s\n", "pan", &error);
+  ASSERT_TRUE(sc) << error;
+  EXPECT_EQ(RunSteps(*sc, backend, follow), Scenario::Status::Done) << sc->error();
+  EXPECT_LT(std::abs(item.x - 480), 960 * 0.2f) << item.x;
+  EXPECT_LT(std::abs(item.y - 270), 540 * 0.2f) << item.y;
+  ASSERT_GE(presses.size(), 2u) << "half a screen a drag";
+  for (const Vector2& p : presses) {
+    EXPECT_GE(p.x, 480) << "pressed on open ground";
+    EXPECT_TRUE(p.x > 0 && p.x < 960 && p.y > 0 && p.y < 540);
+  }
+
+  // At the edge: one drag that moves it nothing more, and it stays where it is.
+  item = {820, 270};
+  edge = 820;
+  presses.clear();
+  auto atEdge = Scenario::Parse("pan item 100035 within 20s\n", "edge", &error);
+  ASSERT_TRUE(atEdge) << error;
+  EXPECT_EQ(RunSteps(*atEdge, backend, follow), Scenario::Status::Done) << atEdge->error();
+  EXPECT_EQ(presses.size(), 1u);
+  EXPECT_EQ(item.x, 820);
+
+  auto none = Scenario::Parse("pan item 4500 within 0.2s\n", "none", &error);
+  ASSERT_TRUE(none) << error;
+  EXPECT_EQ(RunSteps(*none, backend, follow), Scenario::Status::Failed);
+  EXPECT_EQ(none->error(), "scenario none:1: not reached within 0.2 s: no map item 4500");
 }
 
 TEST(ScenarioGui, ADeveloperWindowsButtonIsClickedAndItsGridDraggedByName) {

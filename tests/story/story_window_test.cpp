@@ -80,9 +80,11 @@ class Story : public ::testing::Test {
   int Play(const harness::ServerProcess& server, const std::string& name, const std::string& steps,
            long long clockStart) {
     const fs::path file = dir / (name + ".txt");
+    // Frames of a thirtieth of a second: the walks, harvests and popups of an
+    // hour's play take half the frames they would at sixty.
     std::ofstream(file) << steps;
     const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-                            std::string(GAME_BINARY) + " --window --fast --size 1280x720 --clock-start " +
+                            std::string(GAME_BINARY) + " --window --fast --frame-ms 33.3 --size 1280x720 --clock-start " +
                             std::to_string(clockStart) + " --server 127.0.0.1:" + std::to_string(server.port()) +
                             " --persistent " + (dir / "p").string() + " --scenario " + file.string() + " > " +
                             (dir / (name + ".out")).string() + " 2>&1";
@@ -155,12 +157,16 @@ TEST_F(Story, ANewPlayerPlaysTheStoryAndFindsItKeptAtTheNextLogin) {
                          Load(dir / "left-store.json"));
   ASSERT_FALSE(left["items"].empty()) << Tail(output);
   ASSERT_FALSE(left["goods"].empty()) << Tail(output);
-  EXPECT_GE(left["level"], 3) << "the ship's order made level 3";
+  EXPECT_GE(left["level"], 5) << "the carrots turned into experience made level 5";
   // The workshop bought in the shop stands where it was put; the chain is done.
   bool workshop = false;
   for (const auto& [ind, item] : left["items"].items()) workshop |= item[0] == 5107;
   EXPECT_TRUE(workshop) << left["items"].dump();
   EXPECT_EQ(left["chains"][0], json::array({1, -2, 1000012})) << left["chains"].dump();
+  // The north slope's chain is done, the isle's begun; the player is home again.
+  EXPECT_GE(left["level"], 6) << "the carrots turned into experience made level 6";
+  EXPECT_EQ(left["chains"][1], json::array({2, -2, 1000017})) << left["chains"].dump();
+  EXPECT_EQ(left["map"], 30001);
   // The map list showed the isle.
   bool isle = false;
   if (const json maps = Load(dir / "maps.json"); maps.is_object() && maps["list"].is_object())

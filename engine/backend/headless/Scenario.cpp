@@ -349,7 +349,7 @@ std::optional<Scenario> Scenario::Parse(std::string_view text, std::string name,
           s.x < 16 || s.y < 16 || s.x > 16384 || s.y > 16384)
         return bad("resize wants a width and a height in whole pixels (16 to 16384)");
       s.kind = Kind::Resize;
-    } else if (op == "until" || op == "tap" || op == "drag" || op == "down" || op == "move") {
+    } else if (op == "until" || op == "tap" || op == "drag" || op == "down" || op == "move" || op == "pan") {
       std::size_t n = w.size();
       if (n >= 2 && w[n - 1].size() > 1 && w[n - 1].back() == 's' && n >= 4 && w[n - 2] == "within") {
         float sec = 0;
@@ -361,7 +361,12 @@ std::optional<Scenario> Scenario::Parse(std::string_view text, std::string name,
       }
       const std::vector<std::string> rest(w.begin() + 1, w.begin() + static_cast<std::ptrdiff_t>(n));
       Step::Target t;
-      if (op == "drag") {
+      if (op == "pan") {
+        if (rest.size() != 2 || rest[0] != "item" || !WholeId(rest[1]))
+          return bad("pan wants \"item ID\", then \"within Ns\" if you like");
+        s.kind = Kind::Pan;
+        s.targets.push_back({Step::Target::Kind::Item, rest[1]});
+      } else if (op == "drag") {
         const bool fine = rest.size() >= 5 && rest[0] == "object" && !rest[1].empty() && rest[2] == "to" &&
                           rest[3] == "item" && std::all_of(rest.begin() + 4, rest.end(), WholeId);
         if (!fine) return bad("drag wants \"object PATH to item ID\" (more ids to pass over them in turn), then \"within Ns\" if you like");
@@ -386,7 +391,20 @@ std::optional<Scenario> Scenario::Parse(std::string_view text, std::string name,
              "move wants X Y in pixels or a target: object PATH, item ID, gui CAPTION, gui cell X Z, by DX DY, "
              "cells DX DZ or fit X Z"}};
         const Verb& v = *std::find_if(std::begin(kVerbs), std::end(kVerbs), [&](const Verb& v) { return op == v.op; });
-        if (!ParseTarget(rest, v.set, t)) return bad(v.wants);
+        std::vector<std::string> aim = rest;
+        if (op == "tap") {
+          if (const auto u = std::find(aim.begin(), aim.end(), "until"); u != aim.end()) {
+            const std::vector<std::string> cond(u + 1, aim.end());
+            if (cond.size() != 4 || cond[0] != "state" || cond[2].empty() || cond[2][0] != '/')
+              return bad("tap ... until wants \"state NAME /POINTER VALUE\"");
+            s.tapUntil = true;
+            s.text = cond[1];
+            s.pointer = cond[2];
+            s.value = cond[3];
+            aim.erase(u, aim.end());
+          }
+        }
+        if (!ParseTarget(aim, v.set, t)) return bad(v.wants);
         s.kind = v.kind;
         s.targets.push_back(t);
       } else if (n == 2 && w[1] == "still") {
@@ -657,9 +675,80 @@ bool Scenario::TargetPoint(const Step::Target& t, bool settle, bool passing, std
   return false;
 }
 
+bool Scenario::Panned(const Step& s, std::string* why) {
+  if (!queries().itemScreenPoint.IsSet() || !queries().openGround.IsSet()) {
+    *why = "no map items";
+    return false;
+  }
+  if (!Settled(why)) return false;
+  const std::string& id = s.targets.front().name;
+  const std::optional<Vector2> at = queries().itemScreenPoint(id, why);
+  if (!at) return false;
+  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  const Vector2 middle{w / 2, h / 2};
+  const Vector2 off = middle - *at;
+  if (std::abs(off.x) < w * 0.2f && std::abs(off.y) < h * 0.2f) return true;
+  const bool onScreen = at->x > w * 0.1f && at->x < w * 0.9f && at->y > h * 0.1f && at->y < h * 0.9f;
+  // The map stops at its edges: an item the last drag did not move stays where it is.
+  if (panned_ && onScreen && std::hypot(at->x - panFrom_.x, at->y - panFrom_.y) < 4) return true;
+  // A drag of at most half the screen each way, from open ground near the middle
+  // to where the ground under the finger brings the item towards the middle.
+  const Vector2 step{std::clamp(off.x, -w / 2, w / 2), std::clamp(off.y, -h / 2, h / 2)};
+  std::string no;
+  for (int ring = 0; ring <= 6; ++ring)
+    for (int i = -ring; i <= ring; ++i)
+      for (int j = -ring; j <= ring; ++j) {
+        if (std::max(std::abs(i), std::abs(j)) != ring) continue;
+        const Vector2 from = middle - step / 2 + Vector2{i * w / 20, j * h / 20};
+        const Vector2 to = from + step;
+        if (std::min(from.x, to.x) < w * 0.05f || std::max(from.x, to.x) > w * 0.95f ||
+            std::min(from.y, to.y) < h * 0.05f || std::max(from.y, to.y) > h * 0.95f)
+          continue;
+        if (!queries().openGround(from, no.empty() ? &no : nullptr)) continue;
+        using K = InputEvent::Kind;
+        constexpr int down = static_cast<int>(K::MouseDown), move = static_cast<int>(K::MouseMove),
+                      up = static_cast<int>(K::MouseUp);
+        gesture_.clear();
+        gestureNext_ = 0;
+        gestureWait_ = 0;
+        gesture_.push_back({0, down, from});
+        const int steps = std::max(1, static_cast<int>(std::ceil(std::hypot(step.x, step.y) / 24)));
+        for (int k = 1; k <= steps; ++k) gesture_.push_back({2, move, from + step * (static_cast<float>(k) / steps)});
+        // Held a moment before the lift, so the map does not glide on.
+        gesture_.push_back({8, move, to});
+        gesture_.push_back({2, up, to});
+        panned_ = true;
+        panFrom_ = *at;
+        stillSinceMs_ = -1;
+        *why = "map item " + id + " stood at " + Pixels(*at) + ", the map was dragged";
+        return false;
+      }
+  *why = "no open ground near the middle of the screen to drag the map by" + (no.empty() ? "" : " (" + no + ")");
+  return false;
+}
+
 bool Scenario::Met(const Step& s, std::string* why, std::vector<Vector2>* points) {
   points->clear();
   if (s.kind == Kind::UntilStill) return Settled(why);
+  if (s.kind == Kind::Tap && s.tapUntil) {
+    // Answered: on to the next step, with no tap.
+    if (StateReads(s, why)) return true;
+    if (lastTapMs_ >= 0 && nowMs_ - lastTapMs_ < 1000) return false;
+    std::string no;
+    Vector2 at;
+    if (!TargetPoint(s.targets.front(), true, false, &no, &at)) {
+      if (lastTapMs_ < 0) *why = no;
+      return false;
+    }
+    QueuePointer(static_cast<int>(InputEvent::Kind::MouseDown), at);
+    releasePending_ = true;
+    releaseX_ = at.x;
+    releaseY_ = at.y;
+    lastTapMs_ = nowMs_;
+    hasLastBox_ = false;
+    stillSinceMs_ = -1;
+    return false;
+  }
   if (s.kind == Kind::Tap || s.kind == Kind::Press || s.kind == Kind::Glide) {
     Vector2 at;
     const bool glide = s.kind == Kind::Glide;
@@ -683,6 +772,7 @@ bool Scenario::Met(const Step& s, std::string* why, std::vector<Vector2>* points
     }
     return true;
   }
+  if (s.kind == Kind::Pan) return Panned(s, why);
   if (s.kind == Kind::UntilObject) {
     SceneObject* o = FindByPath(s.text);
     if (!o) {
@@ -695,6 +785,10 @@ bool Scenario::Met(const Step& s, std::string* why, std::vector<Vector2>* points
     }
     return true;
   }
+  return StateReads(s, why);
+}
+
+bool Scenario::StateReads(const Step& s, std::string* why) {
   auto it = StateDumps().find(s.text);
   if (it == StateDumps().end() || !it->second->IsSet()) {
     *why = "no state dump \"" + s.text + "\"";
@@ -743,6 +837,8 @@ bool Scenario::Act(const Step& s, const std::vector<Vector2>& points) {
   using K = InputEvent::Kind;
   constexpr int down = static_cast<int>(K::MouseDown), move = static_cast<int>(K::MouseMove),
                 up = static_cast<int>(K::MouseUp);
+  // Its taps went as it waited.
+  if (s.kind == Kind::Tap && s.tapUntil) return false;
   gesture_.clear();
   gestureNext_ = 0;
   gestureWait_ = 0;
@@ -926,6 +1022,18 @@ Scenario::Status Scenario::BeforeFrame(double nowMs, const ScreenshotFn& screens
   }
   while (next_ < steps_.size()) {
     const Step& s = steps_[next_++];
+    // SCENARIO_TRACE=1 logs each step as it starts, with the seconds since the
+    // program began: where a long run spends its time.
+    static const bool trace = [] {
+      const char* t = std::getenv("SCENARIO_TRACE");
+      return t && *t && std::string(t) != "0";
+    }();
+    if (trace) {
+      char line[64];
+      std::snprintf(line, sizeof line, "scenario: %.1f s, line %d",
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - kProgramStart).count(), s.line);
+      Log(LogLevel::Info, line);
+    }
     if (s.kind == Kind::Quit) {
       done_ = true;
       return Status::Done;
@@ -941,7 +1049,10 @@ Scenario::Status Scenario::BeforeFrame(double nowMs, const ScreenshotFn& screens
       return Status::Running;
     }
     if (s.kind == Kind::UntilObject || s.kind == Kind::UntilState || s.kind == Kind::UntilStill ||
-        s.kind == Kind::Tap || s.kind == Kind::Press || s.kind == Kind::Glide || s.kind == Kind::Drag) {
+        s.kind == Kind::Tap || s.kind == Kind::Press || s.kind == Kind::Glide || s.kind == Kind::Drag ||
+        s.kind == Kind::Pan) {
+      panned_ = false;
+      lastTapMs_ = -1;
       // A widget must hold still over two looks, so a tap on one never starts met.
       hasLastBox_ = false;
       stillSinceMs_ = -1;

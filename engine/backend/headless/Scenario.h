@@ -35,6 +35,11 @@
 //                     (Queries().itemTapPoint: a builder id or an instance id);
 //                     with BUTTON (confirm, cancel, action or remove), on that
 //                     button of the item's lifted-item widget or bubble instead
+//   tap TARGET until state NAME POINTER VALUE [within Ns]
+//                     the tap, and again (a second apart, once the target takes a
+//                     tap) until the state reads VALUE: a tap the game missed
+//                     (a walker passing in front) is tapped again, as a person would;
+//                     no tap when it reads so already
 //   tap gui CAPTION [within Ns]
 //                     a click on the developer windows' button of that caption
 //                     (or field of that id), once it has held still for a frame
@@ -59,9 +64,15 @@
 //                     in short steps a few frames apart to where a tap would select
 //                     each map item in turn, and lifted at the last
 //                     These waits, like the untils, are bounded on the real clock.
+//   pan item ID [within Ns]
+//                     once nothing moves, the map dragged by a finger on open
+//                     ground (no widget, bubble or item under it) until the map
+//                     item stands in the middle of the screen (or, the map at its
+//                     edge, on screen and no longer moving with the drag)
 //   command NAME ARGS...  runs a command the game registered (RegisterCommand);
 //                     a command that answers false fails the run
 //   quit              end here
+// SCENARIO_TRACE=1 logs each step as it starts, with the seconds since the start.
 // Real-time bounds are multiplied by TimeScale(): SCENARIO_TIME_SCALE when set,
 // else how much slower than a plain release build on a quiet machine a short
 // measured workload ran at the first wait (1 to 20, and under a test's
@@ -90,7 +101,7 @@ class Scenario {
   struct Step {
     enum class Kind { WaitFrames, WaitSeconds, Down, Move, Up, Click, Wheel, Key, KeyDown, KeyUp, Text,
                       Screenshot, DumpTree, DumpObject, DumpState, Resize, UntilObject, UntilState, UntilStill,
-                      Tap, Press, Glide, Lift, Drag, Command, Quit };
+                      Tap, Press, Glide, Lift, Drag, Pan, Command, Quit };
     // Where a tap, a press, a glide or a drag goes.
     struct Target {
       enum class Kind { Object, Item, Gui, GuiCell, By, Cells, Fit };
@@ -106,6 +117,7 @@ class Scenario {
     std::string file;
     std::string pointer, value;  // until state: where to look and what to find
     bool active = false;         // until object: active in the hierarchy too
+    bool tapUntil = false;       // tap ... until state: tapped again until the state reads the value
     double withinS = 30;         // until: bound on real time
     std::vector<std::string> args;  // command: its words after the name
     std::vector<Target> targets;    // tap, down, move: one; drag: the widget, then the items
@@ -162,6 +174,11 @@ class Scenario {
     // nearest cell (x, z) where it fits.
     Hook<std::optional<Vector2>(int x, int z, std::string* why)> fitCells{Need::required,
                                                                          "Scenario::Queries::fitCells"};
+    // The middle of the map item `id` on screen (off it too), in pixels from the bottom left.
+    Hook<std::optional<Vector2>(const std::string& id, std::string* why)> itemScreenPoint{
+        Need::required, "Scenario::Queries::itemScreenPoint"};
+    // Whether a finger pressed at `at` lands on bare ground: no widget, bubble or map item.
+    Hook<bool(Vector2 at, std::string* why)> openGround{Need::required, "Scenario::Queries::openGround"};
   };
   static Queries& queries();
   // Nothing moving now; what moves goes to *why.
@@ -195,6 +212,11 @@ class Scenario {
   bool TargetPoint(const Step::Target& t, bool settle, bool passing, std::string* why, Vector2* at);
   bool WidgetPoint(const std::string& path, std::string* why, Vector2* at);
   bool GuiPoint(const std::string& caption, std::string* why, Vector2* at);
+  // pan: true once the item stands where it should; else a drag is queued when
+  // nothing moves, and the reason goes to *why.
+  bool Panned(const Step& step, std::string* why);
+  // until state: whether the named dump reads the step's value at its pointer.
+  static bool StateReads(const Step& step, std::string* why);
   // A box must read the same over two looks before it is tapped.
   bool HeldStill(const float box[4]);
   // The input a met step sends; false when it sends none.
@@ -228,6 +250,9 @@ class Scenario {
   float releaseX_ = 0, releaseY_ = 0;
   bool fingerKnown_ = false;   // where the last pointer event went
   Vector2 finger_{};
+  bool panned_ = false;        // pan: a drag went, and where the item stood before it
+  Vector2 panFrom_{};
+  double lastTapMs_ = -1;      // tap ... until: when the last tap went (-1: none yet)
   std::string error_;
 };
 
