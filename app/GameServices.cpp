@@ -137,7 +137,7 @@ void InstallGameServices() {
     CitySceneManager* m = CitySceneManager::Instance;
     return m && m->GenerateAnimal(id);
   }));
-  // Collect tasks count what this map's scene lost, not the store's tally of every map.
+  // Collect tasks count what this map's scene lost since its layout.
   tokens.push_back(TaskWorld::resourceOffset.Install([](int id) {
     CitySceneManager* m = CitySceneManager::Instance;
     return m ? m->GetItemNumOffsetCompareToOrigalData(id) : 0;

@@ -1,7 +1,6 @@
 #include "tasks/chains/TaskWorld.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <string_view>
 
 #include "engine/device/Log.h"
@@ -139,11 +138,7 @@ bool TaskWorld::IsProducing(const TaskMapItem& item) {
   return it != store.ProductorJsonDic.end() && it->second.is_p != 0;
 }
 
-int TaskWorld::ResourceOffset(int itemId) {
-  if (resourceOffset) return resourceOffset(itemId);
-  UserData& store = UserData::Instance();
-  return std::abs(store.GetOriginalItemDataNum(store.CurMapId, itemId) - store.GetItemDataNumInScene(itemId));
-}
+int TaskWorld::ResourceOffset(int itemId) { return resourceOffset.CallOr(0, itemId); }
 
 bool TaskWorld::ScreenOpenOn(TaskScreen screen, int buildingId) { return screenOpen(screen, buildingId); }
 bool TaskWorld::GenerateAnimal(int itemId) { return generateAnimal(itemId); }

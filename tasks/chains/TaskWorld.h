@@ -59,15 +59,16 @@ class TaskWorld {
   static void ShowTip(int tipId);
 
   // Hooks, installed by the city scene, the screens and the reward fly-out.
-  // The finds by id and instance and the resource offset are optional: unset,
-  // the player data store answers them as the city would.
+  // The finds by id and instance are optional: unset, the player data store
+  // answers them as the city would.
   static inline engine::Hook<std::optional<TaskMapItem>(int itemId)> findById{
       engine::Need::optional, "TaskWorld::findById"};
   static inline engine::Hook<std::optional<TaskMapItem>(int instanceId)> findByInstance{
       engine::Need::optional, "TaskWorld::findByInstance"};
   static inline engine::Hook<std::optional<TaskMapItem>(int itemId)> findProductor{
       engine::Need::required, "TaskWorld::findProductor"};
-  static inline engine::Hook<int(int itemId)> resourceOffset{engine::Need::optional, "TaskWorld::resourceOffset"};
+  // How many of a resource the current map lost since its layout: the town's own count.
+  static inline engine::Hook<int(int itemId)> resourceOffset{engine::Need::required, "TaskWorld::resourceOffset"};
   static inline engine::Hook<bool(TaskScreen screen, int buildingId)> screenOpen{
       engine::Need::required, "TaskWorld::screenOpen"};
   static inline engine::Hook<bool(int itemId)> generateAnimal{engine::Need::required, "TaskWorld::generateAnimal"};

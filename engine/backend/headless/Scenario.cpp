@@ -706,17 +706,12 @@ bool Scenario::Panned(const Step& s, std::string* why) {
           continue;
         if (!queries().openGround(from, no.empty() ? &no : nullptr)) continue;
         using K = InputEvent::Kind;
-        constexpr int down = static_cast<int>(K::MouseDown), move = static_cast<int>(K::MouseMove),
-                      up = static_cast<int>(K::MouseUp);
-        gesture_.clear();
-        gestureNext_ = 0;
-        gestureWait_ = 0;
-        gesture_.push_back({0, down, from});
-        const int steps = std::max(1, static_cast<int>(std::ceil(std::hypot(step.x, step.y) / 24)));
-        for (int k = 1; k <= steps; ++k) gesture_.push_back({2, move, from + step * (static_cast<float>(k) / steps)});
+        NewGesture();
+        gesture_.push_back({0, static_cast<int>(K::MouseDown), from});
+        Glide(from, to, 2);
         // Held a moment before the lift, so the map does not glide on.
-        gesture_.push_back({8, move, to});
-        gesture_.push_back({2, up, to});
+        gesture_.push_back({8, static_cast<int>(K::MouseMove), to});
+        gesture_.push_back({2, static_cast<int>(K::MouseUp), to});
         panned_ = true;
         panFrom_ = *at;
         stillSinceMs_ = -1;
@@ -740,10 +735,7 @@ bool Scenario::Met(const Step& s, std::string* why, std::vector<Vector2>* points
       if (lastTapMs_ < 0) *why = no;
       return false;
     }
-    QueuePointer(static_cast<int>(InputEvent::Kind::MouseDown), at);
-    releasePending_ = true;
-    releaseX_ = at.x;
-    releaseY_ = at.y;
+    TapAt(at);
     lastTapMs_ = nowMs_;
     hasLastBox_ = false;
     stillSinceMs_ = -1;
@@ -833,22 +825,34 @@ Vector2 Scenario::Finger() const {
   return {p.x, p.y};
 }
 
+void Scenario::TapAt(Vector2 at) {
+  QueuePointer(static_cast<int>(InputEvent::Kind::MouseDown), at);
+  // The press has its frame; the release goes in the next.
+  releasePending_ = true;
+  releaseX_ = at.x;
+  releaseY_ = at.y;
+}
+
+void Scenario::NewGesture() {
+  gesture_.clear();
+  gestureNext_ = 0;
+  gestureWait_ = 0;
+}
+
+void Scenario::Glide(Vector2 from, Vector2 to, int frames) {
+  const float dx = to.x - from.x, dy = to.y - from.y;
+  const int steps = std::max(1, static_cast<int>(std::ceil(std::hypot(dx, dy) / 24)));
+  for (int i = 1; i <= steps; ++i)
+    gesture_.push_back({frames, static_cast<int>(InputEvent::Kind::MouseMove), {from.x + dx * i / steps, from.y + dy * i / steps}});
+}
+
 bool Scenario::Act(const Step& s, const std::vector<Vector2>& points) {
   using K = InputEvent::Kind;
   constexpr int down = static_cast<int>(K::MouseDown), move = static_cast<int>(K::MouseMove),
                 up = static_cast<int>(K::MouseUp);
   // Its taps went as it waited.
   if (s.kind == Kind::Tap && s.tapUntil) return false;
-  gesture_.clear();
-  gestureNext_ = 0;
-  gestureWait_ = 0;
-  // Moves from `from` to `to` in steps of at most 24 px, each `frames` after the last.
-  auto glide = [this](Vector2 from, Vector2 to, int frames) {
-    const float dx = to.x - from.x, dy = to.y - from.y;
-    const int steps = std::max(1, static_cast<int>(std::ceil(std::hypot(dx, dy) / 24)));
-    for (int i = 1; i <= steps; ++i)
-      gesture_.push_back({frames, move, {from.x + dx * i / steps, from.y + dy * i / steps}});
-  };
+  NewGesture();
   const bool gui = !s.targets.empty() && (s.targets.front().kind == Step::Target::Kind::Gui ||
                                           s.targets.front().kind == Step::Target::Kind::GuiCell);
   switch (s.kind) {
@@ -861,12 +865,10 @@ bool Scenario::Act(const Step& s, const std::vector<Vector2>& points) {
         if (s.kind == Kind::Tap) gesture_.push_back({2, up, points[0]});
         break;
       }
-      QueuePointer(down, points[0]);
-      if (s.kind == Kind::Tap) {
-        releasePending_ = true;
-        releaseX_ = points[0].x;
-        releaseY_ = points[0].y;
-      }
+      if (s.kind == Kind::Tap)
+        TapAt(points[0]);
+      else
+        QueuePointer(down, points[0]);
       return true;
     case Kind::Glide: {
       const Vector2 from = Finger();
@@ -878,10 +880,10 @@ bool Scenario::Act(const Step& s, const std::vector<Vector2>& points) {
         // cells count from there.
         const Vector2 dir = (to - from) / len;
         gesture_.push_back({0, move, from + dir * kFirstStep});
-        glide(from + dir * kFirstStep, to + dir * kFirstStep, 2);
+        Glide(from + dir * kFirstStep, to + dir * kFirstStep, 2);
         break;
       }
-      glide(from, to, 2);
+      Glide(from, to, 2);
       break;
     }
     case Kind::Drag: {
@@ -896,7 +898,7 @@ bool Scenario::Act(const Step& s, const std::vector<Vector2>& points) {
         gesture_.push_back({2, move, at});
       }
       for (std::size_t i = 1; i < points.size(); ++i) {
-        glide(at, points[i], 2);
+        Glide(at, points[i], 2);
         at = points[i];
       }
       gesture_.push_back({4, up, at});
@@ -914,12 +916,7 @@ bool Scenario::Run(const Step& s, const ScreenshotFn& screenshot, const ResizeFn
     case Kind::Move: QueuePointer(static_cast<int>(K::MouseMove), {s.x, s.y}); break;
     case Kind::Up: QueuePointer(static_cast<int>(K::MouseUp), {s.x, s.y}); break;
     case Kind::Lift: QueuePointer(static_cast<int>(K::MouseUp), Finger()); break;
-    case Kind::Click:
-      QueuePointer(static_cast<int>(K::MouseDown), {s.x, s.y});
-      releasePending_ = true;
-      releaseX_ = s.x;
-      releaseY_ = s.y;
-      break;
+    case Kind::Click: TapAt({s.x, s.y}); break;
     case Kind::Wheel: Input::Queue({K::Wheel, {0, s.y}, 0, {}}); break;
     case Kind::Key:
       Input::Queue({K::KeyDown, {}, static_cast<int>(KeyFromName(s.text)), {}});

@@ -222,6 +222,12 @@ class Scenario {
   // The input a met step sends; false when it sends none.
   bool Act(const Step& step, const std::vector<Vector2>& points);
   void QueuePointer(int kind, Vector2 at);
+  // A press now and its release in the next frame.
+  void TapAt(Vector2 at);
+  // An empty gesture to queue events into.
+  void NewGesture();
+  // Moves queued from `from` to `to` in steps of at most 24 px, each `frames` after the last.
+  void Glide(Vector2 from, Vector2 to, int frames);
   Vector2 Finger() const;
   bool Gesturing() const { return gestureNext_ < gesture_.size(); }
   // Pointer events still to send, each after its count of frames.
