@@ -71,6 +71,12 @@ TEST(Scenario, RefusesBadLinesWithTheirNumber) {
       {"tap item 100010 until state farm\n", "x.txt:1: tap ... until wants"},
       {"tap item 100010 until state farm open true\n", "x.txt:1: tap ... until wants"},
       {"tap until state farm /open true\n", "x.txt:1: tap wants"},
+      {"repeat until state farm open true\nend\n", "x.txt:1: repeat wants"},
+      {"repeat state farm /open true\nend\n", "x.txt:1: repeat wants"},
+      {"wait 1\nrepeat until state farm /open true\nwait 1\n", "x.txt:2: a repeat with no end"},
+      {"wait 1\nend\n", "x.txt:2: an end with no repeat"},
+      {"repeat until state a /b 1\nrepeat until state a /c 1\nend\nend\n", "x.txt:2: a repeat inside a repeat"},
+      {"repeat until state a /b 1\nend now\n", "x.txt:2: end takes nothing"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -605,6 +611,46 @@ TEST(ScenarioGui, ADeveloperWindowsButtonIsClickedAndItsGridDraggedByName) {
   backend.Shutdown();
 }
 
+// A block runs again until its state answers, a moment after its last step;
+// one whose state reads so already is skipped; one never answered fails with
+// the repeat's line.
+TEST(Scenario, ABlockRunsAgainUntilItsStateAnswers) {
+  HeadlessBackend backend;
+  backend.Init();
+  int runs = 0, after = 0;
+  auto bump = Scenario::RegisterCommand("bump", [&](const std::vector<std::string>&) { return ++runs, true; });
+  auto next = Scenario::RegisterCommand("after", [&](const std::vector<std::string>&) { return ++after, true; });
+  auto count = Scenario::RegisterStateDump("count", [&] { return "{\"runs\": " + std::to_string(runs) + "}"; });
+  std::string error;
+  auto sc = Scenario::Parse("repeat until state count /runs 3 within 30s\ncommand bump\nwait 1\nend\ncommand after\n"
+                            "repeat until state count /runs 3\ncommand bump\nend\n",
+                            "r", &error);
+  ASSERT_TRUE(sc) << error;
+  std::vector<double> bumpedAt;
+  Scenario::Status st;
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while ((st = sc->BeforeFrame(backend.ElapsedMs(), {})) == Scenario::Status::Running &&
+         std::chrono::steady_clock::now() < guard) {
+    if (static_cast<std::size_t>(runs) > bumpedAt.size()) bumpedAt.push_back(backend.ElapsedMs());
+    backend.Frame(100);
+  }
+  EXPECT_EQ(st, Scenario::Status::Done) << sc->error();
+  EXPECT_EQ(runs, 3) << "three times through the first block, none through the second";
+  EXPECT_EQ(after, 1);
+  ASSERT_EQ(bumpedAt.size(), 3u);
+  EXPECT_GE(bumpedAt[1] - bumpedAt[0], 2000) << "the state had its moment to answer";
+
+  auto never = Scenario::Parse("wait 1\nrepeat until state count /runs 0 within 0.2s\ncommand bump\nend\n", "n", &error);
+  ASSERT_TRUE(never) << error;
+  while ((st = never->BeforeFrame(backend.ElapsedMs(), {})) == Scenario::Status::Running &&
+         std::chrono::steady_clock::now() < guard)
+    backend.Frame(100);
+  EXPECT_EQ(st, Scenario::Status::Failed);
+  EXPECT_EQ(never->error().rfind("scenario n:2: not reached within 0.2 s: count/runs reads ", 0), 0u) << never->error();
+  EXPECT_GT(runs, 3);
+  backend.Shutdown();
+}
+
 TEST(Scenario, ARunEndedBeforeItsStepsAreDoneSaysWhereItStood) {
   HeadlessBackend backend;
   backend.Init();
@@ -620,6 +666,7 @@ TEST(Scenario, ARunEndedBeforeItsStepsAreDoneSaysWhereItStood) {
       {"wait 2\nquit\nwait 500\n", 6, ""},
       {"wait 2\nclick 1 1\n", 6, ""},
       {"move by 200 0\n", 3, "scenario f:1: the run ended before this step was done"},
+      {"repeat until state none /x 1\nwait 1\nend\n", 6, "scenario f:1: the run ended before this step was done: no state dump \"none\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.steps);

@@ -157,12 +157,16 @@ TEST_F(Story, ANewPlayerPlaysTheStoryAndFindsItKeptAtTheNextLogin) {
                          Load(dir / "left-store.json"));
   ASSERT_FALSE(left["items"].empty()) << Tail(output);
   ASSERT_FALSE(left["goods"].empty()) << Tail(output);
-  EXPECT_GE(left["level"], 3) << "the ship's order made level 3";
+  EXPECT_GE(left["level"], 5) << "the carrots turned into experience made level 5";
   // The workshop bought in the shop stands where it was put; the chain is done.
   bool workshop = false;
   for (const auto& [ind, item] : left["items"].items()) workshop |= item[0] == 5107;
   EXPECT_TRUE(workshop) << left["items"].dump();
   EXPECT_EQ(left["chains"][0], json::array({1, -2, 1000012})) << left["chains"].dump();
+  // The north slope's chain is done, the isle's begun; the player is home again.
+  EXPECT_GE(left["level"], 6) << "the carrots turned into experience made level 6";
+  EXPECT_EQ(left["chains"][1], json::array({2, -2, 1000017})) << left["chains"].dump();
+  EXPECT_EQ(left["map"], 30001);
   // The map list showed the isle.
   bool isle = false;
   if (const json maps = Load(dir / "maps.json"); maps.is_object() && maps["list"].is_object())

@@ -36,6 +36,9 @@ using Kind = Scenario::Step::Kind;
 constexpr double kSettleMs = 600;
 // The first step of a glide by cells: just past a drag's 10 px threshold.
 constexpr float kFirstStep = 12;
+// How long a repeat's state has to answer its block's last step before the block goes again.
+constexpr double kRepeatAnswerMs = 2000;
+constexpr const char* kWithinWants = "within wants a number of seconds such as 20s (up to 3600s)";
 // Long runs of waiting are a typo more often than a plan; a day of frames is plenty.
 constexpr double kMaxWaitFrames = 60.0 * 60 * 60 * 24;
 
@@ -259,6 +262,8 @@ std::optional<Scenario> Scenario::Parse(std::string_view text, std::string name,
   Scenario sc;
   sc.name_ = name;
   int lineNo = 0;
+  std::optional<std::size_t> open;  // the repeat whose end is still to come
+  int openLine = 0;
   std::size_t pos = 0;
   while (pos <= text.size()) {
     std::size_t end = text.find('\n', pos);
@@ -291,6 +296,15 @@ std::optional<Scenario> Scenario::Parse(std::string_view text, std::string name,
     s.line = lineNo;
     const std::string& op = w[0];
     auto args = [&](std::size_t n) { return w.size() == n + 1; };
+    // A closing "within Ns" goes to the step's bound and off the words' count n.
+    auto within = [&](std::size_t& n) {
+      if (n < 4 || w[n - 2] != "within" || w[n - 1].size() < 2 || w[n - 1].back() != 's') return true;
+      float sec = 0;
+      if (!Number(w[n - 1].substr(0, w[n - 1].size() - 1), sec) || sec <= 0 || sec > 3600) return false;
+      s.withinS = sec;
+      n -= 2;
+      return true;
+    };
     if (op == "wait") {
       if (!args(1)) return bad("wait wants one count of frames or seconds");
       std::string v = w[1];
@@ -351,14 +365,7 @@ std::optional<Scenario> Scenario::Parse(std::string_view text, std::string name,
       s.kind = Kind::Resize;
     } else if (op == "until" || op == "tap" || op == "drag" || op == "down" || op == "move" || op == "pan") {
       std::size_t n = w.size();
-      if (n >= 2 && w[n - 1].size() > 1 && w[n - 1].back() == 's' && n >= 4 && w[n - 2] == "within") {
-        float sec = 0;
-        const std::string bound = w[n - 1].substr(0, w[n - 1].size() - 1);
-        const bool fine = Number(bound, sec) && sec > 0 && sec <= 3600;
-        if (!fine) return bad("within wants a number of seconds such as 20s (up to 3600s)");
-        s.withinS = sec;
-        n -= 2;
-      }
+      if (!within(n)) return bad(kWithinWants);
       const std::vector<std::string> rest(w.begin() + 1, w.begin() + static_cast<std::ptrdiff_t>(n));
       Step::Target t;
       if (op == "pan") {
@@ -421,6 +428,25 @@ std::optional<Scenario> Scenario::Parse(std::string_view text, std::string name,
       } else {
         return bad("until wants \"object PATH [active]\", \"state NAME /POINTER VALUE\" or \"still\", then \"within Ns\" if you like");
       }
+    } else if (op == "repeat") {
+      std::size_t n = w.size();
+      if (!within(n)) return bad(kWithinWants);
+      if (n != 6 || w[1] != "until" || w[2] != "state" || w[4].empty() || w[4][0] != '/')
+        return bad("repeat wants \"until state NAME /POINTER VALUE\", then \"within Ns\" if you like");
+      if (open) return bad("a repeat inside a repeat (blocks do not nest)");
+      s.kind = Kind::Repeat;
+      s.text = w[3];
+      s.pointer = w[4];
+      s.value = w[5];
+      open = sc.steps_.size();
+      openLine = lineNo;
+    } else if (op == "end") {
+      if (!args(0)) return bad("end takes nothing");
+      if (!open) return bad("an end with no repeat before it");
+      s.kind = Kind::End;
+      s.pair = *open;
+      sc.steps_[*open].pair = sc.steps_.size();
+      open.reset();
     } else if (op == "command") {
       if (w.size() < 2) return bad("command wants a name");
       s.kind = Kind::Command;
@@ -434,6 +460,10 @@ std::optional<Scenario> Scenario::Parse(std::string_view text, std::string name,
     }
     sc.steps_.push_back(std::move(s));
     if (end == text.size()) break;
+  }
+  if (open) {
+    if (error) *error = "scenario " + name + ":" + std::to_string(openLine) + ": a repeat with no end";
+    return std::nullopt;
   }
   return sc;
 }
@@ -1004,6 +1034,25 @@ Scenario::Status Scenario::BeforeFrame(double nowMs, const ScreenshotFn& screens
     return true;
   };
   std::vector<Vector2> points;
+  if (until_ && until_->kind == Kind::End) {
+    // The block's state gets a moment to answer its last step, else the block again.
+    const Step& repeat = steps_[until_->pair];
+    if (StateReads(repeat, &untilWhy_)) {
+      until_ = nullptr;
+    } else if (nowMs - endSinceMs_ < kRepeatAnswerMs) {
+      return Status::Running;
+    } else if (std::chrono::steady_clock::now() >= repeatDeadline_) {
+      char bound[32];
+      std::snprintf(bound, sizeof bound, "%g", repeat.withinS);
+      Fail(repeat, "not reached within " + std::string(bound) + " s: " + untilWhy_);
+      until_ = nullptr;
+      return Status::Failed;
+    } else {
+      Log(LogLevel::Info, "scenario " + name_ + ":" + std::to_string(repeat.line) + ": again (" + untilWhy_ + ")");
+      next_ = until_->pair + 1;
+      until_ = nullptr;
+    }
+  }
   if (until_) {
     if (!Met(*until_, &untilWhy_, &points)) {
       if (std::chrono::steady_clock::now() < untilDeadline_) return Status::Running;
@@ -1034,6 +1083,21 @@ Scenario::Status Scenario::BeforeFrame(double nowMs, const ScreenshotFn& screens
     if (s.kind == Kind::Quit) {
       done_ = true;
       return Status::Done;
+    }
+    if (s.kind == Kind::Repeat) {
+      std::string why;
+      if (StateReads(s, &why)) {
+        next_ = s.pair + 1;
+        continue;
+      }
+      repeatDeadline_ = WaitDeadline(s.withinS);
+      continue;
+    }
+    if (s.kind == Kind::End) {
+      until_ = &s;
+      endSinceMs_ = nowMs;
+      untilWhy_.clear();
+      return Status::Running;
     }
     if (s.kind == Kind::WaitFrames) {
       if (s.x < 1) continue;
@@ -1078,6 +1142,7 @@ std::string Scenario::Unfinished() const {
   if (!at) return {};
   std::string what = "the run ended before this step was done";
   if (at == until_ && !untilWhy_.empty()) what += ": " + untilWhy_;
+  if (at->kind == Kind::End) at = &steps_[at->pair];
   return "scenario " + name_ + ":" + std::to_string(at->line) + ": " + what;
 }
 

@@ -69,6 +69,14 @@
 //                     ground (no widget, bubble or item under it) until the map
 //                     item stands in the middle of the screen (or, the map at its
 //                     edge, on screen and no longer moving with the drag)
+//   repeat until state NAME POINTER VALUE [within Ns]
+//   ...
+//   end               the steps between, again, until the state reads VALUE: at
+//                     "end" the state has 2 simulated seconds to answer, else the
+//                     steps run once more (a drag a walker crossed is dragged
+//                     again, as a person would); none when it reads so already;
+//                     not reached within the bound, the run fails with the
+//                     repeat's line. Blocks do not nest.
 //   command NAME ARGS...  runs a command the game registered (RegisterCommand);
 //                     a command that answers false fails the run
 //   quit              end here
@@ -101,7 +109,7 @@ class Scenario {
   struct Step {
     enum class Kind { WaitFrames, WaitSeconds, Down, Move, Up, Click, Wheel, Key, KeyDown, KeyUp, Text,
                       Screenshot, DumpTree, DumpObject, DumpState, Resize, UntilObject, UntilState, UntilStill,
-                      Tap, Press, Glide, Lift, Drag, Pan, Command, Quit };
+                      Tap, Press, Glide, Lift, Drag, Pan, Repeat, End, Command, Quit };
     // Where a tap, a press, a glide or a drag goes.
     struct Target {
       enum class Kind { Object, Item, Gui, GuiCell, By, Cells, Fit };
@@ -119,6 +127,7 @@ class Scenario {
     bool active = false;         // until object: active in the hierarchy too
     bool tapUntil = false;       // tap ... until state: tapped again until the state reads the value
     double withinS = 30;         // until: bound on real time
+    std::size_t pair = 0;        // repeat: the index of its end; end: of its repeat
     std::vector<std::string> args;  // command: its words after the name
     std::vector<Target> targets;    // tap, down, move: one; drag: the widget, then the items
   };
@@ -259,6 +268,8 @@ class Scenario {
   bool panned_ = false;        // pan: a drag went, and where the item stood before it
   Vector2 panFrom_{};
   double lastTapMs_ = -1;      // tap ... until: when the last tap went (-1: none yet)
+  std::chrono::steady_clock::time_point repeatDeadline_{};  // the running repeat gives up then
+  double endSinceMs_ = -1;     // end: since when its repeat's state has been awaited
   std::string error_;
 };
 
