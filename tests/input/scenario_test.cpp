@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -125,7 +126,7 @@ TEST(Scenario, DrivesInputOnTheSimulatedClockAndDumpsObjects) {
   auto c = Gestures::On(GestureEvent::SimpleTap, [&](const Gesture& g) {
     taps.push_back(std::to_string(static_cast<int>(g.position.x)) + "," + std::to_string(static_cast<int>(g.position.y)));
   });
-  const auto dir = std::filesystem::temp_directory_path() / "scenario-test";
+  const auto dir = std::filesystem::temp_directory_path() / ("scenario-test-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   OutputFile::AddRoot(dir);  // the run's own folder: dumps may make it
   std::string error;

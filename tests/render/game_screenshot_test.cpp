@@ -1,6 +1,7 @@
 // The game binary through its own command line: the first screen as PNG from the
 // offscreen window, and scenario files refused or failed with their line.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -21,7 +22,7 @@ struct GameRun {
 };
 
 GameRun Game(const std::string& args) {
-  const fs::path out = fs::temp_directory_path() / "game-screenshot-test.out";
+  const fs::path out = fs::temp_directory_path() / ("game-screenshot-test-" + std::to_string(::getpid()) + ".out");
   // Port 1 refuses at once: the game stays on its first screens.
   const std::string cmd = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " + std::string(GAME_BINARY) +
                           " --fast --server 127.0.0.1:1 " + args + " > " + out.string() + " 2>&1";
@@ -36,7 +37,8 @@ GameRun Game(const std::string& args) {
 class GameBinary : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / "game-screenshot-test";
+    // Its own folder: two test runs on one machine must not share it.
+    dir = fs::temp_directory_path() / ("game-screenshot-test-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }

@@ -1,6 +1,7 @@
 // The window backend offscreen: a small scene drawn through OpenGL and checked at
 // chosen pixels. Skipped where no window can be made.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <SDL2/SDL.h>
 
@@ -39,7 +40,7 @@ std::shared_ptr<Texture2D> Png(const char* name, int w, int h, F f) {
       std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
       p[0] = c >> 24, p[1] = c >> 16, p[2] = c >> 8, p[3] = c;
     }
-  const auto file = std::filesystem::temp_directory_path() / (std::string("render-test-") + name + ".png");
+  const auto file = std::filesystem::temp_directory_path() / (std::string("render-test-") + std::to_string(::getpid()) + "-" + name + ".png");
   EXPECT_TRUE(SdlWindow::WritePng(file, rgba.data(), w, h));
   std::ifstream in(file, std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});

@@ -1,5 +1,6 @@
 // Key packing, the coded-text parsers and the table registry.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -230,7 +231,7 @@ TEST_F(Registry, UnloadDataByNameRemovesTheTable) {
 
 TEST_F(Registry, TheDefaultLoaderReadsTheBuiltInResourcesFolder) {
   loader_.Reset();  // what stays under every install
-  std::filesystem::path root = std::filesystem::temp_directory_path() / "tables_builtin_test";
+  std::filesystem::path root = std::filesystem::temp_directory_path() / ("tables_builtin_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(root / "Data/Table");
   {
     auto bytes = OneIntTable(3);
